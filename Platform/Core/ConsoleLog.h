@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The app's console lines ("Animation finished!", the database location, ...):
+// plain lines on standard output, as a user starting the app from a terminal
+// sees them. Tests capture them instead.
+class ConsoleLog {
+public:
+    static void print(const QString &line);
+
+    // While a Capture lives, lines go into it instead of standard output.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture &) = delete;
+        Capture &operator=(const Capture &) = delete;
+        QStringList lines() const;
+        bool contains(const QString &line) const { return lines().contains(line); }
+
+    private:
+        std::function<void(const QString &)> m_previous;
+    };
+};
