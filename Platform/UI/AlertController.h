@@ -1,0 +1,63 @@
+#pragma once
+
+#include "AlertAction.h"
+#include "ViewController.h"
+
+#include <QList>
+
+class QLineEdit;
+class QVBoxLayout;
+class QPushButton;
+
+// An alert (centred card) or action sheet (bottom sheet) over the whole
+// window. It never blocks: an action dismisses the alert, then runs its
+// handler. Tests find the alert on screen and press an action by title.
+class AlertController : public ViewController {
+    Q_OBJECT
+public:
+    enum class Style { Alert, ActionSheet };
+
+    AlertController(const QString &title, const QString &message, Style style = Style::Alert,
+                    QWidget *parent = nullptr);
+    ~AlertController() override;
+
+    void addAction(const AlertAction &action);
+    void addAction(const QString &title, AlertAction::Style style = AlertAction::Style::Default,
+                   std::function<void()> handler = {});
+    // Adds a text field; configure runs on it at once (placeholder, echo mode...).
+    void addTextField(const std::function<void(QLineEdit *)> &configure = {});
+
+    QString alertTitle() const { return m_titleText; }
+    QString message() const { return m_message; }
+    Style preferredStyle() const { return m_style; }
+    QList<AlertAction> actions() const { return m_actions; }
+    QList<QLineEdit *> textFields() const { return m_fields; }
+
+    // Presses the action titled so; false when there is none. Runs at most
+    // once per alert: a second press after the first does nothing.
+    bool pressAction(const QString &title);
+
+    // The alert most recently presented that is still up, or none.
+    static AlertController *presentedAlert();
+    static QList<AlertController *> presentedAlerts();
+
+    void viewDidLoad() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void build();
+    void layoutCard();
+
+    QString m_titleText;
+    QString m_message;
+    Style m_style;
+    QList<AlertAction> m_actions;
+    QList<QLineEdit *> m_fields;
+    QList<std::function<void(QLineEdit *)>> m_fieldSetups;
+    QWidget *m_card = nullptr;
+    bool m_pressed = false;
+};

@@ -1,0 +1,123 @@
+#include "AppWindow.h"
+
+#include "TransitionQueue.h"
+#include "UiAppearance.h"
+#include "ViewController.h"
+
+#include <QHideEvent>
+#include <QPalette>
+#include <QShowEvent>
+
+namespace {
+QPointer<AppWindow> &key()
+{
+    static QPointer<AppWindow> w;
+    return w;
+}
+} // namespace
+
+AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
+{
+    resize(defaultWidth, defaultHeight);
+    setMinimumSize(320, 480);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+AppWindow::~AppWindow()
+{
+    if (key() == this)
+        key() = nullptr;
+}
+
+void AppWindow::setRootViewController(ViewController *root)
+{
+    if (root == m_root)
+        return;
+    QPointer<ViewController> old = m_root;
+    m_root = root;
+    if (root) {
+        root->setContained(true);
+        root->setParent(this);
+        root->setGeometry(rect());
+    }
+    QPointer<ViewController> next = root;
+    QPointer<AppWindow> self = this;
+    TransitionQueue::enqueue([self, old, next] {
+        if (!self)
+            return;
+        ViewController *from = (old && old->isAppeared()) ? old.data() : nullptr;
+        ViewController *to = (next && self->m_visible && self->m_root == next) ? next.data() : nullptr;
+        if (next && self->m_root == next) {
+            next->loadViewIfNeeded();
+            next->show();
+            next->raise();
+        }
+        ViewController::transition(from, to);
+        if (old && old != self->m_root) {
+            old->hide();
+            old->setParent(nullptr);
+            old->setContained(false);
+            old->releaseIfUnowned();
+        }
+    });
+}
+
+void AppWindow::makeKeyAndVisible()
+{
+    key() = this;
+    show();
+    raise();
+    activateWindow();
+}
+
+QColor AppWindow::tintColor() const
+{
+    return UiAppearance::tintColor();
+}
+
+void AppWindow::setTintColor(const QColor &color)
+{
+    UiAppearance::setTintColor(color);
+    update();
+}
+
+AppWindow *AppWindow::keyWindow()
+{
+    return key();
+}
+
+void AppWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_visible || event->spontaneous())
+        return;
+    m_visible = true;
+    if (!key())
+        key() = this;
+    if (m_root) {
+        TransitionQueue::flush();
+        if (m_root && !m_root->isAppeared())
+            ViewController::transition(nullptr, m_root);
+    }
+}
+
+void AppWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Minimising is not leaving the screen.
+    if (!m_visible || event->spontaneous())
+        return;
+    m_visible = false;
+    if (m_root && m_root->isAppeared())
+        ViewController::transition(m_root, nullptr);
+}
+
+void AppWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_root)
+        m_root->setGeometry(rect());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+
+// One button of a navigation bar. A title, an icon, or both.
+struct BarButtonItem {
+    QString title;
+    QIcon icon;
+    std::function<void()> action;
+    QString objectName; // for tests; defaults to "barButton:" + title
+    bool enabled = true;
+};

@@ -1,0 +1,119 @@
+#include "NavigationBar.h"
+
+#include "UiAppearance.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+void clear(QHBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+}
+
+QString tintStyle()
+{
+    return QStringLiteral("QToolButton { border: none; color: %1; font-size: 17px; padding: 0 4px; }"
+                          "QToolButton:disabled { color: #b0b0b0; }")
+        .arg(UiAppearance::tintColor().name());
+}
+
+} // namespace
+
+NavigationBar::NavigationBar(QWidget *parent)
+    : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(this)), m_left(new QWidget(this)),
+      m_right(new QWidget(this)), m_leftLayout(new QHBoxLayout(m_left)), m_rightLayout(new QHBoxLayout(m_right))
+{
+    setObjectName(QStringLiteral("navigationBar"));
+    setFixedHeight(height);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(248, 248, 248));
+    setPalette(p);
+
+    m_back->setObjectName(QStringLiteral("navigationBackButton"));
+    m_back->setCursor(Qt::PointingHandCursor);
+    connect(m_back, &QToolButton::clicked, this, &NavigationBar::backTapped);
+
+    m_title->setObjectName(QStringLiteral("navigationTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont f = m_title->font();
+    f.setPixelSize(17);
+    f.setBold(true);
+    m_title->setFont(f);
+
+    for (QHBoxLayout *l : {m_leftLayout, m_rightLayout}) {
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(4);
+    }
+}
+
+void NavigationBar::display(const NavigationItem &item, const QString &title, bool showBack, const QString &backTitle)
+{
+    m_back->setStyleSheet(tintStyle());
+    m_back->setText(QStringLiteral("\u2039 ") + (backTitle.isEmpty() ? tr("Back") : backTitle));
+    m_back->setVisible(showBack && !item.hidesBackButton);
+    m_title->setText(item.title.isEmpty() ? title : item.title);
+    fill(m_leftLayout, item.leftItems);
+    fill(m_rightLayout, item.rightItems);
+    m_left->adjustSize();
+    m_right->adjustSize();
+    placeTitle();
+}
+
+void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
+{
+    clear(layout);
+    for (const BarButtonItem &item : items) {
+        auto *button = new QToolButton;
+        button->setObjectName(item.objectName.isEmpty() ? QStringLiteral("barButton:") + item.title : item.objectName);
+        button->setText(item.title);
+        button->setIcon(item.icon);
+        button->setToolButtonStyle(item.icon.isNull() ? Qt::ToolButtonTextOnly
+                                   : item.title.isEmpty() ? Qt::ToolButtonIconOnly
+                                                          : Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(24, 24));
+        button->setEnabled(item.enabled);
+        button->setStyleSheet(tintStyle());
+        button->setCursor(Qt::PointingHandCursor);
+        auto action = item.action;
+        QObject::connect(button, &QToolButton::clicked, button, [action] {
+            if (action)
+                action();
+        });
+        layout->addWidget(button);
+    }
+}
+
+void NavigationBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeTitle();
+}
+
+void NavigationBar::placeTitle()
+{
+    const int h = height;
+    int leftEdge = 8;
+    if (!m_back->isHidden()) {
+        m_back->adjustSize();
+        m_back->setGeometry(leftEdge, (h - m_back->height()) / 2, m_back->width(), m_back->height());
+        leftEdge += m_back->width() + 4;
+    }
+    m_left->setGeometry(leftEdge, 0, m_left->sizeHint().width(), h);
+    leftEdge += m_left->sizeHint().width();
+    const int rightWidth = m_right->sizeHint().width();
+    m_right->setGeometry(width() - rightWidth - 8, 0, rightWidth, h);
+    // Centred on the bar, narrowed only as far as the side buttons need.
+    const int side = std::max(leftEdge, rightWidth + 8);
+    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), h);
+}

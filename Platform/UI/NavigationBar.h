@@ -1,0 +1,41 @@
+#pragma once
+
+#include "NavigationItem.h"
+
+#include <QWidget>
+
+class QLabel;
+class QHBoxLayout;
+class QToolButton;
+
+// The bar on top of a navigation stack: back button, centred title, and the
+// top screen's left and right items.
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigationBar(QWidget *parent = nullptr);
+
+    // Shows item for the top screen; backTitle empty hides the back button.
+    void display(const NavigationItem &item, const QString &title, bool showBack, const QString &backTitle);
+
+    QToolButton *backButton() const { return m_back; }
+    QLabel *titleLabel() const { return m_title; }
+    static constexpr int height = 44;
+
+Q_SIGNALS:
+    void backTapped();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fill(QHBoxLayout *layout, const QList<BarButtonItem> &items);
+    void placeTitle();
+
+    QToolButton *m_back;
+    QLabel *m_title;
+    QWidget *m_left;
+    QWidget *m_right;
+    QHBoxLayout *m_leftLayout;
+    QHBoxLayout *m_rightLayout;
+};

@@ -1,0 +1,197 @@
+#include "NavigationController.h"
+
+#include "NavigationBar.h"
+#include "TransitionQueue.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+NavigationController::NavigationController(ViewController *root, QWidget *parent)
+    : ViewController(parent), m_bar(new NavigationBar(this)), m_content(new QWidget(this)),
+      m_stackLayout(new QStackedLayout(m_content))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_content, 1);
+    m_stackLayout->setContentsMargins(0, 0, 0, 0);
+    connect(m_bar, &NavigationBar::backTapped, this, [this] { popViewController(); });
+    if (root)
+        setViewControllers({root});
+}
+
+NavigationController::~NavigationController() = default;
+
+QList<ViewController *> NavigationController::viewControllers() const
+{
+    QList<ViewController *> out;
+    for (const auto &vc : m_stack)
+        if (vc)
+            out.append(vc);
+    return out;
+}
+
+ViewController *NavigationController::topViewController() const
+{
+    for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it)
+        if (*it)
+            return *it;
+    return nullptr;
+}
+
+ViewController *NavigationController::visibleViewController() const
+{
+    ViewController *top = topViewController();
+    if (!top)
+        return nullptr;
+    ViewController *shown = top;
+    while (shown->presentedViewController())
+        shown = shown->presentedViewController();
+    return shown;
+}
+
+void NavigationController::pushViewController(ViewController *vc, bool)
+{
+    if (!vc || m_stack.contains(vc))
+        return;
+    adopt(vc);
+    m_stack.append(vc);
+    scheduleSync();
+}
+
+ViewController *NavigationController::popViewController(bool)
+{
+    if (viewControllers().size() <= 1)
+        return nullptr;
+    ViewController *top = topViewController();
+    m_stack.removeAll(top);
+    scheduleSync();
+    return top;
+}
+
+QList<ViewController *> NavigationController::popToRootViewController(bool)
+{
+    QList<ViewController *> popped;
+    QList<ViewController *> all = viewControllers();
+    for (int i = 1; i < all.size(); ++i)
+        popped.append(all[i]);
+    for (ViewController *vc : popped)
+        m_stack.removeAll(vc);
+    if (!popped.isEmpty())
+        scheduleSync();
+    return popped;
+}
+
+void NavigationController::setViewControllers(const QList<ViewController *> &stack, bool)
+{
+    m_stack.clear();
+    for (ViewController *vc : stack) {
+        if (!vc || m_stack.contains(vc))
+            continue;
+        adopt(vc);
+        m_stack.append(vc);
+    }
+    scheduleSync();
+}
+
+void NavigationController::adopt(ViewController *vc)
+{
+    vc->attachToContainer(this);
+    if (!m_adopted.contains(vc)) {
+        m_adopted.append(vc);
+        m_stackLayout->addWidget(vc);
+    }
+}
+
+void NavigationController::letGo(ViewController *vc)
+{
+    m_adopted.removeAll(vc);
+    m_stackLayout->removeWidget(vc);
+    vc->hide();
+    vc->setParent(nullptr);
+    vc->detachFromContainer();
+    vc->releaseIfUnowned();
+}
+
+void NavigationController::scheduleSync()
+{
+    if (m_syncScheduled)
+        return;
+    m_syncScheduled = true;
+    QPointer<NavigationController> self = this;
+    TransitionQueue::enqueue([self] {
+        if (self) {
+            self->m_syncScheduled = false;
+            self->sync();
+        }
+    });
+}
+
+void NavigationController::sync()
+{
+    ViewController *target = topViewController();
+    ViewController *from = m_displayed;
+    if (target != from) {
+        if (target) {
+            if (isAppeared())
+                target->loadViewIfNeeded();
+            m_stackLayout->setCurrentWidget(target);
+        }
+        m_displayed = target;
+        if (isAppeared()) {
+            const bool removing = from && !m_stack.contains(from);
+            transition(from, target, removing);
+        }
+    }
+    // Screens no longer on the stack leave the container.
+    const auto adopted = m_adopted;
+    for (const auto &vc : adopted)
+        if (vc && !m_stack.contains(vc))
+            letGo(vc);
+    m_adopted.removeAll(nullptr);
+    m_stack.removeAll(nullptr);
+    refreshBar();
+}
+
+void NavigationController::refreshBar()
+{
+    ViewController *top = topViewController();
+    // Listen to the top screen only; the previous top is disconnected.
+    for (const auto &vc : m_adopted) {
+        if (!vc)
+            continue;
+        disconnect(vc, nullptr, this, nullptr);
+    }
+    if (!top) {
+        m_bar->display(NavigationItem{}, QString(), false, QString());
+        return;
+    }
+    connect(top, &ViewController::titleChanged, this, &NavigationController::refreshBar);
+    connect(top, &ViewController::navigationItemDidChange, this, &NavigationController::refreshBar);
+    const QList<ViewController *> stack = viewControllers();
+    QString backTitle;
+    if (stack.size() > 1) {
+        ViewController *below = stack[stack.size() - 2];
+        backTitle = below->navigationItem().backButtonTitle;
+    }
+    m_bar->display(top->navigationItem(), top->title(), stack.size() > 1, backTitle);
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool)
+{
+    m_bar->setHidden(hidden);
+}
+
+bool NavigationController::isNavigationBarHidden() const
+{
+    return m_bar->isHidden();
+}
+
+QList<ViewController *> NavigationController::appearanceChildren() const
+{
+    QList<ViewController *> out;
+    if (m_displayed)
+        out.append(m_displayed);
+    return out;
+}

@@ -1,0 +1,74 @@
+#include "Toast.h"
+
+#include "MainScheduler.h"
+
+#include <QEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+QList<QPointer<Toast>> &shown()
+{
+    static QList<QPointer<Toast>> toasts;
+    return toasts;
+}
+} // namespace
+
+Toast::Toast(QWidget *host, const QString &text) : QLabel(text, host)
+{
+    setObjectName(QStringLiteral("toast"));
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,0.8); color: white; border-radius: 10px;"
+                                 " padding: 10px 14px; font-size: 14px; }"));
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    host->installEventFilter(this);
+    shown().append(this);
+}
+
+Toast::~Toast()
+{
+    shown().removeAll(this);
+}
+
+Toast *Toast::show(QWidget *host, const QString &text, double seconds)
+{
+    if (!host)
+        return nullptr;
+    auto *toast = new Toast(host, text);
+    toast->place();
+    toast->QLabel::show();
+    toast->raise();
+    QPointer<Toast> guard = toast;
+    MainScheduler::after(seconds, toast, [guard] {
+        if (guard)
+            guard->deleteLater();
+    });
+    return toast;
+}
+
+QList<Toast *> Toast::visibleToasts()
+{
+    QList<Toast *> out;
+    for (const auto &t : shown())
+        if (t)
+            out.append(t);
+    return out;
+}
+
+void Toast::place()
+{
+    QWidget *host = parentWidget();
+    const int maxWidth = std::max(120, host->width() - 40);
+    setMaximumWidth(maxWidth);
+    adjustSize();
+    move((host->width() - width()) / 2, host->height() - height() - 40);
+}
+
+bool Toast::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QLabel::eventFilter(watched, event);
+}

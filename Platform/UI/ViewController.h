@@ -1,0 +1,139 @@
+#pragma once
+
+#include "NavigationItem.h"
+#include "PresentationStyle.h"
+#include "TabBarItem.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class NavigationController;
+class TabBarController;
+class AppWindow;
+
+// A screen: a widget with the lifecycle a phone screen has, driven by the
+// container that shows it (a navigation stack, the tab bar, a modal
+// presentation, the window, or a parent screen that embeds it).
+//
+//   viewDidLoad                        once, before the screen is first shown
+//   viewWillAppear / viewDidAppear     each time it comes into view
+//   viewWillDisappear / viewDidDisappear(removingFromParent)
+//                                      each time it leaves the view; removing
+//                                      is true only when popped or dismissed,
+//                                      never on a tab switch or when covered
+//
+// Lifetime: a screen lives while a container shows it or a ScreenHandle holds
+// it; when neither is left it is deleted on the next turn of the event loop.
+class ViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewController(QWidget *parent = nullptr);
+    ~ViewController() override;
+
+    // Lifecycle hooks.
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool /*animated*/) {}
+    virtual void viewDidAppear(bool /*animated*/) {}
+    virtual void viewWillDisappear(bool /*removingFromParent*/) {}
+    virtual void viewDidDisappear(bool /*removingFromParent*/) {}
+
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_loaded; }
+    bool isAppeared() const { return m_appeared; }
+    // True during the disappear calls of a pop / a dismissal.
+    bool isMovingFromParent() const { return m_movingFromParent; }
+    bool isBeingDismissed() const { return m_beingDismissed; }
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    NavigationItem &navigationItem() { return m_navigationItem; }
+    const NavigationItem &navigationItem() const { return m_navigationItem; }
+    // Call after changing navigationItem() so a visible bar shows the change.
+    void navigationItemChanged();
+
+    TabBarItem &tabBarItem() { return m_tabBarItem; }
+    const TabBarItem &tabBarItem() const { return m_tabBarItem; }
+    void tabBarItemChanged();
+
+    // Containment.
+    ViewController *parentViewController() const { return m_parent; }
+    QList<ViewController *> childViewControllers() const;
+    // Embeds child: its widget becomes part of this screen's widget tree
+    // (the caller lays it out) and it follows this screen's appearance.
+    void addChildViewController(ViewController *child);
+    void removeFromParentViewController();
+    NavigationController *navigationController() const;
+    TabBarController *tabBarController() const;
+    AppWindow *appWindow() const;
+
+    // Modal presentation inside the same window.
+    PresentationStyle modalPresentationStyle() const { return m_modalStyle; }
+    void setModalPresentationStyle(PresentationStyle style) { m_modalStyle = style; }
+    bool definesPresentationContext() const { return m_definesContext; }
+    void setDefinesPresentationContext(bool defines) { m_definesContext = defines; }
+    // Presents vc in vc->modalPresentationStyle(). When this screen already
+    // presents one, vc is presented by that one (stacked on top).
+    void present(ViewController *vc, std::function<void()> completion = {});
+    // Dismisses what this screen presents; when it presents nothing, asks
+    // its presenter to dismiss it.
+    void dismiss(std::function<void()> completion = {});
+    ViewController *presentedViewController() const { return m_presented; }
+    ViewController *presentingViewController() const { return m_presenting; }
+
+    // The screens that come into and leave view with this one: the embedded
+    // children, or a container's visible child.
+    virtual QList<ViewController *> appearanceChildren() const;
+
+    // For containers: runs the lifecycle of one change of what is shown.
+    // `from` (and what it shows) disappears, `to` (and what it shows) appears;
+    // either may be null. removingFrom: `from` is popped or dismissed.
+    static void transition(ViewController *from, ViewController *to, bool removingFrom = false,
+                           bool dismissingFrom = false);
+
+    // For containers: whether a container currently shows this screen, and
+    // deleting it once nothing shows or holds it any more.
+    void setContained(bool contained);
+    bool isContained() const { return m_contained; }
+    void releaseIfUnowned();
+    // A container (navigation stack, tab bar) takes or gives up this screen.
+    void attachToContainer(ViewController *container);
+    void detachFromContainer();
+
+Q_SIGNALS:
+    void titleChanged(const QString &title);
+    void navigationItemDidChange();
+    void tabBarItemDidChange();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class ScreenHandleBase;
+
+    bool isOwned() const;
+    ViewController *presentationHost(PresentationStyle style);
+    void performPresent(ViewController *vc, const std::function<void()> &completion);
+    void performDismiss(const std::function<void()> &completion);
+
+    bool m_loaded = false;
+    bool m_appeared = false;
+    bool m_movingFromParent = false;
+    bool m_beingDismissed = false;
+    bool m_definesContext = false;
+    bool m_contained = false; // shown by a container, embedded, or presented
+    bool m_coveredHost = false; // our presentation made the host disappear
+    int m_holders = 0;
+    QString m_title;
+    NavigationItem m_navigationItem;
+    TabBarItem m_tabBarItem;
+    PresentationStyle m_modalStyle = PresentationStyle::FullScreen;
+    QPointer<ViewController> m_parent;
+    QList<QPointer<ViewController>> m_children;
+    QPointer<ViewController> m_presented;
+    QPointer<ViewController> m_presenting;
+    QPointer<ViewController> m_presentationHost; // the screen whose area vc covers
+};

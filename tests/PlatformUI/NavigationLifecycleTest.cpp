@@ -1,0 +1,151 @@
+#include "AppWindow.h"
+#include "NavigationBar.h"
+#include "NavigationController.h"
+#include "RecordingScreen.h"
+#include "ScreenHandle.h"
+#include "TabBar.h"
+#include "TabBarController.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct Shown {
+    QStringList log;
+    std::unique_ptr<AppWindow> window = std::make_unique<AppWindow>();
+    NavigationController *nav = new NavigationController;
+
+    Shown()
+    {
+        window->setRootViewController(nav);
+        window->show();
+        settleUi();
+    }
+};
+
+} // namespace
+
+TEST(NavigationLifecycle, PushThenPopCallsTheLifecycleInOrderAndRemovesOnlyOnPop)
+{
+    Shown s;
+    auto *root = new RecordingScreen("root", &s.log);
+    s.nav->setViewControllers({root});
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"root.didLoad", "root.willAppear", "root.didAppear"}));
+
+    s.log.clear();
+    auto *second = new RecordingScreen("second", &s.log);
+    s.nav->pushViewController(second);
+    EXPECT_EQ(s.nav->topViewController(), second); // the stack changes at once
+    EXPECT_TRUE(s.log.isEmpty());                  // the screen loads on the next turn
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"second.didLoad", "root.willDisappear", "second.willAppear",
+                                  "root.didDisappear", "second.didAppear"}));
+
+    s.log.clear();
+    s.nav->popViewController();
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "root.willAppear",
+                                  "second.didDisappear(removing)", "root.didAppear"}));
+    EXPECT_EQ(s.log.filter("removing").size(), 2); // once will, once did: one removal
+}
+
+TEST(NavigationLifecycle, InputsSetRightAfterAPushArriveBeforeTheScreenLoads)
+{
+    Shown s;
+    s.nav->setViewControllers({new RecordingScreen("root", &s.log)});
+    settleUi();
+    auto *pushed = new RecordingScreen("pushed", &s.log);
+    s.nav->pushViewController(pushed);
+    EXPECT_FALSE(pushed->isViewLoaded());
+    pushed->setTitle("input");
+    settleUi();
+    EXPECT_TRUE(pushed->isViewLoaded());
+    EXPECT_EQ(s.nav->navigationBar()->titleLabel()->text(), "input");
+}
+
+TEST(NavigationLifecycle, BackButtonPopsAndAPoppedUnheldScreenIsDeleted)
+{
+    Shown s;
+    bool deleted = false;
+    s.nav->setViewControllers({new RecordingScreen("root", &s.log)});
+    s.nav->pushViewController(new RecordingScreen("top", &s.log, [&] { deleted = true; }));
+    settleUi();
+    ASSERT_FALSE(s.nav->navigationBar()->backButton()->isHidden());
+    QTest::mouseClick(s.nav->navigationBar()->backButton(), Qt::LeftButton);
+    settleUi();
+    EXPECT_EQ(s.nav->viewControllers().size(), 1);
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(s.nav->navigationBar()->backButton()->isHidden());
+}
+
+TEST(NavigationLifecycle, AHeldScreenSurvivesItsPopUntilTheHoldEnds)
+{
+    Shown s;
+    bool deleted = false;
+    s.nav->setViewControllers({new RecordingScreen("root", &s.log)});
+    auto held = std::make_unique<ScreenHandle<RecordingScreen>>(
+        new RecordingScreen("held", &s.log, [&] { deleted = true; }));
+    s.nav->pushViewController(held->get());
+    settleUi();
+    s.nav->popViewController();
+    settleUi();
+    EXPECT_FALSE(deleted);
+    held.reset();
+    settleUi();
+    EXPECT_TRUE(deleted);
+}
+
+TEST(NavigationLifecycle, TabSwitchDisappearsWithoutRemovingAndCoveredScreensAreNotRemoved)
+{
+    QStringList log;
+    AppWindow window;
+    auto *tabs = new TabBarController;
+    auto *navA = new NavigationController(new RecordingScreen("a", &log));
+    auto *navB = new NavigationController(new RecordingScreen("b", &log));
+    navA->setTitle("A");
+    navB->setTitle("B");
+    tabs->setViewControllers({navA, navB});
+    window.setRootViewController(tabs);
+    window.show();
+    settleUi();
+    EXPECT_EQ(log, (QStringList{"a.didLoad", "a.willAppear", "a.didAppear"}));
+    EXPECT_EQ(tabs->tabBar()->button(1)->text(), "B");
+
+    log.clear();
+    QTest::mouseClick(tabs->tabBar()->button(1), Qt::LeftButton);
+    settleUi();
+    EXPECT_EQ(log, (QStringList{"b.didLoad", "a.willDisappear", "b.willAppear", "a.didDisappear", "b.didAppear"}));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+
+    log.clear();
+    tabs->setSelectedIndex(0);
+    EXPECT_EQ(log, (QStringList{"b.willDisappear", "a.willAppear", "b.didDisappear", "a.didAppear"}));
+}
+
+TEST(NavigationLifecycle, ScreensInAnUnselectedTabGetNoCallsUntilTheirTabShows)
+{
+    QStringList log;
+    AppWindow window;
+    auto *tabs = new TabBarController;
+    auto *navA = new NavigationController(new RecordingScreen("a", &log));
+    auto *navB = new NavigationController(new RecordingScreen("b", &log));
+    tabs->setViewControllers({navA, navB});
+    window.setRootViewController(tabs);
+    window.show();
+    settleUi();
+    log.clear();
+    navB->pushViewController(new RecordingScreen("b2", &log));
+    settleUi();
+    EXPECT_TRUE(log.isEmpty());
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(log, (QStringList{"b2.didLoad", "a.willDisappear", "b2.willAppear", "a.didDisappear",
+                                "b2.didAppear"}));
+}

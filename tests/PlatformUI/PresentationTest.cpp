@@ -1,0 +1,100 @@
+#include "AppWindow.h"
+#include "NavigationController.h"
+#include "RecordingScreen.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Stage {
+    QStringList log;
+    std::unique_ptr<AppWindow> window = std::make_unique<AppWindow>();
+    RecordingScreen *root = new RecordingScreen("root", &log);
+    NavigationController *nav = new NavigationController(root);
+
+    Stage()
+    {
+        window->setRootViewController(nav);
+        window->show();
+        settleUi();
+        log.clear();
+    }
+};
+
+} // namespace
+
+TEST(Presentation, CoveringStylesMakeThePresenterDisappearAndComeBackWithoutRemoval)
+{
+    for (PresentationStyle style : {PresentationStyle::FullScreen, PresentationStyle::CurrentContext}) {
+        Stage s;
+        auto *modal = new RecordingScreen("modal", &s.log);
+        modal->setModalPresentationStyle(style);
+        s.root->present(modal);
+        EXPECT_EQ(s.root->presentedViewController(), modal);
+        settleUi();
+        EXPECT_EQ(s.log, (QStringList{"modal.didLoad", "root.willDisappear", "modal.willAppear",
+                                      "root.didDisappear", "modal.didAppear"}));
+        EXPECT_EQ(modal->geometry(), s.window->rect());
+
+        s.log.clear();
+        modal->dismiss();
+        EXPECT_EQ(s.root->presentedViewController(), nullptr); // state changes at once
+        settleUi();
+        EXPECT_EQ(s.log, (QStringList{"modal.willDisappear(removing)", "root.willAppear",
+                                      "modal.didDisappear(removing)", "root.didAppear"}));
+    }
+}
+
+TEST(Presentation, OverCurrentContextKeepsThePresenterOnScreen)
+{
+    Stage s;
+    auto *dialog = new RecordingScreen("dialog", &s.log);
+    dialog->setModalPresentationStyle(PresentationStyle::OverCurrentContext);
+    s.root->present(dialog);
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"dialog.didLoad", "dialog.willAppear", "dialog.didAppear"}));
+    EXPECT_TRUE(s.root->isAppeared());
+    EXPECT_FALSE(dialog->autoFillBackground()); // what lies under it shows through
+    s.log.clear();
+    s.root->dismiss(); // the presenter may dismiss what it presents
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"dialog.willDisappear(removing)", "dialog.didDisappear(removing)"}));
+}
+
+TEST(Presentation, DismissCompletionRunsAfterTheScreenLeftAndItIsDeleted)
+{
+    Stage s;
+    bool deleted = false;
+    auto *modal = new RecordingScreen("modal", &s.log, [&] { deleted = true; });
+    s.root->present(modal);
+    settleUi();
+    int completions = 0;
+    modal->dismiss([&] {
+        ++completions;
+        EXPECT_TRUE(s.log.contains("modal.didDisappear(removing)"));
+    });
+    settleUi();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(deleted);
+}
+
+TEST(Presentation, PresentingWhilePresentingStacksOnTopAndDismissTakesDownTheChain)
+{
+    Stage s;
+    auto *first = new RecordingScreen("first", &s.log);
+    auto *second = new RecordingScreen("second", &s.log);
+    first->setModalPresentationStyle(PresentationStyle::OverCurrentContext);
+    second->setModalPresentationStyle(PresentationStyle::OverCurrentContext);
+    s.root->present(first);
+    s.root->present(second);
+    EXPECT_EQ(first->presentedViewController(), second);
+    settleUi();
+    s.root->dismiss();
+    settleUi();
+    EXPECT_EQ(s.root->presentedViewController(), nullptr);
+    EXPECT_TRUE(s.log.contains("second.didDisappear(removing)"));
+    EXPECT_TRUE(s.log.contains("first.didDisappear(removing)"));
+}

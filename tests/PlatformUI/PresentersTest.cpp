@@ -1,0 +1,108 @@
+#include "AlertController.h"
+#include "AppWindow.h"
+#include "BusyOverlay.h"
+#include "MainScheduler.h"
+#include "NavigationController.h"
+#include "Toast.h"
+#include "UiTestSupport.h"
+#include "ViewAnimator.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+class Presenters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainScheduler::useTestClock(true);
+        window = std::make_unique<AppWindow>();
+        screen = new ViewController;
+        window->setRootViewController(new NavigationController(screen));
+        window->show();
+        settleUi();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        settleUi();
+        MainScheduler::useTestClock(false);
+    }
+    std::unique_ptr<AppWindow> window;
+    ViewController *screen = nullptr;
+};
+
+TEST_F(Presenters, AlertActionPressedByTitleDismissesAndRunsItsHandlerOnce)
+{
+    int ok = 0;
+    int cancel = 0;
+    auto *alert = new AlertController("Form Incomplete", "Please fill all the mandatory fields");
+    alert->addAction("OK", AlertAction::Style::Default, [&] { ++ok; });
+    alert->addAction("Cancel", AlertAction::Style::Cancel, [&] { ++cancel; });
+    screen->present(alert);
+    settleUi();
+    ASSERT_EQ(AlertController::presentedAlert(), alert);
+    EXPECT_EQ(alert->alertTitle(), "Form Incomplete");
+    EXPECT_FALSE(alert->pressAction("Nope"));
+    EXPECT_TRUE(alert->pressAction("OK"));
+    EXPECT_TRUE(alert->pressAction("OK")); // a second press does nothing more
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+    settleUi();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST_F(Presenters, AlertButtonsAreClickableAndTextFieldsReadable)
+{
+    QString entered;
+    auto *alert = new AlertController("Rename", QString());
+    alert->addTextField([](QLineEdit *field) { field->setPlaceholderText("Name"); });
+    alert->addAction("Save", AlertAction::Style::Default, [&] { entered = alert->textFields().first()->text(); });
+    screen->present(alert);
+    settleUi();
+    QTest::keyClicks(alert->textFields().first(), "Inspection");
+    auto *button = alert->findChild<QPushButton *>("alertAction:Save");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(entered, "Inspection");
+}
+
+TEST_F(Presenters, ToastStaysForItsSecondsOnTheTestClock)
+{
+    Toast::show(screen, "Go to 'Build Forms' to create a new form template", 7.0);
+    ASSERT_EQ(Toast::visibleToasts().size(), 1);
+    EXPECT_EQ(Toast::visibleToasts().first()->text(), "Go to 'Build Forms' to create a new form template");
+    MainScheduler::advance(6.9);
+    settleUi();
+    EXPECT_EQ(Toast::visibleToasts().size(), 1);
+    MainScheduler::advance(0.1);
+    settleUi();
+    EXPECT_TRUE(Toast::visibleToasts().isEmpty());
+}
+
+TEST_F(Presenters, BusyOverlayShowsItsMessageUntilHidden)
+{
+    BusyOverlay::show(screen, "Generating PDF...");
+    ASSERT_NE(BusyOverlay::current(screen), nullptr);
+    EXPECT_EQ(BusyOverlay::current(screen)->message(), "Generating PDF...");
+    BusyOverlay::hide(screen);
+    EXPECT_EQ(BusyOverlay::current(screen), nullptr);
+}
+
+TEST_F(Presenters, AnimationCutShortCompletesAtOnceAsUnfinished)
+{
+    QObject target;
+    QList<bool> ends;
+    ViewAnimator::animate(&target, "scale", 0.1, nullptr, [&](bool finished) { ends.append(finished); });
+    ViewAnimator::animate(&target, "scale", 0.1, nullptr, [&](bool finished) { ends.append(finished); });
+    EXPECT_EQ(ends, (QList<bool>{false}));
+    MainScheduler::advance(0.1);
+    EXPECT_EQ(ends, (QList<bool>{false, true}));
+    MainScheduler::advance(1);
+    EXPECT_EQ(ends.size(), 2);
+}
