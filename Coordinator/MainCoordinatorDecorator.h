@@ -1,0 +1,27 @@
+#pragma once
+
+#include "MainCoordinatable.h"
+#include "ScreenHandle.h"
+
+#include <memory>
+#include <vector>
+
+class NavigationController;
+
+// One tab's navigation: its navigation controller (the same object at every
+// read) and the child coordinators of the screens open on it.
+class MainCoordinatorDecorator : public MainCoordinatable {
+public:
+    MainCoordinatorDecorator();
+    ~MainCoordinatorDecorator() override;
+
+    NavigationController *navigationController() const;
+
+    void addChildCoordinator(const std::shared_ptr<CoordinatorClient> &child) override;
+    void removeChildCoordinator(const std::shared_ptr<CoordinatorClient> &child) override;
+    const std::vector<std::shared_ptr<CoordinatorClient>> &childCoordinators() const { return m_children; }
+
+private:
+    ScreenHandle<NavigationController> m_navigationController;
+    std::vector<std::shared_ptr<CoordinatorClient>> m_children;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CoordinatorClient.h"
+#include "MainCoordinateClient.h"
+#include "NavigationController.h"
+#include "PresentationStyle.h"
+#include "ScreenHandle.h"
+
+#include <QPointer>
+
+#include <memory>
+
+// Holds one screen of type T (a ViewController adopting CoordinateableView)
+// and starts it on a navigation controller: as its root, pushed, or
+// presented modally. The screen reports to `delegate` seen as its own
+// delegate type, and hands this coordinator back with each report.
+template <typename T>
+class ViewCoordinator : public CoordinatorClient, public std::enable_shared_from_this<ViewCoordinator<T>> {
+public:
+    static std::shared_ptr<ViewCoordinator<T>> make(NavigationController *navigationController,
+                                                    const std::shared_ptr<MainCoordinateClient> &delegate,
+                                                    PresentationStyle presentationStyle)
+    {
+        std::shared_ptr<ViewCoordinator<T>> coordinator(
+            new ViewCoordinator<T>(navigationController, presentationStyle));
+        T *screen = coordinator->viewController();
+        screen->setCoordinator(coordinator);
+        screen->setCoordinatorDelegate(
+            std::dynamic_pointer_cast<typename T::CoordinatorDelegateType>(delegate));
+        return coordinator;
+    }
+
+    // The screen, the same object before and after a start.
+    T *viewController() const { return m_screen.get(); }
+    NavigationController *navigationController() const { return m_navigationController; }
+    PresentationStyle presentationStyle() const { return m_style; }
+
+    void startAsRoot() override
+    {
+        if (m_navigationController && m_screen)
+            m_navigationController->setViewControllers({m_screen.get()});
+    }
+    void push() override
+    {
+        if (m_navigationController && m_screen)
+            m_navigationController->pushViewController(m_screen.get());
+    }
+    void present() override
+    {
+        if (m_navigationController && m_screen)
+            m_navigationController->present(m_screen.get());
+    }
+    void dismiss() override
+    {
+        if (m_screen && m_screen->presentingViewController())
+            m_screen->dismiss();
+    }
+    void pop() override
+    {
+        if (!m_navigationController || !m_screen)
+            return;
+        // Take this screen, and anything pushed above it, off the stack.
+        QList<ViewController *> stack = m_navigationController->viewControllers();
+        const qsizetype at = stack.indexOf(m_screen.get());
+        if (at < 0)
+            return;
+        if (at == stack.size() - 1) {
+            m_navigationController->popViewController();
+        } else if (at > 0) {
+            m_navigationController->setViewControllers(stack.mid(0, at));
+        }
+    }
+
+private:
+    ViewCoordinator(NavigationController *navigationController, PresentationStyle style)
+        : m_navigationController(navigationController), m_style(style), m_screen(new T)
+    {
+        m_screen->setModalPresentationStyle(style);
+    }
+
+    QPointer<NavigationController> m_navigationController;
+    PresentationStyle m_style;
+    ScreenHandle<T> m_screen;
+};
