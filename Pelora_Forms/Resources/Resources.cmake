@@ -11,3 +11,17 @@ function(pelora_add_app_resources target)
     qt_add_resources(${target} pelora_bundle PREFIX / BASE ${pelora_resources_dir} FILES ${files})
   endif()
 endfunction()
+
+# Strings tables: Qt Linguist files in translations/, compiled to .qm and
+# embedded under ":/translations/" in the target, so the data library can
+# localise without an install step (also in its tests).
+function(pelora_add_translations target)
+  file(GLOB ts_files CONFIGURE_DEPENDS ${pelora_resources_dir}/translations/*.ts)
+  if(NOT ts_files)
+    return()
+  endif()
+  set(qm_dir ${CMAKE_CURRENT_BINARY_DIR}/translations)
+  set_source_files_properties(${ts_files} PROPERTIES OUTPUT_LOCATION ${qm_dir})
+  qt_add_lrelease(${target} TS_FILES ${ts_files} QM_FILES_OUTPUT_VARIABLE qm_files OPTIONS -silent)
+  qt_add_resources(${target} pelora_translations PREFIX /translations BASE ${qm_dir} FILES ${qm_files})
+endfunction()

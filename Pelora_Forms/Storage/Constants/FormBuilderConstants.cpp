@@ -1,0 +1,6 @@
+#include "FormBuilderConstants.h"
+
+QString FormBuilderConstants::formName()
+{
+    return QStringLiteral("Form name");
+}
