@@ -1,5 +1,7 @@
 #include "AppWindow.h"
 
+#include "SafeAreaInsets.h"
+
 #include "TransitionQueue.h"
 #include "UiAppearance.h"
 #include "ViewController.h"
@@ -18,6 +20,12 @@ QPointer<AppWindow> &key()
 
 AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 {
+    // Layout constants ask the key window for its top inset.
+    SafeAreaInsets::setTopInsetProvider([]() -> std::optional<double> {
+        if (AppWindow *w = keyWindow())
+            return w->safeAreaTopInset();
+        return std::nullopt;
+    });
     resize(defaultWidth, defaultHeight);
     setMinimumSize(320, 480);
     QPalette p = palette();

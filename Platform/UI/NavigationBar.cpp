@@ -34,7 +34,7 @@ NavigationBar::NavigationBar(QWidget *parent)
       m_right(new QWidget(this)), m_leftLayout(new QHBoxLayout(m_left)), m_rightLayout(new QHBoxLayout(m_right))
 {
     setObjectName(QStringLiteral("navigationBar"));
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(248, 248, 248));
@@ -102,7 +102,7 @@ void NavigationBar::resizeEvent(QResizeEvent *event)
 
 void NavigationBar::placeTitle()
 {
-    const int h = height;
+    const int h = barHeight;
     int leftEdge = 8;
     if (!m_back->isHidden()) {
         m_back->adjustSize();
@@ -116,4 +116,12 @@ void NavigationBar::placeTitle()
     // Centred on the bar, narrowed only as far as the side buttons need.
     const int side = std::max(leftEdge, rightWidth + 8);
     m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), h);
+}
+
+void NavigationBar::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QColor(0, 0, 0, 40));
+    p.drawLine(0, height() - 1, width(), height() - 1);
 }

@@ -20,12 +20,13 @@ public:
 
     QToolButton *backButton() const { return m_back; }
     QLabel *titleLabel() const { return m_title; }
-    static constexpr int height = 44;
+    static constexpr int barHeight = 44;
 
 Q_SIGNALS:
     void backTapped();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -11,7 +11,7 @@
 TabBar::TabBar(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("tabBar"));
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(248, 248, 248));
@@ -72,4 +72,12 @@ void TabBar::refresh()
                                   .arg(std::max(0, m.top() - m.bottom()))
                                   .arg(std::max(0, m.bottom() - m.top())));
     }
+}
+
+void TabBar::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QColor(0, 0, 0, 40));
+    p.drawLine(0, 0, width(), 0);
 }

@@ -20,10 +20,13 @@ public:
     void setSelectedIndex(int index);
     int selectedIndex() const { return m_selected; }
     QToolButton *button(int index) const;
-    static constexpr int height = 56;
+    static constexpr int barHeight = 56;
 
 Q_SIGNALS:
     void tabTapped(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();

@@ -1,0 +1,26 @@
+#include "Tab1ViewController2.h"
+
+#include "ConsoleLog.h"
+
+Tab1ViewController2::Tab1ViewController2(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("Tab1ViewController2"));
+}
+
+Tab1ViewController2::~Tab1ViewController2()
+{
+    ConsoleLog::print(QStringLiteral("Tab1ViewController2 denint"));
+}
+
+void Tab1ViewController2::viewDidLoad()
+{
+    setStyleSheet(QStringLiteral("Tab1ViewController2 { background: purple; }"));
+}
+
+void Tab1ViewController2::viewWillDisappear(bool removingFromParent)
+{
+    if (!removingFromParent)
+        return;
+    if (auto delegate = coordinatorDelegate())
+        delegate->screenClosed(coordinator());
+}

@@ -1,0 +1,26 @@
+#include "Tab2ViewController2.h"
+
+#include "ConsoleLog.h"
+
+Tab2ViewController2::Tab2ViewController2(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("Tab2ViewController2"));
+}
+
+Tab2ViewController2::~Tab2ViewController2()
+{
+    ConsoleLog::print(QStringLiteral("Tab2ViewController2 denint"));
+}
+
+void Tab2ViewController2::viewDidLoad()
+{
+    setStyleSheet(QStringLiteral("Tab2ViewController2 { background: green; }"));
+}
+
+void Tab2ViewController2::viewWillDisappear(bool removingFromParent)
+{
+    if (!removingFromParent)
+        return;
+    if (auto delegate = coordinatorDelegate())
+        delegate->screenClosed(coordinator());
+}

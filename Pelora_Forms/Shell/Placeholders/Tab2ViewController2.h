@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CoordinateableView.h"
+#include "ViewController.h"
+
+#include <memory>
+
+class Tab2ViewController2CoordinatorDelegate {
+public:
+    virtual ~Tab2ViewController2CoordinatorDelegate() = default;
+    virtual void screenClosed(const std::shared_ptr<CoordinatorClient> &coordinator) = 0;
+};
+
+// Placeholder screen: green.
+class Tab2ViewController2 : public ViewController, public CoordinateableView<Tab2ViewController2CoordinatorDelegate> {
+    Q_OBJECT
+public:
+    explicit Tab2ViewController2(QWidget *parent = nullptr);
+    ~Tab2ViewController2() override;
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool removingFromParent) override;
+};

@@ -1,0 +1,109 @@
+#include "CustomNavigationBar.h"
+
+#include "Color.h"
+#include "Constants.h"
+#include "ImageAssets.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QFont headline()
+{
+    QFont f;
+    f.setPixelSize(17);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+int px(double points)
+{
+    return static_cast<int>(points);
+}
+
+} // namespace
+
+CustomNavigationBar::CustomNavigationBar(QWidget *parent)
+    : QWidget(parent), m_backButton(new QPushButton(this)), m_rightButton(new QPushButton(this)),
+      m_title(new QLabel(this))
+{
+    setObjectName(QStringLiteral("customNavigationBar"));
+    setMinimumHeight(px(Constants::NavBar::height()));
+    layoutBackButton();
+    layoutRightButton();
+    layoutTitle();
+}
+
+void CustomNavigationBar::setTitleText(const std::optional<QString> &text)
+{
+    m_titleText = text;
+    if (text)
+        m_title->setText(*text);
+}
+
+void CustomNavigationBar::layoutBackButton()
+{
+    const QColor blue = appBlueColor();
+    m_backButton->setObjectName(QStringLiteral("customNavigationBackButton"));
+    m_backButton->setText(Constants::NavBar::cancelTitle());
+    m_backButton->setFont(headline());
+    m_backButton->setIcon(ImageAssets::tintedIcon(Constants::NavBar::backImage(), blue));
+    m_backButton->setIconSize(QSize(20, 20));
+    m_backButton->setLayoutDirection(Qt::LeftToRight); // image before title in every direction
+    m_backButton->setFlat(true);
+    m_backButton->setCursor(Qt::PointingHandCursor);
+    m_backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; text-align: left; }")
+                                    .arg(blue.name()));
+    connect(m_backButton, &QPushButton::clicked, this, &CustomNavigationBar::backButtonTapped);
+}
+
+void CustomNavigationBar::layoutRightButton()
+{
+    const QColor blue = appBlueColor();
+    m_rightButton->setObjectName(QStringLiteral("customNavigationRightButton"));
+    m_rightButton->setIcon(ImageAssets::tintedIcon(Constants::NavBar::closeImage(), blue));
+    m_rightButton->setLayoutDirection(Qt::RightToLeft);
+    m_rightButton->setFlat(true);
+    m_rightButton->setCursor(Qt::PointingHandCursor);
+    m_rightButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }").arg(blue.name()));
+    connect(m_rightButton, &QPushButton::clicked, this, &CustomNavigationBar::rightButtonTapped);
+}
+
+void CustomNavigationBar::layoutTitle()
+{
+    m_title->setObjectName(QStringLiteral("customNavigationTitle"));
+    m_title->setFont(headline());
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(false);
+    m_title->setStyleSheet(QStringLiteral("color: black;"));
+    m_title->setText(QStringLiteral("Test Title"));
+}
+
+void CustomNavigationBar::backButtonTapped()
+{
+    if (backAction)
+        backAction();
+}
+
+void CustomNavigationBar::rightButtonTapped()
+{
+    if (rightAction)
+        rightAction();
+}
+
+void CustomNavigationBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    using NB = Constants::NavBar;
+    m_backButton->setGeometry(px(NB::horizontalPadding()), px(NB::topPadding()), px(NB::leftButtonWidth()),
+                              px(NB::buttonHeight()));
+    // The close image fills its button.
+    const int side = px(NB::rightButtonWidth());
+    m_rightButton->setIconSize(QSize(side - 8, px(NB::rightButtonHeight()) - 8));
+    m_rightButton->setGeometry(width() - px(NB::horizontalPadding()) - side, px(NB::topPadding()), side,
+                               px(NB::rightButtonHeight()));
+    const int titleWidth = px(NB::titleWidth());
+    const int titleHeight = px(NB::buttonHeight());
+    m_title->setGeometry((width() - titleWidth) / 2, (height() - titleHeight) / 2, titleWidth, titleHeight);
+}

@@ -1,0 +1,73 @@
+#include "FloatingButton.h"
+
+#include "Color.h"
+#include "Constants.h"
+#include "ImageAssets.h"
+#include "ViewAnimator.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPointer>
+
+FloatingButton::FloatingButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("floatingButton"));
+    setCursor(Qt::PointingHandCursor);
+    applyLook();
+    connect(this, &QAbstractButton::clicked, this, &FloatingButton::animateOnTap);
+}
+
+void FloatingButton::applyLook()
+{
+    setIcon(ImageAssets::tintedIcon(Constants::FloatingButton::plusImage(), appBlueColor()));
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 128));
+    shadow->setOffset(0.5, 4);
+    shadow->setBlurRadius(5);
+    setGraphicsEffect(shadow);
+}
+
+void FloatingButton::animateOnTap()
+{
+    QPointer<FloatingButton> self = this;
+    ViewAnimator::animate(
+        this, QStringLiteral("tap"), 0.1,
+        [self](double t) {
+            if (self) {
+                self->m_scale = 1.0 - 0.1 * t;
+                self->update();
+            }
+        },
+        // Finished or cut short, the end step is the same.
+        [self](bool) {
+            if (!self)
+                return;
+            self->m_scale = 1.0;
+            self->update();
+            if (self->buttonPressedAction)
+                self->buttonPressedAction();
+        });
+}
+
+void FloatingButton::removeFromSuperview()
+{
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+void FloatingButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.scale(m_scale, m_scale);
+    const double radius = std::min(width(), height()) / 2.0 - 1.0;
+    const double corner = std::min(radius, Constants::FloatingButton::cornerRadius());
+    const QRectF body(-radius, -radius, 2 * radius, 2 * radius);
+    p.setPen(QPen(appBlueColor(), 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(body, corner, corner);
+    const double side = radius * 0.9;
+    icon().paint(&p, QRectF(-side / 2, -side / 2, side, side).toRect(), Qt::AlignCenter);
+}

@@ -1,0 +1,135 @@
+#include "AppWindow.h"
+#include "ConsoleLog.h"
+#include "NavigationController.h"
+#include "PlaceholderTabCoordinator.h"
+#include "Tab1ViewController1.h"
+#include "Tab1ViewController2.h"
+#include "Tab2ViewController1.h"
+#include "Tab2ViewController2.h"
+#include "TabBarController.h"
+#include "TabCoordinatorDecorator.h"
+#include "UiTestSupport.h"
+#include "ViewCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using TabOne = PlaceholderTabCoordinator<Tab1ViewController1, Tab1ViewController2>;
+using TabTwo = PlaceholderTabCoordinator<Tab2ViewController1, Tab2ViewController2>;
+
+// Counts the reports a screen makes, forwarding them to the tab coordinator.
+class CountingTab : public TabOne {
+public:
+    int closedReports = 0;
+    void screenClosed(const std::shared_ptr<CoordinatorClient> &child) override
+    {
+        ++closedReports;
+        TabOne::screenClosed(child);
+    }
+};
+
+struct TwoTabs {
+    AppWindow window;
+    std::shared_ptr<TabCoordinatorDecorator> decorator = std::make_shared<TabCoordinatorDecorator>(&window);
+    std::shared_ptr<CountingTab> one = std::make_shared<CountingTab>();
+    std::shared_ptr<TabTwo> two = std::make_shared<TabTwo>();
+
+    TwoTabs()
+    {
+        decorator->start();
+        for (std::shared_ptr<MainCoordinateClient> tab : {std::shared_ptr<MainCoordinateClient>(one),
+                                                          std::shared_ptr<MainCoordinateClient>(two)}) {
+            tab->setCoordinator(std::make_shared<MainCoordinatorDecorator>());
+            tab->start();
+            decorator->children.push_back(tab);
+        }
+        decorator->tabBarController()->setViewControllers(
+            {one->coordinator()->navigationController(), two->coordinator()->navigationController()});
+        window.show();
+        settleUi();
+    }
+    NavigationController *navOne() const { return one->coordinator()->navigationController(); }
+};
+
+} // namespace
+
+TEST(NavigationFramework, TheDecoratorStartMakesTheTabBarTheWindowRoot)
+{
+    TwoTabs t;
+    EXPECT_EQ(t.window.rootViewController(), t.decorator->tabBarController());
+    EXPECT_EQ(t.navOne(), t.one->coordinator()->navigationController()); // same object at every read
+    ASSERT_EQ(t.navOne()->viewControllers().size(), 1);
+    EXPECT_NE(qobject_cast<Tab1ViewController1 *>(t.navOne()->topViewController()), nullptr);
+    EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
+}
+
+TEST(NavigationFramework, PushThenBackReportsTheClosingOnceAndReleasesTheScreen)
+{
+    TwoTabs t;
+    ConsoleLog::Capture console;
+    auto *push = t.navOne()->topViewController()->findChild<QPushButton *>("pushButton");
+    ASSERT_NE(push, nullptr);
+    QTest::mouseClick(push, Qt::LeftButton);
+    settleUi();
+    ASSERT_NE(qobject_cast<Tab1ViewController2 *>(t.navOne()->topViewController()), nullptr);
+    EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 2u);
+
+    // Switching tabs is not a closing.
+    t.decorator->tabBarController()->setSelectedIndex(1);
+    t.decorator->tabBarController()->setSelectedIndex(0);
+    EXPECT_EQ(t.one->closedReports, 0);
+
+    t.navOne()->popViewController();
+    settleUi();
+    EXPECT_EQ(t.one->closedReports, 1);
+    EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
+    EXPECT_TRUE(console.contains("Tab1ViewController2 denint"));
+}
+
+TEST(NavigationFramework, RemovingNoneOrAnUnknownChildChangesNothing)
+{
+    TwoTabs t;
+    auto decorator = t.one->coordinator();
+    const auto before = decorator->childCoordinators();
+    decorator->removeChildCoordinator(nullptr);
+    auto stranger = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.one, PresentationStyle::CurrentContext);
+    decorator->removeChildCoordinator(stranger);
+    EXPECT_EQ(decorator->childCoordinators(), before);
+}
+
+TEST(NavigationFramework, ViewCoordinatorWiresTheScreenAndPresentsInItsStyle)
+{
+    TwoTabs t;
+    auto child = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.one, PresentationStyle::OverCurrentContext);
+    Tab1ViewController2 *screen = child->viewController();
+    EXPECT_EQ(screen->coordinator(), child);
+    EXPECT_EQ(screen->coordinatorDelegate(), std::dynamic_pointer_cast<Tab1ViewController2CoordinatorDelegate>(
+                                                 std::shared_ptr<MainCoordinateClient>(t.one)));
+    EXPECT_EQ(screen->modalPresentationStyle(), PresentationStyle::OverCurrentContext);
+    child->present();
+    settleUi();
+    EXPECT_EQ(child->viewController(), screen);
+    EXPECT_EQ(t.navOne()->presentedViewController(), screen);
+    EXPECT_TRUE(screen->isAppeared());
+    child->dismiss();
+    settleUi();
+    EXPECT_EQ(t.navOne()->presentedViewController(), nullptr);
+    EXPECT_EQ(t.one->closedReports, 1); // the dismissed screen reports its closing
+}
+
+TEST(NavigationFramework, PoppingAChildTakesItsScreenOffTheStack)
+{
+    TwoTabs t;
+    auto child = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.one, PresentationStyle::CurrentContext);
+    child->push();
+    settleUi();
+    EXPECT_EQ(t.navOne()->viewControllers().size(), 2);
+    child->pop();
+    settleUi();
+    EXPECT_EQ(t.navOne()->viewControllers().size(), 1);
+    ASSERT_NE(child->viewController(), nullptr); // still held by its coordinator
+}
