@@ -33,6 +33,11 @@ ViewController::ViewController(QWidget *parent) : QWidget(parent)
 
 ViewController::~ViewController()
 {
+    // Embedded children are deleted after this body, with the widget tree:
+    // they must not reach back into this screen any more.
+    for (const auto &child : std::as_const(m_children))
+        if (child)
+            child->m_parent = nullptr;
     if (m_presented)
         m_presented->m_presenting = nullptr;
     if (m_presenting && m_presenting->m_presented == this)

@@ -149,3 +149,16 @@ TEST(NavigationLifecycle, ScreensInAnUnselectedTabGetNoCallsUntilTheirTabShows)
     EXPECT_EQ(log, (QStringList{"b2.didLoad", "a.willDisappear", "b2.willAppear", "a.didDisappear",
                                 "b2.didAppear"}));
 }
+
+TEST(NavigationLifecycle, DeletingAScreenWithAnEmbeddedChildDetachesTheChildFirst)
+{
+    QStringList log;
+    auto parent = std::make_unique<RecordingScreen>("parent", &log);
+    bool childSawParent = true;
+    RecordingScreen *child = nullptr;
+    child = new RecordingScreen("child", &log, [&] { childSawParent = child->parentViewController() != nullptr; });
+    parent->addChildViewController(child);
+    ASSERT_EQ(child->parentViewController(), parent.get());
+    parent.reset();
+    EXPECT_FALSE(childSawParent);
+}

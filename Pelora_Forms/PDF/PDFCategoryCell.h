@@ -1,0 +1,46 @@
+#pragma once
+
+#include "PeloraGridModel.h"
+#include "PopoverMenu.h"
+#include "TessaryDynamicDataCell.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class ViewController;
+
+// A tile of the PDF dashboard: a PDF folder's name and how many PDFs it
+// holds. Its more button opens a menu to share the folder or, after a
+// confirmation, delete it and tell the dashboard through the grid store.
+class PDFCategoryCell : public QWidget, public Tessary::DynamicDataCell<PeloraGridModel> {
+    Q_OBJECT
+public:
+    explicit PDFCategoryCell(QWidget *parent = nullptr);
+    ~PDFCategoryCell() override;
+
+    // Title: the folder name followed by " PDF", or the "All PDFs" text as
+    // it is; count: the model's count. Keeps the model in data.
+    void configure(const std::optional<PeloraGridModel> &model) override;
+
+    void moreAction();
+    void shareTapAction();
+    void deleteTapAction();
+
+    std::optional<PeloraGridModel> data;
+    std::unique_ptr<PopoverMenu> popover;
+    QPointer<QPushButton> moreButton;
+    QPointer<QWidget> containerView;
+    QPointer<QLabel> lblCategory;
+    QPointer<QLabel> lblCount;
+    QPointer<QLabel> imgView;
+
+private:
+    void setUpTile();
+    void confirmDeletion(const std::optional<PeloraGridModel> &folder);
+    ViewController *presenter() const;
+};

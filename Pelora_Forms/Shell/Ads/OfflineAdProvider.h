@@ -1,0 +1,9 @@
+#pragma once
+
+#include "AdProvider.h"
+
+// The app's provider: there is no ad network, so no ad ever fills.
+class OfflineAdProvider : public AdProvider {
+public:
+    std::unique_ptr<AppOpenAd> makeAppOpenAd(const QString &adUnitIdentifier) override;
+};
