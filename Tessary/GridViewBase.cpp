@@ -86,7 +86,7 @@ void GridViewBase::layoutCells()
     const int width = m_scroll->viewport()->width();
     m_columns = columnsForWidth(width);
     const int tileWidth = std::max(1, (width - (m_columns + 1) * spacing) / m_columns);
-    const int tileHeight = std::max(1, tileWidth * 4 / 5);
+    const int tileHeight = std::max(minimumTileHeight, tileWidth * 9 / 10);
     const int rows = (static_cast<int>(m_cells.size()) + m_columns - 1) / m_columns;
     // Spread what is left over so both outer margins match.
     const int used = m_columns * tileWidth + (m_columns - 1) * spacing;

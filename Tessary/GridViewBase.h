@@ -31,6 +31,7 @@ public:
 
     static constexpr int spacing = 16;
     static constexpr int minimumTileWidth = 160;
+    static constexpr int minimumTileHeight = 150;
     // Columns for a grid this wide: at least two once two tiles can fit.
     static int columnsForWidth(int width);
 

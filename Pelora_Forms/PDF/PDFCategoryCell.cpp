@@ -5,7 +5,6 @@
 #include "AppWindow.h"
 #include "Color.h"
 #include "Constants.h"
-#include "DashboardTileLayout.h"
 #include "DeletedAction.h"
 #include "GridViewReducer.h"
 #include "ImageAssets.h"
@@ -17,7 +16,7 @@
 
 #include <QVBoxLayout>
 
-PDFCategoryCell::PDFCategoryCell(QWidget *parent) : QWidget(parent)
+PDFCategoryCell::PDFCategoryCell(QWidget *parent) : DashboardTileCell(QStringLiteral("folder"), parent)
 {
     setUpTile();
 }
@@ -26,12 +25,6 @@ PDFCategoryCell::~PDFCategoryCell() = default;
 
 void PDFCategoryCell::setUpTile()
 {
-    const DashboardTileLayout::Parts parts = DashboardTileLayout::build(this, QStringLiteral("folder"));
-    containerView = parts.containerView;
-    lblCategory = parts.lblCategory;
-    lblCount = parts.lblCount;
-    imgView = parts.imgView;
-
     moreButton = new QPushButton(containerView);
     moreButton->setObjectName(QStringLiteral("moreButton"));
     moreButton->setFixedSize(36, 30);
@@ -43,7 +36,7 @@ void PDFCategoryCell::setUpTile()
     moreButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
                                              "QPushButton:pressed { background: rgba(255,255,255,0.2);"
                                              " border-radius: 6px; }"));
-    parts.topRow->addWidget(moreButton, 0, Qt::AlignTop);
+    topRow()->addWidget(moreButton, 0, Qt::AlignTop);
     connect(moreButton, &QPushButton::clicked, this, [this] { moreAction(); });
 }
 
@@ -51,8 +44,8 @@ void PDFCategoryCell::configure(const std::optional<PeloraGridModel> &model)
 {
     const std::optional<QString> name = model ? model->templateName : std::nullopt;
     const QString allPDFs = Constants::NavBar::allPDFsTitle();
-    lblCategory->setText(name == allPDFs ? allPDFs : name.value_or(QString()) + QStringLiteral(" PDF"));
-    lblCount->setText(model ? model->count.value_or(QString()) : QString());
+    showTexts(name == allPDFs ? allPDFs : name.value_or(QString()) + QStringLiteral(" PDF"),
+              model ? model->count.value_or(QString()) : QString());
     data = model;
 }
 

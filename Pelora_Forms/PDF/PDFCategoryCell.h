@@ -1,13 +1,10 @@
 #pragma once
 
-#include "PeloraGridModel.h"
+#include "DashboardTileCell.h"
 #include "PopoverMenu.h"
-#include "TessaryDynamicDataCell.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -17,7 +14,7 @@ class ViewController;
 // A tile of the PDF dashboard: a PDF folder's name and how many PDFs it
 // holds. Its more button opens a menu to share the folder or, after a
 // confirmation, delete it and tell the dashboard through the grid store.
-class PDFCategoryCell : public QWidget, public Tessary::DynamicDataCell<PeloraGridModel> {
+class PDFCategoryCell : public DashboardTileCell {
     Q_OBJECT
 public:
     explicit PDFCategoryCell(QWidget *parent = nullptr);
@@ -34,10 +31,6 @@ public:
     std::optional<PeloraGridModel> data;
     std::unique_ptr<PopoverMenu> popover;
     QPointer<QPushButton> moreButton;
-    QPointer<QWidget> containerView;
-    QPointer<QLabel> lblCategory;
-    QPointer<QLabel> lblCount;
-    QPointer<QLabel> imgView;
 
 private:
     void setUpTile();

@@ -22,6 +22,9 @@ public:
     {
         setObjectName(QStringLiteral("popoverMenu"));
         setFocusPolicy(Qt::StrongFocus);
+        // Clear whatever the window's style sheet says: only the card shows.
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet(QStringLiteral("#popoverMenu { background: transparent; }"));
         m_card = new QWidget(this);
         m_card->setObjectName(QStringLiteral("popoverCard"));
         m_card->setAttribute(Qt::WA_StyledBackground, true);

@@ -38,9 +38,9 @@ TEST(GridViewReducer, AnActionOtherThanDeletionGivesAFreshStateFromNothingOrAFor
     GridViewReducer &reducer = GridViewReducer::shared();
     for (const std::shared_ptr<const ReduxState> &start :
          {std::shared_ptr<const ReduxState>(), std::shared_ptr<const ReduxState>(std::make_shared<OtherState>())}) {
-        const GridViewState &state = asGridState(reducer.reduce(OtherAction(), start));
-        EXPECT_FALSE(state.didSelectedState);
-        EXPECT_FALSE(state.indexPath.has_value());
+        const auto state = reducer.reduce(OtherAction(), start);
+        EXPECT_FALSE(asGridState(state).didSelectedState);
+        EXPECT_FALSE(asGridState(state).indexPath.has_value());
     }
 }
 
