@@ -11,7 +11,7 @@
     <message>
         <source>Build your form desc</source>
         <extracomment>Landing screen: the text under "Build your form"</extracomment>
-        <translation>Design your own form templates row by row, choosing among more than 15 input types: text, numbers, dates, option pickers, images, videos, barcodes and more.</translation>
+        <translation>Design form templates row by row from more than 15 input types: text, dates, pickers, images, videos, barcodes and more.</translation>
     </message>
     <message>
         <source>Powerful features desc</source>
