@@ -1,18 +1,9 @@
+#include "AppDelegate.h"
 #include "AppPaths.h"
-#include "AppWindow.h"
-#include "Color.h"
-#include "ImageAssets.h"
-#include "PlaceholderTabCoordinator.h"
-#include "Tab1ViewController1.h"
-#include "Tab1ViewController2.h"
-#include "Tab2ViewController1.h"
-#include "Tab2ViewController2.h"
-#include "TabBarController.h"
-#include "TabCoordinatorDecorator.h"
-#include "UiAppearance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QUrl>
 
 int main(int argc, char **argv)
 {
@@ -21,36 +12,33 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(PELORA_APP_VERSION));
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Design forms, fill them and turn them into PDFs."));
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("Keep every file of the app under <dir>."),
                                   QStringLiteral("dir"));
     parser.addOption(rootOption);
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open in the app (sign-in replies)."),
+                                 QStringLiteral("[url]"));
     parser.process(app);
     if (parser.isSet(rootOption))
         AppPaths::setRoot(parser.value(rootOption));
 
-    AppWindow window;
-    UiAppearance::setTintColor(appBlueColor());
-    auto tabs = std::make_shared<TabCoordinatorDecorator>(&window);
-    tabs->start();
-    auto addTab = [&](std::shared_ptr<MainCoordinateClient> tab, const QString &title, const QString &image) {
-        tab->setCoordinator(std::make_shared<MainCoordinatorDecorator>());
-        tab->start();
-        tabs->children.push_back(tab);
-        NavigationController *nav = tab->coordinator()->navigationController();
-        nav->setTitle(title);
-        nav->tabBarItem().image = ImageAssets::tintedIcon(image, UiAppearance::unselectedTabColor());
-        nav->tabBarItem().selectedImage = ImageAssets::tintedIcon(image, appBlueColor());
-    };
-    addTab(std::make_shared<PlaceholderTabCoordinator<Tab1ViewController1, Tab1ViewController2>>(),
-           QStringLiteral(" Pelora Forms"), QStringLiteral("doc"));
-    addTab(std::make_shared<PlaceholderTabCoordinator<Tab2ViewController1, Tab2ViewController2>>(),
-           QStringLiteral("PDFs"), QStringLiteral("pdf"));
-    QList<ViewController *> navs;
-    for (const auto &tab : tabs->children)
-        navs.append(tab->coordinator()->navigationController());
-    tabs->tabBarController()->setViewControllers(navs);
-    window.makeKeyAndVisible();
-    return QApplication::exec();
+    const QStringList urls = parser.positionalArguments();
+    if (urls.size() > 1)
+        parser.showHelp(1);
+
+    auto delegate = std::make_shared<AppDelegate>();
+    if (!delegate->didFinishLaunching())
+        return 1;
+    if (!urls.isEmpty()) {
+        const QUrl url(urls.first(), QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty())
+            qWarning("Not a URL: %s", qPrintable(urls.first()));
+        else if (!delegate->openURL(url))
+            qWarning("No part of the app handles the URL %s", qPrintable(url.toDisplayString()));
+    }
+    const int status = QApplication::exec();
+    delegate.reset();
+    return status;
 }

@@ -3,10 +3,12 @@
 #include "UiAppearance.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
 
 #include <algorithm>
-#include <QPainter>
-#include <QToolButton>
+#include <cstdlib>
 
 TabBar::TabBar(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
 {
@@ -51,26 +53,53 @@ QToolButton *TabBar::button(int index) const
     return (index >= 0 && index < m_buttons.size()) ? m_buttons[index] : nullptr;
 }
 
+namespace {
+
+constexpr int iconSide = 28;
+
+// Image insets move the image only (a positive top pushes it down), never
+// the title: the image is drawn shifted on a canvas every tab shares.
+QPoint imageShift(const QMargins &m)
+{
+    return QPoint((m.left() - m.right()) / 2, (m.top() - m.bottom()) / 2);
+}
+
+QIcon shifted(const QIcon &icon, QPoint shift, QSize canvas)
+{
+    if (icon.isNull() || (canvas == QSize(iconSide, iconSide) && shift.isNull()))
+        return icon;
+    const qreal ratio = 2.0; // sharp on high-density screens too
+    QPixmap out(canvas * ratio);
+    out.setDevicePixelRatio(ratio);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    const QPoint origin((canvas.width() - iconSide) / 2 + shift.x(), (canvas.height() - iconSide) / 2 + shift.y());
+    icon.paint(&p, QRect(origin, QSize(iconSide, iconSide)));
+    p.end();
+    return QIcon(out);
+}
+
+} // namespace
+
 void TabBar::refresh()
 {
     const QFont font = UiAppearance::tabBarTitleFont();
+    QSize canvas(iconSide, iconSide);
+    for (const TabBarItem &item : m_items) {
+        const QPoint shift = imageShift(item.imageInsets);
+        canvas = canvas.expandedTo(QSize(iconSide + 2 * std::abs(shift.x()), iconSide + 2 * std::abs(shift.y())));
+    }
     for (int i = 0; i < m_buttons.size(); ++i) {
         const TabBarItem &item = m_items[i];
         QToolButton *button = m_buttons[i];
         const bool selected = i == m_selected;
         const QIcon &icon = (selected && !item.selectedImage.isNull()) ? item.selectedImage : item.image;
-        button->setIcon(icon);
-        button->setIconSize(QSize(28, 28));
+        button->setIcon(shifted(icon, imageShift(item.imageInsets), canvas));
+        button->setIconSize(canvas);
         button->setText(item.title);
         button->setFont(font);
         const QColor color = selected ? UiAppearance::tintColor() : UiAppearance::unselectedTabColor();
-        const QMargins &m = item.imageInsets;
-        // Image insets move the image: a positive top pushes it down.
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; padding-top: %2px; "
-                                             "padding-bottom: %3px; }")
-                                  .arg(color.name())
-                                  .arg(std::max(0, m.top() - m.bottom()))
-                                  .arg(std::max(0, m.bottom() - m.top())));
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }").arg(color.name()));
     }
 }
 

@@ -11,17 +11,17 @@
     <message>
         <source>Build your form desc</source>
         <extracomment>Landing screen: the text under "Build your form"</extracomment>
-        <translation>Design your own form templates row by row, choosing among more than 15 input types: text, numbers, dates, option pickers, images, videos, barcodes and more.</translation>
+        <translation>Design form templates row by row with over 15 input types, from dates to barcodes.</translation>
     </message>
     <message>
         <source>Powerful features desc</source>
         <extracomment>Landing screen: the text under "Powerful features"</extracomment>
-        <translation>Scan text and barcodes, measure with augmented reality, pick places on a map, sign forms and affix your own stamps.</translation>
+        <translation>Scan text and barcodes, measure in AR, pick places on a map and stamp your forms.</translation>
     </message>
     <message>
         <source>Create PDF and Collaborate desc</source>
         <extracomment>Landing screen: the text under "Create PDF and Collaborate"</extracomment>
-        <translation>Turn filled forms into branded PDFs, lock them with a password, e-mail and share them, or export them to Excel and Google Sheets.</translation>
+        <translation>Turn forms into branded PDFs, share them or export them to Excel and Google Sheets.</translation>
     </message>
 </context>
 </TS>

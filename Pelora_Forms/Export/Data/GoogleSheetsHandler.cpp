@@ -1,0 +1,13 @@
+#include "GoogleSheetsHandler.h"
+
+GoogleSheetsHandler &GoogleSheetsHandler::shared()
+{
+    static GoogleSheetsHandler instance;
+    return instance;
+}
+
+void GoogleSheetsHandler::setGoogleUser(const std::optional<GoogleUser> &user)
+{
+    m_googleUser = user;
+    m_signedInState = user ? GoogleSignedInState::signedIn : GoogleSignedInState::signedOut;
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class GoogleSignedInState { signedIn, signedOut };

@@ -1,0 +1,184 @@
+#include "LandingViewController.h"
+
+#include "HightlightView.h"
+#include "ImageAssets.h"
+#include "KuvButton.h"
+#include "KuvConstants.h"
+#include "LandingViewModel.h"
+#include "ViewAnimator.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace {
+using Metrics = KuvConstants::LandingScreen::Metrics;
+constexpr int tileSide = 100;
+constexpr double tileCornerRadius = 20;
+
+int px(double points)
+{
+    return static_cast<int>(points);
+}
+} // namespace
+
+LandingViewController::LandingViewController(QWidget *parent)
+    : ViewController(parent),
+      m_scanButton(new KuvButton(KuvConstants::LandingScreen::Text::continueTitle(), QRect(), this)),
+      m_highlightView(new HightlightView(QRect(), this)), m_imageContainer(new QWidget(this))
+{
+    setObjectName(QStringLiteral("LandingViewController"));
+    m_scanButton->setObjectName(QStringLiteral("continueButton"));
+    m_scanButton->hide();
+    m_highlightView->hide();
+
+    m_imageContainer->setObjectName(QStringLiteral("imageContainer"));
+    m_imageContainer->setGeometry(0, 0, tileSide, tileSide);
+    m_imageContainer->setAttribute(Qt::WA_StyledBackground);
+    m_imageContainer->setStyleSheet(
+        QStringLiteral("#imageContainer { background: yellow; border-radius: %1px; }").arg(tileCornerRadius));
+    auto *shadow = new QGraphicsDropShadowEffect(m_imageContainer);
+    QColor grey(Qt::gray);
+    grey.setAlphaF(0.8);
+    shadow->setColor(grey);
+    shadow->setBlurRadius(3 * 2); // a layer's shadow radius is about half a blur radius
+    shadow->setOffset(3, 3);
+    m_imageContainer->setGraphicsEffect(shadow);
+    m_imageContainer->hide();
+}
+
+LandingViewController::~LandingViewController() = default;
+
+void LandingViewController::viewDidLoad()
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("LandingViewController { background: white; }"));
+    setUpViewModel();
+}
+
+void LandingViewController::viewWillAppear(bool)
+{
+    ViewAnimator::fadeIn(this, 0.75, 0.3);
+}
+
+void LandingViewController::setUpViewModel()
+{
+    m_viewModel = std::make_unique<LandingViewModel>();
+    bind();
+    m_viewModel->loadHighlights();
+}
+
+void LandingViewController::bind()
+{
+    QPointer<LandingViewController> self = this;
+    m_cancellable = m_viewModel->currentValueSubject.sink([self](const std::optional<LandingModel> &) {
+        if (!self || !self->m_viewModel || !self->m_viewModel->currentValueSubject.value())
+            return;
+        self->layoutContinueButton();
+        self->layoutHighlights();
+        self->layoutImage();
+    });
+}
+
+void LandingViewController::layoutContinueButton()
+{
+    m_scanButton->setAccessibleName(KuvConstants::LandingScreen::Text::continueTitle());
+    QPointer<LandingViewController> self = this;
+    m_scanButton->buttonPressedAction = [self] {
+        if (!self)
+            return;
+        if (auto delegate = self->coordinatorDelegate())
+            delegate->landingFinished();
+    };
+    m_scanButton->show();
+    m_buttonLaidOut = true;
+    applyLayout();
+}
+
+void LandingViewController::layoutHighlights()
+{
+    // The list is made anew from the current value; the plain one goes.
+    auto *next = new HightlightView(m_viewModel->currentValueSubject.value(), QRect(), this);
+    next->setObjectName(QStringLiteral("highlightView"));
+    delete m_highlightView;
+    m_highlightView = next;
+    m_highlightView->show();
+    applyLayout();
+}
+
+QLabel *LandingViewController::scanImageView()
+{
+    if (!m_scanImageView) {
+        m_scanImageView = new QLabel(m_imageContainer);
+        m_scanImageView->setObjectName(QStringLiteral("scanImageView"));
+        m_scanImageView->setGeometry(0, 0, tileSide, tileSide);
+        m_scanImageView->setScaledContents(true);
+    }
+    return m_scanImageView;
+}
+
+void LandingViewController::layoutImage()
+{
+    QLabel *imageView = scanImageView();
+    // The image view clips to its rounded corners.
+    const QImage image = makeImage();
+    QPixmap rounded(imageView->size() * devicePixelRatioF());
+    rounded.setDevicePixelRatio(devicePixelRatioF());
+    rounded.fill(Qt::transparent);
+    {
+        QPainter p(&rounded);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, imageView->width(), imageView->height()), tileCornerRadius,
+                            tileCornerRadius);
+        p.setClipPath(clip);
+        p.drawImage(QRectF(0, 0, imageView->width(), imageView->height()), image);
+    }
+    imageView->setPixmap(rounded);
+    m_imageContainer->show();
+    m_imageLaidOut = true;
+    applyLayout();
+}
+
+QImage LandingViewController::makeImage() const
+{
+    const QImage asset = ImageAssets::image(QStringLiteral("pelora"), QSize(200, 200));
+    QImage drawn(200, 200, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    if (!asset.isNull()) {
+        QPainter p(&drawn);
+        p.drawImage(QRect(0, 0, 200, 200), asset);
+    }
+    return drawn;
+}
+
+void LandingViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    applyLayout();
+}
+
+// The constraints of the layout functions, applied to the current size.
+void LandingViewController::applyLayout()
+{
+    const int w = width();
+    const int h = height();
+    if (m_buttonLaidOut) {
+        const int buttonWidth = px(w * Metrics::buttonWidthRatio());
+        const int buttonHeight = px(Metrics::buttonHeight());
+        m_scanButton->setGeometry((w - buttonWidth) / 2, h + px(Metrics::buttonTrailing()) - buttonHeight,
+                                  buttonWidth, buttonHeight);
+    }
+    const int listWidth = px(w * Metrics::listWidthRatio());
+    const int listHeight = px(Metrics::listHeight());
+    const QRect list((w - listWidth) / 2, (h - listHeight) / 2, listWidth, listHeight);
+    m_highlightView->setFrame(list);
+    if (m_imageLaidOut) {
+        const int side = px(Metrics::imageWidth());
+        m_imageContainer->setGeometry((w - side) / 2, list.top() + px(Metrics::imageOffset()) - px(Metrics::imageHeight()),
+                                      side, px(Metrics::imageHeight()));
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Cancellable.h"
+#include "LandingViewControllerCoordinatorDelegate.h"
+#include "ViewController.h"
+
+#include <QImage>
+
+#include <memory>
+
+class HightlightView;
+class KuvButton;
+class LandingViewModel;
+class QLabel;
+
+// The first-launch screen: the "pelora" tile, the highlights under
+// "What's in there?" and "Continue".
+class LandingViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit LandingViewController(QWidget *parent = nullptr);
+    ~LandingViewController() override;
+
+    LandingViewModel *viewModel() const { return m_viewModel.get(); }
+    KuvButton *scanButton() const { return m_scanButton; }
+    HightlightView *highlightView() const { return m_highlightView; }
+    QLabel *scanImageView();
+    QWidget *imageContainer() const { return m_imageContainer; }
+
+    std::shared_ptr<LandingViewControllerCoordinatorDelegate> coordinatorDelegate() const
+    {
+        return m_coordinatorDelegate.lock();
+    }
+    void setCoordinatorDelegate(const std::shared_ptr<LandingViewControllerCoordinatorDelegate> &delegate)
+    {
+        m_coordinatorDelegate = delegate;
+    }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void setUpViewModel();
+    void bind();
+    void layoutHighlights();
+    void layoutContinueButton();
+    void layoutImage();
+    QImage makeImage() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyLayout();
+
+    std::unique_ptr<LandingViewModel> m_viewModel;
+    Cancellable m_cancellable;
+    KuvButton *m_scanButton;
+    std::weak_ptr<LandingViewControllerCoordinatorDelegate> m_coordinatorDelegate;
+    HightlightView *m_highlightView;
+    QLabel *m_scanImageView = nullptr;
+    QWidget *m_imageContainer;
+    bool m_buttonLaidOut = false;
+    bool m_imageLaidOut = false;
+};

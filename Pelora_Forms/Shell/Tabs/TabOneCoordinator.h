@@ -1,0 +1,11 @@
+#pragma once
+
+#include "PlaceholderTabCoordinator.h"
+#include "Tab1ViewController1.h"
+#include "Tab1ViewController2.h"
+
+// The coordinator of the forms tab.
+class TabOneCoordinator : public PlaceholderTabCoordinator<Tab1ViewController1, Tab1ViewController2> {
+public:
+    void start() override;
+};

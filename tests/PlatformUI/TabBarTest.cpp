@@ -1,0 +1,42 @@
+#include "TabBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+QIcon solidIcon()
+{
+    QPixmap square(28, 28);
+    square.fill(Qt::black);
+    return QIcon(square);
+}
+
+int firstDrawnRow(const QToolButton *button)
+{
+    const QImage image = button->icon().pixmap(button->iconSize()).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 128)
+                return y;
+    return -1;
+}
+
+} // namespace
+
+TEST(TabBar, ImageInsetsMoveTheImageButNotTheTitle)
+{
+    TabBar bar;
+    TabBarItem plain{"Forms", solidIcon(), solidIcon(), {}};
+    TabBarItem lowered{"PDFs", solidIcon(), solidIcon(), QMargins(0, 3, 0, -3)};
+    bar.setItems({plain, lowered});
+    // Every tab keeps the same image area, so the titles stay on one line.
+    EXPECT_EQ(bar.button(0)->iconSize(), bar.button(1)->iconSize());
+    EXPECT_EQ(bar.button(0)->styleSheet(), bar.button(1)->styleSheet());
+    EXPECT_EQ(firstDrawnRow(bar.button(1)) - firstDrawnRow(bar.button(0)), 3);
+
+    bar.setItems({plain, plain});
+    EXPECT_EQ(bar.button(0)->iconSize(), QSize(28, 28));
+}
