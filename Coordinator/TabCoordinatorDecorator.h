@@ -1,12 +1,12 @@
 #pragma once
 
+#include "AppWindow.h"
 #include "MainCoordinateClient.h"
 #include "ScreenHandle.h"
 
 #include <memory>
 #include <vector>
 
-class AppWindow;
 class TabBarController;
 
 // The tab bar of the window: the tab coordinators in tab order and the tab
