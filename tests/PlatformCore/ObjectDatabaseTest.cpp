@@ -47,6 +47,32 @@ struct Note {
     bool operator==(const Note &) const = default;
 };
 
+// A read-only view of Note: its key and text, nothing else.
+struct NoteHeader {
+    std::optional<QString> noteId;
+    std::optional<QString> text;
+
+    static constexpr const char *objectTypeName = "Note";
+    static QString primaryKey() { return QStringLiteral("noteId"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("text", &NoteHeader::text), objectField("noteId", &NoteHeader::noteId));
+    }
+};
+
+// Claims to be a Note, but "text" is bytes there.
+struct WrongNote {
+    std::optional<QString> noteId;
+    std::optional<QByteArray> text;
+
+    static constexpr const char *objectTypeName = "Note";
+    static QString primaryKey() { return QStringLiteral("noteId"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("noteId", &WrongNote::noteId), objectField("text", &WrongNote::text));
+    }
+};
+
 // Not in the schema below.
 struct Stranger {
     std::optional<QString> id;
@@ -390,6 +416,31 @@ TEST_F(ObjectDatabaseTest, ReadsManyRecordsWhetherTheirRowsLieTogetherOrFarApart
     const auto picked = db->objects<Note>(ObjectQuery<Note>().equals(&Note::text, QStringLiteral("picked")));
     ASSERT_EQ(picked->size(), 60);
     check(*picked, 10);
+}
+
+TEST_F(ObjectDatabaseTest, AProjectionReadsSomeFieldsAndCannotBeWritten)
+{
+    auto db = openDb();
+    Note full = note("a", "hello");
+    full.tags = {tag("t")};
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.add(full);
+        t.add(note("b"));
+    });
+    const auto headers = db->objects<NoteHeader>(ObjectQuery<NoteHeader>().newestFirst());
+    ASSERT_TRUE(headers);
+    ASSERT_EQ(headers->size(), 2);
+    EXPECT_EQ(headers->at(0).noteId, QStringLiteral("b"));
+    EXPECT_EQ(headers->at(1).text, QStringLiteral("hello"));
+    EXPECT_EQ(db->object<NoteHeader>(QStringLiteral("a"))->text, QStringLiteral("hello"));
+
+    const auto error = db->write([](WriteTransaction &t) {
+        t.add(NoteHeader{QStringLiteral("a"), QStringLiteral("overwritten")});
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(db->object<Note>(QStringLiteral("a")), full);
+    EXPECT_FALSE(db->objects<WrongNote>().has_value());
+    EXPECT_EQ(db->lastError()->code(), ObjectDatabaseError::Code::UnknownType);
 }
 
 TEST_F(ObjectDatabaseTest, ALowerSchemaVersionIsUpgradedInPlaceAndAHigherOneRefused)

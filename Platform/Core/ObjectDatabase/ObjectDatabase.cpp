@@ -287,18 +287,32 @@ bool ObjectDatabase::checkThread() const
     return false;
 }
 
-const ObjectTableSql *ObjectDatabase::tableSql(std::type_index type, const ObjectTypeDescription &description) const
+const ObjectTableSql *ObjectDatabase::tableSql(std::type_index type, const ObjectTypeDescription &description,
+                                               Access access) const
 {
-    if (auto it = m_tables.find(type); it != m_tables.end())
-        return &it->second;
-    const ObjectTypeDescription *configured = m_configuration.type(description.name());
-    if (!configured || !(*configured == description)) {
+    auto it = m_tables.find(type);
+    if (it == m_tables.end()) {
+        const ObjectTypeDescription *configured = m_configuration.type(description.name());
+        bool projection = configured && configured->primaryKey() == description.primaryKey();
+        for (const ObjectFieldDescription &field : description.fields()) {
+            const ObjectFieldDescription *stored = configured ? configured->field(field.name) : nullptr;
+            projection = projection && stored && *stored == field;
+        }
+        if (!projection) {
+            fail(ObjectDatabaseError::Code::UnknownType,
+                 QStringLiteral("The record type %1 is not part of the schema of “%2”.")
+                     .arg(description.name(), m_configuration.filePath));
+            return nullptr;
+        }
+        it = m_tables.emplace(type, Table{ObjectTableSql(description), *configured == description}).first;
+    }
+    if (access == Access::Write && !it->second.writable) {
         fail(ObjectDatabaseError::Code::UnknownType,
-             QStringLiteral("The record type %1 is not part of the schema of “%2”.")
-                 .arg(description.name(), m_configuration.filePath));
+             QStringLiteral("%1 is read through a part of its fields only and cannot be written that way.")
+                 .arg(description.name()));
         return nullptr;
     }
-    return &m_tables.emplace(type, ObjectTableSql(description)).first->second;
+    return &it->second.sql;
 }
 
 std::optional<ObjectDatabaseError> ObjectDatabase::write(const std::function<void(WriteTransaction &)> &body)

@@ -96,15 +96,22 @@ private:
     ObjectDatabaseError failWithSqlite(ObjectDatabaseError::Code code, const QString &what) const;
     bool checkThread() const;
 
-    // The SQL of R's table; null (reported) when R is not in the configured schema.
+    // The SQL of R's table; null (reported) when R is not in the configured
+    // schema. A projection (see ObjectRecord.h) may be read, never written.
+    enum class Access { Read, Write };
     template <ObjectRecord R>
-    const ObjectTableSql *tableSql() const;
-    const ObjectTableSql *tableSql(std::type_index type, const ObjectTypeDescription &description) const;
+    const ObjectTableSql *tableSql(Access access = Access::Read) const;
+    const ObjectTableSql *tableSql(std::type_index type, const ObjectTypeDescription &description,
+                                   Access access) const;
 
     ObjectDatabaseConfiguration m_configuration;
     std::thread::id m_owner;
     mutable SqliteConnection m_connection;
-    mutable std::unordered_map<std::type_index, ObjectTableSql> m_tables;
+    struct Table {
+        ObjectTableSql sql;
+        bool writable;
+    };
+    mutable std::unordered_map<std::type_index, Table> m_tables;
     mutable std::optional<ObjectDatabaseError> m_lastError;
     bool m_inWrite = false;
     quint64 m_fileDevice = 0;

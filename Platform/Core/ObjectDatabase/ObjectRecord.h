@@ -23,6 +23,11 @@
 //
 // The primary key is a text field; linked record types must not link back
 // (the type graph has no cycles).
+//
+// A projection is a second C++ type with the same objectTypeName and primary
+// key and some of the fields: reading it skips the others (a list screen needs
+// the names of 10,000 forms, not their rows). Projections are read-only, so a
+// part of a record can never be stored over the whole.
 template <class T>
 concept ObjectRecord = HasObjectFields<T> && std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> &&
                        requires {

@@ -49,9 +49,56 @@ class ObjectRecordIO {
         return n;
     }
 
+    // Reads the statement's rows (columns: "_id", then the column fields). With
+    // `wanted` (ascending ids, the statement also ascending) other rows are skipped.
     template <ObjectRecord R>
     static bool readRows(const ObjectDatabase &db, SqliteStatement &statement, Loaded<R> &loaded,
-                         LinkColumns &links);
+                         LinkColumns &links, const std::vector<qint64> *wanted = nullptr);
+    // Hands out loaded records by id: a copy while the record is wanted again
+    // later, the record itself at its last use.
+    template <ObjectRecord R>
+    class Handout {
+    public:
+        Handout(Loaded<R> &loaded, const std::vector<qint64> &uses)
+            : m_loaded(loaded), m_remaining(loaded.ids.size()),
+              m_contiguous(!loaded.ids.empty() &&
+                           loaded.ids.back() - loaded.ids.front() + 1 == static_cast<qint64>(loaded.ids.size()))
+        {
+            for (qint64 id : uses) {
+                const qsizetype at = indexOf(id);
+                if (at >= 0)
+                    ++m_remaining[static_cast<size_t>(at)];
+            }
+        }
+        // Assigns the record with this id to `target`; false when there is none.
+        bool give(qint64 id, std::optional<R> &target) { return give(id, [&](R &&r) { target = std::move(r); }, [&](const R &r) { target = r; }); }
+        bool give(qint64 id, QList<R> &target) { return give(id, [&](R &&r) { target.append(std::move(r)); }, [&](const R &r) { target.append(r); }); }
+
+    private:
+        template <class Move, class Copy>
+        bool give(qint64 id, Move move, Copy copy)
+        {
+            const qsizetype at = id ? indexOf(id) : -1;
+            if (at < 0)
+                return false;
+            if (--m_remaining[static_cast<size_t>(at)] == 0)
+                move(std::move(m_loaded.records[at]));
+            else
+                copy(m_loaded.records.at(at));
+            return true;
+        }
+        qsizetype indexOf(qint64 id) const
+        {
+            if (!m_contiguous)
+                return indexOfSorted(m_loaded.ids, id);
+            const qint64 at = id - m_loaded.ids.front();
+            return at >= 0 && at < static_cast<qint64>(m_loaded.ids.size()) ? static_cast<qsizetype>(at) : -1;
+        }
+
+        Loaded<R> &m_loaded;
+        std::vector<int> m_remaining;
+        bool m_contiguous;
+    };
     template <ObjectRecord R>
     static bool complete(const ObjectDatabase &db, const ObjectTableSql &sql, Loaded<R> &loaded,
                          const LinkColumns &links);
@@ -77,9 +124,11 @@ class ObjectRecordIO {
 
 template <ObjectRecord R>
 bool ObjectRecordIO::readRows(const ObjectDatabase &db, SqliteStatement &statement, Loaded<R> &loaded,
-                              LinkColumns &links)
+                              LinkColumns &links, const std::vector<qint64> *wanted)
 {
     links.resize(static_cast<size_t>(linkFieldCount<R>()));
+    std::vector<SqliteStatement::RecentText> recent(std::tuple_size_v<decltype(R::objectFields())> + 1);
+    size_t next = 0;
     for (;;) {
         const SqliteStatement::Step step = statement.step();
         if (step == SqliteStatement::Step::Done)
@@ -89,7 +138,14 @@ bool ObjectRecordIO::readRows(const ObjectDatabase &db, SqliteStatement &stateme
                               QStringLiteral("Could not read %1").arg(QLatin1String(R::objectTypeName)));
             return false;
         }
-        loaded.ids.push_back(statement.int64(0));
+        const qint64 id = statement.int64(0);
+        if (wanted) {
+            while (next < wanted->size() && (*wanted)[next] < id)
+                ++next;
+            if (next == wanted->size() || (*wanted)[next] != id)
+                continue;
+        }
+        loaded.ids.push_back(id);
         R &record = loaded.records.emplace_back();
         int column = 1;
         size_t link = 0;
@@ -97,7 +153,8 @@ bool ObjectRecordIO::readRows(const ObjectDatabase &db, SqliteStatement &stateme
             using Member = ObjectFieldMember<decltype(field)>;
             constexpr ObjectFieldKind kind = ObjectFieldTraits<Member>::kind;
             if constexpr (kind == ObjectFieldKind::Text) {
-                record.*(field.member) = statement.text(column++);
+                record.*(field.member) = statement.text(column, recent[static_cast<size_t>(column)]);
+                ++column;
             } else if constexpr (kind == ObjectFieldKind::Bytes) {
                 record.*(field.member) = statement.bytes(column++);
             } else if constexpr (kind == ObjectFieldKind::Link) {
@@ -129,11 +186,9 @@ bool ObjectRecordIO::complete(const ObjectDatabase &db, const ObjectTableSql &sq
                 ok = false;
                 return;
             }
-            for (size_t i = 0; i < ids.size(); ++i) {
-                const qsizetype at = ids[i] ? indexOfSorted(targets->ids, ids[i]) : -1;
-                if (at >= 0)
-                    loaded.records[static_cast<qsizetype>(i)].*(field.member) = targets->records.at(at);
-            }
+            Handout<typename Traits::LinkedType> handout(*targets, ids);
+            for (size_t i = 0; i < ids.size(); ++i)
+                handout.give(ids[i], loaded.records[static_cast<qsizetype>(i)].*(field.member));
         } else if constexpr (kind == ObjectFieldKind::TextList || kind == ObjectFieldKind::BytesList) {
             if (!ok)
                 return;
@@ -157,19 +212,17 @@ bool ObjectRecordIO::complete(const ObjectDatabase &db, const ObjectTableSql &sq
                                  });
             if (!ok)
                 return;
-            auto targets = loadByIds<typename Traits::LinkedType>(db, std::move(all));
+            auto targets = loadByIds<typename Traits::LinkedType>(db, all);
             if (!targets) {
                 ok = false;
                 return;
             }
+            Handout<typename Traits::LinkedType> handout(*targets, all);
             for (size_t i = 0; i < perRecord.size(); ++i) {
                 auto &list = loaded.records[static_cast<qsizetype>(i)].*(field.member);
                 list.reserve(static_cast<qsizetype>(perRecord[i].size()));
-                for (qint64 id : perRecord[i]) {
-                    const qsizetype at = indexOfSorted(targets->ids, id);
-                    if (at >= 0)
-                        list.append(targets->records.at(at));
-                }
+                for (qint64 id : perRecord[i])
+                    handout.give(id, list);
             }
         }
     });
@@ -197,23 +250,10 @@ std::optional<ObjectRecordIO::Loaded<R>> ObjectRecordIO::loadByIds(const ObjectD
         }
         statement.bind(1, ids.front());
         statement.bind(2, ids.back());
-        Loaded<R> range;
-        LinkColumns rangeLinks;
-        if (!readRows(db, statement, range, rangeLinks))
+        loaded.ids.reserve(ids.size());
+        loaded.records.reserve(static_cast<qsizetype>(ids.size()));
+        if (!readRows(db, statement, loaded, links, &ids))
             return std::nullopt;
-        links.resize(rangeLinks.size());
-        // Keep only the wanted rows of the range (both lists are sorted).
-        size_t want = 0;
-        for (size_t i = 0; i < range.ids.size() && want < ids.size(); ++i) {
-            while (want < ids.size() && ids[want] < range.ids[i])
-                ++want;
-            if (want < ids.size() && ids[want] == range.ids[i]) {
-                loaded.ids.push_back(range.ids[i]);
-                loaded.records.append(std::move(range.records[static_cast<qsizetype>(i)]));
-                for (size_t l = 0; l < links.size(); ++l)
-                    links[l].push_back(rangeLinks[l][i]);
-            }
-        }
     } else {
         SqliteStatement statement = db.m_connection.prepare(sql->select() + QStringLiteral(" WHERE \"_id\"=?1"));
         if (!statement.isValid()) {
@@ -315,7 +355,7 @@ std::optional<qsizetype> ObjectRecordIO::count(const ObjectDatabase &db, const O
 template <ObjectRecord R>
 std::optional<qint64> ObjectRecordIO::add(const ObjectDatabase &db, const R &record)
 {
-    const ObjectTableSql *sql = db.tableSql<R>();
+    const ObjectTableSql *sql = db.tableSql<R>(ObjectDatabase::Access::Write);
     if (!sql)
         return std::nullopt;
     // What the record links to is stored first, so its row ids can be written.
@@ -417,7 +457,7 @@ std::optional<qint64> ObjectRecordIO::add(const ObjectDatabase &db, const R &rec
 template <ObjectRecord R>
 std::optional<int> ObjectRecordIO::remove(const ObjectDatabase &db, const ObjectFilter &filter)
 {
-    const ObjectTableSql *sql = db.tableSql<R>();
+    const ObjectTableSql *sql = db.tableSql<R>(ObjectDatabase::Access::Write);
     if (!sql)
         return std::nullopt;
     return removeMatching(db, *sql, ObjectTypeDescription::of<R>(), filter);
@@ -426,10 +466,10 @@ std::optional<int> ObjectRecordIO::remove(const ObjectDatabase &db, const Object
 // --- ObjectDatabase's typed members -----------------------------------------
 
 template <ObjectRecord R>
-const ObjectTableSql *ObjectDatabase::tableSql() const
+const ObjectTableSql *ObjectDatabase::tableSql(Access access) const
 {
     static const ObjectTypeDescription description = ObjectTypeDescription::of<R>();
-    return tableSql(std::type_index(typeid(R)), description);
+    return tableSql(std::type_index(typeid(R)), description, access);
 }
 
 template <ObjectRecord R>

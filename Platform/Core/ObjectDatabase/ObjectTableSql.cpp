@@ -99,8 +99,11 @@ QStringList ObjectTableSql::createDependents() const
             value += QStringLiteral(" REFERENCES %1(\"_id\") ON DELETE CASCADE").arg(quoted(f.linkedType));
         statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1(\"owner\" INTEGER NOT NULL REFERENCES %2(\"_id\") "
                                      "ON DELETE CASCADE, \"position\" INTEGER NOT NULL, %3, "
-                                     "PRIMARY KEY(\"owner\",\"position\")) WITHOUT ROWID")
-                          .arg(listTable(f.name), m_table, value);
+                                     "PRIMARY KEY(\"owner\",\"position\"))%4")
+                          .arg(listTable(f.name), m_table, value,
+                               // Small values live in the key's own b-tree; pictures stay
+                               // out of it, or every key comparison would copy them.
+                               f.kind == ObjectFieldKind::BytesList ? QString() : QStringLiteral(" WITHOUT ROWID"));
         if (f.kind == ObjectFieldKind::LinkList)
             statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(\"value\")")
                               .arg(quoted(m_type.name() + QStringLiteral("._list.") + f.name),

@@ -140,6 +140,19 @@ std::optional<QString> SqliteStatement::text(int column) const
     return QString::fromUtf8(data, size);
 }
 
+std::optional<QString> SqliteStatement::text(int column, RecentText &recent) const
+{
+    if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const size_t size = static_cast<size_t>(sqlite3_column_bytes(m_statement, column));
+    if (size != recent.bytes.size() || recent.bytes.compare(0, size, data, size) != 0) {
+        recent.bytes.assign(data, size);
+        recent.value = QString::fromUtf8(data, static_cast<qsizetype>(size));
+    }
+    return recent.value;
+}
+
 std::optional<QByteArray> SqliteStatement::bytes(int column) const
 {
     if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)

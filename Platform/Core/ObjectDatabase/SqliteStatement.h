@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <optional>
+#include <string>
 
 struct sqlite3_stmt;
 
@@ -50,6 +51,13 @@ public:
     bool isNull(int column) const;
     qint64 int64(int column) const;
     std::optional<QString> text(int column) const;
+    // The last text read from a column, so that a run of equal values (a
+    // template's name on each of its rows) shares one string.
+    struct RecentText {
+        std::string bytes;
+        QString value;
+    };
+    std::optional<QString> text(int column, RecentText &recent) const;
     std::optional<QByteArray> bytes(int column) const;
 
     // Runs the statement to its end; false on an error.
