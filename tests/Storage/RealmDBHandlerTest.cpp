@@ -292,6 +292,18 @@ TEST_F(RealmDBHandlerTest, ThreadsShareOneHandleAndEachGetsItsOwnConnection)
 
 class StoredRecordsTest : public RealmDBHandlerTest {
 protected:
+    void SetUp() override
+    {
+        RealmDBHandlerTest::SetUp();
+        db = RealmDBHandler::shared().database();
+        ASSERT_TRUE(db);
+    }
+    void TearDown() override
+    {
+        db.reset();
+        RealmDBHandlerTest::TearDown();
+    }
+
     static PeloraFormRowEntity row(const QString &formId, const QString &title, const QString &value)
     {
         PeloraFormTemplate copy;
@@ -304,12 +316,12 @@ protected:
         r.rowTemplate = copy;
         return r;
     }
+
+    std::shared_ptr<ObjectDatabase> db;
 };
 
 TEST_F(StoredRecordsTest, EveryRecordTypeOfTheSchemaIsStoredAndReadWhole)
 {
-    auto db = RealmDBHandler::shared().database();
-    ASSERT_TRUE(db);
     PeloraFormTemplate templateRow;
     templateRow.primaryId = QStringLiteral("PeloraTemplate_Colour_Car");
     templateRow.title = QStringLiteral("Colour");
@@ -359,8 +371,6 @@ TEST_F(StoredRecordsTest, EveryRecordTypeOfTheSchemaIsStoredAndReadWhole)
 
 TEST_F(StoredRecordsTest, ASavedFormUpdatesInPlaceAndItsRowListKeepsOrderAndDuplicates)
 {
-    auto db = RealmDBHandler::shared().database();
-    ASSERT_TRUE(db);
     PeloraFormEntity first;
     first.formId = QStringLiteral("F1");
     first.rowEntities = {row("F1", "A", "1"), row("F1", "B", "2")};
@@ -386,8 +396,6 @@ TEST_F(StoredRecordsTest, ASavedFormUpdatesInPlaceAndItsRowListKeepsOrderAndDupl
 
 TEST_F(StoredRecordsTest, DeletingARowLeavesTheFormsListAndDeletingACopyClearsTheLink)
 {
-    auto db = RealmDBHandler::shared().database();
-    ASSERT_TRUE(db);
     PeloraFormEntity form;
     form.formId = QStringLiteral("F");
     form.rowEntities = {row("F", "A", "1"), row("F", "B", "2"), row("F", "A", "1")};

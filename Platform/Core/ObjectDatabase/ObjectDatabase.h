@@ -62,6 +62,8 @@ public:
     bool isOnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
 
     // Reads. None means the read failed (reported, and kept in lastError()).
+    // Keep the result in a variable before iterating it: `for (x : *db->objects<R>())`
+    // iterates a temporary that is already gone.
     template <ObjectRecord R>
     std::optional<QList<R>> objects(const ObjectQuery<R> &query = ObjectQuery<R>()) const;
     // The record stored under the key (an absent key finds the one record with

@@ -3,6 +3,7 @@
 #include "ObjectDatabase.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -33,10 +34,19 @@ class ObjectRecordIO {
     template <ObjectRecord R>
     struct Loaded {
         std::vector<qint64> ids;
-        QList<R> records;
+        // Not one contiguous block: 200,000 rows would make one huge allocation
+        // that goes back to the system after every read and must be faulted in again.
+        std::deque<R> records;
     };
     // Per link field, per record: the linked row id (0 when absent).
     using LinkColumns = std::vector<std::vector<qint64>>;
+
+    template <ObjectRecord R>
+    static const ObjectTypeDescription &description()
+    {
+        static const ObjectTypeDescription made = ObjectTypeDescription::of<R>();
+        return made;
+    }
 
     template <ObjectRecord R>
     static int linkFieldCount()
@@ -82,9 +92,9 @@ class ObjectRecordIO {
             if (at < 0)
                 return false;
             if (--m_remaining[static_cast<size_t>(at)] == 0)
-                move(std::move(m_loaded.records[at]));
+                move(std::move(m_loaded.records[static_cast<size_t>(at)]));
             else
-                copy(m_loaded.records.at(at));
+                copy(m_loaded.records[static_cast<size_t>(at)]);
             return true;
         }
         qsizetype indexOf(qint64 id) const
@@ -104,6 +114,18 @@ class ObjectRecordIO {
                          const LinkColumns &links);
     template <ObjectRecord R>
     static std::optional<Loaded<R>> loadByIds(const ObjectDatabase &db, std::vector<qint64> ids);
+    // Loads the records that `uses` (row ids, 0 for none) refer to and lets
+    // assign(handout) place them.
+    template <ObjectRecord L, class Assign>
+    static bool resolveLinks(const ObjectDatabase &db, const std::vector<qint64> &uses, Assign assign)
+    {
+        auto targets = loadByIds<L>(db, uses);
+        if (!targets)
+            return false;
+        Handout<L> handout(*targets, uses);
+        assign(handout);
+        return true;
+    }
 
     // Position of `id` in a sorted id list, or -1.
     static qsizetype indexOfSorted(const std::vector<qint64> &sortedIds, qint64 id);
@@ -181,20 +203,16 @@ bool ObjectRecordIO::complete(const ObjectDatabase &db, const ObjectTableSql &sq
             const std::vector<qint64> &ids = links[link++];
             if (!ok)
                 return;
-            auto targets = loadByIds<typename Traits::LinkedType>(db, ids);
-            if (!targets) {
-                ok = false;
-                return;
-            }
-            Handout<typename Traits::LinkedType> handout(*targets, ids);
-            for (size_t i = 0; i < ids.size(); ++i)
-                handout.give(ids[i], loaded.records[static_cast<qsizetype>(i)].*(field.member));
+            ok = resolveLinks<typename Traits::LinkedType>(db, ids, [&](auto &handout) {
+                for (size_t i = 0; i < ids.size(); ++i)
+                    handout.give(ids[i], loaded.records[i].*(field.member));
+            });
         } else if constexpr (kind == ObjectFieldKind::TextList || kind == ObjectFieldKind::BytesList) {
             if (!ok)
                 return;
             ok = readListEntries(db, sql.list(QLatin1String(field.name)), loaded.ids,
                                  [&](qsizetype index, const SqliteStatement &entry) {
-                                     auto &list = loaded.records[index].*(field.member);
+                                     auto &list = loaded.records[static_cast<size_t>(index)].*(field.member);
                                      if constexpr (kind == ObjectFieldKind::TextList)
                                          list.append(entry.text(1).value_or(QString()));
                                      else
@@ -212,18 +230,14 @@ bool ObjectRecordIO::complete(const ObjectDatabase &db, const ObjectTableSql &sq
                                  });
             if (!ok)
                 return;
-            auto targets = loadByIds<typename Traits::LinkedType>(db, all);
-            if (!targets) {
-                ok = false;
-                return;
-            }
-            Handout<typename Traits::LinkedType> handout(*targets, all);
-            for (size_t i = 0; i < perRecord.size(); ++i) {
-                auto &list = loaded.records[static_cast<qsizetype>(i)].*(field.member);
-                list.reserve(static_cast<qsizetype>(perRecord[i].size()));
-                for (qint64 id : perRecord[i])
-                    handout.give(id, list);
-            }
+            ok = resolveLinks<typename Traits::LinkedType>(db, all, [&](auto &handout) {
+                for (size_t i = 0; i < perRecord.size(); ++i) {
+                    auto &list = loaded.records[i].*(field.member);
+                    list.reserve(static_cast<qsizetype>(perRecord[i].size()));
+                    for (qint64 id : perRecord[i])
+                        handout.give(id, list);
+                }
+            });
         }
     });
     return ok;
@@ -251,7 +265,6 @@ std::optional<ObjectRecordIO::Loaded<R>> ObjectRecordIO::loadByIds(const ObjectD
         statement.bind(1, ids.front());
         statement.bind(2, ids.back());
         loaded.ids.reserve(ids.size());
-        loaded.records.reserve(static_cast<qsizetype>(ids.size()));
         if (!readRows(db, statement, loaded, links, &ids))
             return std::nullopt;
     } else {
@@ -280,7 +293,7 @@ std::optional<QList<R>> ObjectRecordIO::readAll(const ObjectDatabase &db, const 
         return std::nullopt;
     QString problem;
     QList<std::optional<QByteArray>> values;
-    const QString text = selectSql(*sql, ObjectTypeDescription::of<R>(), filter, &values, &problem);
+    const QString text = selectSql(*sql, description<R>(), filter, &values, &problem);
     if (!problem.isEmpty()) {
         db.fail(ObjectDatabaseError::Code::ReadFailed, problem);
         return std::nullopt;
@@ -298,7 +311,11 @@ std::optional<QList<R>> ObjectRecordIO::readAll(const ObjectDatabase &db, const 
     statement = SqliteStatement();
     if (!complete(db, *sql, loaded, links))
         return std::nullopt;
-    return std::move(loaded.records);
+    QList<R> result;
+    result.reserve(static_cast<qsizetype>(loaded.records.size()));
+    for (R &record : loaded.records)
+        result.append(std::move(record));
+    return result;
 }
 
 template <ObjectRecord R>
@@ -320,9 +337,9 @@ std::optional<std::optional<R>> ObjectRecordIO::readOne(const ObjectDatabase &db
     statement = SqliteStatement();
     if (!complete(db, *sql, loaded, links))
         return std::nullopt;
-    if (loaded.records.isEmpty())
+    if (loaded.records.empty())
         return std::optional<R>();
-    return std::optional<R>(std::move(loaded.records.first()));
+    return std::optional<R>(std::move(loaded.records.front()));
 }
 
 template <ObjectRecord R>
@@ -333,7 +350,7 @@ std::optional<qsizetype> ObjectRecordIO::count(const ObjectDatabase &db, const O
         return std::nullopt;
     QString problem;
     QList<std::optional<QByteArray>> values;
-    const QString where = filter.whereClause(ObjectTypeDescription::of<R>(), &values, &problem);
+    const QString where = filter.whereClause(description<R>(), &values, &problem);
     if (!problem.isEmpty()) {
         db.fail(ObjectDatabaseError::Code::ReadFailed, problem);
         return std::nullopt;
@@ -460,7 +477,7 @@ std::optional<int> ObjectRecordIO::remove(const ObjectDatabase &db, const Object
     const ObjectTableSql *sql = db.tableSql<R>(ObjectDatabase::Access::Write);
     if (!sql)
         return std::nullopt;
-    return removeMatching(db, *sql, ObjectTypeDescription::of<R>(), filter);
+    return removeMatching(db, *sql, description<R>(), filter);
 }
 
 // --- ObjectDatabase's typed members -----------------------------------------
@@ -468,8 +485,7 @@ std::optional<int> ObjectRecordIO::remove(const ObjectDatabase &db, const Object
 template <ObjectRecord R>
 const ObjectTableSql *ObjectDatabase::tableSql(Access access) const
 {
-    static const ObjectTypeDescription description = ObjectTypeDescription::of<R>();
-    return tableSql(std::type_index(typeid(R)), description, access);
+    return tableSql(std::type_index(typeid(R)), ObjectRecordIO::description<R>(), access);
 }
 
 template <ObjectRecord R>
