@@ -321,25 +321,14 @@ std::optional<QList<R>> ObjectRecordIO::readAll(const ObjectDatabase &db, const 
 template <ObjectRecord R>
 std::optional<std::optional<R>> ObjectRecordIO::readOne(const ObjectDatabase &db, const std::optional<QString> &key)
 {
-    const ObjectTableSql *sql = db.tableSql<R>();
-    if (!sql)
+    ObjectFilter filter;
+    filter.addCondition({ObjectFilter::Condition::Kind::Equals, R::primaryKey(), key});
+    auto found = readAll<R>(db, filter);
+    if (!found)
         return std::nullopt;
-    SqliteStatement statement = db.m_connection.prepare(sql->select() + QStringLiteral(" WHERE ") + sql->keyCondition());
-    if (!statement.isValid()) {
-        db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not prepare a read"));
-        return std::nullopt;
-    }
-    statement.bind(1, key);
-    Loaded<R> loaded;
-    LinkColumns links;
-    if (!readRows(db, statement, loaded, links))
-        return std::nullopt;
-    statement = SqliteStatement();
-    if (!complete(db, *sql, loaded, links))
-        return std::nullopt;
-    if (loaded.records.empty())
+    if (found->isEmpty())
         return std::optional<R>();
-    return std::optional<R>(std::move(loaded.records.front()));
+    return std::optional<R>(std::move(found->first()));
 }
 
 template <ObjectRecord R>

@@ -36,7 +36,6 @@ ObjectTableSql::ObjectTableSql(const ObjectTypeDescription &type) : m_type(type)
     m_selectColumns = QStringList(QStringList{kIdColumn} + columns).join(QLatin1Char(','));
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(m_selectColumns, m_table);
     const QString keyExpression = QStringLiteral("ifnull(%1,x'')").arg(quoted(type.primaryKey()));
-    m_keyCondition = QStringLiteral("%1=ifnull(?1,x'')").arg(keyExpression);
     m_upsert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3) ON CONFLICT(%4) DO UPDATE SET %5 RETURNING %6")
                    .arg(m_table, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')), keyExpression,
                         updates.join(QLatin1Char(',')), kIdColumn);

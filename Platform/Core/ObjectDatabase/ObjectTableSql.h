@@ -36,8 +36,6 @@ public:
     const QString &selectColumns() const { return m_selectColumns; }
     // SELECT <selectColumns> FROM <table>
     const QString &select() const { return m_select; }
-    // Matches the key given as parameter ?1 (absent matches the absent key).
-    const QString &keyCondition() const { return m_keyCondition; }
     // Add-or-update by key, in place: returns the row's "_id".
     const QString &upsert() const { return m_upsert; }
     const QString &deleteWhere() const { return m_deleteWhere; }
@@ -58,7 +56,6 @@ private:
     QString m_table;
     QString m_selectColumns;
     QString m_select;
-    QString m_keyCondition;
     QString m_upsert;
     QString m_deleteWhere;
     QHash<QString, ListSql> m_lists;
