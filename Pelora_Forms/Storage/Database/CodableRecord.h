@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CurrentValueSubject.h"
+#include "RecordEncoder.h"
+
+#include <QJsonObject>
+#include <QList>
+
+#include <memory>
+#include <optional>
+#include <typeinfo>
+
+// The codable abstraction that data clients publish: any record (or other
+// value with declared fields) behind one type. It encodes under its field
+// names, and the receiving view model recovers the concrete type with as<T>().
+// Immutable once made, so it may be handed between threads.
+class CodableRecord {
+public:
+    template <HasObjectFields T>
+    explicit CodableRecord(T record) : m_holder(std::make_shared<const Holder<T>>(std::move(record)))
+    {
+    }
+
+    QJsonObject encoded() const { return m_holder->encoded(); }
+    const std::type_info &type() const { return m_holder->type(); }
+
+    // The record when it is a T, otherwise null.
+    template <class T>
+    const T *as() const
+    {
+        const auto *holder = dynamic_cast<const Holder<T> *>(m_holder.get());
+        return holder ? &holder->value : nullptr;
+    }
+
+    // Each element converted one by one, in order.
+    template <HasObjectFields T>
+    static QList<CodableRecord> list(const QList<T> &records)
+    {
+        QList<CodableRecord> result;
+        result.reserve(records.size());
+        for (const T &record : records)
+            result.append(CodableRecord(record));
+        return result;
+    }
+    // The elements that are Ts, in order.
+    template <class T>
+    static QList<T> recover(const QList<CodableRecord> &records)
+    {
+        QList<T> result;
+        for (const CodableRecord &record : records) {
+            if (const T *value = record.as<T>())
+                result.append(*value);
+        }
+        return result;
+    }
+
+private:
+    struct Base {
+        virtual ~Base() = default;
+        virtual QJsonObject encoded() const = 0;
+        virtual const std::type_info &type() const = 0;
+    };
+    template <class T>
+    struct Holder final : Base {
+        explicit Holder(T v) : value(std::move(v)) {}
+        QJsonObject encoded() const override { return RecordEncoder::encode(value); }
+        const std::type_info &type() const override { return typeid(T); }
+        T value;
+    };
+
+    std::shared_ptr<const Base> m_holder;
+};
+
+// The two kinds of data-layer subject: list features and single-record features.
+using RecordListSubject = CurrentValueSubject<std::optional<QList<CodableRecord>>>;
+using RecordSubject = CurrentValueSubject<std::optional<CodableRecord>>;

@@ -1,0 +1,177 @@
+#include "RealmDBHandler.h"
+
+#include "AppPaths.h"
+#include "CompanyName.h"
+#include "ConsoleLog.h"
+#include "Email.h"
+#include "PDFSettings.h"
+#include "PeloraFormEntity.h"
+#include "PeloraFormTemplateList.h"
+#include "Stamp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The Documents items, in the order they are moved: the file, SQLite's
+// companions that belong with it (present only after an unclean close), then
+// the lock and management items.
+struct Item {
+    QString name;
+    bool optional; // SQLite's companions: absent is normal, not a failed move
+};
+
+QList<Item> itemsOf(const QString &fileName)
+{
+    QList<Item> items{{fileName, false}};
+    for (const QString &suffix : ObjectDatabase::sqliteCompanionSuffixes())
+        items.append({fileName + suffix, true});
+    items.append({QFileInfo(ObjectDatabase::lockItemPath(fileName)).fileName(), false});
+    items.append({QFileInfo(ObjectDatabase::managementItemPath(fileName)).fileName(), false});
+    return items;
+}
+
+bool itemExists(const QString &path)
+{
+    // A dangling symbolic link is still an item to move or remove.
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+bool moveItem(const QString &from, const QString &to, QString *error)
+{
+    if (!itemExists(from)) {
+        *error = QStringLiteral("“%1” couldn’t be moved because it doesn’t exist.").arg(QFileInfo(from).fileName());
+        return false;
+    }
+    if (itemExists(to)) {
+        *error = QStringLiteral("“%1” couldn’t be moved to “%2” because an item with the same name already exists.")
+                     .arg(QFileInfo(from).fileName(), QFileInfo(to).absolutePath());
+        return false;
+    }
+    const bool folder = QFileInfo(from).isDir() && !QFileInfo(from).isSymLink();
+    const bool moved = folder ? QDir().rename(from, to) : QFile::rename(from, to);
+    if (!moved) {
+        *error = QStringLiteral("“%1” couldn’t be moved to “%2”: %3")
+                     .arg(QFileInfo(from).fileName(), QFileInfo(to).absolutePath(),
+                          QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return moved;
+}
+
+bool removeItem(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    bool removed = false;
+    if (info.isDir() && !info.isSymLink())
+        removed = QDir(path).removeRecursively();
+    else
+        removed = QFile::remove(path);
+    if (!removed)
+        *error = QStringLiteral("“%1” couldn’t be removed: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return removed;
+}
+
+} // namespace
+
+RealmDBHandler &RealmDBHandler::shared()
+{
+    // A function-local static is initialised exactly once; a second thread
+    // asking at the same time waits until the constructor has finished.
+    static RealmDBHandler handler;
+    return handler;
+}
+
+RealmDBHandler::RealmDBHandler()
+{
+    // The location is replaced by the Application Support one on every request.
+    m_config.filePath = databaseFileName();
+    m_config.schemaVersion = 11;
+    m_config.types = ObjectDatabaseConfiguration::typesOf<PeloraFormTemplate, PeloraFormEntity, PeloraFormRowEntity,
+                                                          Stamp, PeloraFormTemplates, PeloraFormTemplateList,
+                                                          CompanyName, Email, PDFSettings>();
+}
+
+QString RealmDBHandler::databaseFileName()
+{
+    return QStringLiteral("default.sqlite");
+}
+
+QString RealmDBHandler::locationLabel()
+{
+    return QStringLiteral("Database file:");
+}
+
+bool RealmDBHandler::relocate(const QString &documents, const QString &support) const
+{
+    const QString fileName = databaseFileName();
+    const QString documentsFile = documents + QLatin1Char('/') + fileName;
+    const QString supportFile = support + QLatin1Char('/') + fileName;
+    const QList<Item> items = itemsOf(fileName);
+
+    if (QFileInfo(documentsFile).isFile()) {
+        // A log left behind without its file in Application Support would be
+        // replayed into the moved database.
+        ObjectDatabase::removeOrphanedCompanions(supportFile);
+        for (const Item &item : items) {
+            const QString from = documents + QLatin1Char('/') + item.name;
+            if (item.optional && !itemExists(from))
+                continue;
+            QString error;
+            if (!moveItem(from, support + QLatin1Char('/') + item.name, &error)) {
+                ConsoleLog::print(error);
+                break;
+            }
+        }
+    }
+
+    // Only with a database in Application Support may the Documents items go;
+    // otherwise they may be the only copy of the user's data.
+    if (QFileInfo(documentsFile).isFile() && !QFileInfo(supportFile).isFile()) {
+        ConsoleLog::print(QStringLiteral("The database in %1 was kept there: it could not be moved to %2, which holds "
+                                         "no database.")
+                              .arg(documents, support));
+        return false;
+    }
+    for (const Item &item : items) {
+        const QString path = documents + QLatin1Char('/') + item.name;
+        if (!itemExists(path))
+            continue;
+        QString error;
+        if (!removeItem(path, &error))
+            ConsoleLog::print(error);
+    }
+    return true;
+}
+
+std::shared_ptr<ObjectDatabase> RealmDBHandler::database() const
+{
+    ObjectDatabaseConfiguration configuration = m_config;
+    const QString support = AppPaths::applicationSupport();
+    if (support.isEmpty())
+        return nullptr;
+    const QString documents = AppPaths::documents();
+    if (documents.isEmpty())
+        return nullptr;
+    // SQLite creates the file but not its folder.
+    if (!AppPaths::ensureFolder(support)) {
+        ConsoleLog::print(QStringLiteral("The folder “%1” couldn’t be created.").arg(support));
+        return nullptr;
+    }
+    if (!relocate(documents, support))
+        return nullptr;
+
+    configuration.filePath = support + QLatin1Char('/') + databaseFileName();
+    ConsoleLog::print(locationLabel() + QLatin1Char(' ') + configuration.filePath);
+
+    ObjectDatabaseError error;
+    std::shared_ptr<ObjectDatabase> db = ObjectDatabase::open(configuration, &error);
+    if (!db)
+        ConsoleLog::print(error.localizedDescription());
+    return db;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ObjectDatabase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The one handle of the app's database. Every local store asks it for the
+// database at each call; each thread gets its own connection.
+//
+// The file is "default.sqlite" in Application Support, with the lock item
+// ("default.sqlite.lock") and the management item ("default.sqlite.management")
+// beside it, and SQLite's write-ahead log and shared index while it is open.
+// A database left in Documents by an older version is moved to Application
+// Support on the next request.
+class RealmDBHandler {
+public:
+    // Made on first use, once, even when first asked for from several threads.
+    static RealmDBHandler &shared();
+
+    static QString databaseFileName();
+    // The label of the line printed on each request, before the file's location.
+    static QString locationLabel();
+
+    // Set once by the constructor: schema version 11, the nine record types.
+    const ObjectDatabaseConfiguration &config() const { return m_config; }
+
+    // The opened database for the calling thread, or null when it cannot be
+    // opened (the reason is printed). Use it only on the thread that asked.
+    std::shared_ptr<ObjectDatabase> database() const;
+
+    RealmDBHandler(const RealmDBHandler &) = delete;
+    RealmDBHandler &operator=(const RealmDBHandler &) = delete;
+
+private:
+    RealmDBHandler();
+
+    // Moves a database left in Documents to Application Support. False when
+    // the Documents database must stay where it is (Application Support holds
+    // none after the moves): opening an empty file now would shadow the user's
+    // data, and the next request would delete it.
+    bool relocate(const QString &documents, const QString &support) const;
+
+    ObjectDatabaseConfiguration m_config;
+};

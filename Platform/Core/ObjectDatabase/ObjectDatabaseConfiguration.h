@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ObjectTypeDescription.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// What opening a database needs: where the file is, which schema version the
+// code expects and which record types the schema holds. A file of a lower
+// version is upgraded in place (missing tables and columns are added, nothing is
+// removed); a file of a higher version is refused.
+struct ObjectDatabaseConfiguration {
+    QString filePath;
+    std::uint64_t schemaVersion = 1;
+    QList<ObjectTypeDescription> types;
+    // How long a statement waits for another connection's write lock.
+    int busyTimeoutMilliseconds = 5000;
+
+    template <ObjectRecord... Rs>
+    static QList<ObjectTypeDescription> typesOf()
+    {
+        return {ObjectTypeDescription::of<Rs>()...};
+    }
+
+    const ObjectTypeDescription *type(const QString &name) const;
+    // Empty when the configuration can be opened; otherwise why not.
+    QString problem() const;
+
+    bool operator==(const ObjectDatabaseConfiguration &) const = default;
+};

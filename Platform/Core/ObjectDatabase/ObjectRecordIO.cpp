@@ -1,0 +1,150 @@
+#include "ObjectRecordIO.h"
+
+qsizetype ObjectRecordIO::indexOfSorted(const std::vector<qint64> &sortedIds, qint64 id)
+{
+    const auto it = std::lower_bound(sortedIds.begin(), sortedIds.end(), id);
+    if (it == sortedIds.end() || *it != id)
+        return -1;
+    return static_cast<qsizetype>(it - sortedIds.begin());
+}
+
+std::vector<qint64> ObjectRecordIO::sortedUnique(std::vector<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+bool ObjectRecordIO::isDense(const std::vector<qint64> &sortedIds)
+{
+    // One range scan beats a query per id unless the ids are few and spread out.
+    const qint64 span = sortedIds.back() - sortedIds.front() + 1;
+    return span <= 4 * static_cast<qint64>(sortedIds.size()) + 64;
+}
+
+bool ObjectRecordIO::readListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql,
+                                     const std::vector<qint64> &ownerIds,
+                                     const std::function<void(qsizetype, const SqliteStatement &)> &onEntry)
+{
+    if (ownerIds.empty())
+        return true;
+    // Owner id -> record index, searched once per owner (entries come grouped by owner).
+    std::vector<std::pair<qint64, qsizetype>> owners;
+    owners.reserve(ownerIds.size());
+    for (size_t i = 0; i < ownerIds.size(); ++i)
+        owners.emplace_back(ownerIds[i], static_cast<qsizetype>(i));
+    std::sort(owners.begin(), owners.end());
+
+    auto fail = [&] {
+        db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not read a list"));
+        return false;
+    };
+    auto consume = [&](SqliteStatement &statement) {
+        qint64 currentOwner = 0;
+        qsizetype currentIndex = -1;
+        for (;;) {
+            const SqliteStatement::Step step = statement.step();
+            if (step == SqliteStatement::Step::Done)
+                return true;
+            if (step == SqliteStatement::Step::Error)
+                return false;
+            const qint64 owner = statement.int64(0);
+            if (owner != currentOwner || currentIndex < 0) {
+                currentOwner = owner;
+                const auto it = std::lower_bound(owners.begin(), owners.end(), std::make_pair(owner, qsizetype(-1)));
+                currentIndex = (it != owners.end() && it->first == owner) ? it->second : -1;
+                if (currentIndex < 0)
+                    continue;
+            }
+            onEntry(currentIndex, statement);
+        }
+    };
+
+    std::vector<qint64> sortedOwners;
+    sortedOwners.reserve(owners.size());
+    for (const auto &o : owners) {
+        if (sortedOwners.empty() || sortedOwners.back() != o.first)
+            sortedOwners.push_back(o.first);
+    }
+    if (isDense(sortedOwners)) {
+        SqliteStatement statement = db.m_connection.prepare(sql.selectRange);
+        if (!statement.isValid())
+            return fail();
+        statement.bind(1, sortedOwners.front());
+        statement.bind(2, sortedOwners.back());
+        return consume(statement) || fail();
+    }
+    SqliteStatement statement = db.m_connection.prepare(sql.selectOwner);
+    if (!statement.isValid())
+        return fail();
+    for (qint64 owner : sortedOwners) {
+        statement.reset();
+        statement.bind(1, owner);
+        if (!consume(statement))
+            return fail();
+    }
+    return true;
+}
+
+bool ObjectRecordIO::writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner,
+                                      qsizetype count,
+                                      const std::function<void(SqliteStatement &, qsizetype)> &bindValue)
+{
+    auto fail = [&] {
+        db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed, QStringLiteral("Could not store a list"));
+        return false;
+    };
+    {
+        SqliteStatement clear = db.m_connection.prepare(sql.deleteOwner);
+        if (!clear.isValid())
+            return fail();
+        clear.bind(1, owner);
+        if (!clear.run())
+            return fail();
+    }
+    if (count == 0)
+        return true;
+    SqliteStatement insert = db.m_connection.prepare(sql.insert);
+    if (!insert.isValid())
+        return fail();
+    for (qsizetype i = 0; i < count; ++i) {
+        insert.reset();
+        insert.bind(1, owner);
+        insert.bind(2, static_cast<qint64>(i));
+        bindValue(insert, i);
+        if (!insert.run())
+            return fail();
+    }
+    return true;
+}
+
+QString ObjectRecordIO::selectSql(const ObjectTableSql &sql, const ObjectTypeDescription &type,
+                                  const ObjectFilter &filter, QList<std::optional<QByteArray>> *values,
+                                  QString *problem)
+{
+    return sql.select() + filter.whereClause(type, values, problem) + filter.orderClause();
+}
+
+std::optional<int> ObjectRecordIO::removeMatching(const ObjectDatabase &db, const ObjectTableSql &sql,
+                                                  const ObjectTypeDescription &type, const ObjectFilter &filter)
+{
+    QString problem;
+    QList<std::optional<QByteArray>> values;
+    const QString where = filter.whereClause(type, &values, &problem);
+    if (!problem.isEmpty()) {
+        db.fail(ObjectDatabaseError::Code::TransactionFailed, problem);
+        return std::nullopt;
+    }
+    SqliteStatement statement = db.m_connection.prepare(sql.deleteWhere() + where);
+    if (!statement.isValid()) {
+        db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed, QStringLiteral("Could not prepare a delete"));
+        return std::nullopt;
+    }
+    ObjectFilter::bindValues(statement, values);
+    if (!statement.run()) {
+        db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed,
+                          QStringLiteral("Could not delete from %1").arg(type.name()));
+        return std::nullopt;
+    }
+    return statement.changes();
+}

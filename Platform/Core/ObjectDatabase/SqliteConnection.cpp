@@ -1,0 +1,78 @@
+#include "SqliteConnection.h"
+
+#include <sqlite3.h>
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+bool SqliteConnection::open(const QString &filePath, int busyTimeoutMilliseconds)
+{
+    close();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        // Keep the handle until the message has been read; close() frees it.
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMilliseconds);
+    return true;
+}
+
+void SqliteConnection::close()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
+    m_inUse.clear();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+SqliteStatement SqliteConnection::prepare(const QString &sql)
+{
+    if (!m_db)
+        return SqliteStatement();
+    auto it = m_statements.constFind(sql);
+    if (it != m_statements.constEnd() && !m_inUse.contains(it.value()))
+        return SqliteStatement(it.value(), &m_inUse);
+    const bool cache = it == m_statements.constEnd();
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), static_cast<int>(utf8.size()),
+                           cache ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return SqliteStatement();
+    }
+    if (!cache)
+        return SqliteStatement(statement, nullptr);
+    m_statements.insert(sql, statement);
+    return SqliteStatement(statement, &m_inUse);
+}
+
+bool SqliteConnection::execute(const QString &sql)
+{
+    if (!m_db)
+        return false;
+    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+QString SqliteConnection::errorMessage() const
+{
+    if (!m_db)
+        return QStringLiteral("out of memory");
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+int SqliteConnection::errorCode() const
+{
+    return m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+}

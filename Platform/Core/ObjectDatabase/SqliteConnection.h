@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SqliteStatement.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection with a cache of prepared statements. Used by one thread
+// only (the object database checks that); it is opened without SQLite's own
+// mutex for that reason.
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+    ~SqliteConnection();
+
+    // Opens (creating when absent) the file. False with errorMessage() set on failure.
+    bool open(const QString &filePath, int busyTimeoutMilliseconds);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // A prepared statement from the cache; invalid when the SQL does not compile.
+    SqliteStatement prepare(const QString &sql);
+    // Runs one or more statements without parameters (schema, pragmas, BEGIN/COMMIT).
+    bool execute(const QString &sql);
+
+    bool inTransaction() const;
+    QString errorMessage() const;
+    int errorCode() const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    QSet<sqlite3_stmt *> m_inUse;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <QSet>
+
+#include <optional>
+#include <string>
+
+struct sqlite3_stmt;
+
+// One use of a prepared statement owned by a SqliteConnection's cache. Values
+// are always bound as parameters. On destruction the statement is reset and its
+// bindings cleared, ready for its next use.
+class SqliteStatement {
+public:
+    enum class Step { Row, Done, Error };
+
+    SqliteStatement() = default;
+    // A cached statement is reset on release and marked free in `inUse`; an
+    // uncached one (made while the cached one was busy) is finalized.
+    SqliteStatement(sqlite3_stmt *statement, QSet<sqlite3_stmt *> *inUse);
+    SqliteStatement(SqliteStatement &&other) noexcept;
+    SqliteStatement &operator=(SqliteStatement &&other) noexcept;
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+    ~SqliteStatement();
+
+    bool isValid() const { return m_statement != nullptr; }
+
+    // Parameters count from 1. An absent optional binds NULL; a present empty
+    // text or byte string binds an empty value, never NULL.
+    void bind(int index, const std::optional<QString> &text);
+    void bind(int index, const QString &text);
+    void bind(int index, const std::optional<QByteArray> &bytes);
+    void bind(int index, const QByteArray &bytes);
+    void bind(int index, qint64 value);
+    // Binds UTF-8 bytes as a text as they are (NULL when absent).
+    void bindUtf8(int index, const std::optional<QByteArray> &utf8);
+    void bindNull(int index);
+
+    Step step();
+    // Ready to run again with new bindings.
+    void reset();
+    // The result code of the last step (SQLite's extended code).
+    int resultCode() const { return m_resultCode; }
+
+    // Columns count from 0.
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    std::optional<QString> text(int column) const;
+    // The last text read from a column, so that a run of equal values (a
+    // template's name on each of its rows) shares one string.
+    struct RecentText {
+        std::string bytes;
+        QString value;
+    };
+    std::optional<QString> text(int column, RecentText &recent) const;
+    std::optional<QByteArray> bytes(int column) const;
+
+    // Runs the statement to its end; false on an error.
+    bool run();
+    int changes() const;
+
+private:
+    void release();
+
+    sqlite3_stmt *m_statement = nullptr;
+    QSet<sqlite3_stmt *> *m_inUse = nullptr;
+    int m_resultCode = 0;
+    // Keeps bound texts alive until the statement is reset, so SQLite needn't copy them.
+    QList<QByteArray> m_bound;
+};

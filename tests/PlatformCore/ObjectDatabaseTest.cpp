@@ -1,0 +1,558 @@
+#include "ObjectDatabase.h"
+#include "TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct Tag {
+    std::optional<QString> name;
+    std::optional<QString> colour;
+
+    static constexpr const char *objectTypeName = "Tag";
+    static QString primaryKey() { return QStringLiteral("name"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("name", &Tag::name), objectField("colour", &Tag::colour));
+    }
+    bool operator==(const Tag &) const = default;
+};
+
+struct Note {
+    std::optional<QString> noteId;
+    std::optional<QString> text;
+    std::optional<QByteArray> picture;
+    QList<QString> lines;
+    QList<QByteArray> pictures;
+    std::optional<Tag> mainTag;
+    QList<Tag> tags;
+
+    static constexpr const char *objectTypeName = "Note";
+    static QString primaryKey() { return QStringLiteral("noteId"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("noteId", &Note::noteId), objectField("text", &Note::text),
+                               objectField("picture", &Note::picture), objectField("lines", &Note::lines),
+                               objectField("pictures", &Note::pictures), objectField("mainTag", &Note::mainTag),
+                               objectField("tags", &Note::tags));
+    }
+    bool operator==(const Note &) const = default;
+};
+
+// A read-only view of Note: its key and text, nothing else.
+struct NoteHeader {
+    std::optional<QString> noteId;
+    std::optional<QString> text;
+
+    static constexpr const char *objectTypeName = "Note";
+    static QString primaryKey() { return QStringLiteral("noteId"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("text", &NoteHeader::text), objectField("noteId", &NoteHeader::noteId));
+    }
+};
+
+// Claims to be a Note, but "text" is bytes there.
+struct WrongNote {
+    std::optional<QString> noteId;
+    std::optional<QByteArray> text;
+
+    static constexpr const char *objectTypeName = "Note";
+    static QString primaryKey() { return QStringLiteral("noteId"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("noteId", &WrongNote::noteId), objectField("text", &WrongNote::text));
+    }
+};
+
+// Not in the schema below.
+struct Stranger {
+    std::optional<QString> id;
+    static constexpr const char *objectTypeName = "Stranger";
+    static QString primaryKey() { return QStringLiteral("id"); }
+    static constexpr auto objectFields() { return std::make_tuple(objectField("id", &Stranger::id)); }
+};
+
+Note note(const QString &id, const QString &text = QString())
+{
+    Note n;
+    n.noteId = id;
+    if (!text.isNull())
+        n.text = text;
+    return n;
+}
+
+Tag tag(const QString &name, const QString &colour = QStringLiteral("red"))
+{
+    return Tag{name, colour};
+}
+
+QStringList ids(const QList<Note> &notes)
+{
+    QStringList result;
+    for (const auto &n : notes)
+        result << n.noteId.value_or(QStringLiteral("<absent>"));
+    return result;
+}
+
+class ObjectDatabaseTest : public ::testing::Test {
+protected:
+    void TearDown() override { ObjectDatabase::closeThreadConnections(); }
+
+    ObjectDatabaseConfiguration configuration(std::uint64_t version = 3) const
+    {
+        ObjectDatabaseConfiguration c;
+        c.filePath = root.path() + QStringLiteral("/notes.sqlite");
+        c.schemaVersion = version;
+        c.types = ObjectDatabaseConfiguration::typesOf<Tag, Note>();
+        return c;
+    }
+
+    std::shared_ptr<ObjectDatabase> openDb()
+    {
+        ObjectDatabaseError error;
+        auto db = ObjectDatabase::open(configuration(), &error);
+        EXPECT_TRUE(db) << error.localizedDescription().toStdString();
+        return db;
+    }
+
+    static void writeOk(ObjectDatabase &db, const std::function<void(WriteTransaction &)> &body)
+    {
+        const auto error = db.write(body);
+        ASSERT_FALSE(error) << error->localizedDescription().toStdString();
+    }
+
+    // Runs raw SQL on the file, as another program (or an older app) would.
+    void rawSql(const QString &path, const char *sql)
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        char *message = nullptr;
+        const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, &message);
+        EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(raw);
+    }
+
+    TempRoot root;
+};
+
+TEST_F(ObjectDatabaseTest, CreatesTheFileInWalModeWithItsCompanionsAndSchemaVersion)
+{
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(QFileInfo(db->filePath()).isFile());
+    EXPECT_TRUE(QFileInfo::exists(ObjectDatabase::lockItemPath(db->filePath())));
+    EXPECT_TRUE(QFileInfo(ObjectDatabase::managementItemPath(db->filePath())).isDir());
+    EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(3));
+    EXPECT_EQ(db->objects<Note>()->size(), 0);
+    // The same thread gets the same connection back.
+    EXPECT_EQ(openDb().get(), db.get());
+
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db->filePath()).constData(), &raw), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+}
+
+TEST_F(ObjectDatabaseTest, AddOrUpdateKeepsTheRecordInPlaceAndReadsInInsertionOrder)
+{
+    auto db = openDb();
+    writeOk(*db, [](WriteTransaction &t) {
+        t.add(note("a", "first"));
+        t.add(note("b"));
+        t.add(note("c"));
+    });
+    Note edited = note("a", "edited");
+    edited.lines = {QStringLiteral("x")};
+    writeOk(*db, [&](WriteTransaction &t) { t.add(edited); });
+
+    EXPECT_EQ(ids(*db->objects<Note>()), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().newestFirst())), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(db->object<Note>(QStringLiteral("a")), edited);
+    EXPECT_EQ(db->count<Note>(), 3);
+    EXPECT_FALSE(db->object<Note>(QStringLiteral("zzz")).has_value());
+}
+
+TEST_F(ObjectDatabaseTest, OnlyOneRecordMayHaveAnAbsentKey)
+{
+    auto db = openDb();
+    Note first;
+    first.text = QStringLiteral("one");
+    Note second;
+    second.text = QStringLiteral("two");
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.add(first);
+        t.add(note("k"));
+        t.add(second);
+    });
+    EXPECT_EQ(db->count<Note>(), 2);
+    EXPECT_EQ(db->object<Note>(std::nullopt)->text, QStringLiteral("two"));
+    // An empty key is a key of its own, not the absent one.
+    writeOk(*db, [](WriteTransaction &t) { t.add(note(QString(""), "empty")); });
+    EXPECT_EQ(db->count<Note>(), 3);
+    EXPECT_EQ(db->object<Note>(QString(""))->text, QStringLiteral("empty"));
+}
+
+TEST_F(ObjectDatabaseTest, AbsentAndEmptyValuesStayApartAndListsKeepOrderAndDuplicates)
+{
+    auto db = openDb();
+    Note n = note("n", "");
+    n.picture = QByteArray();
+    n.lines = {QStringLiteral("b"), QString(""), QStringLiteral("b"), QStringLiteral("ü ☃")};
+    n.pictures = {QByteArray("\x00\x01", 2), QByteArray(), QByteArray("\x00\x01", 2)};
+    n.mainTag = tag("t1");
+    n.tags = {tag("t2"), tag("t1"), tag("t2")};
+    writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+
+    const auto stored = db->object<Note>(QStringLiteral("n"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->text, QString(""));
+    ASSERT_TRUE(stored->picture.has_value());
+    EXPECT_TRUE(stored->picture->isEmpty());
+    EXPECT_EQ(stored->lines, n.lines);
+    EXPECT_EQ(stored->pictures, n.pictures);
+    EXPECT_EQ(stored->mainTag, tag("t1"));
+    EXPECT_EQ(stored->tags, n.tags);
+    // The linked tags are records of their own, stored once each.
+    EXPECT_EQ(db->count<Tag>(), 2);
+
+    const Note bare = note("bare");
+    writeOk(*db, [&](WriteTransaction &t) { t.add(bare); });
+    EXPECT_EQ(db->object<Note>(QStringLiteral("bare")), bare);
+}
+
+TEST_F(ObjectDatabaseTest, AddingALinkedRecordUpdatesItByItsKey)
+{
+    auto db = openDb();
+    Note n = note("n");
+    n.tags = {tag("t", "red")};
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.add(tag("other"));
+        t.add(n);
+    });
+    Note again = note("m");
+    again.mainTag = tag("t", "blue");
+    writeOk(*db, [&](WriteTransaction &t) { t.add(again); });
+    // One record per key: both notes see the update; it kept its place.
+    EXPECT_EQ(db->object<Note>(QStringLiteral("n"))->tags.first().colour, QStringLiteral("blue"));
+    QStringList tagNames;
+    const auto tags = db->objects<Tag>();
+    for (const auto &t : *tags)
+        tagNames << *t.name;
+    EXPECT_EQ(tagNames, (QStringList{"other", "t"}));
+}
+
+TEST_F(ObjectDatabaseTest, DeletingARecordRemovesItFromListsAndClearsLinksButDeletesNothingItLinksTo)
+{
+    auto db = openDb();
+    Note n = note("n");
+    n.mainTag = tag("t1");
+    n.tags = {tag("t1"), tag("t2"), tag("t1")};
+    writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+
+    writeOk(*db, [](WriteTransaction &t) { EXPECT_EQ(t.remove<Tag>(QStringLiteral("t1")), 1); });
+    const auto after = db->object<Note>(QStringLiteral("n"));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->mainTag.has_value());
+    EXPECT_EQ(after->tags, (QList<Tag>{tag("t2")}));
+
+    writeOk(*db, [](WriteTransaction &t) { EXPECT_EQ(t.remove<Note>(QStringLiteral("n")), 1); });
+    EXPECT_EQ(db->count<Note>(), 0);
+    EXPECT_EQ(db->count<Tag>(), 1);
+    writeOk(*db, [](WriteTransaction &t) { EXPECT_EQ(t.remove<Note>(QStringLiteral("n")), 0); });
+}
+
+TEST_F(ObjectDatabaseTest, AWriteTransactionCommitsAllOrNothing)
+{
+    auto db = openDb();
+    writeOk(*db, [](WriteTransaction &t) { t.add(note("kept")); });
+
+    // The writer gives up half-way.
+    auto error = db->write([](WriteTransaction &t) {
+        t.add(note("a"));
+        t.remove<Note>(QStringLiteral("kept"));
+        t.cancel(QStringLiteral("changed my mind"));
+        EXPECT_FALSE(t.add(note("b")));
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), ObjectDatabaseError::Code::Cancelled);
+    EXPECT_EQ(ids(*db->objects<Note>()), QStringList{"kept"});
+
+    // A step fails half-way (a type outside the schema).
+    error = db->write([](WriteTransaction &t) {
+        t.add(note("a"));
+        EXPECT_FALSE(t.add(Stranger{QStringLiteral("x")}));
+        EXPECT_TRUE(t.hasFailed());
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), ObjectDatabaseError::Code::UnknownType);
+    EXPECT_EQ(ids(*db->objects<Note>()), QStringList{"kept"});
+
+    // A transaction cannot be opened inside another.
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.add(note("outer"));
+        const auto nested = db->write([](WriteTransaction &inner) { inner.add(note("inner")); });
+        ASSERT_TRUE(nested);
+        EXPECT_EQ(nested->code(), ObjectDatabaseError::Code::NestedWrite);
+        // Reads inside see the transaction's own writes.
+        EXPECT_TRUE(t.contains<Note>(QStringLiteral("outer")));
+    });
+    EXPECT_EQ(ids(*db->objects<Note>()), (QStringList{"kept", "outer"}));
+}
+
+TEST_F(ObjectDatabaseTest, UserTextIsBoundNeverSpliced)
+{
+    auto db = openDb();
+    const QStringList keys{QStringLiteral("x'); DROP TABLE \"Note\"; --"), QStringLiteral("50%_off"),
+                           QStringLiteral("5000_off"), QStringLiteral("\"Note\""), QStringLiteral("Off")};
+    writeOk(*db, [&](WriteTransaction &t) {
+        for (const auto &k : keys)
+            t.add(note(k, k));
+    });
+    EXPECT_EQ(ids(*db->objects<Note>()), keys);
+    for (const auto &k : keys)
+        EXPECT_EQ(db->object<Note>(k)->text, k);
+    // Prefixes are literal and case-sensitive: "%" and "_" are no wildcards.
+    EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("50%_")))),
+              QStringList{"50%_off"});
+    EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("off")))),
+              QStringList{});
+    EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().hasPrefix(&Note::text, QStringLiteral("50%_")))),
+              QStringList{"50%_off"});
+    EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().equals(&Note::text, QStringLiteral("Off")))),
+              QStringList{"Off"});
+}
+
+TEST_F(ObjectDatabaseTest, QueriesFilterOnEqualityAndAbsenceAndDeleteWhatTheySelect)
+{
+    auto db = openDb();
+    writeOk(*db, [](WriteTransaction &t) {
+        t.add(note("p1", "x"));
+        t.add(note("q1"));
+        t.add(note("p2"));
+        t.add(note("p3", "x"));
+    });
+    EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().equals(&Note::text, std::nullopt))),
+              (QStringList{"q1", "p2"}));
+    EXPECT_EQ(ids(*db->objects<Note>(
+                  ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("p")).equals(&Note::text, QStringLiteral("x")).newestFirst())),
+              (QStringList{"p3", "p1"}));
+    writeOk(*db, [](WriteTransaction &t) {
+        EXPECT_EQ(t.removeAll(ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("p"))), 3);
+    });
+    EXPECT_EQ(ids(*db->objects<Note>()), QStringList{"q1"});
+}
+
+TEST_F(ObjectDatabaseTest, KeyPrefixesMatchExactlyWhateverTheirLastCharacter)
+{
+    auto db = openDb();
+    // Neighbours of each prefix in byte order, which a range over the key index must not take in.
+    const QStringList keys{QStringLiteral("ab"),   QStringLiteral("ab_"),   QStringLiteral("ab_x"), QStringLiteral("ab`"),
+                           QStringLiteral("ab^z"), QStringLiteral("abé"),   QStringLiteral("abéz"), QStringLiteral("abê"),
+                           QStringLiteral("ab😀"), QStringLiteral("ab😁"), QStringLiteral("a")};
+    writeOk(*db, [&](WriteTransaction &t) {
+        for (const auto &k : keys)
+            t.add(note(k));
+        t.add(Note{}); // the record without key never matches a prefix
+    });
+    const struct {
+        QString prefix;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("ab_"), {"ab_", "ab_x"}},
+        {QStringLiteral("abé"), {"abé", "abéz"}},
+        {QStringLiteral("ab😀"), {"ab😀"}},
+        {QStringLiteral("ab"), {"ab", "ab_", "ab_x", "ab`", "ab^z", "abé", "abéz", "abê", "ab😀", "ab😁"}},
+        {QString(""), {"ab", "ab_", "ab_x", "ab`", "ab^z", "abé", "abéz", "abê", "ab😀", "ab😁", "a"}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().hasPrefix(&Note::noteId, c.prefix))), c.expected)
+            << c.prefix.toStdString();
+    }
+}
+
+TEST_F(ObjectDatabaseTest, ReadsManyRecordsWhetherTheirRowsLieTogetherOrFarApart)
+{
+    auto db = openDb();
+    // Every tenth note is "picked"; other notes fill the gaps between them, so
+    // reading the picked ones alone takes the per-record path.
+    writeOk(*db, [](WriteTransaction &t) {
+        for (int i = 0; i < 600; ++i) {
+            Note n = note(QStringLiteral("n%1").arg(i), i % 10 == 0 ? QStringLiteral("picked") : QString());
+            n.lines = {QString::number(i), QString::number(i + 1)};
+            n.tags = {tag(QStringLiteral("t%1").arg(i)), tag(QStringLiteral("t%1").arg(i % 7))};
+            n.mainTag = tag(QStringLiteral("m%1").arg(i));
+            t.add(n);
+        }
+    });
+    auto check = [](const QList<Note> &notes, int step) {
+        for (int k = 0; k < notes.size(); ++k) {
+            const int i = k * step;
+            const Note &n = notes.at(k);
+            ASSERT_EQ(n.noteId, QStringLiteral("n%1").arg(i));
+            ASSERT_EQ(n.lines, (QStringList{QString::number(i), QString::number(i + 1)}));
+            ASSERT_EQ(n.tags.size(), 2);
+            ASSERT_EQ(n.tags.at(0).name, QStringLiteral("t%1").arg(i));
+            ASSERT_EQ(n.tags.at(1).name, QStringLiteral("t%1").arg(i % 7));
+            ASSERT_EQ(n.mainTag->name, QStringLiteral("m%1").arg(i));
+        }
+    };
+    const auto all = db->objects<Note>();
+    ASSERT_EQ(all->size(), 600);
+    check(*all, 1);
+    const auto picked = db->objects<Note>(ObjectQuery<Note>().equals(&Note::text, QStringLiteral("picked")));
+    ASSERT_EQ(picked->size(), 60);
+    check(*picked, 10);
+}
+
+TEST_F(ObjectDatabaseTest, AProjectionReadsSomeFieldsAndCannotBeWritten)
+{
+    auto db = openDb();
+    Note full = note("a", "hello");
+    full.tags = {tag("t")};
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.add(full);
+        t.add(note("b"));
+    });
+    const auto headers = db->objects<NoteHeader>(ObjectQuery<NoteHeader>().newestFirst());
+    ASSERT_TRUE(headers);
+    ASSERT_EQ(headers->size(), 2);
+    EXPECT_EQ(headers->at(0).noteId, QStringLiteral("b"));
+    EXPECT_EQ(headers->at(1).text, QStringLiteral("hello"));
+    EXPECT_EQ(db->object<NoteHeader>(QStringLiteral("a"))->text, QStringLiteral("hello"));
+
+    const auto error = db->write([](WriteTransaction &t) {
+        t.add(NoteHeader{QStringLiteral("a"), QStringLiteral("overwritten")});
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(db->object<Note>(QStringLiteral("a")), full);
+    EXPECT_FALSE(db->objects<WrongNote>().has_value());
+    EXPECT_EQ(db->lastError()->code(), ObjectDatabaseError::Code::UnknownType);
+}
+
+TEST_F(ObjectDatabaseTest, ALowerSchemaVersionIsUpgradedInPlaceAndAHigherOneRefused)
+{
+    const QString path = configuration().filePath;
+    // An older app's file: version 2, the Tag table without "colour", no list tables yet.
+    rawSql(path, "CREATE TABLE \"Tag\"(\"_id\" INTEGER PRIMARY KEY, \"name\" TEXT);"
+                 "CREATE TABLE \"Note\"(\"_id\" INTEGER PRIMARY KEY, \"noteId\" TEXT, \"text\" TEXT);"
+                 "INSERT INTO \"Tag\"(\"name\") VALUES('old');"
+                 "INSERT INTO \"Note\"(\"noteId\",\"text\") VALUES('kept','hello');"
+                 "PRAGMA user_version=2;");
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(3));
+    EXPECT_EQ(db->object<Tag>(QStringLiteral("old")), (Tag{QStringLiteral("old"), std::nullopt}));
+    EXPECT_EQ(db->object<Note>(QStringLiteral("kept"))->text, QStringLiteral("hello"));
+    Note n = note("new");
+    n.mainTag = tag("old", "green");
+    n.lines = {QStringLiteral("l")};
+    writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+    EXPECT_EQ(db->object<Note>(QStringLiteral("new")), n);
+    db.reset();
+    ObjectDatabase::closeThreadConnections();
+
+    rawSql(path, "PRAGMA user_version=4;");
+    ObjectDatabaseError error;
+    EXPECT_FALSE(ObjectDatabase::open(configuration(), &error));
+    EXPECT_EQ(error.code(), ObjectDatabaseError::Code::SchemaTooNew);
+    EXPECT_TRUE(error.localizedDescription().contains(QLatin1String("4"))) << error.localizedDescription().toStdString();
+}
+
+TEST_F(ObjectDatabaseTest, AFileThatIsNotADatabaseIsReportedNotOverwritten)
+{
+    const QString path = configuration().filePath;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'z'));
+    file.close();
+    ObjectDatabaseError error;
+    EXPECT_FALSE(ObjectDatabase::open(configuration(), &error));
+    EXPECT_EQ(error.code(), ObjectDatabaseError::Code::OpenFailed);
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray(4096, 'z'));
+
+    ObjectDatabaseConfiguration bad = configuration();
+    bad.types = ObjectDatabaseConfiguration::typesOf<Note>(); // links to Tag, which is missing
+    EXPECT_FALSE(ObjectDatabase::open(bad, &error));
+    EXPECT_EQ(error.code(), ObjectDatabaseError::Code::InvalidConfiguration);
+}
+
+TEST_F(ObjectDatabaseTest, AReplacedOrDeletedFileIsOpenedAfresh)
+{
+    auto db = openDb();
+    writeOk(*db, [](WriteTransaction &t) { t.add(note("a")); });
+    db.reset();
+    for (const QString &suffix : QStringList{"", "-wal", "-shm"})
+        QFile::remove(configuration().filePath + suffix);
+    auto fresh = openDb();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->count<Note>(), 0);
+}
+
+TEST_F(ObjectDatabaseTest, EachThreadHasItsOwnConnectionAndSeesCommittedWrites)
+{
+    auto db = openDb();
+    writeOk(*db, [](WriteTransaction &t) { t.add(note("main")); });
+
+    ObjectDatabase *workerDb = nullptr;
+    std::optional<qsizetype> workerCount;
+    std::optional<ObjectDatabaseError> misuse;
+    std::thread worker([&] {
+        auto own = ObjectDatabase::open(configuration());
+        workerDb = own.get();
+        workerCount = own->count<Note>();
+        // Using the main thread's connection here is refused, not a crash.
+        EXPECT_FALSE(db->objects<Note>().has_value());
+        misuse = db->write([](WriteTransaction &t) { t.add(note("never")); });
+        ObjectDatabase::closeThreadConnections();
+    });
+    worker.join();
+    EXPECT_NE(workerDb, db.get());
+    EXPECT_EQ(workerCount, 1);
+    ASSERT_TRUE(misuse);
+    EXPECT_EQ(misuse->code(), ObjectDatabaseError::Code::WrongThread);
+    EXPECT_EQ(db->count<Note>(), 1);
+}
+
+TEST_F(ObjectDatabaseTest, WritersOnSeveralThreadsWaitForEachOtherInsteadOfFailing)
+{
+    openDb();
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 4; ++w) {
+        threads.emplace_back([&, w] {
+            auto own = ObjectDatabase::open(configuration());
+            for (int i = 0; i < 25; ++i) {
+                if (own->write([&](WriteTransaction &t) {
+                        Note n = note(QStringLiteral("w%1-%2").arg(w).arg(i));
+                        n.lines = {QStringLiteral("x")};
+                        t.add(n);
+                    }))
+                    ++failures;
+            }
+            ObjectDatabase::closeThreadConnections();
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(openDb()->count<Note>(), 100);
+}
+
+} // namespace
