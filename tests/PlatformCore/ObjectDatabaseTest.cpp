@@ -443,6 +443,37 @@ TEST_F(ObjectDatabaseTest, AProjectionReadsSomeFieldsAndCannotBeWritten)
     EXPECT_EQ(db->lastError()->code(), ObjectDatabaseError::Code::UnknownType);
 }
 
+TEST_F(ObjectDatabaseTest, ListFillCountsEntriesAndThoseLinkingToAFilledTextWithoutLoadingThem)
+{
+    auto db = openDb();
+    Note a = note("a");
+    // Present, empty, absent, and one record listed twice: each entry counts.
+    a.tags = {tag("red", "red"), tag("empty", ""), Tag{QStringLiteral("none"), std::nullopt}, tag("red", "red")};
+    Note b = note("b");
+    Note c = note("c", "x");
+    c.tags = {tag("blue", "blue")};
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.add(a);
+        t.add(b);
+        t.add(c);
+    });
+
+    const auto all = db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().newestFirst());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, (QList<ObjectListFill>{{QStringLiteral("c"), 1, 1}, {QStringLiteral("b"), 0, 0},
+                                            {QStringLiteral("a"), 4, 2}}));
+
+    const auto some = db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().equals(&Note::text, QStringLiteral("x")));
+    ASSERT_TRUE(some);
+    EXPECT_EQ(*some, (QList<ObjectListFill>{{QStringLiteral("c"), 1, 1}}));
+
+    // Deleting a linked record takes it out of the lists, and so out of the counts.
+    writeOk(*db, [&](WriteTransaction &t) { t.remove<Tag>(QStringLiteral("red")); });
+    EXPECT_EQ(db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().equals(&Note::noteId, QStringLiteral("a")))
+                  ->first(),
+              (ObjectListFill{QStringLiteral("a"), 2, 0}));
+}
+
 TEST_F(ObjectDatabaseTest, ALowerSchemaVersionIsUpgradedInPlaceAndAHigherOneRefused)
 {
     const QString path = configuration().filePath;

@@ -6,9 +6,20 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <typeinfo>
+
+// A published value that is no stored record (a list entry with counts) and
+// says itself how it encodes.
+template <class T>
+concept EncodesItself = requires(const T &value) {
+    { value.encoded() } -> std::same_as<QJsonObject>;
+};
+
+template <class T>
+concept Codable = HasObjectFields<T> || EncodesItself<T>;
 
 // The codable abstraction that data clients publish: any record (or other
 // value with declared fields) behind one type. It encodes under its field
@@ -16,7 +27,7 @@
 // Immutable once made, so it may be handed between threads.
 class CodableRecord {
 public:
-    template <HasObjectFields T>
+    template <Codable T>
     explicit CodableRecord(T record) : m_holder(std::make_shared<const Holder<T>>(std::move(record)))
     {
     }
@@ -33,7 +44,7 @@ public:
     }
 
     // Each element converted one by one, in order.
-    template <HasObjectFields T>
+    template <Codable T>
     static QList<CodableRecord> list(const QList<T> &records)
     {
         QList<CodableRecord> result;
@@ -63,7 +74,13 @@ private:
     template <class T>
     struct Holder final : Base {
         explicit Holder(T v) : value(std::move(v)) {}
-        QJsonObject encoded() const override { return RecordEncoder::encode(value); }
+        QJsonObject encoded() const override
+        {
+            if constexpr (EncodesItself<T>)
+                return value.encoded();
+            else
+                return RecordEncoder::encode(value);
+        }
         const std::type_info &type() const override { return typeid(T); }
         T value;
     };

@@ -13,3 +13,20 @@ DatabaseError DatabaseError::writeFailed(const ObjectDatabaseError &error)
 {
     return DatabaseError(Code::writeFailed, error.localizedDescription());
 }
+
+std::optional<DatabaseError> DatabaseError::ofWrite(const std::optional<ObjectDatabaseError> &failure)
+{
+    if (failure)
+        return writeFailed(*failure);
+    return std::nullopt;
+}
+
+DatabaseError DatabaseError::duplicateTitle(const QString &reason)
+{
+    return DatabaseError(Code::duplicateTitle, reason);
+}
+
+DatabaseError DatabaseError::invalidName(const QString &reason)
+{
+    return DatabaseError(Code::invalidName, reason);
+}

@@ -4,15 +4,24 @@
 
 #include <QString>
 
+#include <optional>
+
 // The error a local store hands its data client. `saveError` is the storage
 // layer's own (a template row that cannot be stored under its key);
 // `writeFailed` carries a failed write transaction of the database below.
+// Two refusals get codes of their own, so a screen can tell the user why:
+// `duplicateTitle` (a new or renamed template row would replace another row of
+// its template) and `invalidName` (a name that breaks NameRule).
 class DatabaseError {
 public:
-    enum class Code { saveError, writeFailed };
+    enum class Code { saveError, writeFailed, duplicateTitle, invalidName };
 
     static DatabaseError saveError(const QString &reason);
     static DatabaseError writeFailed(const ObjectDatabaseError &error);
+    // The outcome of ObjectDatabase::write as a store reports it.
+    static std::optional<DatabaseError> ofWrite(const std::optional<ObjectDatabaseError> &failure);
+    static DatabaseError duplicateTitle(const QString &reason);
+    static DatabaseError invalidName(const QString &reason);
 
     Code code() const { return m_code; }
     QString reason() const { return m_reason; }

@@ -2,6 +2,7 @@
 
 #include "ObjectDatabaseConfiguration.h"
 #include "ObjectDatabaseError.h"
+#include "ObjectListFill.h"
 #include "ObjectQuery.h"
 #include "ObjectRecord.h"
 #include "ObjectTableSql.h"
@@ -75,6 +76,13 @@ public:
     // Whether a record is stored under the key; false also when the read failed.
     template <ObjectRecord R>
     bool contains(const std::optional<QString> &key) const;
+    // For each record the query selects, in its order: its key and how full its
+    // link list `list` is, judged by the linked records' text field `field`.
+    // Neither the records nor what they link to are loaded, so a list screen can
+    // show how far 10,000 forms are filled in without reading their 200,000 rows.
+    template <ObjectRecord R, ObjectRecord L>
+    std::optional<QList<ObjectListFill>> listFill(QList<L> R::*list, std::optional<QString> L::*field,
+                                                 const ObjectQuery<R> &query = ObjectQuery<R>()) const;
 
     // Runs body inside one write transaction: everything it does is committed
     // together, or, when any step fails or the body cancels, nothing is. None on

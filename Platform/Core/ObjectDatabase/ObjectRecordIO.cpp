@@ -148,3 +148,54 @@ std::optional<int> ObjectRecordIO::removeMatching(const ObjectDatabase &db, cons
     }
     return statement.changes();
 }
+
+std::optional<QList<ObjectListFill>> ObjectRecordIO::readListFill(const ObjectDatabase &db, const ListFillSide &owner,
+                                                                  const ListFillSide &linked,
+                                                                  const ObjectFilter &filter)
+{
+    const ObjectFieldDescription *list = owner.type.field(owner.field);
+    const ObjectFieldDescription *text = linked.type.field(linked.field);
+    if (!list || list->kind != ObjectFieldKind::LinkList || list->linkedType != linked.type.name() || !text ||
+        text->kind != ObjectFieldKind::Text) {
+        db.fail(ObjectDatabaseError::Code::ReadFailed,
+                QStringLiteral("%1.%2 is no list of links to %3 records with the text field \"%4\"")
+                    .arg(owner.type.name(), owner.field, linked.type.name(), linked.field));
+        return std::nullopt;
+    }
+    QString problem;
+    QList<std::optional<QByteArray>> values;
+    const QString where = filter.whereClause(owner.type, &values, &problem);
+    if (!problem.isEmpty()) {
+        db.fail(ObjectDatabaseError::Code::ReadFailed, problem);
+        return std::nullopt;
+    }
+    // Two counts per record straight from the list table; the filter's columns
+    // are the owner's own, the only table of the outer query.
+    const QString entries = owner.sql.listTable(owner.field);
+    const QString sql =
+        QStringLiteral("SELECT \"_id\",%1,(SELECT count(*) FROM %2 AS l WHERE l.\"owner\"=o.\"_id\"),"
+                       "(SELECT count(*) FROM %2 AS l JOIN %3 AS t ON t.\"_id\"=l.\"value\" "
+                       "WHERE l.\"owner\"=o.\"_id\" AND length(t.%4)>0) FROM %5 AS o")
+            .arg(ObjectTableSql::quoted(owner.type.primaryKey()), entries, linked.sql.table(),
+                 ObjectTableSql::quoted(linked.field), owner.sql.table()) +
+        where + filter.orderClause();
+    SqliteStatement statement = db.m_connection.prepare(sql);
+    if (!statement.isValid()) {
+        db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not prepare a read"));
+        return std::nullopt;
+    }
+    ObjectFilter::bindValues(statement, values);
+    QList<ObjectListFill> result;
+    for (;;) {
+        const SqliteStatement::Step step = statement.step();
+        if (step == SqliteStatement::Step::Done)
+            return result;
+        if (step == SqliteStatement::Step::Error) {
+            db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
+                              QStringLiteral("Could not read the lists of %1").arg(owner.type.name()));
+            return std::nullopt;
+        }
+        result.append({statement.text(1), static_cast<qsizetype>(statement.int64(2)),
+                       static_cast<qsizetype>(statement.int64(3))});
+    }
+}

@@ -30,6 +30,9 @@ class ObjectRecordIO {
     static std::optional<qint64> add(const ObjectDatabase &db, const R &record);
     template <ObjectRecord R>
     static std::optional<int> remove(const ObjectDatabase &db, const ObjectFilter &filter);
+    template <ObjectRecord R, ObjectRecord L>
+    static std::optional<QList<ObjectListFill>> listFill(const ObjectDatabase &db, const QString &listField,
+                                                        const QString &textField, const ObjectFilter &filter);
 
     template <ObjectRecord R>
     struct Loaded {
@@ -142,6 +145,13 @@ class ObjectRecordIO {
                                              const ObjectTypeDescription &type, const ObjectFilter &filter);
     static QString selectSql(const ObjectTableSql &sql, const ObjectTypeDescription &type, const ObjectFilter &filter,
                              QList<std::optional<QByteArray>> *values, QString *problem);
+    struct ListFillSide {
+        const ObjectTableSql &sql;
+        const ObjectTypeDescription &type;
+        QString field;
+    };
+    static std::optional<QList<ObjectListFill>> readListFill(const ObjectDatabase &db, const ListFillSide &owner,
+                                                             const ListFillSide &linked, const ObjectFilter &filter);
 };
 
 template <ObjectRecord R>
@@ -469,6 +479,17 @@ std::optional<int> ObjectRecordIO::remove(const ObjectDatabase &db, const Object
     return removeMatching(db, *sql, description<R>(), filter);
 }
 
+template <ObjectRecord R, ObjectRecord L>
+std::optional<QList<ObjectListFill>> ObjectRecordIO::listFill(const ObjectDatabase &db, const QString &listField,
+                                                             const QString &textField, const ObjectFilter &filter)
+{
+    const ObjectTableSql *owner = db.tableSql<R>();
+    const ObjectTableSql *linked = db.tableSql<L>();
+    if (!owner || !linked)
+        return std::nullopt;
+    return readListFill(db, {*owner, description<R>(), listField}, {*linked, description<L>(), textField}, filter);
+}
+
 // --- ObjectDatabase's typed members -----------------------------------------
 
 template <ObjectRecord R>
@@ -512,6 +533,15 @@ bool ObjectDatabase::contains(const std::optional<QString> &key) const
     ObjectFilter filter;
     filter.addCondition({ObjectFilter::Condition::Kind::Equals, R::primaryKey(), key});
     return ObjectRecordIO::count<R>(*this, filter).value_or(0) > 0;
+}
+
+template <ObjectRecord R, ObjectRecord L>
+std::optional<QList<ObjectListFill>> ObjectDatabase::listFill(QList<L> R::*list, std::optional<QString> L::*field,
+                                                             const ObjectQuery<R> &query) const
+{
+    if (!checkThread())
+        return std::nullopt;
+    return ObjectRecordIO::listFill<R, L>(*this, objectFieldName<R>(list), objectFieldName<L>(field), query.filter());
 }
 
 #include "WriteTransaction.h"

@@ -47,10 +47,11 @@ public:
         QString insert;
     };
     const ListSql &list(const QString &field) const { return m_lists.find(field).value(); }
+    // The child table of a list field, quoted.
+    QString listTable(const QString &field) const;
 
 private:
     QString columnDefinition(const ObjectFieldDescription &field) const;
-    QString listTable(const QString &field) const;
 
     ObjectTypeDescription m_type;
     QString m_table;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "LocalStoreProtocol.h"
+#include "PeloraFormTemplate.h"
+#include "RealmDBHandler.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class WriteTransaction;
+
+// The rows of the templates. A template's row order is the rows' insertion
+// order, so a new order is stored by deleting the template's rows and adding
+// them again. Rows handed in are values made by the caller, not stored records.
+class FormBuilderLocalStore : public LocalStoreProtocol {
+public:
+    // Stores a new or edited row under "PeloraTemplate_" + title + "_" + template
+    // name. The same key updates the row in place; a new key goes to the end of
+    // the template and the row's previous key (its primaryId) is deleted in the
+    // same transaction. Refused, with nothing changed:
+    //   saveError      no title or template name, or the key is another pair's
+    //   invalidName    the template name breaks NameRule
+    //   duplicateTitle another row of the template already has the title
+    std::optional<DatabaseError> save(const PeloraFormTemplate &row,
+                                      std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+
+    // Adds or updates every row by its primaryId, in list order, in one
+    // transaction: all rows or none (a row that save would refuse for its
+    // title, name or key refuses the whole list).
+    std::optional<DatabaseError> saveAll(const QList<PeloraFormTemplate> &rows,
+                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+
+    // Deletes the template row stored under the row's primaryId; never a filled
+    // form's row copy, nor the one record without a key.
+    std::optional<DatabaseError> delete_(const PeloraFormTemplate &row,
+                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+
+    // Stores the rows again in list order, in one transaction: the rows of the
+    // first row's template are deleted, then each row is saved under its key.
+    // Rows without title or template name are skipped; any other refusal or
+    // failure leaves the template as it was.
+    std::optional<DatabaseError> writeReordered(const QList<PeloraFormTemplate> &rows,
+                                                std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+
+    // Deletes every template row of the template (an absent name: the rows
+    // without a template name).
+    std::optional<DatabaseError> deleteTemplateRows(std::shared_ptr<ObjectDatabase> database,
+                                                    const std::optional<QString> &templateName) const;
+
+    // Every template row of every template, in insertion order; never a copy
+    // held by a filled form.
+    std::optional<QList<PeloraFormTemplate>>
+    fetchAll(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+
+    // The row stored under the key, or none.
+    std::optional<PeloraFormTemplate> fetch(std::shared_ptr<ObjectDatabase> database, const QString &key) const;
+    std::optional<PeloraFormTemplate> fetch(const QString &key) const;
+
+private:
+    // Why the row cannot be stored under its key as things stand in `t`, or none.
+    static std::optional<DatabaseError> refusal(const PeloraFormTemplate &row, WriteTransaction &t);
+    static void removeTemplateRow(WriteTransaction &t, const std::optional<QString> &key);
+};

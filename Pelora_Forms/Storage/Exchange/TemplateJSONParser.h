@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FormTemplateRoot.h"
+#include "PeloraFormTemplate.h"
+#include "RealmDBHandler.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+// Imports a template exchange file: reads it, and stores its rows as the rows
+// of the template it names, all in one transaction or not at all. Each failure
+// prints one line saying why; nothing half-imported is ever stored.
+class TemplateJSONParser {
+public:
+    // Reads and decodes the file, then save()s its name and rows. An unreadable
+    // file (missing, not JSON, a value of the wrong type anywhere) stores nothing.
+    void parse(const QUrl &location, std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
+
+    // Stores the rows as template rows of the template `name`, adding new
+    // titles and updating the rows whose titles are stored already. Nothing is
+    // stored without a name, for a name that breaks NameRule, or when any row
+    // would take another template's key.
+    void save(const std::optional<QString> &name, const std::optional<QList<Rows>> &rows,
+              std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
+
+    // The template rows an import stores: one per row with a title, in order,
+    // keyed "PeloraTemplate_" + title + "_" + name; none without a name.
+    static QList<PeloraFormTemplate> templateRows(const std::optional<QString> &name,
+                                                  const std::optional<QList<Rows>> &rows);
+};

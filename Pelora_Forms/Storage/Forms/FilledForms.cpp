@@ -1,0 +1,153 @@
+#include "FilledForms.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// A form's id, name and template, without its rows.
+struct FormHeader {
+    std::optional<QString> formId;
+    std::optional<QString> formName;
+    std::optional<QString> template_;
+
+    static constexpr const char *objectTypeName = "PeloraFormEntity";
+    static QString primaryKey() { return QStringLiteral("formId"); }
+    static constexpr auto objectFields()
+    {
+        using T = FormHeader;
+        return std::make_tuple(objectField("formId", &T::formId), objectField("formName", &T::formName),
+                               objectField("template", &T::template_));
+    }
+};
+
+// The keys a form links to: its rows and their template copies, nothing else.
+struct CopyKey {
+    std::optional<QString> primaryId;
+
+    static constexpr const char *objectTypeName = "PeloraFormTemplate";
+    static QString primaryKey() { return QStringLiteral("primaryId"); }
+    static constexpr auto objectFields() { return std::make_tuple(objectField("primaryId", &CopyKey::primaryId)); }
+};
+
+struct RowKeys {
+    std::optional<CopyKey> rowTemplate;
+    std::optional<QString> primaryId;
+
+    static constexpr const char *objectTypeName = "PeloraFormRowEntity";
+    static QString primaryKey() { return QStringLiteral("primaryId"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("rowTemplate", &RowKeys::rowTemplate),
+                               objectField("primaryId", &RowKeys::primaryId));
+    }
+};
+
+struct FormRowKeys {
+    QList<RowKeys> rowEntities;
+    std::optional<QString> formId;
+
+    static constexpr const char *objectTypeName = "PeloraFormEntity";
+    static QString primaryKey() { return QStringLiteral("formId"); }
+    static constexpr auto objectFields()
+    {
+        return std::make_tuple(objectField("rowEntities", &FormRowKeys::rowEntities),
+                               objectField("formId", &FormRowKeys::formId));
+    }
+};
+
+template <class R>
+ObjectQuery<R> ordered(ObjectQuery<R> query, bool newestFirst)
+{
+    return newestFirst ? query.newestFirst() : query.insertionOrder();
+}
+
+} // namespace
+
+std::optional<QList<PeloraFormListEntry>> FilledForms::entries(const ObjectDatabase &db, bool newestFirst)
+{
+    const auto headers = db.objects<FormHeader>(ordered(ObjectQuery<FormHeader>(), newestFirst));
+    if (!headers)
+        return std::nullopt;
+    const auto fills = db.listFill(&PeloraFormEntity::rowEntities, &PeloraFormRowEntity::checkedInValue);
+    if (!fills)
+        return std::nullopt;
+    // Joined by key, not by position: another thread may save a form between the two reads.
+    QHash<QString, ObjectListFill> byKey;
+    std::optional<ObjectListFill> withoutKey;
+    byKey.reserve(fills->size());
+    for (const ObjectListFill &fill : *fills) {
+        if (fill.key)
+            byKey.insert(*fill.key, fill);
+        else
+            withoutKey = fill;
+    }
+    QList<PeloraFormListEntry> result;
+    result.reserve(headers->size());
+    for (const FormHeader &header : *headers) {
+        const ObjectListFill fill = header.formId ? byKey.value(*header.formId) : withoutKey.value_or(ObjectListFill());
+        result.append({header.formId, header.formName, header.template_, fill.entries, fill.filled});
+    }
+    return result;
+}
+
+std::optional<PeloraFormCounts> FilledForms::counts(const ObjectDatabase &db)
+{
+    const auto headers = db.objects<FormHeader>();
+    if (!headers)
+        return std::nullopt;
+    PeloraFormCounts counts;
+    counts.total = headers->size();
+    for (const FormHeader &header : *headers) {
+        if (header.template_)
+            ++counts.perTemplate[*header.template_];
+    }
+    return counts;
+}
+
+std::optional<QList<PeloraFormEntity>> FilledForms::forms(const ObjectDatabase &db,
+                                                          const std::optional<QString> &templateName, bool newestFirst)
+{
+    return db.objects<PeloraFormEntity>(
+        ordered(ObjectQuery<PeloraFormEntity>().equals(&PeloraFormEntity::template_, templateName), newestFirst));
+}
+
+std::optional<DatabaseError> FilledForms::remove(ObjectDatabase &db, const QString &formId)
+{
+    return DatabaseError::ofWrite(db.write([&](WriteTransaction &t) {
+        const std::optional<FormRowKeys> form = t.object<FormRowKeys>(formId);
+        if (!form)
+            return;
+        for (const RowKeys &row : form->rowEntities) {
+            if (row.rowTemplate)
+                t.remove<PeloraFormTemplate>(row.rowTemplate->primaryId);
+            t.remove<PeloraFormRowEntity>(row.primaryId);
+        }
+        t.remove<PeloraFormEntity>(formId);
+    }));
+}
+
+std::optional<DatabaseError> FilledForms::save(ObjectDatabase &db, const PeloraFormEntity &form)
+{
+    return DatabaseError::ofWrite(db.write([&](WriteTransaction &t) {
+        const std::optional<FormRowKeys> before = t.object<FormRowKeys>(form.formId);
+        if (!t.add(form) || !before)
+            return;
+        // Rows without a key are left alone: the one record without a key may
+        // belong to another form's untitled row.
+        QSet<QString> rows;
+        QSet<QString> copies;
+        for (const PeloraFormRowEntity &row : form.rowEntities) {
+            if (row.primaryId)
+                rows.insert(*row.primaryId);
+            if (row.rowTemplate && row.rowTemplate->primaryId)
+                copies.insert(*row.rowTemplate->primaryId);
+        }
+        for (const RowKeys &row : before->rowEntities) {
+            if (row.rowTemplate && row.rowTemplate->primaryId && !copies.contains(*row.rowTemplate->primaryId))
+                t.remove<PeloraFormTemplate>(row.rowTemplate->primaryId);
+            if (row.primaryId && !rows.contains(*row.primaryId))
+                t.remove<PeloraFormRowEntity>(row.primaryId);
+        }
+    }));
+}

@@ -1,0 +1,35 @@
+#include "PeloraFormLocalStore.h"
+
+#include "FilledForms.h"
+#include "RecordKeys.h"
+
+std::optional<QList<PeloraFormTemplate>> PeloraFormLocalStore::templateRows(std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return database->objects<PeloraFormTemplate>(ObjectQuery<PeloraFormTemplate>().hasPrefix(
+        &PeloraFormTemplate::primaryId, RecordKeys::templateRowPrefix()));
+}
+
+std::optional<DatabaseError> PeloraFormLocalStore::save(const PeloraFormEntity &form,
+                                                        std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return FilledForms::save(*database, form);
+}
+
+std::optional<QList<PeloraFormListEntry>> PeloraFormLocalStore::allForms(std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return FilledForms::entries(*database, false);
+}
+
+std::optional<DatabaseError> PeloraFormLocalStore::delete_(const QString &formId,
+                                                           std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return FilledForms::remove(*database, formId);
+}

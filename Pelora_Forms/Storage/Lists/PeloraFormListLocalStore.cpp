@@ -1,0 +1,106 @@
+#include "PeloraFormListLocalStore.h"
+
+#include "FilledForms.h"
+#include "FormBuilderConstants.h"
+#include "FormTimestamp.h"
+#include "RecordKeys.h"
+
+namespace {
+
+// A copied row takes the key every filled row has: form id + "_" + its title.
+// Only a copy without a title falls back to the last "_"-piece of the old key.
+QString copiedRowKey(const QString &formId, const PeloraFormRowEntity &row)
+{
+    if (row.rowTemplate && row.rowTemplate->title)
+        return RecordKeys::rowKey(formId, *row.rowTemplate->title);
+    const QStringList pieces = row.primaryId.value_or(QString()).split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    if (pieces.size() < 2)
+        return row.primaryId.value_or(QString());
+    return RecordKeys::rowKey(formId, pieces.last());
+}
+
+} // namespace
+
+std::optional<QList<PeloraFormListEntry>> PeloraFormListLocalStore::allForms(std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return FilledForms::entries(*database, true);
+}
+
+std::optional<DatabaseError> PeloraFormListLocalStore::rename(const QString &formId, const QString &newName,
+                                                              std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
+        std::optional<PeloraFormEntity> form = t.object<PeloraFormEntity>(formId);
+        if (!form)
+            return;
+        form->formName = newName;
+        for (PeloraFormRowEntity &row : form->rowEntities) {
+            if (row.rowTemplate && row.rowTemplate->title == FormBuilderConstants::formName()) {
+                row.checkedInValue = newName;
+                break;
+            }
+        }
+        t.add(*form);
+    }));
+}
+
+std::optional<DatabaseError> PeloraFormListLocalStore::copy(const QString &formId,
+                                                            std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
+        const std::optional<PeloraFormEntity> source = t.object<PeloraFormEntity>(formId);
+        if (!source)
+            return;
+        // Chosen inside the transaction, so no other save can take the id meanwhile.
+        const std::optional<QString> newId = RecordKeys::newFormId(source->template_, timestamp(), t);
+        if (!newId)
+            return;
+        PeloraFormEntity copy;
+        copy.formId = *newId;
+        copy.formName = *newId;
+        copy.template_ = source->template_;
+        for (const PeloraFormRowEntity &sourceRow : source->rowEntities) {
+            if (!sourceRow.primaryId || !sourceRow.rowTemplate)
+                continue;
+            PeloraFormRowEntity row = sourceRow;
+            row.primaryId = copiedRowKey(*newId, sourceRow);
+            row.rowTemplate->primaryId = row.primaryId;
+            copy.rowEntities.append(row);
+        }
+        t.add(copy);
+    }));
+}
+
+std::optional<DatabaseError> PeloraFormListLocalStore::delete_(const QString &formId,
+                                                               std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return FilledForms::remove(*database, formId);
+}
+
+QString PeloraFormListLocalStore::timestamp()
+{
+    return FormTimestamp::now();
+}
+
+std::optional<QList<PeloraFormEntity>> PeloraFormListLocalStore::forms(const std::optional<QString> &templateName,
+                                                                       std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return FilledForms::forms(*database, templateName, true);
+}
+
+std::optional<PeloraFormCounts> PeloraFormListLocalStore::formCounts(std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    return FilledForms::counts(*database);
+}

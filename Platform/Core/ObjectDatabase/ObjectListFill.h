@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// How full one link list of a record is: its number of entries, and how many of
+// them link to a record whose chosen text field is present and not empty.
+struct ObjectListFill {
+    std::optional<QString> key; // the record's primary key
+    qsizetype entries = 0;
+    qsizetype filled = 0;
+
+    bool operator==(const ObjectListFill &) const = default;
+};
