@@ -1,0 +1,162 @@
+#include "FormBuilderLocalStore.h"
+#include "StoreTestSupport.h"
+
+namespace {
+
+using namespace storetest;
+
+class FormBuilderLocalStoreTest : public StoreTest {
+protected:
+    // A row as the builder screen hands it in: a value, no key for a new row.
+    static PeloraFormTemplate newRow(const std::optional<QString> &title, const std::optional<QString> &templateName)
+    {
+        PeloraFormTemplate row = templateRow(title.value_or(QString()), templateName.value_or(QString()));
+        row.title = title;
+        row.templateName = templateName;
+        row.primaryId.reset();
+        return row;
+    }
+    QList<PeloraFormTemplate> everything() const { return *db->objects<PeloraFormTemplate>(); }
+
+    FormBuilderLocalStore store_;
+};
+
+TEST_F(FormBuilderLocalStoreTest, SaveKeysTheRowAndAnEditUnderTheSameTitleUpdatesItInPlace)
+{
+    ASSERT_FALSE(store_.save(newRow("Name", "Visit"), db));
+    ASSERT_FALSE(store_.save(newRow("Date", "Visit"), db));
+    EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "PeloraTemplate_Date_Visit"}));
+
+    PeloraFormTemplate edited = *store_.fetch(db, QStringLiteral("PeloraTemplate_Name_Visit"));
+    edited.inputType = QStringLiteral("Options picker");
+    edited.options = {QStringLiteral("Ann"), QStringLiteral("Bob")};
+    ASSERT_FALSE(store_.save(edited, db));
+    EXPECT_EQ(everything(), (QList<PeloraFormTemplate>{edited, templateRow("Date", "Visit")}));
+}
+
+TEST_F(FormBuilderLocalStoreTest, ANewTitleMovesTheRowToTheEndUnderItsNewKey)
+{
+    store({templateRow("Name", "Visit"), templateRow("Date", "Visit")});
+    PeloraFormTemplate edited = templateRow("Name", "Visit");
+    edited.title = QStringLiteral("Full name");
+    ASSERT_FALSE(store_.save(edited, db));
+    EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Date_Visit", "PeloraTemplate_Full name_Visit"}));
+}
+
+TEST_F(FormBuilderLocalStoreTest, ARefusedSaveChangesNothingAndSaysWhy)
+{
+    store({templateRow("Name", "Visit"), templateRow("Date", "Visit"), templateRow("A_B", "C")});
+    store(filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}}));
+    const QList<PeloraFormTemplate> before = everything();
+
+    PeloraFormTemplate renamedOntoDate = templateRow("Name", "Visit");
+    renamedOntoDate.title = QStringLiteral("Date");
+    const struct {
+        const char *what;
+        PeloraFormTemplate row;
+        DatabaseError::Code code;
+    } cases[] = {
+        {"no title", newRow(std::nullopt, "Visit"), DatabaseError::Code::saveError},
+        {"no template name", newRow("Name", std::nullopt), DatabaseError::Code::saveError},
+        {"empty name", newRow("Name", ""), DatabaseError::Code::invalidName},
+        {"slash", newRow("Name", "Visits/2024"), DatabaseError::Code::invalidName},
+        {"backslash", newRow("Name", "Visits\\2024"), DatabaseError::Code::invalidName},
+        {"dot dot", newRow("Name", ".."), DatabaseError::Code::invalidName},
+        {"reserved prefix", newRow("Name", "PeloraTemplateVisit"), DatabaseError::Code::invalidName},
+        {"new row, title taken", newRow("Name", "Visit"), DatabaseError::Code::duplicateTitle},
+        {"renamed onto another row", renamedOntoDate, DatabaseError::Code::duplicateTitle},
+        {"key of another template's row", newRow("A", "B_C"), DatabaseError::Code::saveError},
+    };
+    for (const auto &c : cases) {
+        const auto error = store_.save(c.row, db);
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_EQ(error->code(), c.code) << c.what;
+        EXPECT_FALSE(error->reason().isEmpty()) << c.what;
+        EXPECT_EQ(everything(), before) << c.what;
+    }
+    EXPECT_EQ(store_.save(newRow("Name", "Visit"), db)->reason(),
+              QStringLiteral("The template “Visit” already has a row titled “Name”."));
+}
+
+TEST_F(FormBuilderLocalStoreTest, DeleteTakesTheTemplateRowOnlyNeverAFormsCopy)
+{
+    store({templateRow("Name", "Visit"), templateRow("Date", "Visit")});
+    store(filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}}));
+    PeloraFormTemplate untitledCopy;
+    store({untitledCopy});
+
+    ASSERT_FALSE(store_.delete_(templateRow("Name", "Visit"), db));
+    PeloraFormTemplate copy = templateRow("Name", "Visit");
+    copy.primaryId = QStringLiteral("Visit_1_Name");
+    ASSERT_FALSE(store_.delete_(copy, db));
+    ASSERT_FALSE(store_.delete_(PeloraFormTemplate(), db));
+    EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Date_Visit", "Visit_1_Name", "<absent>"}));
+}
+
+TEST_F(FormBuilderLocalStoreTest, ReorderStoresTheRowsInListOrderAfterEveryOtherTemplate)
+{
+    store({templateRow("A", "Visit"), templateRow("B", "Visit"), templateRow("X", "Audit"), templateRow("C", "Visit")});
+    store(filledForm("Visit_1", QStringLiteral("Visit"), {{"A", "1"}}));
+
+    // As the rows screen hands them in: values without keys.
+    ASSERT_FALSE(store_.writeReordered({newRow("C", "Visit"), newRow("A", "Visit"), newRow("B", "Visit")}, db));
+    EXPECT_EQ(storedKeys(true), (QStringList{"PeloraTemplate_X_Audit", "PeloraTemplate_C_Visit",
+                                             "PeloraTemplate_A_Visit", "PeloraTemplate_B_Visit"}));
+    EXPECT_TRUE(db->contains<PeloraFormTemplate>(QStringLiteral("Visit_1_A")));
+
+    // An empty list deletes only the template rows without a template name.
+    PeloraFormTemplate nameless = templateRow("Lost", "x");
+    nameless.templateName.reset();
+    store({nameless});
+    ASSERT_FALSE(store_.writeReordered({}, db));
+    EXPECT_EQ(storedKeys(true).size(), 4);
+    EXPECT_FALSE(db->contains<PeloraFormTemplate>(nameless.primaryId));
+}
+
+TEST_F(FormBuilderLocalStoreTest, AReorderThatFailsPartWayLeavesTheTemplateAsItWas)
+{
+    store({templateRow("A", "Visit"), templateRow("B", "Visit"), templateRow("C", "Visit")});
+    const QList<PeloraFormTemplate> before = everything();
+    failOn("INSERT", "PeloraFormTemplate", "title", "B");
+
+    const auto error = store_.writeReordered({newRow("C", "Visit"), newRow("B", "Visit"), newRow("A", "Visit")}, db);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), DatabaseError::Code::writeFailed);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(FormBuilderLocalStoreTest, SaveAllStoresEveryRowOrNone)
+{
+    store({templateRow("A_B", "C"), templateRow("Name", "Visit")});
+    const QList<PeloraFormTemplate> before = everything();
+    PeloraFormTemplate update = templateRow("Name", "Visit", "Number box");
+
+    // "A" of "B_C" would land on the key of "A_B" of "C".
+    const auto error = store_.saveAll({update, templateRow("A", "B_C")}, db);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), DatabaseError::Code::saveError);
+    EXPECT_EQ(everything(), before);
+
+    ASSERT_FALSE(store_.saveAll({update, templateRow("Date", "Visit")}, db));
+    EXPECT_EQ(everything(), (QList<PeloraFormTemplate>{templateRow("A_B", "C"), update, templateRow("Date", "Visit")}));
+}
+
+TEST_F(FormBuilderLocalStoreTest, FetchesSeeTemplateRowsOnlyAndDeleteTemplateRowsTakesOneTemplate)
+{
+    store({templateRow("Name", "Visit"), templateRow("Name", "Audit")});
+    store(filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}}));
+    EXPECT_EQ(keysOf(*store_.fetchAll(db)), (QStringList{"PeloraTemplate_Name_Visit", "PeloraTemplate_Name_Audit"}));
+    EXPECT_EQ(store_.fetch(db, QStringLiteral("PeloraTemplate_Name_Audit")), templateRow("Name", "Audit"));
+    EXPECT_FALSE(store_.fetch(db, QStringLiteral("PeloraTemplate_Nope_Audit")));
+
+    ASSERT_FALSE(store_.deleteTemplateRows(db, QStringLiteral("Visit")));
+    EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Name_Audit", "Visit_1_Name"}));
+
+    EXPECT_FALSE(store_.fetchAll(nullptr));
+    EXPECT_FALSE(store_.fetch(nullptr, QStringLiteral("PeloraTemplate_Name_Audit")));
+    EXPECT_FALSE(store_.save(newRow("New", "Visit"), nullptr));
+    // The row's own faults are told even without a database.
+    EXPECT_EQ(store_.save(newRow("New", std::nullopt), nullptr)->code(), DatabaseError::Code::saveError);
+}
+
+} // namespace
