@@ -31,27 +31,22 @@ function(pelora_header_dirs out)
   set(${out} ${dirs} PARENT_SCOPE)
 endfunction()
 
-# Fails the configure step when a library that must stay free of Qt Widgets
-# (directly or through what it links) picks it up.
-function(pelora_forbid_widgets target)
+# Fails the configure step when target links a library whose name matches rx.
+function(pelora_forbid_links target rx)
   get_target_property(libs ${target} LINK_LIBRARIES)
-  if(libs)
-    foreach(lib IN LISTS libs)
-      if(lib MATCHES "Widgets|PlatformUI|PeloraFormsApp|Coordinator|Tessary|Tavrix|Vistrel")
-        message(FATAL_ERROR "${target} must not link ${lib}")
-      endif()
-    endforeach()
-  endif()
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "${rx}")
+      message(FATAL_ERROR "${target} must not link ${lib}")
+    endif()
+  endforeach()
+endfunction()
+
+# Libraries that must stay free of Qt Widgets, directly or through what they link.
+function(pelora_forbid_widgets target)
+  pelora_forbid_links(${target} "Widgets|PlatformUI|PeloraFormsApp|Coordinator|Tessary|Tavrix|Vistrel")
 endfunction()
 
 # Frameworks are shipped on their own: they may link Qt but no other deliverable.
 function(pelora_forbid_deliverables target)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  if(libs)
-    foreach(lib IN LISTS libs)
-      if(lib MATCHES "^(Platform|PeloraForms|Coordinator|Tessary|PeloraPDF|Tavrix|Vistrel)")
-        message(FATAL_ERROR "${target} must not link ${lib}")
-      endif()
-    endforeach()
-  endif()
+  pelora_forbid_links(${target} "^(Platform|PeloraForms|Coordinator|Tessary|PeloraPDF|Tavrix|Vistrel)")
 endfunction()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "ObjectDatabase.h"
+#include "WriteTransaction.h"
+
+#include <memory>
+#include <optional>
+
+// The writes of the keyed-record stores (stamps, letterhead, e-mail and PDF
+// settings): each in a write transaction of its own, committed before it
+// returns. Without a database nothing is written and nothing is reported (the
+// database handle has said why it could not open).
+class SingleRecordWrite {
+public:
+    SingleRecordWrite() = delete;
+
+    // Adds the record, or overwrites the one stored under its key field by field.
+    template <ObjectRecord R>
+    static std::optional<DatabaseError> addOrUpdate(const R &record, const std::shared_ptr<ObjectDatabase> &database)
+    {
+        if (!database)
+            return std::nullopt;
+        if (const auto error = database->write([&](WriteTransaction &t) { t.add(record); }))
+            return DatabaseError::writeFailed(*error);
+        return std::nullopt;
+    }
+
+    // Deletes the record stored under the key; an unknown key (or none) changes nothing.
+    template <ObjectRecord R>
+    static std::optional<DatabaseError> remove(const std::optional<QString> &key,
+                                               const std::shared_ptr<ObjectDatabase> &database)
+    {
+        if (!database || !key || !database->contains<R>(key))
+            return std::nullopt;
+        if (const auto error = database->write([&](WriteTransaction &t) { t.remove<R>(key); }))
+            return DatabaseError::writeFailed(*error);
+        return std::nullopt;
+    }
+};

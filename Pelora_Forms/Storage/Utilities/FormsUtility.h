@@ -1,0 +1,34 @@
+#pragma once
+
+#include "PeloraRowInputTypes.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Functions several subsystems share: the mapping between a row's input kind
+// and the kind title template rows store it under, and the three values every
+// generated PDF takes from the stored settings. Each reads with the calling
+// thread's own database connection and returns plain values, so the PDF
+// worker thread may call them.
+class FormsUtility {
+public:
+    FormsUtility() = delete;
+
+    // The kind of a builder kind title (exact, case-sensitive); "AR Measuring"
+    // and "AR measurement" both give ARMeasuring. None for any other text.
+    static std::optional<PeloraRowInputTypes> inputType(const QString &kindTitle);
+    // The kind title a filled row is saved with; ARMeasuring gives "AR Measuring".
+    // None for the kinds the builder does not offer, and for no kind.
+    static std::optional<QString> kindTitle(std::optional<PeloraRowInputTypes> kind);
+
+    // The stored logo; none without settings, logo or decodable picture.
+    static std::optional<QImage> pdfLogo();
+    // The stored watermark; none without settings or watermark, or when it is
+    // the empty text (a blank is a watermark).
+    static std::optional<QString> watermarkText();
+    // The letterhead's name, two detail lines and contact, joined by three line
+    // feeds (absent fields as empty texts); none without a letterhead.
+    static std::optional<QString> companyText();
+};
