@@ -1,14 +1,23 @@
-// Storage speed: saving one filled form and reading many.
+// Storage speed: saving one filled form, reading many, the list reads of the
+// stores and a template import.
 //   StorageBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "AppPaths.h"
+#include "FormBuilderLocalStore.h"
+#include "FormsUtility.h"
 #include "PeloraFormEntity.h"
+#include "PeloraFormListLocalStore.h"
+#include "PeloraFormLocalStore.h"
+#include "PeloraTemplateListLocalStore.h"
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
+#include "TemplateJSONParser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -172,6 +181,133 @@ BENCHMARK_DEFINE_F(ManyFormsFixture, ReadOneFormOf20RowsAmong10000)(benchmark::S
     }
 }
 BENCHMARK_REGISTER_F(ManyFormsFixture, ReadOneFormOf20RowsAmong10000)->Unit(benchmark::kMicrosecond);
+
+// The stores' list reads over one database built once: 20 templates of 10
+// rows (200 template rows) and 10,000 filled forms of 20 rows, 500 per template.
+class StoresFixture : public benchmark::Fixture {
+public:
+    static constexpr int kTemplates = 20;
+    static constexpr int kRowsPerTemplate = 10;
+    static constexpr int kForms = 10000;
+
+    void SetUp(const benchmark::State &) override
+    {
+        static QTemporaryDir shared;
+        AppPaths::setRoot(shared.path());
+        db = RealmDBHandler::shared().database();
+        static bool built = false;
+        if (!built) {
+            built = true;
+            db->write([](WriteTransaction &t) {
+                for (int i = 0; i < kTemplates * kRowsPerTemplate; ++i) {
+                    PeloraFormTemplate row;
+                    row.title = QStringLiteral("Field %1").arg(i % kRowsPerTemplate);
+                    row.templateName = templateName(i / kRowsPerTemplate);
+                    row.inputType = QStringLiteral("Options picker");
+                    row.options = {QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")};
+                    row.isMandatory = QStringLiteral("No");
+                    row.primaryId = RecordKeys::templateRowKey(*row.title, *row.templateName);
+                    t.add(row);
+                }
+                for (int i = 0; i < kForms; ++i) {
+                    PeloraFormEntity form = makeForm(QStringLiteral("Form_%1").arg(i), 20, 0);
+                    form.template_ = templateName(i % kTemplates);
+                    t.add(form);
+                }
+            });
+        }
+    }
+    void TearDown(const benchmark::State &) override
+    {
+        db.reset();
+        ObjectDatabase::closeThreadConnections();
+    }
+    static QString templateName(int i) { return QStringLiteral("Inspection %1").arg(i); }
+
+    std::shared_ptr<ObjectDatabase> db;
+};
+
+// The form screen's read: the 200 template rows among 200,000 row copies.
+BENCHMARK_DEFINE_F(StoresFixture, TemplateRows)(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto rows = PeloraFormLocalStore().templateRows(db);
+        if (!rows || rows->size() != kTemplates * kRowsPerTemplate)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK_REGISTER_F(StoresFixture, TemplateRows)->Unit(benchmark::kMillisecond);
+
+// The forms list: 10,000 forms newest first with their fill counts.
+BENCHMARK_DEFINE_F(StoresFixture, AllForms)(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto forms = PeloraFormListLocalStore().allForms(db);
+        if (!forms || forms->size() != kForms || forms->first().rowCount != 20)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(forms);
+    }
+}
+BENCHMARK_REGISTER_F(StoresFixture, AllForms)->Unit(benchmark::kMillisecond);
+
+// The template list: one entry per template row, newest first.
+BENCHMARK_DEFINE_F(StoresFixture, Templates)(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto templates = PeloraTemplateListLocalStore().templates(db);
+        if (!templates || templates->size() != kTemplates * kRowsPerTemplate)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(templates);
+    }
+}
+BENCHMARK_REGISTER_F(StoresFixture, Templates)->Unit(benchmark::kMillisecond);
+
+// What the forms dashboard's tiles need: every template name and the number of
+// forms of each.
+BENCHMARK_DEFINE_F(StoresFixture, DashboardTiles)(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto names = FormsUtility::allTemplateNames(db);
+        const auto counts = PeloraFormListLocalStore().formCounts(db);
+        if (!names || names->size() != kTemplates || !counts || counts->count(templateName(0)) != kForms / kTemplates)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(names);
+        benchmark::DoNotOptimize(counts);
+    }
+}
+BENCHMARK_REGISTER_F(StoresFixture, DashboardTiles)->Unit(benchmark::kMillisecond);
+
+// Importing a template file of 500 rows into that database: read, decode,
+// check and store in one transaction.
+BENCHMARK_DEFINE_F(StoresFixture, Import500RowTemplate)(benchmark::State &state)
+{
+    QByteArray json = R"({"formtemplatename": "Imported", "rows": [)";
+    for (int i = 0; i < 500; ++i) {
+        json += QStringLiteral(R"(%1{"title": "Question %2", "inputtype": "Options picker", "ismandatory": "Yes",)"
+                               R"( "options": ["Yes", "No", "Not applicable"]})")
+                    .arg(i ? QStringLiteral(",") : QString())
+                    .arg(i)
+                    .toUtf8();
+    }
+    json += "]}";
+    const QString path = AppPaths::caches() + QStringLiteral("/Imported.json");
+    AppPaths::ensureFolder(AppPaths::caches());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        state.SkipWithError("could not write the template file");
+    for (auto _ : state) {
+        state.PauseTiming();
+        FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Imported"));
+        state.ResumeTiming();
+        TemplateJSONParser().parse(QUrl::fromLocalFile(path), db);
+    }
+    if (db->count<PeloraFormTemplate>(ObjectQuery<PeloraFormTemplate>().equals(&PeloraFormTemplate::templateName,
+                                                                             QStringLiteral("Imported"))) != 500)
+        state.SkipWithError("import failed");
+    FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Imported"));
+}
+BENCHMARK_REGISTER_F(StoresFixture, Import500RowTemplate)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,9 @@
 #include "FormsUtility.h"
 #include "CompanyNameLocalStore.h"
 #include "PDFSettingsLocalStore.h"
+#include "PeloraFormEntity.h"
+#include "RealmDBHandler.h"
+#include "RecordKeys.h"
 #include "TempRoot.h"
 #include "UnavailableDatabase.h"
 
@@ -241,6 +244,78 @@ TEST_F(FormsUtilityStoredTest, AWorkerThreadReadsWholeValuesWhileTheMainThreadSa
     EXPECT_EQ(missing.load(), 0);
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(FormsUtility::companyText(), first);
+}
+
+class FormsUtilityNamesTest : public FormsUtilityStoredTest {
+protected:
+    static void storeTemplateRow(const QString &title, const QString &templateName)
+    {
+        PeloraFormTemplate row;
+        row.title = title;
+        row.templateName = templateName;
+        row.primaryId = RecordKeys::templateRowKey(title, templateName);
+        ASSERT_FALSE(RealmDBHandler::shared().database()->write([&](WriteTransaction &t) { t.add(row); }));
+    }
+    static void storeForm(const QString &formId, const std::optional<QString> &templateName)
+    {
+        PeloraFormEntity form;
+        form.formId = formId;
+        form.template_ = templateName;
+        ASSERT_FALSE(RealmDBHandler::shared().database()->write([&](WriteTransaction &t) { t.add(form); }));
+    }
+    static std::optional<QStringList> sorted(std::optional<QStringList> names)
+    {
+        if (names)
+            names->sort();
+        return names;
+    }
+};
+
+TEST_F(FormsUtilityNamesTest, TemplateNamesComeFromTemplateRowsAndSavedFormsEachOnce)
+{
+    storeTemplateRow(QStringLiteral("Name"), QStringLiteral("Inspection"));
+    storeTemplateRow(QStringLiteral("Date"), QStringLiteral("Inspection"));
+    storeTemplateRow(QStringLiteral("Name"), QStringLiteral("Site Inspection"));
+    storeForm(QStringLiteral("Inspection_1"), QStringLiteral("Inspection"));
+    storeForm(QStringLiteral("Old_1"), QStringLiteral("Old")); // its template rows were deleted
+    storeForm(QStringLiteral("Old_2"), QStringLiteral("Old"));
+    storeForm(QStringLiteral("PeloraForm_1"), std::nullopt);
+
+    const struct {
+        std::optional<QString> name;
+        bool exists;
+    } cases[] = {
+        {QStringLiteral("Inspection"), true},   {QStringLiteral("Site Inspection"), true},
+        {QStringLiteral("ion"), false},         {QStringLiteral("Inspection "), false},
+        {QStringLiteral("inspection"), false},  {QStringLiteral(""), false},
+        {QStringLiteral("Old"), false},         {std::nullopt, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormsUtility::templateExists(c.name), c.exists) << c.name.value_or("<none>").toStdString();
+
+    EXPECT_EQ(sorted(FormsUtility::templateNames()), (QStringList{"Inspection", "Site Inspection"}));
+    EXPECT_EQ(sorted(FormsUtility::formTemplateNames()), (QStringList{"Inspection", "Old"}));
+    EXPECT_EQ(sorted(FormsUtility::allTemplateNames()), (QStringList{"Inspection", "Old", "Site Inspection"}));
+}
+
+TEST_F(FormsUtilityNamesTest, NoNamesGiveNoValue)
+{
+    EXPECT_EQ(FormsUtility::templateNames(), std::nullopt);
+    EXPECT_EQ(FormsUtility::formTemplateNames(), std::nullopt);
+    EXPECT_EQ(FormsUtility::allTemplateNames(), std::nullopt);
+    EXPECT_FALSE(FormsUtility::templateExists(QStringLiteral("")));
+
+    // Forms without a template name none; a template row alone is enough for all names.
+    storeForm(QStringLiteral("PeloraForm_1"), std::nullopt);
+    EXPECT_EQ(FormsUtility::formTemplateNames(), std::nullopt);
+    storeTemplateRow(QStringLiteral("Name"), QStringLiteral("Visit"));
+    EXPECT_EQ(FormsUtility::allTemplateNames(), QStringList{"Visit"});
+
+    UnavailableDatabase unavailable;
+    ASSERT_TRUE(unavailable.isInPlace());
+    EXPECT_FALSE(FormsUtility::templateExists(QStringLiteral("Visit")));
+    EXPECT_EQ(FormsUtility::templateNames(), std::nullopt);
+    EXPECT_EQ(FormsUtility::allTemplateNames(), std::nullopt);
 }
 
 } // namespace

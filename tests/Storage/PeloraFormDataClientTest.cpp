@@ -84,7 +84,8 @@ TEST_F(PeloraFormDataClientTest, WithoutAStoreOrADatabaseReadsSendNoValue)
     PeloraFormEntityDataClient entity;
     entity.setUp();
     entity.formId = QStringLiteral("Visit_1");
-    breakDatabase();
+    UnavailableDatabase unavailable;
+    ASSERT_TRUE(unavailable.isInPlace());
     client.read();
     entity.read();
     EXPECT_FALSE(client.passSubject->value().has_value());

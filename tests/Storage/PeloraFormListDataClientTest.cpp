@@ -67,7 +67,8 @@ TEST_F(ListDataClientsTest, WithoutADatabaseReadsSendNoValueAndChangesDoNothing)
     templates.setUp();
     PeloraFormListDataClient forms;
     forms.setUp();
-    breakDatabase();
+    UnavailableDatabase unavailable;
+    ASSERT_TRUE(unavailable.isInPlace());
     templates.read();
     forms.read();
     forms.formIdToCopy = QStringLiteral("A");

@@ -8,10 +8,10 @@
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
 #include "TempRoot.h"
+#include "UnavailableDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -144,16 +144,6 @@ protected:
         rawSql(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON \"%2\" WHEN %3.\"%4\"='%5' "
                               "BEGIN SELECT RAISE(ABORT, 'refused for the test'); END")
                    .arg(event, table, record, field, value));
-    }
-
-    // Makes the database unopenable: Application Support becomes a file.
-    void breakDatabase()
-    {
-        db.reset();
-        ObjectDatabase::closeThreadConnections();
-        QDir(root.applicationSupport()).removeRecursively();
-        QFile blocker(root.applicationSupport());
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 
     TempRoot root;

@@ -2,8 +2,8 @@
 
 #include "AppPaths.h"
 #include "ConsoleLog.h"
+#include "NameRule.h"
 
-#include <QChar>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -11,18 +11,12 @@
 
 namespace {
 
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(u'\0'));
-}
-
 // The folder's path when the name stays directly inside the PDF folder;
 // otherwise none and the reason.
 std::optional<QString> resolveFolder(const QString &name, QString *reason)
 {
-    if (!isPlainName(name)) {
-        *reason = QStringLiteral("“%1” is not a folder name.").arg(name);
+    if (const auto problem = NameRule::fileNameProblem(name)) {
+        *reason = QStringLiteral("“%1” is not a folder name: %2").arg(name, *problem);
         return std::nullopt;
     }
     const QString root = DocumentsHandler::pdfRootPath();

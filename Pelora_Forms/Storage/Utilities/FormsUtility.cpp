@@ -3,7 +3,11 @@
 #include "CompanyNameLocalStore.h"
 #include "Constants.h"
 #include "PDFSettingsLocalStore.h"
+#include "PeloraFormListLocalStore.h"
+#include "PeloraTemplateListLocalStore.h"
 #include "RecordKeys.h"
+
+#include <QSet>
 
 #include <array>
 #include <utility>
@@ -43,7 +47,67 @@ TitleTable titleTable()
     }};
 }
 
+// Appends the names not yet in `names`, keeping the order they come in.
+void addDistinct(QStringList &names, QSet<QString> &seen, const QStringList &more)
+{
+    for (const QString &name : more) {
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+}
+
+QStringList storedTemplateNames(const std::shared_ptr<ObjectDatabase> &database)
+{
+    QStringList names;
+    const auto templates = PeloraTemplateListLocalStore().templates(database);
+    for (const Template &entry : templates.value_or(QList<Template>())) {
+        if (entry.templateName)
+            names.append(*entry.templateName);
+    }
+    return names;
+}
+
+QStringList savedFormTemplateNames(const std::shared_ptr<ObjectDatabase> &database)
+{
+    const auto counts = PeloraFormListLocalStore().formCounts(database);
+    return counts ? counts->perTemplate.keys() : QStringList();
+}
+
+std::optional<QStringList> distinctOrNone(const QStringList &first, const QStringList &second = {})
+{
+    QStringList names;
+    QSet<QString> seen;
+    addDistinct(names, seen, first);
+    addDistinct(names, seen, second);
+    if (names.isEmpty())
+        return std::nullopt;
+    return names;
+}
+
 } // namespace
+
+bool FormsUtility::templateExists(const std::optional<QString> &templateName, std::shared_ptr<ObjectDatabase> database)
+{
+    // The whole name: "ion" is no template because "Inspection" is one.
+    return templateName && storedTemplateNames(database).contains(*templateName);
+}
+
+std::optional<QStringList> FormsUtility::templateNames(std::shared_ptr<ObjectDatabase> database)
+{
+    return distinctOrNone(storedTemplateNames(database));
+}
+
+std::optional<QStringList> FormsUtility::formTemplateNames(std::shared_ptr<ObjectDatabase> database)
+{
+    return distinctOrNone(savedFormTemplateNames(database));
+}
+
+std::optional<QStringList> FormsUtility::allTemplateNames(std::shared_ptr<ObjectDatabase> database)
+{
+    return distinctOrNone(storedTemplateNames(database), savedFormTemplateNames(database));
+}
 
 std::optional<PeloraRowInputTypes> FormsUtility::inputType(const QString &kindTitle)
 {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "PeloraRowInputTypes.h"
+#include "RealmDBHandler.h"
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Functions several subsystems share: the mapping between a row's input kind
-// and the kind title template rows store it under, and the three values every
+// and the kind title template rows store it under, the template names stored,
+// and the three values every
 // generated PDF takes from the stored settings. Each reads with the calling
 // thread's own database connection and returns plain values, so the PDF
 // worker thread may call them.
@@ -22,6 +26,23 @@ public:
     // The kind title a filled row is saved with; ARMeasuring gives "AR Measuring".
     // None for the kinds the builder does not offer, and for no kind.
     static std::optional<QString> kindTitle(std::optional<PeloraRowInputTypes> kind);
+
+    // Whether a template of exactly this name has rows; false for no name or
+    // without a database.
+    static bool templateExists(const std::optional<QString> &templateName,
+                               std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
+    // The names of the stored templates, each once, in no set order; none when
+    // no template row is stored (or there is no database).
+    static std::optional<QStringList>
+    templateNames(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
+    // The templates the saved forms were filled from, each once, in no set
+    // order; none when no form names one. Reads no form rows.
+    static std::optional<QStringList>
+    formTemplateNames(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
+    // Both of the above, each name once: a template whose rows were deleted
+    // stays while forms of it are saved. None when there is no name at all.
+    static std::optional<QStringList>
+    allTemplateNames(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
 
     // The stored logo; none without settings, logo or decodable picture.
     static std::optional<QImage> pdfLogo();

@@ -169,16 +169,17 @@ std::optional<QList<ObjectListFill>> ObjectRecordIO::readListFill(const ObjectDa
         db.fail(ObjectDatabaseError::Code::ReadFailed, problem);
         return std::nullopt;
     }
-    // Two counts per record straight from the list table; the filter's columns
-    // are the owner's own, the only table of the outer query.
-    const QString entries = owner.sql.listTable(owner.field);
+    // The filter picks the owners in a query of their own table alone, where
+    // its unqualified column names cannot meet the linked type's; then one
+    // pass over their list entries and the records those link to.
     const QString sql =
-        QStringLiteral("SELECT \"_id\",%1,(SELECT count(*) FROM %2 AS l WHERE l.\"owner\"=o.\"_id\"),"
-                       "(SELECT count(*) FROM %2 AS l JOIN %3 AS t ON t.\"_id\"=l.\"value\" "
-                       "WHERE l.\"owner\"=o.\"_id\" AND length(t.%4)>0) FROM %5 AS o")
-            .arg(ObjectTableSql::quoted(owner.type.primaryKey()), entries, linked.sql.table(),
-                 ObjectTableSql::quoted(linked.field), owner.sql.table()) +
-        where + filter.orderClause();
+        QStringLiteral("SELECT o.id,o.key,count(l.\"value\"),count(CASE WHEN length(t.%1)>0 THEN 1 END) "
+                       "FROM (SELECT \"_id\" AS id,%2 AS key FROM %3%4) AS o "
+                       "LEFT JOIN %5 AS l ON l.\"owner\"=o.id LEFT JOIN %6 AS t ON t.\"_id\"=l.\"value\" "
+                       "GROUP BY o.id ORDER BY o.id%7")
+            .arg(ObjectTableSql::quoted(linked.field), ObjectTableSql::quoted(owner.type.primaryKey()),
+                 owner.sql.table(), where, owner.sql.listTable(owner.field), linked.sql.table(),
+                 filter.order() == ObjectFilter::Order::NewestFirst ? QStringLiteral(" DESC") : QString());
     SqliteStatement statement = db.m_connection.prepare(sql);
     if (!statement.isValid()) {
         db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not prepare a read"));
