@@ -51,7 +51,7 @@ TEST_F(FormBuilderDataClientTest, ARefusedSaveIsKeptForTheScreenAndWritesPublish
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_B_Visit", "PeloraTemplate_Name_Visit"}));
 
     client.deleteModel = templateRow("B", "Visit");
-    client.delete_();
+    client.remove();
     EXPECT_EQ(storedKeys(), QStringList{"PeloraTemplate_Name_Visit"});
     EXPECT_TRUE(rows.values().isEmpty());
 }

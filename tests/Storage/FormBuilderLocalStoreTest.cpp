@@ -85,11 +85,11 @@ TEST_F(FormBuilderLocalStoreTest, DeleteTakesTheTemplateRowOnlyNeverAFormsCopy)
     PeloraFormTemplate untitledCopy;
     store({untitledCopy});
 
-    ASSERT_FALSE(store_.delete_(templateRow("Name", "Visit"), db));
+    ASSERT_FALSE(store_.remove(templateRow("Name", "Visit"), db));
     PeloraFormTemplate copy = templateRow("Name", "Visit");
     copy.primaryId = QStringLiteral("Visit_1_Name");
-    ASSERT_FALSE(store_.delete_(copy, db));
-    ASSERT_FALSE(store_.delete_(PeloraFormTemplate(), db));
+    ASSERT_FALSE(store_.remove(copy, db));
+    ASSERT_FALSE(store_.remove(PeloraFormTemplate(), db));
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Date_Visit", "Visit_1_Name", "<absent>"}));
 }
 

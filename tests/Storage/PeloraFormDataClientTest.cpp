@@ -37,13 +37,13 @@ TEST_F(PeloraFormDataClientTest, WriteAndDeletePublishNothingAndKeepTheirErrors)
 
     failOn("DELETE", "PeloraFormRowEntity", "primaryId", "Visit_1_Age");
     client.deleteModelId = QStringLiteral("Visit_1");
-    client.delete_();
+    client.remove();
     ASSERT_TRUE(client.lastError());
     EXPECT_EQ(client.lastError()->code(), DatabaseError::Code::writeFailed);
     EXPECT_EQ(countOf(PeloraFormRowEntity()), 2);
 
     rawSql(QStringLiteral("DROP TRIGGER refuse"));
-    client.delete_();
+    client.remove();
     EXPECT_FALSE(client.lastError());
     EXPECT_EQ(countOf(PeloraFormEntity()), 0);
     EXPECT_EQ(countOf(PeloraFormTemplate()), 0);

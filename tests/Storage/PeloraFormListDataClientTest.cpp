@@ -20,10 +20,10 @@ TEST_F(ListDataClientsTest, TheTemplateListPublishesTemplatesAndDeletesByName)
     EXPECT_EQ(client.passSubject->value()->first().encoded(), (QJsonObject{{"templateName", "Audit"}}));
 
     Sends sends(*client.passSubject);
-    client.delete_(); // no name: nothing happens
+    client.remove(); // no name: nothing happens
     EXPECT_EQ(countOf(PeloraFormTemplate()), 2);
     client.deleteModelId = QStringLiteral("Audit");
-    client.delete_();
+    client.remove();
     EXPECT_FALSE(client.lastError());
     EXPECT_EQ(storedKeys(), QStringList{"PeloraTemplate_Name_Visit"});
     EXPECT_TRUE(sends.values().isEmpty());
@@ -51,7 +51,7 @@ TEST_F(ListDataClientsTest, TheFormListPublishesEntriesNewestFirstAndChangesPubl
     client.formIdToCopy = QStringLiteral("B");
     client.copy();
     client.deleteModelId = QStringLiteral("B");
-    client.delete_();
+    client.remove();
     EXPECT_FALSE(client.lastError());
     EXPECT_TRUE(sends.values().isEmpty());
 

@@ -98,10 +98,10 @@ TEST_F(PeloraFormListLocalStoreTest, DeleteRemovesTheFormWithItsRowsAndCopies)
     store({templateRow("Name", "Visit")});
     store(filledForm("A", QStringLiteral("Visit"), {{"Name", "Ann"}}));
     store(filledForm("B", QStringLiteral("Visit"), {{"Name", "Bob"}}));
-    ASSERT_FALSE(store_.delete_(QStringLiteral("A"), db));
+    ASSERT_FALSE(store_.remove(QStringLiteral("A"), db));
     EXPECT_EQ(keysOf(*db->objects<PeloraFormEntity>()), QStringList{"B"});
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "B_Name"}));
-    EXPECT_FALSE(store_.delete_(QStringLiteral("A"), nullptr));
+    EXPECT_FALSE(store_.remove(QStringLiteral("A"), nullptr));
 }
 
 TEST_F(PeloraFormListLocalStoreTest, WholeFormsOfOneTemplateAndCountsPerTemplate)

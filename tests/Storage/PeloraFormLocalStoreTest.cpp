@@ -56,10 +56,10 @@ TEST_F(PeloraFormLocalStoreTest, DeletingAFormRemovesItsRowsAndCopiesAndNothingE
     store(filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}, {"Age", "40"}}));
     store(filledForm("Visit_2", QStringLiteral("Visit"), {{"Name", "Bob"}}));
 
-    ASSERT_FALSE(store_.delete_(QStringLiteral("Unknown"), db));
+    ASSERT_FALSE(store_.remove(QStringLiteral("Unknown"), db));
     EXPECT_EQ(countOf(PeloraFormRowEntity()), 3);
 
-    ASSERT_FALSE(store_.delete_(QStringLiteral("Visit_1"), db));
+    ASSERT_FALSE(store_.remove(QStringLiteral("Visit_1"), db));
     EXPECT_EQ(keysOf(*db->objects<PeloraFormEntity>()), QStringList{"Visit_2"});
     EXPECT_EQ(keysOf(*db->objects<PeloraFormRowEntity>()), QStringList{"Visit_2_Name"});
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "Visit_2_Name"}));
@@ -71,7 +71,7 @@ TEST_F(PeloraFormLocalStoreTest, ADeleteThatFailsPartWayLeavesTheWholeFormStored
     store(form);
     failOn("DELETE", "PeloraFormRowEntity", "primaryId", "Visit_1_B");
 
-    const auto error = store_.delete_(QStringLiteral("Visit_1"), db);
+    const auto error = store_.remove(QStringLiteral("Visit_1"), db);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), DatabaseError::Code::writeFailed);
     EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit_1"), db), form);
@@ -110,7 +110,7 @@ TEST_F(PeloraFormLocalStoreTest, WithoutADatabaseReadsGiveNoneAndWritesDoNothing
     EXPECT_FALSE(store_.templateRows(nullptr));
     EXPECT_FALSE(store_.allForms(nullptr));
     EXPECT_FALSE(store_.save(filledForm("A", QStringLiteral("Visit"), {}), nullptr));
-    EXPECT_FALSE(store_.delete_(QStringLiteral("A"), nullptr));
+    EXPECT_FALSE(store_.remove(QStringLiteral("A"), nullptr));
     EXPECT_FALSE(PeloraFormEntityLocalStore().fetch(QStringLiteral("A"), nullptr));
     EXPECT_EQ(countOf(PeloraFormEntity()), 0);
 }

@@ -11,7 +11,7 @@ void FormBuilderDataClient::read()
 {
     const auto rows = localStore ? localStore->fetchAll() : std::nullopt;
     if (passSubject)
-        passSubject->send(rows ? std::optional(CodableRecord::list(*rows)) : std::nullopt);
+        passSubject->send(CodableRecord::list(rows));
 }
 
 void FormBuilderDataClient::readTemplate()
@@ -20,13 +20,13 @@ void FormBuilderDataClient::readTemplate()
         return;
     const auto row = localStore ? localStore->fetch(*templateId) : std::nullopt;
     if (passSubjectForTemplate)
-        passSubjectForTemplate->send(row ? std::optional(CodableRecord(*row)) : std::nullopt);
+        passSubjectForTemplate->send(CodableRecord::single(row));
 }
 
-void FormBuilderDataClient::delete_()
+void FormBuilderDataClient::remove()
 {
     if (deleteModel && localStore)
-        keepError("Deleting the template row", localStore->delete_(*deleteModel));
+        keepError("Deleting the template row", localStore->remove(*deleteModel));
 }
 
 void FormBuilderDataClient::writeReordered()

@@ -23,7 +23,8 @@ public:
     void read() override;
     // Nothing without templateId; otherwise the row, or "no value".
     void readTemplate();
-    void delete_();
+    // `delete` of the pattern (a keyword here): the row deleteModel.
+    void remove();
     void writeReordered() override;
     void write() override;
 };

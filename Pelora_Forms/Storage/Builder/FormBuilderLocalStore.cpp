@@ -89,7 +89,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::saveAll(const QList<PeloraFo
     });
 }
 
-std::optional<DatabaseError> FormBuilderLocalStore::delete_(const PeloraFormTemplate &row,
+std::optional<DatabaseError> FormBuilderLocalStore::remove(const PeloraFormTemplate &row,
                                                             std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)

@@ -36,7 +36,7 @@ public:
 
     // Deletes the template row stored under the row's primaryId; never a filled
     // form's row copy, nor the one record without a key.
-    std::optional<DatabaseError> delete_(const PeloraFormTemplate &row,
+    std::optional<DatabaseError> remove(const PeloraFormTemplate &row,
                                          std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Stores the rows again in list order, in one transaction: the rows of the

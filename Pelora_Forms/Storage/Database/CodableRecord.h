@@ -53,6 +53,18 @@ public:
             result.append(CodableRecord(record));
         return result;
     }
+    // What a data client sends for a store's read: the list converted, or "no
+    // value" when the store gave none.
+    template <Codable T>
+    static std::optional<QList<CodableRecord>> list(const std::optional<QList<T>> &records)
+    {
+        return records ? std::optional(list(*records)) : std::nullopt;
+    }
+    template <Codable T>
+    static std::optional<CodableRecord> single(const std::optional<T> &record)
+    {
+        return record ? std::optional(CodableRecord(*record)) : std::nullopt;
+    }
     // The elements that are Ts, in order.
     template <class T>
     static QList<T> recover(const QList<CodableRecord> &records)

@@ -10,7 +10,7 @@ void PeloraFormDataClient::read()
 {
     const auto rows = localStore ? localStore->templateRows() : std::nullopt;
     if (passSubject)
-        passSubject->send(rows ? std::optional(CodableRecord::list(*rows)) : std::nullopt);
+        passSubject->send(CodableRecord::list(rows));
 }
 
 void PeloraFormDataClient::write()
@@ -19,8 +19,8 @@ void PeloraFormDataClient::write()
         keepError("Saving the form", localStore->save(*writeModel));
 }
 
-void PeloraFormDataClient::delete_()
+void PeloraFormDataClient::remove()
 {
     if (deleteModelId && localStore)
-        keepError("Deleting the form", localStore->delete_(*deleteModelId));
+        keepError("Deleting the form", localStore->remove(*deleteModelId));
 }

@@ -21,6 +21,6 @@ public:
     // without a store or database.
     void read() override;
     void write() override;
-    // Deletes the form deleteModelId with its rows.
-    void delete_();
+    // `delete` of the pattern (a keyword here): the form deleteModelId with its rows.
+    void remove();
 };

@@ -12,5 +12,5 @@ void PeloraFormEntityDataClient::read()
         return;
     const auto form = localStore ? localStore->fetch(*formId) : std::nullopt;
     if (passSubject)
-        passSubject->send(form ? std::optional(CodableRecord(*form)) : std::nullopt);
+        passSubject->send(CodableRecord::single(form));
 }

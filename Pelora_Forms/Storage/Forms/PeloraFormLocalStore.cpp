@@ -26,7 +26,7 @@ std::optional<QList<PeloraFormListEntry>> PeloraFormLocalStore::allForms(std::sh
     return FilledForms::entries(*database, false);
 }
 
-std::optional<DatabaseError> PeloraFormLocalStore::delete_(const QString &formId,
+std::optional<DatabaseError> PeloraFormLocalStore::remove(const QString &formId,
                                                            std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)

@@ -35,6 +35,6 @@ public:
 
     // Deletes the form with its rows and their template copies, all or nothing;
     // an id that is not stored changes nothing.
-    std::optional<DatabaseError> delete_(const QString &formId,
+    std::optional<DatabaseError> remove(const QString &formId,
                                          std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 };

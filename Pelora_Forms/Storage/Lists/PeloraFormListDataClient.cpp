@@ -10,13 +10,13 @@ void PeloraFormListDataClient::read()
 {
     const auto forms = localStore ? localStore->allForms() : std::nullopt;
     if (passSubject)
-        passSubject->send(forms ? std::optional(CodableRecord::list(*forms)) : std::nullopt);
+        passSubject->send(CodableRecord::list(forms));
 }
 
-void PeloraFormListDataClient::delete_()
+void PeloraFormListDataClient::remove()
 {
     if (deleteModelId && localStore)
-        keepError("Deleting the form", localStore->delete_(*deleteModelId));
+        keepError("Deleting the form", localStore->remove(*deleteModelId));
 }
 
 void PeloraFormListDataClient::copy()

@@ -20,7 +20,8 @@ public:
     void setUp() override;
     void read() override;
     void write() override {}
-    void delete_();
+    // `delete` of the pattern (a keyword here): the form deleteModelId.
+    void remove();
     void copy();
     // Needs both updateModelId and updatedName.
     void rename();

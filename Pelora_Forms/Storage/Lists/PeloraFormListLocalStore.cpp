@@ -77,7 +77,7 @@ std::optional<DatabaseError> PeloraFormListLocalStore::copy(const QString &formI
     }));
 }
 
-std::optional<DatabaseError> PeloraFormListLocalStore::delete_(const QString &formId,
+std::optional<DatabaseError> PeloraFormListLocalStore::remove(const QString &formId,
                                                                std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)

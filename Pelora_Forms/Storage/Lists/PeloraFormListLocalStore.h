@@ -32,7 +32,7 @@ public:
                                       std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Deletes the form with its rows and their template copies, all or nothing.
-    std::optional<DatabaseError> delete_(const QString &formId,
+    std::optional<DatabaseError> remove(const QString &formId,
                                          std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Now as "ddMMMyyyy_HHmmss" in the device's locale and time zone (FormTimestamp).

@@ -10,10 +10,10 @@ void PeloraTemplateListDataClient::read()
 {
     const auto templates = localStore ? localStore->templates() : std::nullopt;
     if (passSubject)
-        passSubject->send(templates ? std::optional(CodableRecord::list(*templates)) : std::nullopt);
+        passSubject->send(CodableRecord::list(templates));
 }
 
-void PeloraTemplateListDataClient::delete_()
+void PeloraTemplateListDataClient::remove()
 {
     if (deleteModelId && localStore)
         keepError("Deleting the template", localStore->deleteTemplate(*deleteModelId));

@@ -16,5 +16,6 @@ public:
     void setUp() override;
     void read() override;
     void write() override {}
-    void delete_();
+    // `delete` of the pattern (a keyword here): the template deleteModelId.
+    void remove();
 };
