@@ -91,6 +91,9 @@ void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
                 action();
         });
         layout->addWidget(button);
+        // At once, not on the next turn: a hidden button would not count in
+        // the size the bar gives its side, and a visible bar is not laid out again.
+        button->show();
     }
 }
 

@@ -86,6 +86,27 @@ TEST(NavigationLifecycle, BackButtonPopsAndAPoppedUnheldScreenIsDeleted)
     EXPECT_TRUE(s.nav->navigationBar()->backButton()->isHidden());
 }
 
+TEST(NavigationLifecycle, BarButtonsSetWhileTheBarIsShownGetRoomAndTaps)
+{
+    Shown s;
+    auto *screen = new RecordingScreen("root", &s.log);
+    s.nav->setViewControllers({screen});
+    settleUi();
+    int taps = 0;
+    BarButtonItem plus;
+    plus.icon = QIcon(QPixmap(24, 24));
+    plus.objectName = "plusButton";
+    plus.action = [&] { ++taps; };
+    screen->navigationItem().rightItems = {plus};
+    screen->navigationItemChanged();
+    auto *button = s.nav->navigationBar()->findChild<QToolButton *>("plusButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(button->width(), 0);
+    EXPECT_TRUE(s.nav->navigationBar()->rect().contains(button->mapTo(s.nav->navigationBar(), button->rect().center())));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST(NavigationLifecycle, AHeldScreenSurvivesItsPopUntilTheHoldEnds)
 {
     Shown s;

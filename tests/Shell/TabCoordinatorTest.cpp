@@ -1,8 +1,10 @@
 #include "AppWindow.h"
 #include "Color.h"
 #include "NavigationController.h"
+#include "ObjectDatabase.h"
+#include "PeloraDashboardViewController.h"
+#include "PeloraPDFDashboardViewController.h"
 #include "Tab1ViewController1.h"
-#include "Tab2ViewController1.h"
 #include "TabBar.h"
 #include "TabBarController.h"
 #include "TabCoordinator.h"
@@ -12,6 +14,7 @@
 #include "TabOneCoordinator.h"
 #include "TabThreeCoordinator.h"
 #include "TabTwoCoordinator.h"
+#include "TempRoot.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,8 @@
 namespace {
 
 struct Tabs {
+    // The dashboards read the database and the PDF folder.
+    TempRoot root;
     AppWindow window;
     std::shared_ptr<TabCoordinatorDecorator> decorator = std::make_shared<TabCoordinatorDecorator>(&window);
     std::shared_ptr<TabCoordinator> tabs = std::make_shared<TabCoordinator>();
@@ -35,6 +40,7 @@ struct Tabs {
         window.show();
         settleUi();
     }
+    ~Tabs() { ObjectDatabase::closeThreadConnections(); }
     TabBarController *bar() const { return decorator->tabBarController(); }
 };
 
@@ -101,23 +107,26 @@ TEST(TabCoordinator, TheSelectedTabShowsItsImageInTheAppColour)
     EXPECT_EQ(drawnColor(bar->button(1)->icon()), appBlueColor());
 }
 
-TEST(TabCoordinator, PlaceholderTabsStillPushAndPop)
+TEST(TabCoordinator, TheFormsAndPDFTabsStartOnTheirDashboardsAndPlaceholderTabsStillPushAndPop)
 {
     Tabs t;
     NavigationController *forms = t.decorator->children[0]->coordinator()->navigationController();
-    EXPECT_NE(qobject_cast<Tab1ViewController1 *>(forms->topViewController()), nullptr);
+    EXPECT_NE(qobject_cast<PeloraDashboardViewController *>(forms->topViewController()), nullptr);
     NavigationController *pdfs = t.decorator->children[1]->coordinator()->navigationController();
-    auto *pdfRoot = qobject_cast<Tab2ViewController1 *>(pdfs->topViewController());
-    ASSERT_NE(pdfRoot, nullptr);
-    t.bar()->setSelectedIndex(1);
+    EXPECT_NE(qobject_cast<PeloraPDFDashboardViewController *>(pdfs->topViewController()), nullptr);
+
+    NavigationController *build = t.decorator->children[2]->coordinator()->navigationController();
+    auto *buildRoot = qobject_cast<Tab1ViewController1 *>(build->topViewController());
+    ASSERT_NE(buildRoot, nullptr);
+    t.bar()->setSelectedIndex(2);
     settleUi();
-    pdfRoot->buttonAction();
+    buildRoot->buttonAction();
     settleUi();
-    EXPECT_EQ(pdfs->viewControllers().size(), 2);
-    EXPECT_EQ(t.decorator->children[1]->coordinator()->childCoordinators().size(), 2u);
-    pdfs->popViewController();
+    EXPECT_EQ(build->viewControllers().size(), 2);
+    EXPECT_EQ(t.decorator->children[2]->coordinator()->childCoordinators().size(), 2u);
+    build->popViewController();
     settleUi();
-    EXPECT_EQ(t.decorator->children[1]->coordinator()->childCoordinators().size(), 1u);
+    EXPECT_EQ(t.decorator->children[2]->coordinator()->childCoordinators().size(), 1u);
 }
 
 TEST(TabCoordinator, StylingWithoutTabsSetsNothing)

@@ -1,0 +1,120 @@
+#include "PeloraDashboardViewController.h"
+
+#include "AdConfiguration.h"
+#include "AdProvider.h"
+#include "ConsoleLog.h"
+
+PeloraDashboardViewController::PeloraDashboardViewController(QWidget *parent)
+    : DashboardScreen(parent), m_appOpenAd(AdProvider::shared()->makeAppOpenAd(AdConfiguration::adUnitIdentifier()))
+{
+    setObjectName(QStringLiteral("PeloraDashboardViewController"));
+}
+
+PeloraDashboardViewController::~PeloraDashboardViewController() = default;
+
+std::shared_ptr<DashboardViewModel> PeloraDashboardViewController::viewModel()
+{
+    if (!m_viewModel)
+        m_viewModel = std::make_shared<DashboardViewModel>();
+    return m_viewModel;
+}
+
+PeloraDashboardViewController::Grid *PeloraDashboardViewController::gridView()
+{
+    if (!m_gridView)
+        m_gridView = new Grid(viewModel(), this);
+    return m_gridView;
+}
+
+void PeloraDashboardViewController::viewDidLoad()
+{
+    // Not localised: the same in every language.
+    setUpView(QStringLiteral("My Forms"));
+    embedGrid();
+    QPointer<PeloraDashboardViewController> self = this;
+    gridView()->selectedCallback = [self](const std::optional<PeloraGridModel> &tile) {
+        if (self)
+            self->didSelectTile(tile);
+    };
+    if (m_appOpenAd) {
+        m_appOpenAd->setDelegate(this);
+        m_appOpenAd->setRevenueDelegate(this);
+        m_appOpenAd->loadAd();
+    }
+}
+
+void PeloraDashboardViewController::viewWillAppear(bool)
+{
+    fadeIn();
+    // Counts and templates change on other tabs: rebuilt at every appearance.
+    gridView()->setViewModel(std::make_shared<DashboardViewModel>());
+    gridView()->reloadGrid();
+    if (viewModel()->templateCount() == 0)
+        showNoTemplateHint();
+}
+
+void PeloraDashboardViewController::embedGrid()
+{
+    embed(gridView());
+}
+
+void PeloraDashboardViewController::showNoTemplateHint()
+{
+    showHintLater();
+}
+
+void PeloraDashboardViewController::didSelectTile(const std::optional<PeloraGridModel> &tile)
+{
+    printTile(tile);
+    const auto delegate = coordinatorDelegate();
+    if (!delegate)
+        return;
+    delegate->showFormList(coordinator(), tile ? tile->templateName : std::nullopt);
+}
+
+void PeloraDashboardViewController::didLoad(FullScreenAd &ad)
+{
+    ConsoleLog::print(QStringLiteral("didLoad"));
+    if (ad.isReady())
+        ad.showAd();
+}
+
+void PeloraDashboardViewController::didFailToLoadAd(const QString &, const QString &)
+{
+    ConsoleLog::print(QStringLiteral("didFailToLoadAd"));
+}
+
+void PeloraDashboardViewController::didDisplay(FullScreenAd &)
+{
+    ConsoleLog::print(QStringLiteral("didDisplay"));
+}
+
+void PeloraDashboardViewController::didHide(FullScreenAd &)
+{
+    ConsoleLog::print(QStringLiteral("didHide"));
+}
+
+void PeloraDashboardViewController::didClick(FullScreenAd &)
+{
+    ConsoleLog::print(QStringLiteral("didClick"));
+}
+
+void PeloraDashboardViewController::didFailToDisplay(FullScreenAd &, const QString &)
+{
+    ConsoleLog::print(QStringLiteral("didFailToDisplay"));
+}
+
+void PeloraDashboardViewController::didExpand(FullScreenAd &)
+{
+    ConsoleLog::print(QStringLiteral("didExpand"));
+}
+
+void PeloraDashboardViewController::didCollapse(FullScreenAd &)
+{
+    ConsoleLog::print(QStringLiteral("didCollapse"));
+}
+
+void PeloraDashboardViewController::didPayRevenue(FullScreenAd &)
+{
+    ConsoleLog::print(QStringLiteral("didPayRevenue"));
+}

@@ -1,0 +1,38 @@
+#include "DashboardViewModel.h"
+
+#include "CodePointOrder.h"
+#include "Constants.h"
+#include "FormsUtility.h"
+#include "PeloraFormListLocalStore.h"
+#include "RealmDBHandler.h"
+
+namespace {
+
+PeloraGridModel tile(const QString &templateName, qsizetype count)
+{
+    PeloraGridModel model;
+    model.templateName = templateName;
+    model.count = QString::number(count);
+    return model;
+}
+
+} // namespace
+
+DashboardViewModel::DashboardViewModel()
+{
+    const std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database();
+    const QStringList names = CodePointOrder::sorted(FormsUtility::allTemplateNames(database).value_or(QStringList()));
+    // An unreadable database counts no form.
+    const PeloraFormCounts counts = PeloraFormListLocalStore().formCounts(database).value_or(PeloraFormCounts());
+    QList<PeloraGridModel> tiles;
+    tiles.reserve(names.size() + 1);
+    tiles.append(tile(Constants::NavBar::allFormsTitle(), counts.total));
+    for (const QString &name : names)
+        tiles.append(tile(name, counts.count(name)));
+    m_outputModel = std::move(tiles);
+}
+
+int DashboardViewModel::templateCount() const
+{
+    return static_cast<int>(FormsUtility::allTemplateNames().value_or(QStringList()).size());
+}

@@ -1,0 +1,127 @@
+#include "AppWindow.h"
+#include "ConsoleLog.h"
+#include "Constants.h"
+#include "DashboardTestData.h"
+#include "MainCoordinatorDecorator.h"
+#include "NavigationBar.h"
+#include "NavigationController.h"
+#include "ObjectDatabase.h"
+#include "PeloraDashboardViewController.h"
+#include "PeloraPDFDashboardViewController.h"
+#include "TabOneCoordinator.h"
+#include "TabThreeCoordinator.h"
+#include "TempRoot.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QToolButton>
+
+using namespace dashboardtest;
+
+namespace {
+
+// One tab as the tab coordinator starts it, shown in a window.
+template <typename Tab> struct StartedTab {
+    TempRoot root;
+    ConsoleLog::Capture console;
+    std::shared_ptr<Tab> tab = std::make_shared<Tab>();
+    std::unique_ptr<AppWindow> window = std::make_unique<AppWindow>();
+
+    void start()
+    {
+        tab->setCoordinator(std::make_shared<MainCoordinatorDecorator>());
+        tab->start();
+        window->setRootViewController(navigation());
+        window->show();
+        settleUi();
+    }
+    ~StartedTab()
+    {
+        window.reset();
+        settleUi();
+        ObjectDatabase::closeThreadConnections();
+    }
+    NavigationController *navigation() const { return tab->coordinator()->navigationController(); }
+    template <typename Screen> Screen *rootScreen() const
+    {
+        const QList<ViewController *> stack = navigation()->viewControllers();
+        return stack.size() == 1 ? qobject_cast<Screen *>(stack.first()) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(DashboardTabs, TheAllFormsTitleAsksForTheFormsOfEveryTemplate)
+{
+    const QString allForms = Constants::NavBar::allFormsTitle();
+    const struct {
+        std::optional<QString> tile;
+        std::optional<QString> listed;
+    } cases[] = {
+        {allForms, std::nullopt},
+        {std::nullopt, std::nullopt},
+        {QStringLiteral("Inspection"), QStringLiteral("Inspection")},
+        // Only the exact text.
+        {allForms.toLower(), allForms.toLower()},
+        {allForms + QLatin1Char(' '), allForms + QLatin1Char(' ')},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TabOneCoordinator::formListTemplateName(c.tile), c.listed) << c.tile.value_or("<none>").toStdString();
+
+    const QString allPDFs = Constants::NavBar::allPDFsTitle();
+    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(allPDFs), std::nullopt);
+    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(std::nullopt), std::nullopt);
+    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(QStringLiteral("Invoices")), QStringLiteral("Invoices"));
+    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(allPDFs.toUpper()), allPDFs.toUpper());
+}
+
+TEST(DashboardTabs, TheFormsTabStartsOnItsDashboardAndAnswersItsTaps)
+{
+    StartedTab<TabOneCoordinator> t;
+    storeTemplate(Constants::NavBar::allFormsTitle());
+    storeTemplate("Inspection");
+    t.start();
+    auto *dashboard = t.rootScreen<PeloraDashboardViewController>();
+    ASSERT_NE(dashboard, nullptr);
+    const auto &children = t.tab->coordinator()->childCoordinators();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(dashboard->coordinator(), children.front());
+    EXPECT_EQ(dashboard->coordinatorDelegate(), std::dynamic_pointer_cast<PeloraDashboardCoordinatorDelegate>(t.tab));
+    EXPECT_EQ(dashboard->modalPresentationStyle(), PresentationStyle::CurrentContext);
+
+    // "All Forms", then the template named like it, then "Inspection".
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(dashboard->gridView()->cellAt(i), Qt::LeftButton);
+    const QStringList lines = t.console.lines().filter("Forms list");
+    EXPECT_EQ(lines, QStringList({"Forms list of all templates: not available yet",
+                                  "Forms list of all templates: not available yet",
+                                  "Forms list of template \"Inspection\": not available yet"}));
+    // Nothing is opened in their place.
+    EXPECT_EQ(t.navigation()->viewControllers().size(), 1);
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+}
+
+TEST(DashboardTabs, ThePDFTabStartsOnItsDashboardAndAnswersItsTapsAndThePlusButton)
+{
+    StartedTab<TabThreeCoordinator> t;
+    makePDFFolder("Invoices", {"a.pdf"});
+    t.start();
+    auto *dashboard = t.rootScreen<PeloraPDFDashboardViewController>();
+    ASSERT_NE(dashboard, nullptr);
+    const auto &children = t.tab->coordinator()->childCoordinators();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(dashboard->coordinator(), children.front());
+    EXPECT_EQ(dashboard->coordinatorDelegate(),
+              std::dynamic_pointer_cast<PeloraPDFDashboardCoordinatorDelegate>(t.tab));
+
+    QTest::mouseClick(dashboard->gridView()->cellAt(0), Qt::LeftButton);
+    auto *plus = t.navigation()->navigationBar()->findChild<QToolButton *>("plusButton");
+    ASSERT_NE(plus, nullptr);
+    QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_TRUE(t.console.contains("PDF list of folder \"Invoices\": not available yet"));
+    EXPECT_TRUE(t.console.contains("New PDF folder dialog: not available yet"));
+    EXPECT_EQ(t.navigation()->viewControllers().size(), 1);
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+}
