@@ -2,6 +2,7 @@
 // stores and a template import.
 //   StorageBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "AppPaths.h"
+#include "DashboardViewModel.h"
 #include "FormBuilderLocalStore.h"
 #include "FormsUtility.h"
 #include "PeloraFormEntity.h"
@@ -277,6 +278,21 @@ BENCHMARK_DEFINE_F(StoresFixture, DashboardTiles)(benchmark::State &state)
     }
 }
 BENCHMARK_REGISTER_F(StoresFixture, DashboardTiles)->Unit(benchmark::kMillisecond);
+
+// The forms dashboard's view model as the screen builds it at each
+// appearance: "All Forms" and the 20 template tiles with their counts, sorted.
+BENCHMARK_DEFINE_F(StoresFixture, DashboardViewModel)(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const DashboardViewModel model;
+        const auto tiles = model.outputModel();
+        if (!tiles || tiles->size() != kTemplates + 1 || tiles->first().count != QString::number(kForms) ||
+            tiles->at(1).count != QString::number(kForms / kTemplates))
+            state.SkipWithError("tiles wrong");
+        benchmark::DoNotOptimize(tiles);
+    }
+}
+BENCHMARK_REGISTER_F(StoresFixture, DashboardViewModel)->Unit(benchmark::kMillisecond);
 
 // Importing a template file of 500 rows into that database: read, decode,
 // check and store in one transaction.
