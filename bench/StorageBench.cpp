@@ -6,6 +6,7 @@
 #include "FormBuilderLocalStore.h"
 #include "FormsUtility.h"
 #include "PeloraFormEntity.h"
+#include "PeloraFormHeader.h"
 #include "PeloraFormListLocalStore.h"
 #include "PeloraFormLocalStore.h"
 #include "PeloraTemplateListLocalStore.h"
@@ -55,21 +56,6 @@ PeloraFormEntity makeForm(const QString &formId, int rows, qsizetype pictureByte
     return form;
 }
 
-// What a list of forms shows: a read-only projection of the form records.
-struct FormListEntry {
-    std::optional<QString> formId;
-    std::optional<QString> formName;
-    std::optional<QString> template_;
-
-    static constexpr const char *objectTypeName = "PeloraFormEntity";
-    static QString primaryKey() { return QStringLiteral("formId"); }
-    static constexpr auto objectFields()
-    {
-        return std::make_tuple(objectField("formId", &FormListEntry::formId),
-                               objectField("formName", &FormListEntry::formName),
-                               objectField("template", &FormListEntry::template_));
-    }
-};
 
 class StorageFixture : public benchmark::Fixture {
 public:
@@ -162,7 +148,7 @@ BENCHMARK_REGISTER_F(ManyFormsFixture, ReadAll10000FormsOf20Rows)->Unit(benchmar
 BENCHMARK_DEFINE_F(ManyFormsFixture, ReadAll10000FormsAsListEntries)(benchmark::State &state)
 {
     for (auto _ : state) {
-        const auto forms = db->objects<FormListEntry>(ObjectQuery<FormListEntry>().newestFirst());
+        const auto forms = db->objects<PeloraFormHeader>(ObjectQuery<PeloraFormHeader>().newestFirst());
         if (!forms || forms->size() != 10000)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(forms);

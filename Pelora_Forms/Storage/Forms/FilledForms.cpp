@@ -1,25 +1,11 @@
 #include "FilledForms.h"
 
+#include "PeloraFormHeader.h"
+
 #include <QHash>
 #include <QSet>
 
 namespace {
-
-// A form's id, name and template, without its rows.
-struct FormHeader {
-    std::optional<QString> formId;
-    std::optional<QString> formName;
-    std::optional<QString> template_;
-
-    static constexpr const char *objectTypeName = "PeloraFormEntity";
-    static QString primaryKey() { return QStringLiteral("formId"); }
-    static constexpr auto objectFields()
-    {
-        using T = FormHeader;
-        return std::make_tuple(objectField("formId", &T::formId), objectField("formName", &T::formName),
-                               objectField("template", &T::template_));
-    }
-};
 
 // The keys a form links to: its rows and their template copies, nothing else.
 struct CopyKey {
@@ -66,7 +52,7 @@ ObjectQuery<R> ordered(ObjectQuery<R> query, bool newestFirst)
 
 std::optional<QList<PeloraFormListEntry>> FilledForms::entries(const ObjectDatabase &db, bool newestFirst)
 {
-    const auto headers = db.objects<FormHeader>(ordered(ObjectQuery<FormHeader>(), newestFirst));
+    const auto headers = db.objects<PeloraFormHeader>(ordered(ObjectQuery<PeloraFormHeader>(), newestFirst));
     if (!headers)
         return std::nullopt;
     const auto fills = db.listFill(&PeloraFormEntity::rowEntities, &PeloraFormRowEntity::checkedInValue);
@@ -84,7 +70,7 @@ std::optional<QList<PeloraFormListEntry>> FilledForms::entries(const ObjectDatab
     }
     QList<PeloraFormListEntry> result;
     result.reserve(headers->size());
-    for (const FormHeader &header : *headers) {
+    for (const PeloraFormHeader &header : *headers) {
         const ObjectListFill fill = header.formId ? byKey.value(*header.formId) : withoutKey.value_or(ObjectListFill());
         result.append({header.formId, header.formName, header.template_, fill.entries, fill.filled});
     }
@@ -93,12 +79,12 @@ std::optional<QList<PeloraFormListEntry>> FilledForms::entries(const ObjectDatab
 
 std::optional<PeloraFormCounts> FilledForms::counts(const ObjectDatabase &db)
 {
-    const auto headers = db.objects<FormHeader>();
+    const auto headers = db.objects<PeloraFormHeader>();
     if (!headers)
         return std::nullopt;
     PeloraFormCounts counts;
     counts.total = headers->size();
-    for (const FormHeader &header : *headers) {
+    for (const PeloraFormHeader &header : *headers) {
         if (header.template_)
             ++counts.perTemplate[*header.template_];
     }
