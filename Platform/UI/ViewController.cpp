@@ -33,11 +33,15 @@ ViewController::ViewController(QWidget *parent) : QWidget(parent)
 
 ViewController::~ViewController()
 {
-    // Embedded children are deleted after this body, with the widget tree:
-    // they must not reach back into this screen any more.
+    // The screens inside this one (embedded, or a container's) are deleted
+    // after this body, with the widget tree, when this screen is no longer
+    // one: they must not reach back into it any more.
     for (const auto &child : std::as_const(m_children))
         if (child)
             child->m_parent = nullptr;
+    for (ViewController *inside : findChildren<ViewController *>())
+        if (inside->m_parent == this)
+            inside->m_parent = nullptr;
     if (m_presented)
         m_presented->m_presenting = nullptr;
     if (m_presenting && m_presenting->m_presented == this)
