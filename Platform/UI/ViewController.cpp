@@ -76,13 +76,18 @@ void ViewController::tabBarItemChanged()
     Q_EMIT tabBarItemDidChange();
 }
 
-QList<ViewController *> ViewController::childViewControllers() const
+QList<ViewController *> ViewController::alive(const QList<QPointer<ViewController>> &screens)
 {
     QList<ViewController *> out;
-    for (const auto &child : m_children)
-        if (child)
-            out.append(child);
+    for (const auto &vc : screens)
+        if (vc)
+            out.append(vc);
     return out;
+}
+
+QList<ViewController *> ViewController::childViewControllers() const
+{
+    return alive(m_children);
 }
 
 void ViewController::addChildViewController(ViewController *child)
@@ -195,6 +200,14 @@ void ViewController::detachFromContainer()
     m_contained = false;
 }
 
+void ViewController::leaveContainer()
+{
+    hide();
+    setParent(nullptr);
+    detachFromContainer();
+    releaseIfUnowned();
+}
+
 bool ViewController::isOwned() const
 {
     return m_contained || m_holders > 0;
@@ -302,10 +315,7 @@ void ViewController::performDismiss(const std::function<void()> &completion)
         transition(m_appeared ? this : nullptr, restoreHost ? host : nullptr, true, true);
     m_coveredHost = false;
     m_presentationHost = nullptr;
-    hide();
-    setParent(nullptr);
-    setContained(false);
-    releaseIfUnowned();
+    leaveContainer();
     if (completion)
         completion();
 }

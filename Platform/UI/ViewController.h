@@ -101,6 +101,9 @@ public:
     // A container (navigation stack, tab bar) takes or gives up this screen.
     void attachToContainer(ViewController *container);
     void detachFromContainer();
+    // Out of view and out of its container's widget tree; deleted when
+    // nothing holds it.
+    void leaveContainer();
 
 Q_SIGNALS:
     void titleChanged(const QString &title);
@@ -108,6 +111,9 @@ Q_SIGNALS:
     void tabBarItemDidChange();
 
 protected:
+    // The screens of a list of guarded pointers that still exist, in order.
+    static QList<ViewController *> alive(const QList<QPointer<ViewController>> &screens);
+
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
