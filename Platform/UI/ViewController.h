@@ -78,7 +78,9 @@ public:
     // presents one, vc is presented by that one (stacked on top).
     void present(ViewController *vc, std::function<void()> completion = {});
     // Dismisses what this screen presents; when it presents nothing, asks
-    // its presenter to dismiss it.
+    // its presenter to dismiss it (or, with its presenter gone, goes itself).
+    // A covering presentation takes what lies under it out of view until
+    // it is dismissed.
     void dismiss(std::function<void()> completion = {});
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }
@@ -123,7 +125,10 @@ private:
     bool isOwned() const;
     ViewController *presentationHost(PresentationStyle style);
     void performPresent(ViewController *vc, const std::function<void()> &completion);
-    void performDismiss(const std::function<void()> &completion);
+    static void dismissChain(const QList<QPointer<ViewController>> &chain);
+    // transition() for several screens leaving and coming at once.
+    static void transition(const QList<ViewController *> &from, const QList<ViewController *> &to,
+                           bool removingFrom = false, bool dismissingFrom = false);
 
     bool m_loaded = false;
     bool m_appeared = false;
@@ -131,7 +136,6 @@ private:
     bool m_beingDismissed = false;
     bool m_definesContext = false;
     bool m_contained = false; // shown by a container, embedded, or presented
-    bool m_coveredHost = false; // our presentation made the host disappear
     int m_holders = 0;
     QString m_title;
     NavigationItem m_navigationItem;
@@ -141,5 +145,6 @@ private:
     QList<QPointer<ViewController>> m_children;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
-    QPointer<ViewController> m_presentationHost; // the screen whose area vc covers
+    QPointer<ViewController> m_presentationHost; // the screen whose area we cover while presented
+    QList<QPointer<ViewController>> m_covered;    // what our presentation took out of view
 };

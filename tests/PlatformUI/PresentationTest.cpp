@@ -98,3 +98,85 @@ TEST(Presentation, PresentingWhilePresentingStacksOnTopAndDismissTakesDownTheCha
     EXPECT_TRUE(s.log.contains("second.didDisappear(removing)"));
     EXPECT_TRUE(s.log.contains("first.didDisappear(removing)"));
 }
+
+TEST(Presentation, AScreenCoveredByAnotherPresentationLeavesViewAndComesBackWhenItIsDismissed)
+{
+    Stage s;
+    auto *first = new RecordingScreen("first", &s.log);
+    auto *second = new RecordingScreen("second", &s.log);
+    s.root->present(first);
+    settleUi();
+    s.log.clear();
+
+    first->present(second);
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"second.didLoad", "first.willDisappear", "second.willAppear",
+                                  "first.didDisappear", "second.didAppear"}));
+    EXPECT_FALSE(first->isAppeared());
+
+    s.log.clear();
+    second->dismiss();
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "first.willAppear",
+                                  "second.didDisappear(removing)", "first.didAppear"}));
+    EXPECT_FALSE(s.root->isAppeared()); // still under the first one
+}
+
+TEST(Presentation, DismissingACoveredScreenTakesDownBothAndUncoversOnlyWhatLiesUnderThem)
+{
+    Stage s;
+    auto *first = new RecordingScreen("first", &s.log);
+    auto *second = new RecordingScreen("second", &s.log);
+    s.root->present(first);
+    settleUi();
+    first->present(second);
+    settleUi();
+    s.log.clear();
+
+    s.root->dismiss();
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "root.willAppear",
+                                  "second.didDisappear(removing)", "root.didAppear"}));
+    EXPECT_EQ(s.root->presentedViewController(), nullptr);
+    EXPECT_TRUE(s.root->isAppeared());
+}
+
+TEST(Presentation, AScreenWhosePresenterIsGoneCanStillBeDismissed)
+{
+    Stage s;
+    auto *top = new RecordingScreen("top", &s.log);
+    s.nav->pushViewController(top);
+    settleUi();
+    bool deleted = false;
+    auto *modal = new RecordingScreen("modal", &s.log, [&] { deleted = true; });
+    top->present(modal);
+    settleUi();
+    s.nav->popViewController(); // the presenter goes; its presentation stays up
+    settleUi();
+    ASSERT_FALSE(deleted);
+    EXPECT_TRUE(modal->isVisible());
+
+    s.log.clear();
+    int completions = 0;
+    modal->dismiss([&] { ++completions; });
+    settleUi();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(s.nav->isAppeared());
+    EXPECT_TRUE(s.root->isAppeared());
+}
+
+TEST(Presentation, AScreenWhosePresenterGoesBeforeItComesUpIsNeverShownAndIsReleased)
+{
+    Stage s;
+    auto *presenter = new RecordingScreen("presenter", &s.log);
+    s.nav->pushViewController(presenter);
+    settleUi();
+    bool deleted = false;
+    auto *modal = new RecordingScreen("modal", &s.log, [&] { deleted = true; });
+    presenter->present(modal);
+    delete presenter;
+    settleUi();
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(s.log.contains("modal.didLoad"));
+}
