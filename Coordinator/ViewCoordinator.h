@@ -52,8 +52,9 @@ public:
     }
     void dismiss() override
     {
-        if (m_screen && m_screen->presentingViewController())
-            m_screen->dismiss();
+        // The screen itself, not only what it may present in turn.
+        if (m_screen)
+            m_screen->dismissSelf();
     }
     void pop() override
     {

@@ -137,7 +137,7 @@ bool AlertController::pressAction(const QString &title)
         m_pressed = true;
         auto handler = action.handler;
         upAlerts().removeAll(this);
-        dismiss();
+        dismissSelf();
         if (handler)
             handler();
         return true;

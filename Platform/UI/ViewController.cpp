@@ -304,20 +304,23 @@ void ViewController::performPresent(ViewController *vc, const std::function<void
 
 void ViewController::dismiss(std::function<void()> completion)
 {
-    ViewController *target = m_presented;
-    if (!target) {
-        if (m_presenting) {
-            m_presenting->dismiss(std::move(completion));
-            return;
-        }
-        if (!m_presentationHost) {
-            if (completion)
-                completion();
-            return;
-        }
-        // Its presenter is gone: the screen takes itself down.
-        target = this;
-    }
+    if (m_presented)
+        takeDown(m_presented, std::move(completion));
+    else
+        dismissSelf(std::move(completion));
+}
+
+void ViewController::dismissSelf(std::function<void()> completion)
+{
+    // Also when its presenter is gone: the screen takes itself down.
+    if (m_presenting || m_presentationHost)
+        takeDown(this, std::move(completion));
+    else if (completion)
+        completion();
+}
+
+void ViewController::takeDown(ViewController *target, std::function<void()> completion)
+{
     // Dismissing a screen also takes down whatever it presents in turn.
     QList<QPointer<ViewController>> chain;
     for (ViewController *p = target; p; p = p->m_presented)

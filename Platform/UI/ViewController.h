@@ -82,6 +82,9 @@ public:
     // A covering presentation takes what lies under it out of view until
     // it is dismissed.
     void dismiss(std::function<void()> completion = {});
+    // Takes this screen down when it is presented, with whatever it presents
+    // in turn; does nothing else.
+    void dismissSelf(std::function<void()> completion = {});
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }
 
@@ -125,6 +128,7 @@ private:
     bool isOwned() const;
     ViewController *presentationHost(PresentationStyle style);
     void performPresent(ViewController *vc, const std::function<void()> &completion);
+    static void takeDown(ViewController *target, std::function<void()> completion);
     static void dismissChain(const QList<QPointer<ViewController>> &chain);
     // transition() for several screens leaving and coming at once.
     static void transition(const QList<ViewController *> &from, const QList<ViewController *> &to,
