@@ -215,3 +215,30 @@ TEST(NavigationLifecycle, DeletingAContainerDetachesTheScreensItShowsFirst)
         EXPECT_FALSE(shownSawParent);
     }
 }
+
+TEST(NavigationLifecycle, NewBarButtonsReplaceTheOldOnesAtOnceAlsoWhenAnOldOnesTapAsksForThem)
+{
+    Shown s;
+    auto *screen = new RecordingScreen("root", &s.log);
+    s.nav->setViewControllers({screen});
+    settleUi();
+    QStringList taps;
+    std::function<void(int)> show = [&](int round) {
+        BarButtonItem edit;
+        edit.title = "Edit";
+        edit.action = [&, round] {
+            taps << QString::number(round);
+            show(round + 1); // the tap changes the bar, as an "Edit" / "Done" pair does
+        };
+        screen->navigationItem().rightItems = {edit};
+        screen->navigationItemChanged();
+    };
+    show(1);
+    for (int i = 0; i < 2; ++i) {
+        const auto buttons = s.nav->navigationBar()->findChildren<QToolButton *>("barButton:Edit");
+        ASSERT_EQ(buttons.size(), 1);
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    }
+    EXPECT_EQ(taps, QStringList({"1", "2"}));
+    settleUi();
+}
