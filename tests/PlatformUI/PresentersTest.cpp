@@ -106,3 +106,19 @@ TEST_F(Presenters, AnimationCutShortCompletesAtOnceAsUnfinished)
     MainScheduler::advance(1);
     EXPECT_EQ(ends.size(), 2);
 }
+
+TEST_F(Presenters, ACompletionThatStartsTheCutAnimationAgainIsNotLost)
+{
+    QObject target;
+    QStringList ends;
+    const auto record = [&](const QString &name) {
+        return [&ends, name](bool finished) { ends << name + (finished ? ":finished" : ":cut"); };
+    };
+    ViewAnimator::animate(&target, "scale", 0.1, nullptr, [&](bool finished) {
+        record("first")(finished);
+        ViewAnimator::animate(&target, "scale", 0.1, nullptr, record("again"));
+    });
+    ViewAnimator::animate(&target, "scale", 0.1, nullptr, record("second"));
+    MainScheduler::advance(1);
+    EXPECT_EQ(ends, QStringList({"first:cut", "second:cut", "again:finished"}));
+}
