@@ -2,6 +2,7 @@
 #include "ConsoleLog.h"
 #include "NavigationController.h"
 #include "PlaceholderTabCoordinator.h"
+#include "QtMessageCapture.h"
 #include "RecordingScreen.h"
 #include "Tab1ViewController1.h"
 #include "Tab1ViewController2.h"
@@ -152,4 +153,18 @@ TEST(NavigationFramework, DismissingAChildTakesItsScreenDownAlsoWhileItPresentsA
     EXPECT_EQ(t.one->closedReports, 1);
     EXPECT_TRUE(log.contains("picker.didDisappear(removing)"));
     EXPECT_TRUE(t.navOne()->isAppeared());
+}
+
+TEST(NavigationFramework, ADelegateThatDoesNotAnswerTheScreenIsReportedAndLeftUnset)
+{
+    TwoTabs t;
+    QtMessageCapture messages;
+    // The second tab answers the Tab2 screens only.
+    auto child = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.two, PresentationStyle::CurrentContext);
+    EXPECT_EQ(child->viewController()->coordinatorDelegate(), nullptr);
+    EXPECT_TRUE(messages.contains(QtWarningMsg, "Tab1ViewController2"));
+
+    messages.messages.clear();
+    ViewCoordinator<Tab1ViewController2>::make(t.navOne(), nullptr, PresentationStyle::CurrentContext);
+    EXPECT_TRUE(messages.messages.isEmpty()); // no delegate at all is a choice, not a fault
 }
