@@ -155,7 +155,7 @@ QList<AlertController *> AlertController::presentedAlerts()
 {
     QList<AlertController *> out;
     for (const auto &a : upAlerts())
-        if (a && a->presentingViewController())
+        if (a && a->isPresented())
             out.append(a);
     return out;
 }

@@ -313,7 +313,7 @@ void ViewController::dismiss(std::function<void()> completion)
 void ViewController::dismissSelf(std::function<void()> completion)
 {
     // Also when its presenter is gone: the screen takes itself down.
-    if (m_presenting || m_presentationHost)
+    if (isPresented())
         takeDown(this, std::move(completion));
     else if (completion)
         completion();
