@@ -252,6 +252,11 @@ void ViewController::present(ViewController *vc, std::function<void()> completio
 {
     if (!vc || vc == this)
         return;
+    if (vc->isPresented()) {
+        // Twice would make it present itself: a loop no dismissal gets out of.
+        qWarning("%s is already presented; presenting it again does nothing", vc->metaObject()->className());
+        return;
+    }
     // One presentation per presenter: stack on whatever is on top already.
     ViewController *presenter = this;
     while (presenter->m_presented)

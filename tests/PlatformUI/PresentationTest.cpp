@@ -180,3 +180,21 @@ TEST(Presentation, AScreenWhosePresenterGoesBeforeItComesUpIsNeverShownAndIsRele
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(s.log.contains("modal.didLoad"));
 }
+
+TEST(Presentation, PresentingAScreenThatIsAlreadyUpDoesNothing)
+{
+    Stage s;
+    auto *modal = new RecordingScreen("modal", &s.log);
+    s.root->present(modal);
+    s.root->present(modal); // e.g. a second tap before the first took effect
+    settleUi();
+    s.nav->present(modal);
+    settleUi();
+    EXPECT_EQ(s.root->presentedViewController(), modal);
+    EXPECT_EQ(modal->presentedViewController(), nullptr);
+    EXPECT_EQ(s.log.count("modal.didAppear"), 1);
+    modal->dismiss();
+    settleUi();
+    EXPECT_EQ(s.root->presentedViewController(), nullptr);
+    EXPECT_TRUE(s.root->isAppeared());
+}
