@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,26 @@ struct Stage {
         window->show();
         settleUi();
         log.clear();
+    }
+    // A screen pushed above the root and shown.
+    RecordingScreen *push(const QString &name)
+    {
+        auto *screen = new RecordingScreen(name, &log);
+        nav->pushViewController(screen);
+        settleUi();
+        return screen;
+    }
+    // "first" over the root, "second" over "first", both full screen and shown.
+    std::pair<RecordingScreen *, RecordingScreen *> presentTwoFullScreens()
+    {
+        auto *first = new RecordingScreen("first", &log);
+        auto *second = new RecordingScreen("second", &log);
+        root->present(first);
+        settleUi();
+        log.clear();
+        first->present(second);
+        settleUi();
+        return {first, second};
     }
 };
 
@@ -102,14 +123,7 @@ TEST(Presentation, PresentingWhilePresentingStacksOnTopAndDismissTakesDownTheCha
 TEST(Presentation, AScreenCoveredByAnotherPresentationLeavesViewAndComesBackWhenItIsDismissed)
 {
     Stage s;
-    auto *first = new RecordingScreen("first", &s.log);
-    auto *second = new RecordingScreen("second", &s.log);
-    s.root->present(first);
-    settleUi();
-    s.log.clear();
-
-    first->present(second);
-    settleUi();
+    const auto [first, second] = s.presentTwoFullScreens();
     EXPECT_EQ(s.log, (QStringList{"second.didLoad", "first.willDisappear", "second.willAppear",
                                   "first.didDisappear", "second.didAppear"}));
     EXPECT_FALSE(first->isAppeared());
@@ -125,12 +139,7 @@ TEST(Presentation, AScreenCoveredByAnotherPresentationLeavesViewAndComesBackWhen
 TEST(Presentation, DismissingACoveredScreenTakesDownBothAndUncoversOnlyWhatLiesUnderThem)
 {
     Stage s;
-    auto *first = new RecordingScreen("first", &s.log);
-    auto *second = new RecordingScreen("second", &s.log);
-    s.root->present(first);
-    settleUi();
-    first->present(second);
-    settleUi();
+    s.presentTwoFullScreens();
     s.log.clear();
 
     s.root->dismiss();
@@ -144,9 +153,7 @@ TEST(Presentation, DismissingACoveredScreenTakesDownBothAndUncoversOnlyWhatLiesU
 TEST(Presentation, AScreenWhosePresenterIsGoneCanStillBeDismissed)
 {
     Stage s;
-    auto *top = new RecordingScreen("top", &s.log);
-    s.nav->pushViewController(top);
-    settleUi();
+    RecordingScreen *top = s.push("top");
     bool deleted = false;
     auto *modal = new RecordingScreen("modal", &s.log, [&] { deleted = true; });
     top->present(modal);
@@ -169,9 +176,7 @@ TEST(Presentation, AScreenWhosePresenterIsGoneCanStillBeDismissed)
 TEST(Presentation, AScreenWhosePresenterGoesBeforeItComesUpIsNeverShownAndIsReleased)
 {
     Stage s;
-    auto *presenter = new RecordingScreen("presenter", &s.log);
-    s.nav->pushViewController(presenter);
-    settleUi();
+    RecordingScreen *presenter = s.push("presenter");
     bool deleted = false;
     auto *modal = new RecordingScreen("modal", &s.log, [&] { deleted = true; });
     presenter->present(modal);
