@@ -356,7 +356,10 @@ void ViewController::dismissChain(const QList<QPointer<ViewController>> &chain)
     transition(leaving, uncovered, true, true);
     for (ViewController *vc : leaving) {
         vc->m_covered.clear();
-        vc->leaveContainer();
+        // Presented again since its dismissal was asked for: it stays, and
+        // comes up again with that presentation.
+        if (!vc->isPresented())
+            vc->leaveContainer();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "AppWindow.h"
 #include "NavigationController.h"
 #include "RecordingScreen.h"
+#include "ScreenHandle.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +203,31 @@ TEST(Presentation, PresentingAScreenThatIsAlreadyUpDoesNothing)
     settleUi();
     EXPECT_EQ(s.root->presentedViewController(), nullptr);
     EXPECT_TRUE(s.root->isAppeared());
+}
+
+TEST(Presentation, AScreenPresentedAgainRightAfterItsDismissalComesBackUp)
+{
+    Stage s;
+    bool deleted = false;
+    auto *modal = new RecordingScreen("modal", &s.log, [&] { deleted = true; });
+    auto held = std::make_unique<ScreenHandle<RecordingScreen>>(modal); // as its view coordinator holds it
+    s.root->present(modal);
+    settleUi();
+    s.log.clear();
+    modal->dismiss();
+    s.root->present(modal); // within the same turn
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"modal.willDisappear(removing)", "root.willAppear", "modal.didDisappear(removing)",
+                                  "root.didAppear", "root.willDisappear", "modal.willAppear", "root.didDisappear",
+                                  "modal.didAppear"}));
+    EXPECT_TRUE(modal->isVisible());
+    EXPECT_EQ(s.root->presentedViewController(), modal);
+    held.reset(); // the presentation alone keeps it now
+    settleUi();
+    ASSERT_FALSE(deleted);
+
+    modal->dismiss();
+    settleUi();
+    EXPECT_TRUE(s.root->isAppeared());
+    EXPECT_TRUE(deleted);
 }
