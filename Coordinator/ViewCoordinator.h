@@ -7,6 +7,7 @@
 #include "ScreenHandle.h"
 
 #include <QPointer>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -25,8 +26,13 @@ public:
             new ViewCoordinator<T>(navigationController, presentationStyle));
         T *screen = coordinator->viewController();
         screen->setCoordinator(coordinator);
-        screen->setCoordinatorDelegate(
-            std::dynamic_pointer_cast<typename T::CoordinatorDelegateType>(delegate));
+        const auto screenDelegate = std::dynamic_pointer_cast<typename T::CoordinatorDelegateType>(delegate);
+        // A tab that does not answer the screen's reports would leave every
+        // one of them without effect.
+        if (delegate && !screenDelegate)
+            qWarning("%s: its coordinator does not implement the screen's delegate; its reports go nowhere",
+                     T::staticMetaObject.className());
+        screen->setCoordinatorDelegate(screenDelegate);
         return coordinator;
     }
 
@@ -52,8 +58,9 @@ public:
     }
     void dismiss() override
     {
-        if (m_screen && m_screen->presentingViewController())
-            m_screen->dismiss();
+        // The screen itself, not only what it may present in turn.
+        if (m_screen)
+            m_screen->dismissSelf();
     }
     void pop() override
     {

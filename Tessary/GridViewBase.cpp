@@ -138,9 +138,12 @@ bool GridViewBase::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            didSelectItem(index);
+            // A held key is one tap, not one per repeat.
+            if (!press->isAutoRepeat())
+                didSelectItem(index);
             return true;
         }
         break;

@@ -137,7 +137,7 @@ bool AlertController::pressAction(const QString &title)
         m_pressed = true;
         auto handler = action.handler;
         upAlerts().removeAll(this);
-        dismiss();
+        dismissSelf();
         if (handler)
             handler();
         return true;
@@ -155,7 +155,7 @@ QList<AlertController *> AlertController::presentedAlerts()
 {
     QList<AlertController *> out;
     for (const auto &a : upAlerts())
-        if (a && a->presentingViewController())
+        if (a && a->isPresented())
             out.append(a);
     return out;
 }

@@ -54,6 +54,11 @@ bool looksLikeLottie(const QByteArray &data, QString *why)
         *why = QStringLiteral("frame rate or size is not positive");
         return false;
     }
+    // Without a frame there is nothing to draw and no end to wait for.
+    if (root.value(QLatin1String("op")).toDouble() <= root.value(QLatin1String("ip")).toDouble()) {
+        *why = QStringLiteral("it has no frames (\"op\" is not after \"ip\")");
+        return false;
+    }
     return true;
 }
 
@@ -203,7 +208,7 @@ QRect AnimationView::contentRect() const
 
 QImage AnimationView::renderFrame(int frame, const QSize &size) const
 {
-    if (!m_animation || size.isEmpty())
+    if (!m_animation || size.isEmpty() || frameCount() <= 0)
         return {};
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

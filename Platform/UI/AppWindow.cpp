@@ -64,12 +64,8 @@ void AppWindow::setRootViewController(ViewController *root)
             next->raise();
         }
         ViewController::transition(from, to);
-        if (old && old != self->m_root) {
-            old->hide();
-            old->setParent(nullptr);
-            old->setContained(false);
-            old->releaseIfUnowned();
-        }
+        if (old && old != self->m_root)
+            old->leaveContainer();
     });
 }
 

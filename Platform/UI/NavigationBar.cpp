@@ -14,8 +14,14 @@ namespace {
 void clear(QHBoxLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Out of the bar at once, so the old button is neither seen nor
+            // found; deleted later, since the tap on it may be what asked
+            // for the new items.
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
 }

@@ -25,11 +25,7 @@ NavigationController::~NavigationController() = default;
 
 QList<ViewController *> NavigationController::viewControllers() const
 {
-    QList<ViewController *> out;
-    for (const auto &vc : m_stack)
-        if (vc)
-            out.append(vc);
-    return out;
+    return alive(m_stack);
 }
 
 ViewController *NavigationController::topViewController() const
@@ -108,10 +104,7 @@ void NavigationController::letGo(ViewController *vc)
 {
     m_adopted.removeAll(vc);
     m_stackLayout->removeWidget(vc);
-    vc->hide();
-    vc->setParent(nullptr);
-    vc->detachFromContainer();
-    vc->releaseIfUnowned();
+    vc->leaveContainer();
 }
 
 void NavigationController::scheduleSync()

@@ -26,10 +26,8 @@ void TabBarController::setViewControllers(const QList<ViewController *> &tabs)
             if (vc == old && isAppeared())
                 transition(vc, nullptr);
             m_stackLayout->removeWidget(vc);
-            vc->hide();
-            vc->setParent(nullptr);
-            vc->detachFromContainer();
-            vc->releaseIfUnowned();
+            disconnect(vc, nullptr, this, nullptr);
+            vc->leaveContainer();
         }
     }
     m_tabs.clear();
@@ -57,11 +55,7 @@ void TabBarController::setViewControllers(const QList<ViewController *> &tabs)
 
 QList<ViewController *> TabBarController::viewControllers() const
 {
-    QList<ViewController *> out;
-    for (const auto &vc : m_tabs)
-        if (vc)
-            out.append(vc);
-    return out;
+    return alive(m_tabs);
 }
 
 ViewController *TabBarController::selectedViewController() const

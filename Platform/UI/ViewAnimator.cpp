@@ -39,13 +39,12 @@ void ViewAnimator::animate(QObject *target, const QString &key, double seconds, 
         return;
     const Key k{target, key};
     auto &map = running();
+    Running cut;
     if (auto it = map.find(k); it != map.end()) {
-        Running cut = std::move(it->second);
+        cut = std::move(it->second);
         map.erase(it);
         if (cut.driver)
             cut.driver->deleteLater();
-        if (cut.completion)
-            cut.completion(false);
     }
     Running r;
     r.generation = nextGeneration++;
@@ -89,6 +88,11 @@ void ViewAnimator::animate(QObject *target, const QString &key, double seconds, 
                 it = it->first.first == target ? m.erase(it) : std::next(it);
         });
     }
+    // Only now, with the new animation in place: a completion that starts
+    // the same animation again cuts the new one in turn, and no completion
+    // is lost.
+    if (cut.completion)
+        cut.completion(false);
 }
 
 bool ViewAnimator::isAnimating(QObject *target, const QString &key)

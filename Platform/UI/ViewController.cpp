@@ -10,9 +10,9 @@
 namespace {
 
 // The screens of a subtree that need the change, parents before children.
-void collect(ViewController *vc, bool appearing, QList<ViewController *> &out)
+void collect(ViewController *vc, bool appearing, QList<QPointer<ViewController>> &out)
 {
-    if (!vc || vc->isAppeared() == appearing)
+    if (!vc || vc->isAppeared() == appearing || out.contains(vc))
         return;
     out.append(vc);
     for (ViewController *child : vc->appearanceChildren())
@@ -33,11 +33,15 @@ ViewController::ViewController(QWidget *parent) : QWidget(parent)
 
 ViewController::~ViewController()
 {
-    // Embedded children are deleted after this body, with the widget tree:
-    // they must not reach back into this screen any more.
+    // The screens inside this one (embedded, or a container's) are deleted
+    // after this body, with the widget tree, when this screen is no longer
+    // one: they must not reach back into it any more.
     for (const auto &child : std::as_const(m_children))
         if (child)
             child->m_parent = nullptr;
+    for (ViewController *inside : findChildren<ViewController *>())
+        if (inside->m_parent == this)
+            inside->m_parent = nullptr;
     if (m_presented)
         m_presented->m_presenting = nullptr;
     if (m_presenting && m_presenting->m_presented == this)
@@ -72,13 +76,18 @@ void ViewController::tabBarItemChanged()
     Q_EMIT tabBarItemDidChange();
 }
 
-QList<ViewController *> ViewController::childViewControllers() const
+QList<ViewController *> ViewController::alive(const QList<QPointer<ViewController>> &screens)
 {
     QList<ViewController *> out;
-    for (const auto &child : m_children)
-        if (child)
-            out.append(child);
+    for (const auto &vc : screens)
+        if (vc)
+            out.append(vc);
     return out;
+}
+
+QList<ViewController *> ViewController::childViewControllers() const
+{
+    return alive(m_children);
 }
 
 void ViewController::addChildViewController(ViewController *child)
@@ -142,33 +151,43 @@ AppWindow *ViewController::appWindow() const
 
 void ViewController::transition(ViewController *from, ViewController *to, bool removingFrom, bool dismissingFrom)
 {
-    QList<ViewController *> leaving;
-    QList<ViewController *> coming;
-    collect(from, false, leaving);
-    collect(to, true, coming);
+    transition(from ? QList<ViewController *>{from} : QList<ViewController *>{},
+               to ? QList<ViewController *>{to} : QList<ViewController *>{}, removingFrom, dismissingFrom);
+}
 
-    if (from) {
-        from->m_movingFromParent = removingFrom && !dismissingFrom;
-        from->m_beingDismissed = dismissingFrom;
+void ViewController::transition(const QList<ViewController *> &from, const QList<ViewController *> &to,
+                                bool removingFrom, bool dismissingFrom)
+{
+    // Guarded: a lifecycle call may end a screen of the change.
+    const QList<QPointer<ViewController>> moving(from.cbegin(), from.cend());
+    QList<QPointer<ViewController>> leaving;
+    QList<QPointer<ViewController>> coming;
+    for (ViewController *vc : from)
+        collect(vc, false, leaving);
+    for (ViewController *vc : to)
+        collect(vc, true, coming);
+    const auto removed = [&](ViewController *vc) { return removingFrom && from.contains(vc); };
+
+    for (ViewController *vc : from) {
+        vc->m_movingFromParent = removingFrom && !dismissingFrom;
+        vc->m_beingDismissed = dismissingFrom;
     }
-    for (ViewController *vc : leaving) {
+    for (ViewController *vc : alive(leaving)) {
         vc->m_appeared = false;
-        vc->viewWillDisappear(vc == from && removingFrom);
+        vc->viewWillDisappear(removed(vc));
     }
-    for (ViewController *vc : coming) {
+    for (ViewController *vc : alive(coming)) {
         vc->loadViewIfNeeded();
         vc->m_appeared = true;
         vc->viewWillAppear(false);
     }
-    for (ViewController *vc : leaving)
-        if (vc)
-            vc->viewDidDisappear(vc == from && removingFrom);
-    for (ViewController *vc : coming)
-        if (vc)
-            vc->viewDidAppear(false);
-    if (from) {
-        from->m_movingFromParent = false;
-        from->m_beingDismissed = false;
+    for (ViewController *vc : alive(leaving))
+        vc->viewDidDisappear(removed(vc));
+    for (ViewController *vc : alive(coming))
+        vc->viewDidAppear(false);
+    for (ViewController *vc : alive(moving)) {
+        vc->m_movingFromParent = false;
+        vc->m_beingDismissed = false;
     }
 }
 
@@ -189,6 +208,14 @@ void ViewController::detachFromContainer()
 {
     m_parent = nullptr;
     m_contained = false;
+}
+
+void ViewController::leaveContainer()
+{
+    hide();
+    setParent(nullptr);
+    detachFromContainer();
+    releaseIfUnowned();
 }
 
 bool ViewController::isOwned() const
@@ -225,6 +252,11 @@ void ViewController::present(ViewController *vc, std::function<void()> completio
 {
     if (!vc || vc == this)
         return;
+    if (vc->isPresented()) {
+        // Twice would make it present itself: a loop no dismissal gets out of.
+        qWarning("%s is already presented; presenting it again does nothing", vc->metaObject()->className());
+        return;
+    }
     // One presentation per presenter: stack on whatever is on top already.
     ViewController *presenter = this;
     while (presenter->m_presented)
@@ -235,7 +267,14 @@ void ViewController::present(ViewController *vc, std::function<void()> completio
     QPointer<ViewController> self = presenter;
     QPointer<ViewController> target = vc;
     TransitionQueue::enqueue([self, target, completion] {
-        if (self && target && self->m_presented == target)
+        if (!target)
+            return;
+        if (!self) {
+            // The presenter went before the screen came up: nothing shows it.
+            target->leaveContainer();
+            return;
+        }
+        if (self->m_presented == target)
             self->performPresent(target, completion);
     });
 }
@@ -251,59 +290,77 @@ void ViewController::performPresent(ViewController *vc, const std::function<void
     vc->loadViewIfNeeded();
     vc->show();
     vc->raise();
-    const bool visible = m_appeared;
-    vc->m_coveredHost = visible && covers(style) && host->m_appeared;
-    if (visible)
-        transition(vc->m_coveredHost ? host : nullptr, vc);
+    vc->m_covered.clear();
+    if (m_appeared) {
+        if (covers(style)) {
+            // Everything in the host's area goes out of view under vc: the
+            // host and the screens presented over it before.
+            if (host->m_appeared)
+                vc->m_covered.append(host);
+            for (ViewController *under : host->findChildren<ViewController *>())
+                if (under != vc && under->m_presentationHost && under->m_appeared)
+                    vc->m_covered.append(under);
+        }
+        transition(alive(vc->m_covered), {vc});
+    }
     if (completion)
         completion();
 }
 
 void ViewController::dismiss(std::function<void()> completion)
 {
-    ViewController *target = m_presented;
-    if (!target) {
-        if (m_presenting) {
-            m_presenting->dismiss(std::move(completion));
-        } else if (completion) {
-            completion();
-        }
-        return;
-    }
+    if (m_presented)
+        takeDown(m_presented, std::move(completion));
+    else
+        dismissSelf(std::move(completion));
+}
+
+void ViewController::dismissSelf(std::function<void()> completion)
+{
+    // Also when its presenter is gone: the screen takes itself down.
+    if (isPresented())
+        takeDown(this, std::move(completion));
+    else if (completion)
+        completion();
+}
+
+void ViewController::takeDown(ViewController *target, std::function<void()> completion)
+{
     // Dismissing a screen also takes down whatever it presents in turn.
     QList<QPointer<ViewController>> chain;
     for (ViewController *p = target; p; p = p->m_presented)
         chain.prepend(p);
-    m_presented = nullptr;
     for (const auto &p : chain) {
         if (p->m_presenting && p->m_presenting->m_presented == p)
             p->m_presenting->m_presented = nullptr;
         p->m_presenting = nullptr;
+        p->m_presentationHost = nullptr; // a second dismiss finds nothing to do
     }
-    QPointer<ViewController> self = this;
-    TransitionQueue::enqueue([self, chain, completion] {
-        for (const auto &p : chain)
-            if (p)
-                p->performDismiss({});
+    TransitionQueue::enqueue([chain, completion] {
+        dismissChain(chain);
         if (completion)
             completion();
     });
 }
 
-void ViewController::performDismiss(const std::function<void()> &completion)
+void ViewController::dismissChain(const QList<QPointer<ViewController>> &chain)
 {
-    ViewController *host = m_presentationHost;
-    const bool restoreHost = m_coveredHost && host && host->isVisible();
-    if (m_appeared || restoreHost)
-        transition(m_appeared ? this : nullptr, restoreHost ? host : nullptr, true, true);
-    m_coveredHost = false;
-    m_presentationHost = nullptr;
-    hide();
-    setParent(nullptr);
-    setContained(false);
-    releaseIfUnowned();
-    if (completion)
-        completion();
+    // One change: the dismissed screens leave together, and what they
+    // covered (and nothing of the chain) comes back into view.
+    const QList<ViewController *> leaving = alive(chain);
+    QList<ViewController *> uncovered;
+    for (ViewController *vc : leaving)
+        for (ViewController *under : alive(vc->m_covered))
+            if (!chain.contains(under) && !uncovered.contains(under) && under->isVisible())
+                uncovered.append(under);
+    transition(leaving, uncovered, true, true);
+    for (ViewController *vc : leaving) {
+        vc->m_covered.clear();
+        // Presented again since its dismissal was asked for: it stays, and
+        // comes up again with that presentation.
+        if (!vc->isPresented())
+            vc->leaveContainer();
+    }
 }
 
 void ViewController::showEvent(QShowEvent *event)

@@ -78,10 +78,17 @@ public:
     // presents one, vc is presented by that one (stacked on top).
     void present(ViewController *vc, std::function<void()> completion = {});
     // Dismisses what this screen presents; when it presents nothing, asks
-    // its presenter to dismiss it.
+    // its presenter to dismiss it (or, with its presenter gone, goes itself).
+    // A covering presentation takes what lies under it out of view until
+    // it is dismissed.
     void dismiss(std::function<void()> completion = {});
+    // Takes this screen down when it is presented, with whatever it presents
+    // in turn; does nothing else.
+    void dismissSelf(std::function<void()> completion = {});
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }
+    // Presented and not dismissed, also when its presenter is gone.
+    bool isPresented() const { return m_presenting || m_presentationHost; }
 
     // The screens that come into and leave view with this one: the embedded
     // children, or a container's visible child.
@@ -101,6 +108,9 @@ public:
     // A container (navigation stack, tab bar) takes or gives up this screen.
     void attachToContainer(ViewController *container);
     void detachFromContainer();
+    // Out of view and out of its container's widget tree; deleted when
+    // nothing holds it.
+    void leaveContainer();
 
 Q_SIGNALS:
     void titleChanged(const QString &title);
@@ -108,6 +118,9 @@ Q_SIGNALS:
     void tabBarItemDidChange();
 
 protected:
+    // The screens of a list of guarded pointers that still exist, in order.
+    static QList<ViewController *> alive(const QList<QPointer<ViewController>> &screens);
+
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -117,7 +130,11 @@ private:
     bool isOwned() const;
     ViewController *presentationHost(PresentationStyle style);
     void performPresent(ViewController *vc, const std::function<void()> &completion);
-    void performDismiss(const std::function<void()> &completion);
+    static void takeDown(ViewController *target, std::function<void()> completion);
+    static void dismissChain(const QList<QPointer<ViewController>> &chain);
+    // transition() for several screens leaving and coming at once.
+    static void transition(const QList<ViewController *> &from, const QList<ViewController *> &to,
+                           bool removingFrom = false, bool dismissingFrom = false);
 
     bool m_loaded = false;
     bool m_appeared = false;
@@ -125,7 +142,6 @@ private:
     bool m_beingDismissed = false;
     bool m_definesContext = false;
     bool m_contained = false; // shown by a container, embedded, or presented
-    bool m_coveredHost = false; // our presentation made the host disappear
     int m_holders = 0;
     QString m_title;
     NavigationItem m_navigationItem;
@@ -135,5 +151,6 @@ private:
     QList<QPointer<ViewController>> m_children;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
-    QPointer<ViewController> m_presentationHost; // the screen whose area vc covers
+    QPointer<ViewController> m_presentationHost; // the screen whose area we cover while presented
+    QList<QPointer<ViewController>> m_covered;    // what our presentation took out of view
 };

@@ -86,7 +86,7 @@ TEST_F(AnimationViewTest, StoppingOrPlayingAgainEndsTheRunningPlayAsInterrupted)
 
 TEST_F(AnimationViewTest, AnAnimationThatCannotBeLoadedEndsFinishedOnTheNextTurn)
 {
-    for (const char *name : {"missing", "truncated", "notlottie"}) {
+    for (const char *name : {"missing", "truncated", "notlottie", "noframes"}) {
         SCOPED_TRACE(name);
         AnimationView view(QString::fromLatin1(name));
         EXPECT_FALSE(view.isLoaded());

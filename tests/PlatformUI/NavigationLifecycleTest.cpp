@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -182,4 +183,62 @@ TEST(NavigationLifecycle, DeletingAScreenWithAnEmbeddedChildDetachesTheChildFirs
     ASSERT_EQ(child->parentViewController(), parent.get());
     parent.reset();
     EXPECT_FALSE(childSawParent);
+}
+
+TEST(NavigationLifecycle, DeletingAContainerDetachesTheScreensItShowsFirst)
+{
+    struct Case {
+        const char *container;
+        std::function<std::unique_ptr<ViewController>(ViewController *shown)> make;
+    };
+    const Case cases[] = {
+        {"navigation",
+         [](ViewController *shown) { return std::make_unique<NavigationController>(shown); }},
+        {"tabs",
+         [](ViewController *shown) {
+             auto tabs = std::make_unique<TabBarController>();
+             tabs->setViewControllers({shown});
+             return tabs;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.container);
+        QStringList log;
+        bool shownSawParent = true;
+        RecordingScreen *shown = nullptr;
+        shown = new RecordingScreen("shown", &log, [&] { shownSawParent = shown->parentViewController() != nullptr; });
+        std::unique_ptr<ViewController> container = c.make(shown);
+        // An embedded child too, so the container has a child list to reach into.
+        container->addChildViewController(new RecordingScreen("embedded", &log));
+        ASSERT_EQ(shown->parentViewController(), container.get());
+        container.reset();
+        EXPECT_FALSE(shownSawParent);
+    }
+}
+
+TEST(NavigationLifecycle, NewBarButtonsReplaceTheOldOnesAtOnceAlsoWhenAnOldOnesTapAsksForThem)
+{
+    Shown s;
+    auto *screen = new RecordingScreen("root", &s.log);
+    s.nav->setViewControllers({screen});
+    settleUi();
+    QStringList taps;
+    std::function<void(int)> show = [&](int round) {
+        BarButtonItem edit;
+        edit.title = "Edit";
+        edit.action = [&, round] {
+            taps << QString::number(round);
+            show(round + 1); // the tap changes the bar, as an "Edit" / "Done" pair does
+        };
+        screen->navigationItem().rightItems = {edit};
+        screen->navigationItemChanged();
+    };
+    show(1);
+    for (int i = 0; i < 2; ++i) {
+        const auto buttons = s.nav->navigationBar()->findChildren<QToolButton *>("barButton:Edit");
+        ASSERT_EQ(buttons.size(), 1);
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    }
+    EXPECT_EQ(taps, QStringList({"1", "2"}));
+    settleUi();
 }

@@ -106,3 +106,43 @@ TEST_F(Presenters, AnimationCutShortCompletesAtOnceAsUnfinished)
     MainScheduler::advance(1);
     EXPECT_EQ(ends.size(), 2);
 }
+
+TEST_F(Presenters, ACompletionThatStartsTheCutAnimationAgainIsNotLost)
+{
+    QObject target;
+    QStringList ends;
+    const auto record = [&](const QString &name) {
+        return [&ends, name](bool finished) { ends << name + (finished ? ":finished" : ":cut"); };
+    };
+    ViewAnimator::animate(&target, "scale", 0.1, nullptr, [&](bool finished) {
+        record("first")(finished);
+        ViewAnimator::animate(&target, "scale", 0.1, nullptr, record("again"));
+    });
+    ViewAnimator::animate(&target, "scale", 0.1, nullptr, record("second"));
+    MainScheduler::advance(1);
+    EXPECT_EQ(ends, QStringList({"first:cut", "second:cut", "again:finished"}));
+}
+
+TEST_F(Presenters, AnAlertOutlivingTheScreenThatPresentedItCanStillBeFoundAndAnswered)
+{
+    auto *nav = qobject_cast<NavigationController *>(window->rootViewController());
+    ASSERT_NE(nav, nullptr);
+    auto *pushed = new ViewController;
+    nav->pushViewController(pushed);
+    settleUi();
+    int ok = 0;
+    auto *alert = new AlertController("Form deleted", QString());
+    alert->addAction("OK", AlertAction::Style::Default, [&] { ++ok; });
+    pushed->present(alert);
+    settleUi();
+    nav->popViewController(); // e.g. the tab closes the screen while its alert is up
+    settleUi();
+    ASSERT_EQ(AlertController::presentedAlert(), alert);
+    QPointer<AlertController> guard = alert;
+    EXPECT_TRUE(alert->pressAction("OK"));
+    settleUi();
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(screen->isAppeared());
+}

@@ -2,6 +2,8 @@
 #include "ConsoleLog.h"
 #include "NavigationController.h"
 #include "PlaceholderTabCoordinator.h"
+#include "QtMessageCapture.h"
+#include "RecordingScreen.h"
 #include "Tab1ViewController1.h"
 #include "Tab1ViewController2.h"
 #include "Tab2ViewController1.h"
@@ -132,4 +134,37 @@ TEST(NavigationFramework, PoppingAChildTakesItsScreenOffTheStack)
     settleUi();
     EXPECT_EQ(t.navOne()->viewControllers().size(), 1);
     ASSERT_NE(child->viewController(), nullptr); // still held by its coordinator
+}
+
+TEST(NavigationFramework, DismissingAChildTakesItsScreenDownAlsoWhileItPresentsAnother)
+{
+    TwoTabs t;
+    auto child = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.one, PresentationStyle::CurrentContext);
+    child->present();
+    settleUi();
+    QStringList log;
+    auto *picker = new RecordingScreen("picker", &log);
+    picker->setModalPresentationStyle(PresentationStyle::OverCurrentContext);
+    child->viewController()->present(picker);
+    settleUi();
+    child->dismiss();
+    settleUi();
+    EXPECT_EQ(t.navOne()->presentedViewController(), nullptr);
+    EXPECT_EQ(t.one->closedReports, 1);
+    EXPECT_TRUE(log.contains("picker.didDisappear(removing)"));
+    EXPECT_TRUE(t.navOne()->isAppeared());
+}
+
+TEST(NavigationFramework, ADelegateThatDoesNotAnswerTheScreenIsReportedAndLeftUnset)
+{
+    TwoTabs t;
+    QtMessageCapture messages;
+    // The second tab answers the Tab2 screens only.
+    auto child = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.two, PresentationStyle::CurrentContext);
+    EXPECT_EQ(child->viewController()->coordinatorDelegate(), nullptr);
+    EXPECT_TRUE(messages.contains(QtWarningMsg, "Tab1ViewController2"));
+
+    messages.messages.clear();
+    ViewCoordinator<Tab1ViewController2>::make(t.navOne(), nullptr, PresentationStyle::CurrentContext);
+    EXPECT_TRUE(messages.messages.isEmpty()); // no delegate at all is a choice, not a fault
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,4 +98,15 @@ TEST(SpinnerViewController, CoversItsHostWithALargeBlackSpinnerThatRuns)
     EXPECT_TRUE(spinner.spinner()->isAnimating());
     EXPECT_EQ(spinner.spinner()->color(), QColor(Qt::black));
     EXPECT_EQ(spinner.spinner()->geometry().center(), spinner.rect().center());
+}
+
+TEST(SpinnerViewController, ASpinnerControllerNeverShownTakesItsSpinnerWithIt)
+{
+    QPointer<ActivityIndicatorView> indicator;
+    {
+        SpinnerViewController spinner;
+        indicator = spinner.spinner();
+        EXPECT_FALSE(spinner.isViewLoaded());
+    }
+    EXPECT_TRUE(indicator.isNull());
 }

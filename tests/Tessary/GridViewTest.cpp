@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -184,8 +186,12 @@ TEST_F(GridViewTest, ATapCallsTheCallbackWithTheTappedTile)
     // Pressed on a tile, released outside it: no tap.
     QTest::mousePress(grid->cellAt(0), Qt::LeftButton);
     QTest::mouseRelease(grid->cellAt(0), Qt::LeftButton, {}, QPoint(-20, -20));
-    // From the keyboard.
+    // From the keyboard; a held key taps once.
     QTest::keyClick(grid->cellAt(2), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(grid->cellAt(2), &repeat);
+    }
     EXPECT_EQ(tapped, QStringList({"Inspection", "Invoice", "All Forms", "Invoice"}));
 }
 

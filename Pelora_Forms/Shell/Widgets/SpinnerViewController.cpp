@@ -5,14 +5,13 @@
 #include <QPainter>
 
 SpinnerViewController::SpinnerViewController(QWidget *parent)
-    : ViewController(parent), m_spinner(new ActivityIndicatorView(ActivityIndicatorView::Style::Large))
+    : ViewController(parent), m_spinner(new ActivityIndicatorView(ActivityIndicatorView::Style::Large, this))
 {
     setObjectName(QStringLiteral("spinner"));
 }
 
 void SpinnerViewController::viewDidLoad()
 {
-    m_spinner->setParent(this);
     m_spinner->setColor(Qt::black);
     m_spinner->startAnimating();
     m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
