@@ -255,8 +255,8 @@ BENCHMARK_REGISTER_F(StoresFixture, Templates)->Unit(benchmark::kMillisecond);
 BENCHMARK_DEFINE_F(StoresFixture, DashboardTiles)(benchmark::State &state)
 {
     for (auto _ : state) {
-        const auto names = FormsUtility::allTemplateNames(db);
         const auto counts = PeloraFormListLocalStore().formCounts(db);
+        const auto names = FormsUtility::allTemplateNames(counts.value_or(PeloraFormCounts()), db);
         if (!names || names->size() != kTemplates || !counts || counts->count(templateName(0)) != kForms / kTemplates)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(names);

@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (root->formtemplatename)
         NameRule::templateNameProblem(*root->formtemplatename);
-    // What the export writes for the document must read back as a document.
-    if (!FormTemplateRoot::decode(root->json(), &error) && error.isEmpty())
+    // What the export writes for the document must read back as that document.
+    const std::optional<FormTemplateRoot> again = FormTemplateRoot::decode(root->json(), &error);
+    if (!again || *again != *root)
         std::abort();
     return 0;
 }

@@ -11,16 +11,11 @@ std::mutex &logMutex()
     return m;
 }
 
-std::function<void(const QString &)> &sink()
+// The innermost live capture; lines go there instead of standard output.
+ConsoleLog::Capture *&currentCapture()
 {
-    static std::function<void(const QString &)> s;
-    return s;
-}
-
-QStringList &captured()
-{
-    static QStringList lines;
-    return lines;
+    static ConsoleLog::Capture *capture = nullptr;
+    return capture;
 }
 
 } // namespace
@@ -28,8 +23,8 @@ QStringList &captured()
 void ConsoleLog::print(const QString &line)
 {
     std::lock_guard lock(logMutex());
-    if (sink()) {
-        sink()(line);
+    if (Capture *capture = currentCapture()) {
+        capture->m_lines.append(line);
         return;
     }
     const QByteArray bytes = line.toUtf8();
@@ -41,19 +36,23 @@ void ConsoleLog::print(const QString &line)
 ConsoleLog::Capture::Capture()
 {
     std::lock_guard lock(logMutex());
-    m_previous = sink();
-    captured().clear();
-    sink() = [](const QString &line) { captured().append(line); };
+    m_previous = std::exchange(currentCapture(), this);
 }
 
 ConsoleLog::Capture::~Capture()
 {
     std::lock_guard lock(logMutex());
-    sink() = m_previous;
+    // Usually the innermost; one that ends before a capture made after it is
+    // taken out of the chain where it stands.
+    Capture **link = &currentCapture();
+    while (*link && *link != this)
+        link = &(*link)->m_previous;
+    if (*link)
+        *link = m_previous;
 }
 
 QStringList ConsoleLog::Capture::lines() const
 {
     std::lock_guard lock(logMutex());
-    return captured();
+    return m_lines;
 }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The app's console lines ("Animation finished!", the database location, ...):
 // plain lines on standard output, as a user starting the app from a terminal
 // sees them. Tests capture them instead.
@@ -12,7 +10,9 @@ class ConsoleLog {
 public:
     static void print(const QString &line);
 
-    // While a Capture lives, lines go into it instead of standard output.
+    // While a Capture lives, lines go into it instead of standard output. A
+    // capture made inside another takes the lines until it ends; the outer one
+    // keeps what it had and collects again afterwards.
     class Capture {
     public:
         Capture();
@@ -23,6 +23,8 @@ public:
         bool contains(const QString &line) const { return lines().contains(line); }
 
     private:
-        std::function<void(const QString &)> m_previous;
+        friend class ConsoleLog;
+        Capture *m_previous = nullptr;
+        QStringList m_lines;
     };
 };

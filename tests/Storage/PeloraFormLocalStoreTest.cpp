@@ -65,6 +65,30 @@ TEST_F(PeloraFormLocalStoreTest, DeletingAFormRemovesItsRowsAndCopiesAndNothingE
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "Visit_2_Name"}));
 }
 
+TEST_F(PeloraFormLocalStoreTest, DeletingAFormLeavesTheUntitledRowOtherFormsShare)
+{
+    // A row without a title has no key, so every form's untitled row is the one
+    // keyless record (and its copy): deleting one form must not take it from the others.
+    auto untitled = [](const QString &formId, const QString &value) {
+        PeloraFormEntity form = filledForm(formId, QStringLiteral("Visit"), {{"Name", value}});
+        PeloraFormRowEntity row;
+        row.checkedInValue = value;
+        row.rowTemplate = PeloraFormTemplate();
+        row.rowTemplate->inputType = QStringLiteral("Text box");
+        form.rowEntities.append(row);
+        return form;
+    };
+    ASSERT_FALSE(store_.save(untitled("Visit_1", "Ann"), db));
+    ASSERT_FALSE(store_.save(untitled("Visit_2", "Bob"), db));
+    const PeloraFormEntity second = *PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit_2"), db);
+    ASSERT_EQ(second.rowEntities.size(), 2);
+
+    ASSERT_FALSE(store_.remove(QStringLiteral("Visit_1"), db));
+    EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit_2"), db), second);
+    EXPECT_EQ(keysOf(*db->objects<PeloraFormRowEntity>()), (QStringList{"<absent>", "Visit_2_Name"}));
+    EXPECT_EQ(storedKeys(), (QStringList{"<absent>", "Visit_2_Name"}));
+}
+
 TEST_F(PeloraFormLocalStoreTest, ADeleteThatFailsPartWayLeavesTheWholeFormStored)
 {
     const PeloraFormEntity form = filledForm("Visit_1", QStringLiteral("Visit"), {{"A", "1"}, {"B", "2"}, {"C", "3"}});

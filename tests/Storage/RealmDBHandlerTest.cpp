@@ -18,6 +18,7 @@
 
 #include <barrier>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,36 @@ protected:
 
     static bool exists(const QString &path) { return QFileInfo::exists(path); }
 
+    // A database left uncleanly in Documents: the file, its lock and management
+    // items, and a log that alone holds the commit of one stamp. `fileAlone`,
+    // when given, receives a copy of the file without its log.
+    void makeDocumentsDatabaseWithCommitInLog(const QString &stampName, const QString &fileAlone = QString())
+    {
+        ObjectDatabaseConfiguration configuration = RealmDBHandler::shared().config();
+        configuration.filePath = root.path() + QStringLiteral("/elsewhere%1/").arg(m_elsewhere++) + kFile;
+        QDir().mkpath(QFileInfo(configuration.filePath).path());
+        {
+            auto db = ObjectDatabase::open(configuration);
+            ASSERT_TRUE(db);
+            // A reader holding an older snapshot keeps the new commit out of the file.
+            sqlite3 *holder = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(configuration.filePath).constData(), &holder), SQLITE_OK);
+            sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM Stamp;", nullptr, nullptr, nullptr);
+            ASSERT_FALSE(db->write([&](WriteTransaction &t) { t.add(stamp(stampName)); }));
+            ASSERT_GT(QFileInfo(configuration.filePath + "-wal").size(), 0);
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                ASSERT_TRUE(QFile::copy(configuration.filePath + suffix, documents(kFile + suffix)));
+            if (!fileAlone.isEmpty()) {
+                ASSERT_TRUE(QFile::copy(configuration.filePath, fileAlone));
+            }
+            sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        }
+        ObjectDatabase::closeThreadConnections();
+        QFile(documents(kFile + ".lock")).open(QIODevice::WriteOnly);
+        QDir().mkpath(documents(kFile + ".management"));
+    }
+
     void rawSql(const QString &path, const char *sql)
     {
         sqlite3 *raw = nullptr;
@@ -78,6 +109,9 @@ protected:
     }
 
     TempRoot root;
+
+private:
+    int m_elsewhere = 0;
 };
 
 TEST_F(RealmDBHandlerTest, TheConfigurationIsFixedByTheConstructor)
@@ -187,44 +221,53 @@ TEST_F(RealmDBHandlerTest, WithoutAUsableApplicationSupportFolderNothingIsOpened
 
 TEST_F(RealmDBHandlerTest, CommitsStillInTheWriteAheadLogMoveWithTheFile)
 {
-    // A database closed uncleanly: its last commits live only in its log.
-    ObjectDatabaseConfiguration configuration = RealmDBHandler::shared().config();
-    configuration.filePath = root.path() + QStringLiteral("/elsewhere/") + kFile;
-    QDir().mkpath(QFileInfo(configuration.filePath).path());
-    {
-        auto db = ObjectDatabase::open(configuration);
-        ASSERT_TRUE(db);
-        // A reader holding an older snapshot keeps the new commit out of the file.
-        sqlite3 *holder = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(configuration.filePath).constData(), &holder), SQLITE_OK);
-        sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM Stamp;", nullptr, nullptr, nullptr);
-        ASSERT_FALSE(db->write([](WriteTransaction &t) { t.add(stamp(QStringLiteral("in the log"))); }));
-        ASSERT_GT(QFileInfo(configuration.filePath + "-wal").size(), 0);
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            ASSERT_TRUE(QFile::copy(configuration.filePath + suffix, documents(kFile + suffix)));
-        // The file alone does not hold the stamp yet.
-        const QString fileAlone = root.path() + QStringLiteral("/alone.sqlite");
-        ASSERT_TRUE(QFile::copy(configuration.filePath, fileAlone));
-        sqlite3 *alone = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(fileAlone).constData(), &alone), SQLITE_OK);
-        sqlite3_stmt *count = nullptr;
-        // Not even its table: the whole schema is still in the log.
-        const bool readable = sqlite3_prepare_v2(alone, "SELECT count(*) FROM Stamp", -1, &count, nullptr) == SQLITE_OK &&
-                              sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) > 0;
-        EXPECT_FALSE(readable);
-        sqlite3_finalize(count);
-        sqlite3_close(alone);
-        sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(holder);
-    }
-    ObjectDatabase::closeThreadConnections();
-    QFile(documents(kFile + ".lock")).open(QIODevice::WriteOnly);
-    QDir().mkpath(documents(kFile + ".management"));
+    const QString fileAlone = root.path() + QStringLiteral("/alone.sqlite");
+    ASSERT_NO_FATAL_FAILURE(makeDocumentsDatabaseWithCommitInLog(QStringLiteral("in the log"), fileAlone));
+    // The file alone does not hold the stamp yet.
+    sqlite3 *alone = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(fileAlone).constData(), &alone), SQLITE_OK);
+    sqlite3_stmt *count = nullptr;
+    // Not even its table: the whole schema is still in the log.
+    const bool readable = sqlite3_prepare_v2(alone, "SELECT count(*) FROM Stamp", -1, &count, nullptr) == SQLITE_OK &&
+                          sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) > 0;
+    EXPECT_FALSE(readable);
+    sqlite3_finalize(count);
+    sqlite3_close(alone);
 
     auto db = RealmDBHandler::shared().database();
     ASSERT_TRUE(db);
     EXPECT_EQ(stampNames(*db), QStringList{"in the log"});
     EXPECT_FALSE(exists(documents(kFile + "-wal")));
+}
+
+TEST_F(RealmDBHandlerTest, ThreadsAskingWhileTheDatabaseMovesAllFindItsData)
+{
+    // While one thread moves the Documents items one by one, the others must
+    // neither open the half-moved file nor remove the log still waiting in
+    // Documents. Which thread comes when is up to the scheduler, hence rounds.
+    for (int round = 0; round < 10 && !HasFailure(); ++round) {
+        ASSERT_TRUE(QDir(root.applicationSupport()).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(makeDocumentsDatabaseWithCommitInLog(QStringLiteral("in the log")));
+        constexpr int threadCount = 8;
+        std::barrier start(threadCount);
+        QStringList seen[threadCount];
+        std::vector<std::thread> threads;
+        ConsoleLog::Capture console;
+        for (int i = 0; i < threadCount; ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                if (const auto db = RealmDBHandler::shared().database())
+                    seen[i] = stampNames(*db);
+                ObjectDatabase::closeThreadConnections();
+            });
+        }
+        for (auto &t : threads)
+            t.join();
+        for (int i = 0; i < threadCount; ++i)
+            EXPECT_EQ(seen[i], QStringList{"in the log"}) << "round " << round << ", thread " << i;
+        EXPECT_FALSE(exists(documents()));
+        EXPECT_FALSE(exists(documents(kFile + "-wal")));
+    }
 }
 
 TEST_F(RealmDBHandlerTest, AnOlderSchemaIsUpgradedInPlaceAndANewerOneGivesNone)

@@ -9,5 +9,4 @@ GoogleSheetsHandler &GoogleSheetsHandler::shared()
 void GoogleSheetsHandler::setGoogleUser(const std::optional<GoogleUser> &user)
 {
     m_googleUser = user;
-    m_signedInState = user ? GoogleSignedInState::signedIn : GoogleSignedInState::signedOut;
 }

@@ -11,13 +11,15 @@ public:
     static GoogleSheetsHandler &shared();
 
     const std::optional<GoogleUser> &googleUser() const { return m_googleUser; }
-    // Every assignment, also of the same value, sets the signed-in state.
     void setGoogleUser(const std::optional<GoogleUser> &user);
-    GoogleSignedInState signedInState() const { return m_signedInState; }
+    // Follows the user: signed in exactly while there is one.
+    GoogleSignedInState signedInState() const
+    {
+        return m_googleUser ? GoogleSignedInState::signedIn : GoogleSignedInState::signedOut;
+    }
 
 private:
     GoogleSheetsHandler() = default;
 
-    GoogleSignedInState m_signedInState = GoogleSignedInState::signedOut;
     std::optional<GoogleUser> m_googleUser;
 };

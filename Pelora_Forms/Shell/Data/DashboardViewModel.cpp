@@ -21,9 +21,10 @@ PeloraGridModel tile(const QString &templateName, qsizetype count)
 DashboardViewModel::DashboardViewModel()
 {
     const std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database();
-    const QStringList names = CodePointOrder::sorted(FormsUtility::allTemplateNames(database).value_or(QStringList()));
     // An unreadable database counts no form.
     const PeloraFormCounts counts = PeloraFormListLocalStore().formCounts(database).value_or(PeloraFormCounts());
+    const QStringList names =
+        CodePointOrder::sorted(FormsUtility::allTemplateNames(counts, database).value_or(QStringList()));
     QList<PeloraGridModel> tiles;
     tiles.reserve(names.size() + 1);
     tiles.append(tile(Constants::NavBar::allFormsTitle(), counts.total));

@@ -9,12 +9,8 @@ void StampListDataClient::setUp()
 void StampListDataClient::read()
 {
     const std::optional<QList<Stamp>> stamps = localStore ? localStore->allStamps() : std::nullopt;
-    if (!passSubject)
-        return;
-    if (stamps)
-        passSubject->send(CodableRecord::list(*stamps));
-    else
-        passSubject->send(std::nullopt);
+    if (passSubject)
+        passSubject->send(CodableRecord::list(stamps));
 }
 
 void StampListDataClient::write()

@@ -28,12 +28,19 @@ std::optional<DatabaseError> writeOrRefuse(ObjectDatabase &db, Body body)
 
 } // namespace
 
+std::optional<DatabaseError> FormBuilderLocalStore::rowProblem(const PeloraFormTemplate &row)
+{
+    if (!RecordKeys::templateRowKey(row))
+        return DatabaseError::saveError(QStringLiteral("A template row needs a title and a template name."));
+    if (const auto problem = NameRule::templateNameProblem(*row.templateName))
+        return DatabaseError::invalidName(*problem);
+    return std::nullopt;
+}
+
 std::optional<DatabaseError> FormBuilderLocalStore::refusal(const PeloraFormTemplate &row, WriteTransaction &t)
 {
-    if (row.templateName) {
-        if (const auto problem = NameRule::templateNameProblem(*row.templateName))
-            return DatabaseError::invalidName(*problem);
-    }
+    if (auto problem = rowProblem(row))
+        return problem;
     return RecordKeys::checkTemplateRow(row, t);
 }
 
@@ -48,15 +55,14 @@ void FormBuilderLocalStore::removeTemplateRow(WriteTransaction &t, const std::op
 std::optional<DatabaseError> FormBuilderLocalStore::save(const PeloraFormTemplate &row,
                                                          std::shared_ptr<ObjectDatabase> database) const
 {
-    const std::optional<QString> key = RecordKeys::templateRowKey(row);
-    if (!key)
-        return DatabaseError::saveError(QStringLiteral("A template row needs a title and a template name."));
-    if (const auto problem = NameRule::templateNameProblem(*row.templateName))
-        return DatabaseError::invalidName(*problem);
+    // The row's own faults are told even without a database.
+    if (auto problem = rowProblem(row))
+        return problem;
     if (!database)
         return std::nullopt;
+    const std::optional<QString> key = RecordKeys::templateRowKey(row);
     return writeOrRefuse(*database, [&](WriteTransaction &t) -> std::optional<DatabaseError> {
-        if (auto refused = refusal(row, t))
+        if (auto refused = RecordKeys::checkTemplateRow(row, t))
             return refused;
         if (row.primaryId != key) {
             // A new row, or one whose title or template changed: it must not

@@ -61,6 +61,8 @@ public:
     std::optional<PeloraFormTemplate> fetch(const QString &key) const;
 
 private:
+    // Why the row can never be stored (no key, a name NameRule refuses), or none.
+    static std::optional<DatabaseError> rowProblem(const PeloraFormTemplate &row);
     // Why the row cannot be stored under its key as things stand in `t`, or none.
     static std::optional<DatabaseError> refusal(const PeloraFormTemplate &row, WriteTransaction &t);
     static void removeTemplateRow(WriteTransaction &t, const std::optional<QString> &key);

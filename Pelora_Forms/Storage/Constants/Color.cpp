@@ -73,6 +73,5 @@ QColor Color::paletteGreen()
 
 QColor appBlueColor()
 {
-    static const QColor value = Color::fromRGB(18, 26, 140);
-    return value;
+    return Color::paletteNavy();
 }

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -163,6 +164,12 @@ std::shared_ptr<ObjectDatabase> RealmDBHandler::database() const
         ConsoleLog::print(QStringLiteral("The folder “%1” couldn’t be created.").arg(support));
         return nullptr;
     }
+    // Threads asking at the same time take turns: while one moves a Documents
+    // database item by item, another must neither open the half-moved file
+    // (its fresh log would block the old log's move) nor remove the Documents
+    // items still to be moved.
+    static std::mutex relocation;
+    std::lock_guard lock(relocation);
     if (!relocate(documents, support))
         return nullptr;
 

@@ -29,6 +29,8 @@ public:
 
     // The opened database for the calling thread, or null when it cannot be
     // opened (the reason is printed). Use it only on the thread that asked.
+    // Threads asking at the same time take turns, so a database on its way out
+    // of Documents is never opened or removed half-moved.
     std::shared_ptr<ObjectDatabase> database() const;
 
     RealmDBHandler(const RealmDBHandler &) = delete;

@@ -21,9 +21,7 @@ public:
     {
         if (!database)
             return std::nullopt;
-        if (const auto error = database->write([&](WriteTransaction &t) { t.add(record); }))
-            return DatabaseError::writeFailed(*error);
-        return std::nullopt;
+        return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) { t.add(record); }));
     }
 
     // Deletes the record stored under the key; an unknown key (or none) changes nothing.
@@ -33,8 +31,6 @@ public:
     {
         if (!database || !key || !database->contains<R>(key))
             return std::nullopt;
-        if (const auto error = database->write([&](WriteTransaction &t) { t.remove<R>(key); }))
-            return DatabaseError::writeFailed(*error);
-        return std::nullopt;
+        return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) { t.remove<R>(key); }));
     }
 };

@@ -42,6 +42,18 @@ struct FormRowKeys {
     }
 };
 
+// Deletes a form's row and its template copy, unless they are among the keys
+// kept. A row or copy without a key stays: the one record without a key is
+// shared by the untitled rows of every form that has one.
+void removeRow(WriteTransaction &t, const RowKeys &row, const QSet<QString> &keptRows = {},
+               const QSet<QString> &keptCopies = {})
+{
+    if (row.rowTemplate && row.rowTemplate->primaryId && !keptCopies.contains(*row.rowTemplate->primaryId))
+        t.remove<PeloraFormTemplate>(row.rowTemplate->primaryId);
+    if (row.primaryId && !keptRows.contains(*row.primaryId))
+        t.remove<PeloraFormRowEntity>(row.primaryId);
+}
+
 template <class R>
 ObjectQuery<R> ordered(ObjectQuery<R> query, bool newestFirst)
 {
@@ -104,11 +116,8 @@ std::optional<DatabaseError> FilledForms::remove(ObjectDatabase &db, const QStri
         const std::optional<FormRowKeys> form = t.object<FormRowKeys>(formId);
         if (!form)
             return;
-        for (const RowKeys &row : form->rowEntities) {
-            if (row.rowTemplate)
-                t.remove<PeloraFormTemplate>(row.rowTemplate->primaryId);
-            t.remove<PeloraFormRowEntity>(row.primaryId);
-        }
+        for (const RowKeys &row : form->rowEntities)
+            removeRow(t, row);
         t.remove<PeloraFormEntity>(formId);
     }));
 }
@@ -119,8 +128,6 @@ std::optional<DatabaseError> FilledForms::save(ObjectDatabase &db, const PeloraF
         const std::optional<FormRowKeys> before = t.object<FormRowKeys>(form.formId);
         if (!t.add(form) || !before)
             return;
-        // Rows without a key are left alone: the one record without a key may
-        // belong to another form's untitled row.
         QSet<QString> rows;
         QSet<QString> copies;
         for (const PeloraFormRowEntity &row : form.rowEntities) {
@@ -129,11 +136,7 @@ std::optional<DatabaseError> FilledForms::save(ObjectDatabase &db, const PeloraF
             if (row.rowTemplate && row.rowTemplate->primaryId)
                 copies.insert(*row.rowTemplate->primaryId);
         }
-        for (const RowKeys &row : before->rowEntities) {
-            if (row.rowTemplate && row.rowTemplate->primaryId && !copies.contains(*row.rowTemplate->primaryId))
-                t.remove<PeloraFormTemplate>(row.rowTemplate->primaryId);
-            if (row.primaryId && !rows.contains(*row.primaryId))
-                t.remove<PeloraFormRowEntity>(row.primaryId);
-        }
+        for (const RowKeys &row : before->rowEntities)
+            removeRow(t, row, rows, copies);
     }));
 }

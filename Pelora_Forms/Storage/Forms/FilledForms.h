@@ -27,7 +27,8 @@ public:
     static std::optional<QList<PeloraFormEntity>> forms(const ObjectDatabase &db,
                                                         const std::optional<QString> &templateName, bool newestFirst);
     // Deletes the form, its rows and their template copies, all or nothing. An
-    // id that is not stored changes nothing.
+    // id that is not stored changes nothing. An untitled row (no key) stays: it
+    // is the one keyless record that every form's untitled row shares.
     static std::optional<DatabaseError> remove(ObjectDatabase &db, const QString &formId);
     // Adds or replaces the form with its rows and copies, and deletes the rows
     // (and copies) the stored form held that the new one no longer lists.

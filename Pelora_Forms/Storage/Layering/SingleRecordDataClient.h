@@ -35,7 +35,7 @@ protected:
     void publish(const std::optional<Record> &found)
     {
         if (passSubject)
-            passSubject->send(found ? std::optional<CodableRecord>(CodableRecord(*found)) : std::nullopt);
+            passSubject->send(CodableRecord::single(found));
     }
 
 private:

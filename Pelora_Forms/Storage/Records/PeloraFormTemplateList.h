@@ -4,7 +4,7 @@
 
 #include <QList>
 
-// Part of the schema; nothing creates, reads or writes it.
+// In the schema, though nothing creates, reads or writes it.
 struct PeloraFormTemplateList {
     QList<PeloraFormTemplates> templates;
     std::optional<QString> primaryId;

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// Part of the schema; nothing creates, reads or writes it.
+// In the schema, though nothing creates, reads or writes it.
 struct PeloraFormTemplates {
     std::optional<QString> title;
     std::optional<QString> primaryId;

@@ -69,10 +69,9 @@ QStringList storedTemplateNames(const std::shared_ptr<ObjectDatabase> &database)
     return names;
 }
 
-QStringList savedFormTemplateNames(const std::shared_ptr<ObjectDatabase> &database)
+PeloraFormCounts savedFormCounts(const std::shared_ptr<ObjectDatabase> &database)
 {
-    const auto counts = PeloraFormListLocalStore().formCounts(database);
-    return counts ? counts->perTemplate.keys() : QStringList();
+    return PeloraFormListLocalStore().formCounts(database).value_or(PeloraFormCounts());
 }
 
 std::optional<QStringList> distinctOrNone(const QStringList &first, const QStringList &second = {})
@@ -101,12 +100,18 @@ std::optional<QStringList> FormsUtility::templateNames(std::shared_ptr<ObjectDat
 
 std::optional<QStringList> FormsUtility::formTemplateNames(std::shared_ptr<ObjectDatabase> database)
 {
-    return distinctOrNone(savedFormTemplateNames(database));
+    return distinctOrNone(savedFormCounts(database).perTemplate.keys());
 }
 
 std::optional<QStringList> FormsUtility::allTemplateNames(std::shared_ptr<ObjectDatabase> database)
 {
-    return distinctOrNone(storedTemplateNames(database), savedFormTemplateNames(database));
+    return allTemplateNames(savedFormCounts(database), database);
+}
+
+std::optional<QStringList> FormsUtility::allTemplateNames(const PeloraFormCounts &formCounts,
+                                                          std::shared_ptr<ObjectDatabase> database)
+{
+    return distinctOrNone(storedTemplateNames(database), formCounts.perTemplate.keys());
 }
 
 std::optional<PeloraRowInputTypes> FormsUtility::inputType(const QString &kindTitle)

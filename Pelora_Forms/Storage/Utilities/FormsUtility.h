@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PeloraFormCounts.h"
 #include "PeloraRowInputTypes.h"
 #include "RealmDBHandler.h"
 
@@ -43,6 +44,11 @@ public:
     // stays while forms of it are saved. None when there is no name at all.
     static std::optional<QStringList>
     allTemplateNames(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
+    // The same, with the saved forms' templates taken from counts already read
+    // (the forms dashboard needs the counts too and reads them once).
+    static std::optional<QStringList>
+    allTemplateNames(const PeloraFormCounts &formCounts,
+                     std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
 
     // The stored logo; none without settings, logo or decodable picture.
     static std::optional<QImage> pdfLogo();

@@ -139,8 +139,10 @@ void ObjectDatabase::removeOrphanedCompanions(const QString &filePath)
 std::optional<ObjectDatabaseError> ObjectDatabase::openConnection()
 {
     const QString &path = m_configuration.filePath;
-    removeOrphanedCompanions(path);
     SetupLock lock(lockItemPath(path));
+    // Only under the lock: another connection may be creating the file and its
+    // log right now, and those are no orphans.
+    removeOrphanedCompanions(path);
     QDir().mkpath(managementItemPath(path));
 
     auto openFailure = [&](const QString &reason) {
