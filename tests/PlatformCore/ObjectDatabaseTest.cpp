@@ -347,8 +347,10 @@ TEST_F(ObjectDatabaseTest, QueriesFilterOnEqualityAndAbsenceAndDeleteWhatTheySel
     });
     EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>().equals(&Note::text, std::nullopt))),
               (QStringList{"q1", "p2"}));
-    EXPECT_EQ(ids(*db->objects<Note>(
-                  ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("p")).equals(&Note::text, QStringLiteral("x")).newestFirst())),
+    EXPECT_EQ(ids(*db->objects<Note>(ObjectQuery<Note>()
+                                         .hasPrefix(&Note::noteId, QStringLiteral("p"))
+                                         .equals(&Note::text, QStringLiteral("x"))
+                                         .newestFirst())),
               (QStringList{"p3", "p1"}));
     writeOk(*db, [](WriteTransaction &t) {
         EXPECT_EQ(t.removeAll(ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("p"))), 3);
@@ -360,9 +362,9 @@ TEST_F(ObjectDatabaseTest, KeyPrefixesMatchExactlyWhateverTheirLastCharacter)
 {
     auto db = openDb();
     // Neighbours of each prefix in byte order, which a range over the key index must not take in.
-    const QStringList keys{QStringLiteral("ab"),   QStringLiteral("ab_"),   QStringLiteral("ab_x"), QStringLiteral("ab`"),
-                           QStringLiteral("ab^z"), QStringLiteral("abé"),   QStringLiteral("abéz"), QStringLiteral("abê"),
-                           QStringLiteral("ab😀"), QStringLiteral("ab😁"), QStringLiteral("a")};
+    const QStringList keys{QStringLiteral("ab"),   QStringLiteral("ab_"), QStringLiteral("ab_x"), QStringLiteral("ab`"),
+                           QStringLiteral("ab^z"), QStringLiteral("abé"), QStringLiteral("abéz"), QStringLiteral("abê"),
+                           QStringLiteral("ab😀"),  QStringLiteral("ab😁"), QStringLiteral("a")};
     writeOk(*db, [&](WriteTransaction &t) {
         for (const auto &k : keys)
             t.add(note(k));
@@ -460,10 +462,11 @@ TEST_F(ObjectDatabaseTest, ListFillCountsEntriesAndThoseLinkingToAFilledTextWith
 
     const auto all = db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().newestFirst());
     ASSERT_TRUE(all);
-    EXPECT_EQ(*all, (QList<ObjectListFill>{{QStringLiteral("c"), 1, 1}, {QStringLiteral("b"), 0, 0},
-                                            {QStringLiteral("a"), 4, 2}}));
+    EXPECT_EQ(*all, (QList<ObjectListFill>{
+                        {QStringLiteral("c"), 1, 1}, {QStringLiteral("b"), 0, 0}, {QStringLiteral("a"), 4, 2}}));
 
-    const auto some = db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().equals(&Note::text, QStringLiteral("x")));
+    const auto some =
+        db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().equals(&Note::text, QStringLiteral("x")));
     ASSERT_TRUE(some);
     EXPECT_EQ(*some, (QList<ObjectListFill>{{QStringLiteral("c"), 1, 1}}));
 
@@ -500,7 +503,8 @@ TEST_F(ObjectDatabaseTest, ALowerSchemaVersionIsUpgradedInPlaceAndAHigherOneRefu
     ObjectDatabaseError error;
     EXPECT_FALSE(ObjectDatabase::open(configuration(), &error));
     EXPECT_EQ(error.code(), ObjectDatabaseError::Code::SchemaTooNew);
-    EXPECT_TRUE(error.localizedDescription().contains(QLatin1String("4"))) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(error.localizedDescription().contains(QLatin1String("4")))
+        << error.localizedDescription().toStdString();
 }
 
 TEST_F(ObjectDatabaseTest, AFileThatIsNotADatabaseIsReportedNotOverwritten)
@@ -558,7 +562,64 @@ TEST_F(ObjectDatabaseTest, EachThreadHasItsOwnConnectionAndSeesCommittedWrites)
     EXPECT_EQ(workerCount, 1);
     ASSERT_TRUE(misuse);
     EXPECT_EQ(misuse->code(), ObjectDatabaseError::Code::WrongThread);
+    // The misuse is the worker's news, not something the owner thread did wrong.
+    EXPECT_FALSE(db->lastError());
     EXPECT_EQ(db->count<Note>(), 1);
+}
+
+TEST_F(ObjectDatabaseTest, AReadHoldsNoTransactionOnceItHasReturned)
+{
+    auto db = openDb();
+    writeOk(*db, [](WriteTransaction &t) { t.add(note("first")); });
+    ASSERT_EQ(db->objects<Note>()->size(), 1);
+    ASSERT_EQ(db->count<Note>(), 1);
+    ASSERT_TRUE(db->object<Note>(QStringLiteral("first")));
+
+    std::thread worker([&] {
+        auto own = ObjectDatabase::open(configuration());
+        EXPECT_FALSE(own->write([](WriteTransaction &t) { t.add(note("second")); }));
+        ObjectDatabase::closeThreadConnections();
+    });
+    worker.join();
+    // A read left open would still see the file as it was before the worker wrote.
+    EXPECT_EQ(ids(*db->objects<Note>()), (QStringList{"first", "second"}));
+    EXPECT_TRUE(db->object<Note>(QStringLiteral("second")));
+}
+
+TEST_F(ObjectDatabaseTest, TextsReadBackExactlyWhetherTheyRepeatOrNot)
+{
+    auto db = openDb();
+    // Keys never repeat, texts and list entries repeat a lot, tags are shared:
+    // thousands of records, so every column is read past any warm-up.
+    const QStringList texts{QStringLiteral("Yes"), QStringLiteral("No"), QString(""), QStringLiteral("ü ☃"),
+                            QStringLiteral("Yes ")};
+    QList<Note> written;
+    for (int i = 0; i < 3000; ++i) {
+        Note n = note(QStringLiteral("n%1").arg(i), texts.at(i % texts.size()));
+        if (i % 11 == 0)
+            n.text.reset();
+        n.lines = {texts.at((i + 1) % texts.size()), QString::number(i), texts.at(i % texts.size())};
+        n.mainTag = tag(QStringLiteral("t%1").arg(i % 4), texts.at(i % 3));
+        written.append(n);
+    }
+    writeOk(*db, [&](WriteTransaction &t) {
+        for (const Note &n : written)
+            t.add(n);
+    });
+    // A tag is one record per name: the last colour written for it wins.
+    for (Note &n : written)
+        n.mainTag = written.at(2996 + n.mainTag->name->mid(1).toInt()).mainTag;
+    const auto read = db->objects<Note>();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), written.size());
+    for (qsizetype i = 0; i < written.size(); ++i)
+        ASSERT_EQ(read->at(i), written.at(i)) << i;
+
+    // Strings shared between records are still values of their own.
+    QList<Note> copies = *read;
+    copies[0].lines[0].append(QStringLiteral("!"));
+    EXPECT_EQ(copies.at(5).lines.at(0), read->at(5).lines.at(0));
+    EXPECT_EQ(read->at(0).lines.at(0), written.at(0).lines.at(0));
 }
 
 TEST_F(ObjectDatabaseTest, WritersOnSeveralThreadsWaitForEachOtherInsteadOfFailing)

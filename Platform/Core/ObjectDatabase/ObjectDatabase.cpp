@@ -175,7 +175,8 @@ std::optional<ObjectDatabaseError> ObjectDatabase::openConnection()
         if (!journal.isValid() || journal.step() != SqliteStatement::Step::Row)
             return openFailure(m_connection.errorMessage());
         if (journal.text(0).value_or(QString()).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-            qWarning().noquote() << "Database" << path << "stays in journal mode" << journal.text(0).value_or(QString());
+            qWarning().noquote() << "Database" << path << "stays in journal mode"
+                                 << journal.text(0).value_or(QString());
     }
     // In WAL mode NORMAL never corrupts the file; a power cut may lose the last commits only.
     m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -283,10 +284,31 @@ bool ObjectDatabase::checkThread() const
 {
     if (isOnOwnerThread())
         return true;
-    fail(ObjectDatabaseError::Code::WrongThread,
-         QStringLiteral("The database “%1” was opened on another thread; each thread must open its own.")
-             .arg(m_configuration.filePath));
+    wrongThread();
     return false;
+}
+
+ObjectDatabaseError ObjectDatabase::wrongThread() const
+{
+    const ObjectDatabaseError error(
+        ObjectDatabaseError::Code::WrongThread,
+        QStringLiteral("The database “%1” was opened on another thread; each thread must open its own.")
+            .arg(m_configuration.filePath));
+    qWarning().noquote() << "Database:" << error.localizedDescription();
+    return error;
+}
+
+ObjectDatabase::ReadScope::ReadScope(const ObjectDatabase &db)
+{
+    if (!db.m_connection.inTransaction() && db.m_connection.execute(QStringLiteral("BEGIN")))
+        m_connection = &db.m_connection;
+}
+
+ObjectDatabase::ReadScope::~ReadScope()
+{
+    // Ending a transaction that only read cannot lose anything.
+    if (m_connection && m_connection->inTransaction() && !m_connection->execute(QStringLiteral("COMMIT")))
+        m_connection->execute(QStringLiteral("ROLLBACK"));
 }
 
 const ObjectTableSql *ObjectDatabase::tableSql(std::type_index type, const ObjectTypeDescription &description,
@@ -319,8 +341,8 @@ const ObjectTableSql *ObjectDatabase::tableSql(std::type_index type, const Objec
 
 std::optional<ObjectDatabaseError> ObjectDatabase::write(const std::function<void(WriteTransaction &)> &body)
 {
-    if (!checkThread())
-        return m_lastError;
+    if (!isOnOwnerThread())
+        return wrongThread();
     if (m_inWrite)
         return fail(ObjectDatabaseError::Code::NestedWrite,
                     QStringLiteral("A write transaction is already open on this database."));

@@ -104,7 +104,24 @@ private:
     // Reports a failure (qWarning with the reason) and keeps it as lastError().
     ObjectDatabaseError fail(ObjectDatabaseError::Code code, const QString &what) const;
     ObjectDatabaseError failWithSqlite(ObjectDatabaseError::Code code, const QString &what) const;
+    // True on the owner thread; elsewhere the misuse is reported (never kept
+    // in lastError(): that belongs to the owner thread).
     bool checkThread() const;
+    ObjectDatabaseError wrongThread() const;
+
+    // One read transaction around the statements of one read, so a record and
+    // its lists and links come from one state of the file even while another
+    // thread commits. Inside a write transaction it adds nothing.
+    class ReadScope {
+    public:
+        explicit ReadScope(const ObjectDatabase &db);
+        ~ReadScope();
+        ReadScope(const ReadScope &) = delete;
+        ReadScope &operator=(const ReadScope &) = delete;
+
+    private:
+        SqliteConnection *m_connection = nullptr;
+    };
 
     // The SQL of R's table; null (reported) when R is not in the configured
     // schema. A projection (see ObjectRecord.h) may be read, never written.

@@ -1,20 +1,5 @@
 #include "ObjectRecordIO.h"
 
-qsizetype ObjectRecordIO::indexOfSorted(const std::vector<qint64> &sortedIds, qint64 id)
-{
-    const auto it = std::lower_bound(sortedIds.begin(), sortedIds.end(), id);
-    if (it == sortedIds.end() || *it != id)
-        return -1;
-    return static_cast<qsizetype>(it - sortedIds.begin());
-}
-
-std::vector<qint64> ObjectRecordIO::sortedUnique(std::vector<qint64> ids)
-{
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    return ids;
-}
-
 bool ObjectRecordIO::isDense(const std::vector<qint64> &sortedIds)
 {
     // One range scan beats a query per id unless the ids are few and spread out.

@@ -11,7 +11,8 @@
 // ObjectDatabase. Reads work in batches: the records' own rows first, then
 // each list table and each linked type in one range query (or one query per
 // record when the records are few and far apart), so reading many records
-// costs a few statements, not a few per record.
+// costs a few statements, not a few per record. Linked records are built
+// straight into the links and lists that hold them.
 class ObjectRecordIO {
     // Only the database and its write transactions use this; writes must run
     // inside a transaction.
@@ -26,33 +27,30 @@ class ObjectRecordIO {
     static std::optional<qsizetype> count(const ObjectDatabase &db, const ObjectFilter &filter);
     // Add-or-update by key, with everything the record links to. Must run
     // inside a write transaction. The record's row id, or none on failure.
-    template <ObjectRecord R>
-    static std::optional<qint64> add(const ObjectDatabase &db, const R &record);
-    template <ObjectRecord R>
-    static std::optional<int> remove(const ObjectDatabase &db, const ObjectFilter &filter);
+    template <ObjectRecord R> static std::optional<qint64> add(const ObjectDatabase &db, const R &record);
+    template <ObjectRecord R> static std::optional<int> remove(const ObjectDatabase &db, const ObjectFilter &filter);
     template <ObjectRecord R, ObjectRecord L>
     static std::optional<QList<ObjectListFill>> listFill(const ObjectDatabase &db, const QString &listField,
-                                                        const QString &textField, const ObjectFilter &filter);
+                                                         const QString &textField, const ObjectFilter &filter);
 
-    template <ObjectRecord R>
-    struct Loaded {
+    // The records of one read: their row ids, ascending or in the query's
+    // order, and where each is built. Records are built in their final place (a
+    // link's target inside its owner, a list's elements inside the list), so a
+    // read of many records moves none of them around.
+    template <ObjectRecord R> struct Loaded {
         std::vector<qint64> ids;
-        // Not one contiguous block: 200,000 rows would make one huge allocation
-        // that goes back to the system after every read and must be faulted in again.
-        std::deque<R> records;
+        std::vector<R *> records;
     };
     // Per link field, per record: the linked row id (0 when absent).
     using LinkColumns = std::vector<std::vector<qint64>>;
 
-    template <ObjectRecord R>
-    static const ObjectTypeDescription &description()
+    template <ObjectRecord R> static const ObjectTypeDescription &description()
     {
         static const ObjectTypeDescription made = ObjectTypeDescription::of<R>();
         return made;
     }
 
-    template <ObjectRecord R>
-    static int linkFieldCount()
+    template <ObjectRecord R> static int linkFieldCount()
     {
         int n = 0;
         forEachObjectField<R>([&](const auto &field) {
@@ -62,77 +60,28 @@ class ObjectRecordIO {
         return n;
     }
 
-    // Reads the statement's rows (columns: "_id", then the column fields). With
-    // `wanted` (ascending ids, the statement also ascending) other rows are skipped.
-    template <ObjectRecord R>
-    static bool readRows(const ObjectDatabase &db, SqliteStatement &statement, Loaded<R> &loaded,
-                         LinkColumns &links, const std::vector<qint64> *wanted = nullptr);
-    // Hands out loaded records by id: a copy while the record is wanted again
-    // later, the record itself at its last use.
-    template <ObjectRecord R>
-    class Handout {
-    public:
-        Handout(Loaded<R> &loaded, const std::vector<qint64> &uses)
-            : m_loaded(loaded), m_remaining(loaded.ids.size()),
-              m_contiguous(!loaded.ids.empty() &&
-                           loaded.ids.back() - loaded.ids.front() + 1 == static_cast<qint64>(loaded.ids.size()))
-        {
-            for (qint64 id : uses) {
-                const qsizetype at = indexOf(id);
-                if (at >= 0)
-                    ++m_remaining[static_cast<size_t>(at)];
-            }
-        }
-        // Assigns the record with this id to `target`; false when there is none.
-        bool give(qint64 id, std::optional<R> &target) { return give(id, [&](R &&r) { target = std::move(r); }, [&](const R &r) { target = r; }); }
-        bool give(qint64 id, QList<R> &target) { return give(id, [&](R &&r) { target.append(std::move(r)); }, [&](const R &r) { target.append(r); }); }
-
-    private:
-        template <class Move, class Copy>
-        bool give(qint64 id, Move move, Copy copy)
-        {
-            const qsizetype at = id ? indexOf(id) : -1;
-            if (at < 0)
-                return false;
-            if (--m_remaining[static_cast<size_t>(at)] == 0)
-                move(std::move(m_loaded.records[static_cast<size_t>(at)]));
-            else
-                copy(m_loaded.records[static_cast<size_t>(at)]);
-            return true;
-        }
-        qsizetype indexOf(qint64 id) const
-        {
-            if (!m_contiguous)
-                return indexOfSorted(m_loaded.ids, id);
-            const qint64 at = id - m_loaded.ids.front();
-            return at >= 0 && at < static_cast<qint64>(m_loaded.ids.size()) ? static_cast<qsizetype>(at) : -1;
-        }
-
-        Loaded<R> &m_loaded;
-        std::vector<int> m_remaining;
-        bool m_contiguous;
-    };
+    // Reads the statement's rows (columns: "_id", then the column fields) into
+    // place(id), a fresh record; a row for which place gives null is skipped.
+    template <ObjectRecord R, class Place>
+    static bool readRows(const ObjectDatabase &db, SqliteStatement &statement, Loaded<R> &loaded, LinkColumns &links,
+                         Place place);
+    // Fills in the lists and links of loaded records.
     template <ObjectRecord R>
     static bool complete(const ObjectDatabase &db, const ObjectTableSql &sql, Loaded<R> &loaded,
                          const LinkColumns &links);
+    // Reads the records with these row ids (ascending, distinct) into the slots
+    // beside them (`targets`), completely. Per id, whether its record exists.
     template <ObjectRecord R>
-    static std::optional<Loaded<R>> loadByIds(const ObjectDatabase &db, std::vector<qint64> ids);
-    // Loads the records that `uses` (row ids, 0 for none) refer to and lets
-    // assign(handout) place them.
-    template <ObjectRecord L, class Assign>
-    static bool resolveLinks(const ObjectDatabase &db, const std::vector<qint64> &uses, Assign assign)
-    {
-        auto targets = loadByIds<L>(db, uses);
-        if (!targets)
-            return false;
-        Handout<L> handout(*targets, uses);
-        assign(handout);
-        return true;
-    }
+    static std::optional<std::vector<char>> readInto(const ObjectDatabase &db, const std::vector<qint64> &ids,
+                                                     const std::vector<R *> &targets);
+    // The records that links and list entries name, as (row id, slot) pairs in
+    // any order, the same id possibly more than once: each id is read once,
+    // into its first slot, and copied into the others. Per use, whether its
+    // record exists.
+    template <ObjectRecord L>
+    static std::optional<std::vector<char>> fillSlots(const ObjectDatabase &db,
+                                                      const std::vector<std::pair<qint64, L *>> &uses);
 
-    // Position of `id` in a sorted id list, or -1.
-    static qsizetype indexOfSorted(const std::vector<qint64> &sortedIds, qint64 id);
-    static std::vector<qint64> sortedUnique(std::vector<qint64> ids);
     static bool isDense(const std::vector<qint64> &sortedIds);
     // Calls onEntry(recordIndex, statement) for every list entry of the given
     // owners, in list order; column 1 of the statement holds the value.
@@ -154,13 +103,12 @@ class ObjectRecordIO {
                                                              const ListFillSide &linked, const ObjectFilter &filter);
 };
 
-template <ObjectRecord R>
+template <ObjectRecord R, class Place>
 bool ObjectRecordIO::readRows(const ObjectDatabase &db, SqliteStatement &statement, Loaded<R> &loaded,
-                              LinkColumns &links, const std::vector<qint64> *wanted)
+                              LinkColumns &links, Place place)
 {
     links.resize(static_cast<size_t>(linkFieldCount<R>()));
-    std::vector<SqliteStatement::RecentText> recent(std::tuple_size_v<decltype(R::objectFields())> + 1);
-    size_t next = 0;
+    std::vector<SqliteStatement::TextPool> pools(std::tuple_size_v<decltype(R::objectFields())> + 1);
     for (;;) {
         const SqliteStatement::Step step = statement.step();
         if (step == SqliteStatement::Step::Done)
@@ -171,21 +119,19 @@ bool ObjectRecordIO::readRows(const ObjectDatabase &db, SqliteStatement &stateme
             return false;
         }
         const qint64 id = statement.int64(0);
-        if (wanted) {
-            while (next < wanted->size() && (*wanted)[next] < id)
-                ++next;
-            if (next == wanted->size() || (*wanted)[next] != id)
-                continue;
-        }
+        R *target = place(id);
+        if (!target)
+            continue;
         loaded.ids.push_back(id);
-        R &record = loaded.records.emplace_back();
+        loaded.records.push_back(target);
+        R &record = *target;
         int column = 1;
         size_t link = 0;
         forEachObjectField<R>([&](const auto &field) {
             using Member = ObjectFieldMember<decltype(field)>;
             constexpr ObjectFieldKind kind = ObjectFieldTraits<Member>::kind;
             if constexpr (kind == ObjectFieldKind::Text) {
-                record.*(field.member) = statement.text(column, recent[static_cast<size_t>(column)]);
+                record.*(field.member) = statement.text(column, pools[static_cast<size_t>(column)]);
                 ++column;
             } else if constexpr (kind == ObjectFieldKind::Bytes) {
                 record.*(field.member) = statement.bytes(column++);
@@ -213,69 +159,110 @@ bool ObjectRecordIO::complete(const ObjectDatabase &db, const ObjectTableSql &sq
             const std::vector<qint64> &ids = links[link++];
             if (!ok)
                 return;
-            ok = resolveLinks<typename Traits::LinkedType>(db, ids, [&](auto &handout) {
-                for (size_t i = 0; i < ids.size(); ++i)
-                    handout.give(ids[i], loaded.records[i].*(field.member));
-            });
+            using L = typename Traits::LinkedType;
+            std::vector<std::pair<qint64, L *>> uses;
+            std::vector<size_t> owners;
+            for (size_t i = 0; i < ids.size(); ++i) {
+                if (ids[i]) {
+                    uses.emplace_back(ids[i], &(loaded.records[i]->*(field.member)).emplace());
+                    owners.push_back(i);
+                }
+            }
+            const auto found = fillSlots<L>(db, uses);
+            if (!found) {
+                ok = false;
+                return;
+            }
+            // A link whose record is gone reads as absent.
+            for (size_t u = 0; u < uses.size(); ++u) {
+                if (!(*found)[u])
+                    (loaded.records[owners[u]]->*(field.member)).reset();
+            }
         } else if constexpr (kind == ObjectFieldKind::TextList || kind == ObjectFieldKind::BytesList) {
             if (!ok)
                 return;
+            SqliteStatement::TextPool pool;
             ok = readListEntries(db, sql.list(QLatin1String(field.name)), loaded.ids,
                                  [&](qsizetype index, const SqliteStatement &entry) {
-                                     auto &list = loaded.records[static_cast<size_t>(index)].*(field.member);
+                                     auto &list = loaded.records[static_cast<size_t>(index)]->*(field.member);
                                      if constexpr (kind == ObjectFieldKind::TextList)
-                                         list.append(entry.text(1).value_or(QString()));
+                                         list.append(entry.text(1, pool).value_or(QString()));
                                      else
                                          list.append(entry.bytes(1).value_or(QByteArray()));
                                  });
         } else if constexpr (kind == ObjectFieldKind::LinkList) {
             if (!ok)
                 return;
+            using L = typename Traits::LinkedType;
             std::vector<std::vector<qint64>> perRecord(loaded.ids.size());
-            std::vector<qint64> all;
             ok = readListEntries(db, sql.list(QLatin1String(field.name)), loaded.ids,
                                  [&](qsizetype index, const SqliteStatement &entry) {
                                      perRecord[static_cast<size_t>(index)].push_back(entry.int64(1));
-                                     all.push_back(entry.int64(1));
                                  });
             if (!ok)
                 return;
-            ok = resolveLinks<typename Traits::LinkedType>(db, all, [&](auto &handout) {
-                for (size_t i = 0; i < perRecord.size(); ++i) {
-                    auto &list = loaded.records[i].*(field.member);
-                    list.reserve(static_cast<qsizetype>(perRecord[i].size()));
-                    for (qint64 id : perRecord[i])
-                        handout.give(id, list);
+            std::vector<std::pair<qint64, L *>> uses;
+            for (size_t i = 0; i < perRecord.size(); ++i) {
+                auto &list = loaded.records[i]->*(field.member);
+                list.resize(static_cast<qsizetype>(perRecord[i].size()));
+                L *elements = list.data();
+                for (size_t j = 0; j < perRecord[i].size(); ++j)
+                    uses.emplace_back(perRecord[i][j], elements + j);
+            }
+            const auto found = fillSlots<L>(db, uses);
+            if (!found) {
+                ok = false;
+                return;
+            }
+            // An entry whose record is gone leaves the list.
+            size_t u = 0;
+            for (size_t i = 0; i < perRecord.size(); ++i) {
+                auto &list = loaded.records[i]->*(field.member);
+                qsizetype removed = 0;
+                for (size_t j = 0; j < perRecord[i].size(); ++j, ++u) {
+                    if (!(*found)[u])
+                        list.removeAt(static_cast<qsizetype>(j) - removed++);
                 }
-            });
+            }
         }
     });
     return ok;
 }
 
 template <ObjectRecord R>
-std::optional<ObjectRecordIO::Loaded<R>> ObjectRecordIO::loadByIds(const ObjectDatabase &db, std::vector<qint64> ids)
+std::optional<std::vector<char>> ObjectRecordIO::readInto(const ObjectDatabase &db, const std::vector<qint64> &ids,
+                                                          const std::vector<R *> &targets)
 {
-    Loaded<R> loaded;
-    std::erase(ids, 0);
-    ids = sortedUnique(std::move(ids));
+    std::vector<char> found(ids.size(), 0);
     if (ids.empty())
-        return loaded;
+        return found;
     const ObjectTableSql *sql = db.tableSql<R>();
     if (!sql)
         return std::nullopt;
+    Loaded<R> loaded;
+    loaded.ids.reserve(ids.size());
+    loaded.records.reserve(ids.size());
     LinkColumns links;
+    size_t next = 0;
+    // Rows come in ascending id order, so one pass over the wanted ids places them.
+    auto place = [&](qint64 id) -> R * {
+        while (next < ids.size() && ids[next] < id)
+            ++next;
+        if (next == ids.size() || ids[next] != id)
+            return nullptr;
+        found[next] = 1;
+        return targets[next];
+    };
     if (isDense(ids)) {
-        SqliteStatement statement =
-            db.m_connection.prepare(sql->select() + QStringLiteral(" WHERE \"_id\" BETWEEN ?1 AND ?2 ORDER BY \"_id\""));
+        SqliteStatement statement = db.m_connection.prepare(
+            sql->select() + QStringLiteral(" WHERE \"_id\" BETWEEN ?1 AND ?2 ORDER BY \"_id\""));
         if (!statement.isValid()) {
             db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not prepare a read"));
             return std::nullopt;
         }
         statement.bind(1, ids.front());
         statement.bind(2, ids.back());
-        loaded.ids.reserve(ids.size());
-        if (!readRows(db, statement, loaded, links, &ids))
+        if (!readRows(db, statement, loaded, links, place))
             return std::nullopt;
     } else {
         SqliteStatement statement = db.m_connection.prepare(sql->select() + QStringLiteral(" WHERE \"_id\"=?1"));
@@ -286,13 +273,47 @@ std::optional<ObjectRecordIO::Loaded<R>> ObjectRecordIO::loadByIds(const ObjectD
         for (qint64 id : ids) {
             statement.reset();
             statement.bind(1, id);
-            if (!readRows(db, statement, loaded, links))
+            if (!readRows(db, statement, loaded, links, place))
                 return std::nullopt;
         }
     }
     if (!complete(db, *sql, loaded, links))
         return std::nullopt;
-    return loaded;
+    return found;
+}
+
+template <ObjectRecord L>
+std::optional<std::vector<char>> ObjectRecordIO::fillSlots(const ObjectDatabase &db,
+                                                           const std::vector<std::pair<qint64, L *>> &uses)
+{
+    // Uses in id order; list entries and links mostly come that way already.
+    std::vector<size_t> order(uses.size());
+    for (size_t u = 0; u < uses.size(); ++u)
+        order[u] = u;
+    auto byId = [&](size_t a, size_t b) { return uses[a].first < uses[b].first; };
+    if (!std::is_sorted(order.begin(), order.end(), byId))
+        std::stable_sort(order.begin(), order.end(), byId);
+    std::vector<qint64> ids;
+    std::vector<L *> firsts;
+    for (size_t u : order) {
+        if (ids.empty() || ids.back() != uses[u].first) {
+            ids.push_back(uses[u].first);
+            firsts.push_back(uses[u].second);
+        }
+    }
+    const auto found = readInto<L>(db, ids, firsts);
+    if (!found)
+        return std::nullopt;
+    std::vector<char> present(uses.size(), 0);
+    size_t at = 0;
+    for (size_t u : order) {
+        while (ids[at] != uses[u].first)
+            ++at;
+        present[u] = (*found)[at];
+        if (present[u] && uses[u].second != firsts[at])
+            *uses[u].second = *firsts[at];
+    }
+    return present;
 }
 
 template <ObjectRecord R>
@@ -314,16 +335,19 @@ std::optional<QList<R>> ObjectRecordIO::readAll(const ObjectDatabase &db, const 
         return std::nullopt;
     }
     ObjectFilter::bindValues(statement, values);
+    // The records themselves come in the query's order; only they need a home
+    // of their own, everything they link to is built inside them.
+    std::deque<R> records;
     Loaded<R> loaded;
     LinkColumns links;
-    if (!readRows(db, statement, loaded, links))
+    if (!readRows(db, statement, loaded, links, [&](qint64) { return &records.emplace_back(); }))
         return std::nullopt;
     statement = SqliteStatement();
     if (!complete(db, *sql, loaded, links))
         return std::nullopt;
     QList<R> result;
-    result.reserve(static_cast<qsizetype>(loaded.records.size()));
-    for (R &record : loaded.records)
+    result.reserve(static_cast<qsizetype>(records.size()));
+    for (R &record : records)
         result.append(std::move(record));
     return result;
 }
@@ -368,8 +392,7 @@ std::optional<qsizetype> ObjectRecordIO::count(const ObjectDatabase &db, const O
     return static_cast<qsizetype>(statement.int64(0));
 }
 
-template <ObjectRecord R>
-std::optional<qint64> ObjectRecordIO::add(const ObjectDatabase &db, const R &record)
+template <ObjectRecord R> std::optional<qint64> ObjectRecordIO::add(const ObjectDatabase &db, const R &record)
 {
     const ObjectTableSql *sql = db.tableSql<R>(ObjectDatabase::Access::Write);
     if (!sql)
@@ -412,7 +435,8 @@ std::optional<qint64> ObjectRecordIO::add(const ObjectDatabase &db, const R &rec
     {
         SqliteStatement statement = db.m_connection.prepare(sql->upsert());
         if (!statement.isValid()) {
-            db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed, QStringLiteral("Could not prepare a write"));
+            db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed,
+                              QStringLiteral("Could not prepare a write"));
             return std::nullopt;
         }
         int parameter = 1;
@@ -449,20 +473,16 @@ std::optional<qint64> ObjectRecordIO::add(const ObjectDatabase &db, const R &rec
         constexpr ObjectFieldKind kind = ObjectFieldTraits<Member>::kind;
         if (!ok)
             return;
-        const auto &listSql = [&]() -> const ObjectTableSql::ListSql & {
-            return sql->list(QLatin1String(field.name));
-        };
+        const auto &listSql = [&]() -> const ObjectTableSql::ListSql & { return sql->list(QLatin1String(field.name)); };
         if constexpr (kind == ObjectFieldKind::TextList || kind == ObjectFieldKind::BytesList) {
             const auto &values = record.*(field.member);
-            ok = writeListEntries(db, listSql(), id, values.size(), [&](SqliteStatement &statement, qsizetype i) {
-                statement.bind(3, values.at(i));
-            });
+            ok = writeListEntries(db, listSql(), id, values.size(),
+                                  [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, values.at(i)); });
         } else if constexpr (kind == ObjectFieldKind::LinkList) {
             const std::vector<qint64> &ids = linkListIds[linkList++];
-            ok = writeListEntries(db, listSql(), id, static_cast<qsizetype>(ids.size()),
-                                  [&](SqliteStatement &statement, qsizetype i) {
-                                      statement.bind(3, ids[static_cast<size_t>(i)]);
-                                  });
+            ok = writeListEntries(
+                db, listSql(), id, static_cast<qsizetype>(ids.size()),
+                [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, ids[static_cast<size_t>(i)]); });
         }
     });
     if (!ok)
@@ -481,7 +501,7 @@ std::optional<int> ObjectRecordIO::remove(const ObjectDatabase &db, const Object
 
 template <ObjectRecord R, ObjectRecord L>
 std::optional<QList<ObjectListFill>> ObjectRecordIO::listFill(const ObjectDatabase &db, const QString &listField,
-                                                             const QString &textField, const ObjectFilter &filter)
+                                                              const QString &textField, const ObjectFilter &filter)
 {
     const ObjectTableSql *owner = db.tableSql<R>();
     const ObjectTableSql *linked = db.tableSql<L>();
@@ -492,41 +512,39 @@ std::optional<QList<ObjectListFill>> ObjectRecordIO::listFill(const ObjectDataba
 
 // --- ObjectDatabase's typed members -----------------------------------------
 
-template <ObjectRecord R>
-const ObjectTableSql *ObjectDatabase::tableSql(Access access) const
+template <ObjectRecord R> const ObjectTableSql *ObjectDatabase::tableSql(Access access) const
 {
     return tableSql(std::type_index(typeid(R)), ObjectRecordIO::description<R>(), access);
 }
 
-template <ObjectRecord R>
-std::optional<QList<R>> ObjectDatabase::objects(const ObjectQuery<R> &query) const
+template <ObjectRecord R> std::optional<QList<R>> ObjectDatabase::objects(const ObjectQuery<R> &query) const
 {
     if (!checkThread())
         return std::nullopt;
+    const ReadScope scope(*this);
     return ObjectRecordIO::readAll<R>(*this, query.filter());
 }
 
-template <ObjectRecord R>
-std::optional<R> ObjectDatabase::object(const std::optional<QString> &key) const
+template <ObjectRecord R> std::optional<R> ObjectDatabase::object(const std::optional<QString> &key) const
 {
     if (!checkThread())
         return std::nullopt;
+    const ReadScope scope(*this);
     auto found = ObjectRecordIO::readOne<R>(*this, key);
     if (!found)
         return std::nullopt;
     return std::move(*found);
 }
 
-template <ObjectRecord R>
-std::optional<qsizetype> ObjectDatabase::count(const ObjectQuery<R> &query) const
+template <ObjectRecord R> std::optional<qsizetype> ObjectDatabase::count(const ObjectQuery<R> &query) const
 {
     if (!checkThread())
         return std::nullopt;
+    const ReadScope scope(*this);
     return ObjectRecordIO::count<R>(*this, query.filter());
 }
 
-template <ObjectRecord R>
-bool ObjectDatabase::contains(const std::optional<QString> &key) const
+template <ObjectRecord R> bool ObjectDatabase::contains(const std::optional<QString> &key) const
 {
     if (!checkThread())
         return false;
@@ -537,10 +555,11 @@ bool ObjectDatabase::contains(const std::optional<QString> &key) const
 
 template <ObjectRecord R, ObjectRecord L>
 std::optional<QList<ObjectListFill>> ObjectDatabase::listFill(QList<L> R::*list, std::optional<QString> L::*field,
-                                                             const ObjectQuery<R> &query) const
+                                                              const ObjectQuery<R> &query) const
 {
     if (!checkThread())
         return std::nullopt;
+    const ReadScope scope(*this);
     return ObjectRecordIO::listFill<R, L>(*this, objectFieldName<R>(list), objectFieldName<L>(field), query.filter());
 }
 

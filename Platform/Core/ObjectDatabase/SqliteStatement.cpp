@@ -11,8 +11,7 @@ SqliteStatement::SqliteStatement(sqlite3_stmt *statement, QSet<sqlite3_stmt *> *
 
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)), m_inUse(std::exchange(other.m_inUse, nullptr)),
-      m_resultCode(other.m_resultCode),
-      m_bound(std::move(other.m_bound))
+      m_resultCode(other.m_resultCode), m_bound(std::move(other.m_bound))
 {
 }
 
@@ -140,17 +139,36 @@ std::optional<QString> SqliteStatement::text(int column) const
     return QString::fromUtf8(data, size);
 }
 
-std::optional<QString> SqliteStatement::text(int column, RecentText &recent) const
+std::optional<QString> SqliteStatement::text(int column, TextPool &pool) const
 {
     if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
         return std::nullopt;
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    const size_t size = static_cast<size_t>(sqlite3_column_bytes(m_statement, column));
-    if (size != recent.bytes.size() || recent.bytes.compare(0, size, data, size) != 0) {
-        recent.bytes.assign(data, size);
-        recent.value = QString::fromUtf8(data, static_cast<qsizetype>(size));
+    return pool.take(data, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)));
+}
+
+std::optional<QString> SqliteStatement::TextPool::take(const char *data, size_t size)
+{
+    // Enough distinct values for the titles, kinds and options of many
+    // templates; a key column fills it within one trial and is let go.
+    constexpr size_t kCapacity = 4096;
+    constexpr qsizetype kTrial = 1024;
+    if (m_off)
+        return QString::fromUtf8(data, static_cast<qsizetype>(size));
+    const std::string_view bytes(data, size);
+    ++m_lookups;
+    if (const auto it = m_known.find(bytes); it != m_known.end()) {
+        ++m_hits;
+        return it->second;
     }
-    return recent.value;
+    QString value = QString::fromUtf8(data, static_cast<qsizetype>(size));
+    if (m_lookups >= kTrial && m_hits * 2 < m_lookups) {
+        m_off = true;
+        m_known.clear();
+    } else if (m_known.size() < kCapacity) {
+        m_known.emplace(bytes, value);
+    }
+    return value;
 }
 
 std::optional<QByteArray> SqliteStatement::bytes(int column) const

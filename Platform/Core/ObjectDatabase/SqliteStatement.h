@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct sqlite3_stmt;
 
@@ -51,13 +53,25 @@ public:
     bool isNull(int column) const;
     qint64 int64(int column) const;
     std::optional<QString> text(int column) const;
-    // The last text read from a column, so that a run of equal values (a
-    // template's name on each of its rows) shares one string.
-    struct RecentText {
-        std::string bytes;
-        QString value;
+    // The texts already read from one column during one read, so that equal
+    // values (a template's name, a row title, an option on every form) share
+    // one string instead of each allocating its own. A column whose values
+    // rarely repeat (keys) stops being pooled after a short trial.
+    class TextPool {
+    public:
+        std::optional<QString> take(const char *data, size_t size);
+
+    private:
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+        };
+        std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_known;
+        qsizetype m_lookups = 0;
+        qsizetype m_hits = 0;
+        bool m_off = false;
     };
-    std::optional<QString> text(int column, RecentText &recent) const;
+    std::optional<QString> text(int column, TextPool &pool) const;
     std::optional<QByteArray> bytes(int column) const;
 
     // Runs the statement to its end; false on an error.
