@@ -2,6 +2,8 @@
 #include "PeloraFormListLocalStore.h"
 #include "StoreTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using namespace storetest;
@@ -101,7 +103,20 @@ TEST_F(PeloraFormListLocalStoreTest, DeleteRemovesTheFormWithItsRowsAndCopies)
     ASSERT_FALSE(store_.remove(QStringLiteral("A"), db));
     EXPECT_EQ(keysOf(*db->objects<PeloraFormEntity>()), QStringList{"B"});
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "B_Name"}));
-    EXPECT_FALSE(store_.remove(QStringLiteral("A"), nullptr));
+}
+
+TEST_F(PeloraFormListLocalStoreTest, WithoutADatabaseRenameCopyAndDeleteFailAndChangeNothing)
+{
+    const PeloraFormEntity form = filledForm("A", QStringLiteral("Visit"), {{"Form name", "A"}});
+    store(form);
+    const std::pair<const char *, std::function<std::optional<DatabaseError>()>> writes[] = {
+        {"rename", [&] { return store_.rename(QStringLiteral("A"), QStringLiteral("Renamed"), nullptr); }},
+        {"copy", [&] { return store_.copy(QStringLiteral("A"), nullptr); }},
+        {"remove", [&] { return store_.remove(QStringLiteral("A"), nullptr); }},
+    };
+    for (const auto &[name, write] : writes)
+        EXPECT_EQ(write(), DatabaseError::noDatabase()) << name;
+    EXPECT_EQ(*db->objects<PeloraFormEntity>(), QList<PeloraFormEntity>{form});
 }
 
 TEST_F(PeloraFormListLocalStoreTest, WholeFormsOfOneTemplateAndCountsPerTemplate)

@@ -129,14 +129,17 @@ TEST_F(PeloraFormLocalStoreTest, FetchReadsTheWholeFormOrNothing)
     EXPECT_FALSE(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit"), db));
 }
 
-TEST_F(PeloraFormLocalStoreTest, WithoutADatabaseReadsGiveNoneAndWritesDoNothing)
+TEST_F(PeloraFormLocalStoreTest, WithoutADatabaseReadsGiveNoneAndWritesFailChangingNothing)
 {
+    const PeloraFormEntity stored = filledForm("B", QStringLiteral("Visit"), {{"Name", "Bob"}});
+    store(stored);
     EXPECT_FALSE(store_.templateRows(nullptr));
     EXPECT_FALSE(store_.allForms(nullptr));
-    EXPECT_FALSE(store_.save(filledForm("A", QStringLiteral("Visit"), {}), nullptr));
-    EXPECT_FALSE(store_.remove(QStringLiteral("A"), nullptr));
+    EXPECT_EQ(store_.save(filledForm("A", QStringLiteral("Visit"), {}), nullptr), DatabaseError::noDatabase());
+    EXPECT_EQ(store_.remove(QStringLiteral("B"), nullptr), DatabaseError::noDatabase());
     EXPECT_FALSE(PeloraFormEntityLocalStore().fetch(QStringLiteral("A"), nullptr));
-    EXPECT_EQ(countOf(PeloraFormEntity()), 0);
+    EXPECT_EQ(keysOf(*db->objects<PeloraFormEntity>()), QStringList{"B"});
+    EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("B"), db), stored);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::optional<DatabaseError> PeloraFormListLocalStore::rename(const QString &for
                                                               std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
         std::optional<PeloraFormEntity> form = t.object<PeloraFormEntity>(formId);
         if (!form)
@@ -52,7 +52,7 @@ std::optional<DatabaseError> PeloraFormListLocalStore::copy(const QString &formI
                                                             std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
         const std::optional<PeloraFormEntity> source = t.object<PeloraFormEntity>(formId);
         if (!source)
@@ -81,7 +81,7 @@ std::optional<DatabaseError> PeloraFormListLocalStore::remove(const QString &for
                                                                std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return FilledForms::remove(*database, formId);
 }
 
