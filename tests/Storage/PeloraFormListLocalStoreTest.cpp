@@ -51,6 +51,28 @@ TEST_F(PeloraFormListLocalStoreTest, RenameSetsTheNameAndTheFirstFormNameRow)
     EXPECT_EQ(countOf(PeloraFormEntity()), 2);
 }
 
+TEST_F(PeloraFormListLocalStoreTest, ANameThatCannotNameAFileIsRefusedAndNothingIsWritten)
+{
+    const PeloraFormEntity form = filledForm("A", QStringLiteral("Visit"), {{"Form name", "A"}});
+    store(form);
+    const QString refused[] = {QStringLiteral("a/b"),
+                               QStringLiteral("../up"),
+                               QStringLiteral("a\\b"),
+                               QString(),
+                               QStringLiteral("."),
+                               QStringLiteral(".."),
+                               QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")};
+    for (const QString &name : refused) {
+        const std::optional<DatabaseError> error = store_.rename(QStringLiteral("A"), name, db);
+        ASSERT_TRUE(error) << name.toStdString();
+        EXPECT_EQ(error->code(), DatabaseError::Code::invalidName) << name.toStdString();
+        EXPECT_FALSE(error->reason().isEmpty());
+        // Told before the database is asked for.
+        EXPECT_EQ(store_.rename(QStringLiteral("A"), name, nullptr), error) << name.toStdString();
+    }
+    EXPECT_EQ(db->object<PeloraFormEntity>(QStringLiteral("A")), form);
+}
+
 TEST_F(PeloraFormListLocalStoreTest, ACopyGetsANewIdAndKeysItsRowsByTheirTitles)
 {
     PeloraFormEntity source =

@@ -3,6 +3,7 @@
 #include "FilledForms.h"
 #include "FormBuilderConstants.h"
 #include "FormTimestamp.h"
+#include "NameRule.h"
 #include "RecordKeys.h"
 
 namespace {
@@ -31,6 +32,9 @@ std::optional<QList<PeloraFormListEntry>> PeloraFormListLocalStore::allForms(std
 std::optional<DatabaseError> PeloraFormListLocalStore::rename(const QString &formId, const QString &newName,
                                                               std::shared_ptr<ObjectDatabase> database) const
 {
+    // The form's name later names its PDF file.
+    if (const auto problem = NameRule::fileNameProblem(newName))
+        return DatabaseError::invalidName(*problem);
     if (!database)
         return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {

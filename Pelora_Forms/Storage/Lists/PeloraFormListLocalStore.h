@@ -21,7 +21,9 @@ public:
     allForms(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Sets formName and the value of the form's first "Form name" row, in one
-    // transaction. An id that is not stored changes nothing.
+    // transaction. An id that is not stored changes nothing. A name that
+    // NameRule::fileNameProblem refuses is refused with invalidName and writes
+    // nothing: the name becomes a file name.
     std::optional<DatabaseError> rename(const QString &formId, const QString &newName,
                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
