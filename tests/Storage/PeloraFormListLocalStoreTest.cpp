@@ -100,6 +100,34 @@ TEST_F(PeloraFormListLocalStoreTest, ACopyGetsANewIdAndKeysItsRowsByTheirTitles)
     EXPECT_EQ(db->object<PeloraFormEntity>(QStringLiteral("Visit_01Jan2024_090000")), source);
 }
 
+TEST_F(PeloraFormListLocalStoreTest, UntitledRowsOfACopyKeepTheirOwnKeysUnderTheNewId)
+{
+    // Two untitled rows whose keys end alike, and one keyed apart from its form.
+    PeloraFormEntity source = filledForm("V_1", QStringLiteral("Visit"), {{"A_B", "1"}, {"C_B", "2"}, {"Z", "3"}});
+    const QString keys[] = {QStringLiteral("V_1_A_B"), QStringLiteral("V_1_C_B"), QStringLiteral("Other_X_Y")};
+    for (qsizetype i = 0; i < source.rowEntities.size(); ++i) {
+        PeloraFormRowEntity &row = source.rowEntities[i];
+        row.primaryId = keys[i];
+        row.rowTemplate->primaryId = keys[i];
+        row.rowTemplate->title.reset();
+    }
+    store(source);
+
+    ASSERT_FALSE(store_.copy(QStringLiteral("V_1"), db));
+    const QString id = QStringLiteral("Visit_05Mar2024_142233");
+    const auto copy = db->object<PeloraFormEntity>(id);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(keysOf(copy->rowEntities), (QStringList{id + "_A_B", id + "_C_B", id + "_Y"}));
+    QStringList values;
+    for (const PeloraFormRowEntity &row : copy->rowEntities) {
+        EXPECT_EQ(row.rowTemplate->primaryId, row.primaryId);
+        values << row.checkedInValue.value_or(QString());
+    }
+    EXPECT_EQ(values, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(countOf(PeloraFormRowEntity()), 6);
+    EXPECT_EQ(db->object<PeloraFormEntity>(QStringLiteral("V_1")), source);
+}
+
 TEST_F(PeloraFormListLocalStoreTest, CopiesInOneSecondGetTheirOwnIdsAndFormsWithoutTemplateArePeloraForms)
 {
     store(filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}}));

@@ -29,7 +29,8 @@ public:
 
     // Stores a copy under a new id (template name or "PeloraForm", "_", the
     // timestamp; "_2", "_3", … when that id is taken), named after its id. Each
-    // copied row is keyed by the new id, "_" and its template copy's title.
+    // copied row is keyed by the new id, "_" and its template copy's title; a
+    // row without a title by the new id in place of the source id in its key.
     std::optional<DatabaseError> copy(const QString &formId,
                                       std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
