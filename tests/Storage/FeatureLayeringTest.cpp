@@ -32,7 +32,7 @@ public:
                                       std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const
     {
         if (!database)
-            return std::nullopt;
+            return DatabaseError::noDatabase();
         if (!stamp.stampName)
             return DatabaseError::saveError(QStringLiteral("a stamp needs a name"));
         if (auto error = database->write([&](WriteTransaction &t) { t.add(stamp); }))

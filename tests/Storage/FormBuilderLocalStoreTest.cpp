@@ -1,6 +1,8 @@
 #include "FormBuilderLocalStore.h"
 #include "StoreTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using namespace storetest;
@@ -154,9 +156,27 @@ TEST_F(FormBuilderLocalStoreTest, FetchesSeeTemplateRowsOnlyAndDeleteTemplateRow
 
     EXPECT_FALSE(store_.fetchAll(nullptr));
     EXPECT_FALSE(store_.fetch(nullptr, QStringLiteral("PeloraTemplate_Name_Audit")));
-    EXPECT_FALSE(store_.save(newRow("New", "Visit"), nullptr));
     // The row's own faults are told even without a database.
     EXPECT_EQ(store_.save(newRow("New", std::nullopt), nullptr)->code(), DatabaseError::Code::saveError);
+}
+
+TEST_F(FormBuilderLocalStoreTest, WithoutADatabaseEveryWriteFailsAndChangesNothing)
+{
+    store({templateRow("Name", "Visit"), templateRow("Date", "Visit")});
+    const QList<PeloraFormTemplate> before = everything();
+    const std::pair<const char *, std::function<std::optional<DatabaseError>()>> writes[] = {
+        {"save", [&] { return store_.save(newRow("New", "Visit"), nullptr); }},
+        {"saveAll", [&] { return store_.saveAll({templateRow("New", "Visit")}, nullptr); }},
+        {"remove", [&] { return store_.remove(templateRow("Name", "Visit"), nullptr); }},
+        {"writeReordered",
+         [&] {
+             return store_.writeReordered({templateRow("Date", "Visit"), templateRow("Name", "Visit")}, nullptr);
+         }},
+        {"deleteTemplateRows", [&] { return store_.deleteTemplateRows(nullptr, QStringLiteral("Visit")); }},
+    };
+    for (const auto &[name, write] : writes)
+        EXPECT_EQ(write(), DatabaseError::noDatabase()) << name;
+    EXPECT_EQ(everything(), before);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST_F(PDFSettingsLocalStoreTest, EverySaveLandsOnTheOneSettingsRecord)
     }
 }
 
-TEST_F(PDFSettingsLocalStoreTest, WithoutADatabaseNothingIsReadOrWritten)
+TEST_F(PDFSettingsLocalStoreTest, WithoutADatabaseNothingIsReadAndASaveFails)
 {
     PDFSettings settings;
     settings.watermark = QStringLiteral("Kept");
@@ -47,7 +47,7 @@ TEST_F(PDFSettingsLocalStoreTest, WithoutADatabaseNothingIsReadOrWritten)
         ASSERT_TRUE(unavailable.isInPlace());
         EXPECT_EQ(store.fetch(), std::nullopt);
         settings.watermark = QStringLiteral("Lost");
-        EXPECT_FALSE(store.save(settings));
+        EXPECT_EQ(store.save(settings), DatabaseError::noDatabase());
     }
     EXPECT_EQ(store.fetch()->watermark, QStringLiteral("Kept"));
 }

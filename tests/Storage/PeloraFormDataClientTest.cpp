@@ -72,24 +72,38 @@ TEST_F(PeloraFormDataClientTest, EntityReadNeedsAFormIdAndSendsNoValueForAnUnkno
     EXPECT_FALSE(sends.values().at(1).has_value());
 }
 
-TEST_F(PeloraFormDataClientTest, WithoutAStoreOrADatabaseReadsSendNoValue)
+TEST_F(PeloraFormDataClientTest, WithoutAStoreOrADatabaseReadsSendNoValueAndChangesFail)
 {
     PeloraFormDataClient idle;
     idle.passSubject = std::make_shared<RecordListSubject>(QList<CodableRecord>{});
     idle.read();
     EXPECT_FALSE(idle.passSubject->value().has_value());
 
+    const PeloraFormEntity stored = filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}});
+    store(stored);
     PeloraFormDataClient client;
     client.setUp();
     PeloraFormEntityDataClient entity;
     entity.setUp();
     entity.formId = QStringLiteral("Visit_1");
-    UnavailableDatabase unavailable;
-    ASSERT_TRUE(unavailable.isInPlace());
-    client.read();
-    entity.read();
-    EXPECT_FALSE(client.passSubject->value().has_value());
-    EXPECT_FALSE(entity.passSubject->value().has_value());
+    {
+        UnavailableDatabase unavailable;
+        ASSERT_TRUE(unavailable.isInPlace());
+        client.read();
+        entity.read();
+        EXPECT_FALSE(client.passSubject->value().has_value());
+        EXPECT_FALSE(entity.passSubject->value().has_value());
+
+        client.writeModel = filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Bob"}});
+        client.write();
+        EXPECT_EQ(client.lastError(), DatabaseError::noDatabase());
+        client.deleteModelId = QStringLiteral("Visit_1");
+        client.remove();
+        EXPECT_EQ(client.lastError(), DatabaseError::noDatabase());
+    }
+    db = RealmDBHandler::shared().database();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(*db->objects<PeloraFormEntity>(), QList<PeloraFormEntity>{stored});
 }
 
 } // namespace

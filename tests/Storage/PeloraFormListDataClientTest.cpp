@@ -61,21 +61,42 @@ TEST_F(ListDataClientsTest, TheFormListPublishesEntriesNewestFirstAndChangesPubl
                                                  {"A", "Renamed", "Visit", 2, 1}}));
 }
 
-TEST_F(ListDataClientsTest, WithoutADatabaseReadsSendNoValueAndChangesDoNothing)
+TEST_F(ListDataClientsTest, WithoutADatabaseReadsSendNoValueAndChangesFailChangingNothing)
 {
+    store({templateRow("Name", "Visit")});
+    const PeloraFormEntity form = filledForm("A", QStringLiteral("Visit"), {{"Form name", "A"}});
+    store(form);
     PeloraTemplateListDataClient templates;
     templates.setUp();
     PeloraFormListDataClient forms;
     forms.setUp();
-    UnavailableDatabase unavailable;
-    ASSERT_TRUE(unavailable.isInPlace());
-    templates.read();
-    forms.read();
-    forms.formIdToCopy = QStringLiteral("A");
-    forms.copy();
-    EXPECT_FALSE(templates.passSubject->value().has_value());
-    EXPECT_FALSE(forms.passSubject->value().has_value());
-    EXPECT_FALSE(forms.lastError());
+    {
+        UnavailableDatabase unavailable;
+        ASSERT_TRUE(unavailable.isInPlace());
+        templates.read();
+        forms.read();
+        EXPECT_FALSE(templates.passSubject->value().has_value());
+        EXPECT_FALSE(forms.passSubject->value().has_value());
+
+        // Each change is kept as failed, so the screen can say so.
+        forms.formIdToCopy = QStringLiteral("A");
+        forms.copy();
+        EXPECT_EQ(forms.lastError(), DatabaseError::noDatabase());
+        forms.updateModelId = QStringLiteral("A");
+        forms.updatedName = QStringLiteral("Renamed");
+        forms.rename();
+        EXPECT_EQ(forms.lastError(), DatabaseError::noDatabase());
+        forms.deleteModelId = QStringLiteral("A");
+        forms.remove();
+        EXPECT_EQ(forms.lastError(), DatabaseError::noDatabase());
+        templates.deleteModelId = QStringLiteral("Visit");
+        templates.remove();
+        EXPECT_EQ(templates.lastError(), DatabaseError::noDatabase());
+    }
+    db = RealmDBHandler::shared().database();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(*db->objects<PeloraFormEntity>(), QList<PeloraFormEntity>{form});
+    EXPECT_EQ(storedKeys(true), QStringList{"PeloraTemplate_Name_Visit"});
 }
 
 } // namespace

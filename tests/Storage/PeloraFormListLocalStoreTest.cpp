@@ -2,6 +2,8 @@
 #include "PeloraFormListLocalStore.h"
 #include "StoreTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using namespace storetest;
@@ -49,6 +51,28 @@ TEST_F(PeloraFormListLocalStoreTest, RenameSetsTheNameAndTheFirstFormNameRow)
     EXPECT_EQ(countOf(PeloraFormEntity()), 2);
 }
 
+TEST_F(PeloraFormListLocalStoreTest, ANameThatCannotNameAFileIsRefusedAndNothingIsWritten)
+{
+    const PeloraFormEntity form = filledForm("A", QStringLiteral("Visit"), {{"Form name", "A"}});
+    store(form);
+    const QString refused[] = {QStringLiteral("a/b"),
+                               QStringLiteral("../up"),
+                               QStringLiteral("a\\b"),
+                               QString(),
+                               QStringLiteral("."),
+                               QStringLiteral(".."),
+                               QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")};
+    for (const QString &name : refused) {
+        const std::optional<DatabaseError> error = store_.rename(QStringLiteral("A"), name, db);
+        ASSERT_TRUE(error) << name.toStdString();
+        EXPECT_EQ(error->code(), DatabaseError::Code::invalidName) << name.toStdString();
+        EXPECT_FALSE(error->reason().isEmpty());
+        // Told before the database is asked for.
+        EXPECT_EQ(store_.rename(QStringLiteral("A"), name, nullptr), error) << name.toStdString();
+    }
+    EXPECT_EQ(db->object<PeloraFormEntity>(QStringLiteral("A")), form);
+}
+
 TEST_F(PeloraFormListLocalStoreTest, ACopyGetsANewIdAndKeysItsRowsByTheirTitles)
 {
     PeloraFormEntity source =
@@ -76,6 +100,34 @@ TEST_F(PeloraFormListLocalStoreTest, ACopyGetsANewIdAndKeysItsRowsByTheirTitles)
     EXPECT_EQ(db->object<PeloraFormEntity>(QStringLiteral("Visit_01Jan2024_090000")), source);
 }
 
+TEST_F(PeloraFormListLocalStoreTest, UntitledRowsOfACopyKeepTheirOwnKeysUnderTheNewId)
+{
+    // Two untitled rows whose keys end alike, and one keyed apart from its form.
+    PeloraFormEntity source = filledForm("V_1", QStringLiteral("Visit"), {{"A_B", "1"}, {"C_B", "2"}, {"Z", "3"}});
+    const QString keys[] = {QStringLiteral("V_1_A_B"), QStringLiteral("V_1_C_B"), QStringLiteral("Other_X_Y")};
+    for (qsizetype i = 0; i < source.rowEntities.size(); ++i) {
+        PeloraFormRowEntity &row = source.rowEntities[i];
+        row.primaryId = keys[i];
+        row.rowTemplate->primaryId = keys[i];
+        row.rowTemplate->title.reset();
+    }
+    store(source);
+
+    ASSERT_FALSE(store_.copy(QStringLiteral("V_1"), db));
+    const QString id = QStringLiteral("Visit_05Mar2024_142233");
+    const auto copy = db->object<PeloraFormEntity>(id);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(keysOf(copy->rowEntities), (QStringList{id + "_A_B", id + "_C_B", id + "_Y"}));
+    QStringList values;
+    for (const PeloraFormRowEntity &row : copy->rowEntities) {
+        EXPECT_EQ(row.rowTemplate->primaryId, row.primaryId);
+        values << row.checkedInValue.value_or(QString());
+    }
+    EXPECT_EQ(values, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(countOf(PeloraFormRowEntity()), 6);
+    EXPECT_EQ(db->object<PeloraFormEntity>(QStringLiteral("V_1")), source);
+}
+
 TEST_F(PeloraFormListLocalStoreTest, CopiesInOneSecondGetTheirOwnIdsAndFormsWithoutTemplateArePeloraForms)
 {
     store(filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}}));
@@ -101,7 +153,20 @@ TEST_F(PeloraFormListLocalStoreTest, DeleteRemovesTheFormWithItsRowsAndCopies)
     ASSERT_FALSE(store_.remove(QStringLiteral("A"), db));
     EXPECT_EQ(keysOf(*db->objects<PeloraFormEntity>()), QStringList{"B"});
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "B_Name"}));
-    EXPECT_FALSE(store_.remove(QStringLiteral("A"), nullptr));
+}
+
+TEST_F(PeloraFormListLocalStoreTest, WithoutADatabaseRenameCopyAndDeleteFailAndChangeNothing)
+{
+    const PeloraFormEntity form = filledForm("A", QStringLiteral("Visit"), {{"Form name", "A"}});
+    store(form);
+    const std::pair<const char *, std::function<std::optional<DatabaseError>()>> writes[] = {
+        {"rename", [&] { return store_.rename(QStringLiteral("A"), QStringLiteral("Renamed"), nullptr); }},
+        {"copy", [&] { return store_.copy(QStringLiteral("A"), nullptr); }},
+        {"remove", [&] { return store_.remove(QStringLiteral("A"), nullptr); }},
+    };
+    for (const auto &[name, write] : writes)
+        EXPECT_EQ(write(), DatabaseError::noDatabase()) << name;
+    EXPECT_EQ(*db->objects<PeloraFormEntity>(), QList<PeloraFormEntity>{form});
 }
 
 TEST_F(PeloraFormListLocalStoreTest, WholeFormsOfOneTemplateAndCountsPerTemplate)

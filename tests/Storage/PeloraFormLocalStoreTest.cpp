@@ -102,6 +102,26 @@ TEST_F(PeloraFormLocalStoreTest, ADeleteThatFailsPartWayLeavesTheWholeFormStored
     EXPECT_EQ(countOf(PeloraFormTemplate()), 3);
 }
 
+TEST_F(PeloraFormLocalStoreTest, AResaveWhoseOrphanDeleteFailsLeavesTheFormAsItWas)
+{
+    const PeloraFormEntity form = filledForm("Visit_1", QStringLiteral("Visit"), {{"A", "1"}, {"B", "2"}, {"C", "3"}});
+    const PeloraFormEntity resaved = filledForm("Visit_1", QStringLiteral("Visit"), {{"A", "changed"}, {"D", "4"}});
+    // The last orphan's row, or its copy, cannot go: the first orphan is gone by then.
+    for (const char *table : {"PeloraFormRowEntity", "PeloraFormTemplate"}) {
+        SCOPED_TRACE(table);
+        store(form);
+        failOn("DELETE", table, "primaryId", "Visit_1_C");
+
+        const auto error = store_.save(resaved, db);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), DatabaseError::Code::writeFailed);
+        EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit_1"), db), form);
+        EXPECT_EQ(keysOf(*db->objects<PeloraFormRowEntity>()), (QStringList{"Visit_1_A", "Visit_1_B", "Visit_1_C"}));
+        EXPECT_EQ(storedKeys(), (QStringList{"Visit_1_A", "Visit_1_B", "Visit_1_C"}));
+        rawSql(QStringLiteral("DROP TRIGGER refuse"));
+    }
+}
+
 TEST_F(PeloraFormLocalStoreTest, AllFormsListsEveryFormOldestFirstWithHowFarItIsFilled)
 {
     store(filledForm("A", QStringLiteral("Visit"), {{"1", "x"}, {"2", "y"}, {"3", "z"}, {"4", ""}}));
@@ -129,14 +149,17 @@ TEST_F(PeloraFormLocalStoreTest, FetchReadsTheWholeFormOrNothing)
     EXPECT_FALSE(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit"), db));
 }
 
-TEST_F(PeloraFormLocalStoreTest, WithoutADatabaseReadsGiveNoneAndWritesDoNothing)
+TEST_F(PeloraFormLocalStoreTest, WithoutADatabaseReadsGiveNoneAndWritesFailChangingNothing)
 {
+    const PeloraFormEntity stored = filledForm("B", QStringLiteral("Visit"), {{"Name", "Bob"}});
+    store(stored);
     EXPECT_FALSE(store_.templateRows(nullptr));
     EXPECT_FALSE(store_.allForms(nullptr));
-    EXPECT_FALSE(store_.save(filledForm("A", QStringLiteral("Visit"), {}), nullptr));
-    EXPECT_FALSE(store_.remove(QStringLiteral("A"), nullptr));
+    EXPECT_EQ(store_.save(filledForm("A", QStringLiteral("Visit"), {}), nullptr), DatabaseError::noDatabase());
+    EXPECT_EQ(store_.remove(QStringLiteral("B"), nullptr), DatabaseError::noDatabase());
     EXPECT_FALSE(PeloraFormEntityLocalStore().fetch(QStringLiteral("A"), nullptr));
-    EXPECT_EQ(countOf(PeloraFormEntity()), 0);
+    EXPECT_EQ(keysOf(*db->objects<PeloraFormEntity>()), QStringList{"B"});
+    EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("B"), db), stored);
 }
 
 } // namespace

@@ -91,6 +91,21 @@ TEST(PeloraFormRowInputModel, NoReportWithoutAWriteOfTheValue)
     EXPECT_EQ(recorder.calls.front(), "y");
 }
 
+TEST(PeloraFormRowInputModel, TheReportedValueStaysWhatWasWrittenWhileTheCallbackRuns)
+{
+    PeloraFormRowInputModel input(PeloraRowInputTypes::Picker);
+    std::optional<QString> seenAfterRewrite;
+    input.setSelectedValue([&](const std::optional<QString> &value) {
+        // The callback writes the value again (as a text row now, so it reports nothing).
+        input.setFormType(PeloraRowInputTypes::SimpleTextField);
+        input.setCheckedInValue(QStringLiteral("rewritten"));
+        seenAfterRewrite = value;
+    });
+    input.setCheckedInValue(QStringLiteral("chosen"));
+    EXPECT_EQ(seenAfterRewrite, QStringLiteral("chosen"));
+    EXPECT_EQ(input.checkedInValue(), QStringLiteral("rewritten"));
+}
+
 TEST(PeloraFormRowInputModel, ACallbackMayClearItself)
 {
     PeloraFormRowInputModel input(PeloraRowInputTypes::Picker);

@@ -38,6 +38,10 @@ TEST_F(PeloraTemplateListLocalStoreTest, DeletingATemplateKeepsOtherTemplatesAnd
     const PeloraFormEntity form = filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}});
     store(form);
 
+    // Without a database the delete fails and nothing goes.
+    EXPECT_EQ(store_.deleteTemplate(QStringLiteral("Visit"), nullptr), DatabaseError::noDatabase());
+    EXPECT_EQ(countOf(PeloraFormTemplate()), 4);
+
     ASSERT_FALSE(store_.deleteTemplate(QStringLiteral("Visit"), db));
     EXPECT_EQ(storedKeys(true), QStringList{"PeloraTemplate_Name_Site Visit"});
     EXPECT_EQ(db->object<PeloraFormEntity>(QStringLiteral("Visit_1")), form);

@@ -206,6 +206,45 @@ TEST_F(RealmDBHandlerTest, WhenTheMoveFailsAndApplicationSupportHoldsNoDatabaseT
     EXPECT_FALSE(exists(documents()));
 }
 
+TEST_F(RealmDBHandlerTest, WhenTheLogCannotFollowTheMovedFileTheFileGoesBackAndTheLogIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(makeDocumentsDatabaseWithCommitInLog(QStringLiteral("in the log")));
+    const qint64 logSize = QFileInfo(documents(kFile + "-wal")).size();
+    // The file can move, its log cannot: something else has the log's name there.
+    ASSERT_TRUE(QDir().mkpath(support(kFile + "-wal")));
+    ConsoleLog::Capture console;
+    EXPECT_FALSE(RealmDBHandler::shared().database());
+    const QString printed = console.lines().join('\n');
+    EXPECT_TRUE(printed.contains(kFile + "-wal")) << printed.toStdString();
+    EXPECT_TRUE(console.lines().last().contains(QLatin1String("was kept"))) << printed.toStdString();
+    EXPECT_TRUE(QFileInfo(documents()).isFile());
+    EXPECT_EQ(QFileInfo(documents(kFile + "-wal")).size(), logSize);
+    for (const QString &name : {kFile + ".lock", kFile + ".management"})
+        EXPECT_TRUE(exists(documents(name))) << name.toStdString();
+    EXPECT_FALSE(exists(support()));
+
+    // Once the way is clear, the next request moves the file with its log.
+    ASSERT_TRUE(QDir(support(kFile + "-wal")).removeRecursively());
+    auto db = RealmDBHandler::shared().database();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(stampNames(*db), QStringList{"in the log"});
+    EXPECT_FALSE(exists(documents(kFile + "-wal")));
+}
+
+TEST_F(RealmDBHandlerTest, ACompanionLeftInDocumentsWithoutItsFileIsNotRemoved)
+{
+    makeDatabase(support(), QStringLiteral("current"));
+    {
+        QFile log(documents(kFile + "-wal"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("the last commits");
+    }
+    auto db = RealmDBHandler::shared().database();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(stampNames(*db), QStringList{"current"});
+    EXPECT_EQ(QFileInfo(documents(kFile + "-wal")).size(), qint64(sizeof("the last commits") - 1));
+}
+
 TEST_F(RealmDBHandlerTest, WithoutAUsableApplicationSupportFolderNothingIsOpenedAndDocumentsIsKept)
 {
     makeDatabase(documents(), QStringLiteral("only copy"));

@@ -144,16 +144,22 @@ TYPED_TEST(SingleRecordDataClientTest, DeleteAndTheEmptyOperationsChangeNothing)
     EXPECT_EQ(this->readValue(), std::optional<QString>(QStringLiteral("kept")));
 }
 
-TYPED_TEST(SingleRecordDataClientTest, WithoutADatabaseReadsPublishNoValueAndWritesChangeNothing)
+TYPED_TEST(SingleRecordDataClientTest, WithoutADatabaseReadsPublishNoValueAndWritesFailChangingNothing)
 {
     this->save(QStringLiteral("stored"));
     {
         UnavailableDatabase unavailable;
         ASSERT_TRUE(unavailable.isInPlace());
         this->save(QStringLiteral("lost"));
+        // The screen must be able to say that the save did not happen.
+        ASSERT_TRUE(this->client.lastError());
+        EXPECT_EQ(this->client.lastError()->code(), DatabaseError::Code::writeFailed);
+        EXPECT_EQ(this->client.lastError()->reason(), QStringLiteral("The database could not be opened."));
         EXPECT_EQ(this->readValue(), std::nullopt);
     }
     EXPECT_EQ(this->readValue(), std::optional<QString>(QStringLiteral("stored")));
+    this->save(QStringLiteral("stored again"));
+    EXPECT_FALSE(this->client.lastError());
 }
 
 TYPED_TEST(SingleRecordDataClientTest, AClientNotSetUpDoesNothing)

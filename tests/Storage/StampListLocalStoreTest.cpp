@@ -87,7 +87,7 @@ TEST_F(StampListLocalStoreTest, TheDataClientPublishesTheListAndDeletesWithoutPu
     EXPECT_EQ(publishedNames(client), (QStringList{"Approved", "Void"}));
 }
 
-TEST_F(StampListLocalStoreTest, WithoutADatabaseReadsGiveNoListAndDeletesChangeNothing)
+TEST_F(StampListLocalStoreTest, WithoutADatabaseReadsGiveNoListAndChangesFailChangingNothing)
 {
     saveAll({"Paid"});
     {
@@ -98,8 +98,12 @@ TEST_F(StampListLocalStoreTest, WithoutADatabaseReadsGiveNoListAndDeletesChangeN
         EXPECT_FALSE(client.passSubject->value());
         client.stampNameToDelete = QStringLiteral("Paid");
         client.remove();
+        EXPECT_EQ(client.lastError(), DatabaseError::noDatabase());
         client.writeModel = stamp("Lost");
         client.write();
+        EXPECT_EQ(client.lastError(), DatabaseError::noDatabase());
+        // A delete of no name asks for nothing, so nothing failed.
+        EXPECT_FALSE(store.remove(std::nullopt));
     }
     EXPECT_EQ(names(store.allStamps()), QStringList{"Paid"});
 }

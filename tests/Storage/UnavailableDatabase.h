@@ -1,10 +1,19 @@
 #pragma once
 
 #include "AppPaths.h"
+#include "DatabaseError.h"
 #include "ObjectDatabase.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <ostream>
+
+// Store errors as the failing assertions show them.
+inline void PrintTo(const DatabaseError &error, std::ostream *os)
+{
+    *os << "DatabaseError(code " << static_cast<int>(error.code()) << ", \"" << error.reason().toStdString() << "\")";
+}
 
 // While it lives, the app's database cannot be opened: Application Support is
 // moved aside and a plain file stands in its place. Afterwards the folder, and

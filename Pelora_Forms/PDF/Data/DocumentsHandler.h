@@ -14,8 +14,10 @@
 //
 // Folder names come from stored and typed text, so every one is resolved
 // inside the PDF folder first: a name that is empty, "." or "..", holds "/",
-// "\" or NUL, or resolves (through a symbolic link) to anything but a folder
-// directly inside the PDF folder is refused with a warning.
+// "\" or NUL, or resolves (through a symbolic link) to an item that does not
+// lie directly inside the PDF folder is refused with a warning. Only where
+// the name lands is checked, not what lies there: a name not in use yet, or
+// that of a file, passes, and the operation itself meets what it finds.
 class DocumentsHandler {
 public:
     DocumentsHandler() = delete;

@@ -59,7 +59,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::save(const PeloraFormTemplat
     if (auto problem = rowProblem(row))
         return problem;
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     const std::optional<QString> key = RecordKeys::templateRowKey(row);
     return writeOrRefuse(*database, [&](WriteTransaction &t) -> std::optional<DatabaseError> {
         if (auto refused = RecordKeys::checkTemplateRow(row, t))
@@ -83,7 +83,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::saveAll(const QList<PeloraFo
                                                             std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return writeOrRefuse(*database, [&](WriteTransaction &t) -> std::optional<DatabaseError> {
         for (const PeloraFormTemplate &row : rows) {
             if (auto refused = refusal(row, t))
@@ -99,7 +99,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::remove(const PeloraFormTempl
                                                             std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) { removeTemplateRow(t, row.primaryId); }));
 }
 
@@ -107,7 +107,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::writeReordered(const QList<P
                                                                    std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     const std::optional<QString> templateName = rows.isEmpty() ? std::nullopt : rows.first().templateName;
     return writeOrRefuse(*database, [&](WriteTransaction &t) -> std::optional<DatabaseError> {
         t.removeAll(templateRows().equals(&PeloraFormTemplate::templateName, templateName));
@@ -133,7 +133,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::deleteTemplateRows(std::shar
                                                                        const std::optional<QString> &templateName) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
         t.removeAll(templateRows().equals(&PeloraFormTemplate::templateName, templateName));
     }));

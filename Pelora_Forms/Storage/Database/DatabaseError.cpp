@@ -21,6 +21,11 @@ std::optional<DatabaseError> DatabaseError::ofWrite(const std::optional<ObjectDa
     return std::nullopt;
 }
 
+DatabaseError DatabaseError::noDatabase()
+{
+    return DatabaseError(Code::writeFailed, QStringLiteral("The database could not be opened."));
+}
+
 DatabaseError DatabaseError::duplicateTitle(const QString &reason)
 {
     return DatabaseError(Code::duplicateTitle, reason);

@@ -78,6 +78,21 @@ bool removeItem(const QString &path, QString *error)
     return removed;
 }
 
+// Moves the named items from one folder back to the other, last moved first.
+// False when one of them stays behind (its failure is printed).
+bool moveBack(const QStringList &names, const QString &from, const QString &to)
+{
+    bool all = true;
+    for (auto name = names.crbegin(); name != names.crend(); ++name) {
+        QString error;
+        if (!moveItem(from + QLatin1Char('/') + *name, to + QLatin1Char('/') + *name, &error)) {
+            ConsoleLog::print(error);
+            all = false;
+        }
+    }
+    return all;
+}
+
 } // namespace
 
 RealmDBHandler &RealmDBHandler::shared()
@@ -119,6 +134,7 @@ bool RealmDBHandler::relocate(const QString &documents, const QString &support) 
         // A log left behind without its file in Application Support would be
         // replayed into the moved database.
         ObjectDatabase::removeOrphanedCompanions(supportFile);
+        QStringList moved;
         for (const Item &item : items) {
             const QString from = documents + QLatin1Char('/') + item.name;
             if (item.optional && !itemExists(from))
@@ -126,8 +142,19 @@ bool RealmDBHandler::relocate(const QString &documents, const QString &support) 
             QString error;
             if (!moveItem(from, support + QLatin1Char('/') + item.name, &error)) {
                 ConsoleLog::print(error);
+                // A companion left behind may hold committed data (the log):
+                // the file must not be opened, nor the companion removed,
+                // without it. So what moved goes back, and the database stays
+                // whole in Documents until a later request can move it all.
+                if (item.optional && !moveBack(moved, support, documents)) {
+                    ConsoleLog::print(QStringLiteral("The companions of the database were kept in %1: they could "
+                                                     "not follow it to %2, and it could not go back to them.")
+                                          .arg(documents, support));
+                    return false;
+                }
                 break;
             }
+            moved.append(item.name);
         }
     }
 
@@ -139,9 +166,13 @@ bool RealmDBHandler::relocate(const QString &documents, const QString &support) 
                               .arg(documents, support));
         return false;
     }
+    // A companion goes only with its file: one found without it is what a
+    // move that could not be completed left behind, and may be all that is
+    // left of the last commits.
+    const bool withTheFile = QFileInfo(documentsFile).isFile();
     for (const Item &item : items) {
         const QString path = documents + QLatin1Char('/') + item.name;
-        if (!itemExists(path))
+        if (!itemExists(path) || (item.optional && !withTheFile))
             continue;
         QString error;
         if (!removeItem(path, &error))

@@ -41,8 +41,9 @@ private:
 
     // Moves a database left in Documents to Application Support. False when
     // the Documents database must stay where it is (Application Support holds
-    // none after the moves): opening an empty file now would shadow the user's
-    // data, and the next request would delete it.
+    // none after the moves, or a companion of the file could not follow it):
+    // opening an empty file, or the file without its log, now would shadow the
+    // user's data, and the next request would delete it.
     bool relocate(const QString &documents, const QString &support) const;
 
     ObjectDatabaseConfiguration m_config;

@@ -9,8 +9,8 @@
 
 // The writes of the keyed-record stores (stamps, letterhead, e-mail and PDF
 // settings): each in a write transaction of its own, committed before it
-// returns. Without a database nothing is written and nothing is reported (the
-// database handle has said why it could not open).
+// returns. Without a database nothing is written and the write fails with
+// noDatabase, so the screen can say that the save did not happen.
 class SingleRecordWrite {
 public:
     SingleRecordWrite() = delete;
@@ -20,7 +20,7 @@ public:
     static std::optional<DatabaseError> addOrUpdate(const R &record, const std::shared_ptr<ObjectDatabase> &database)
     {
         if (!database)
-            return std::nullopt;
+            return DatabaseError::noDatabase();
         return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) { t.add(record); }));
     }
 
@@ -29,7 +29,12 @@ public:
     static std::optional<DatabaseError> remove(const std::optional<QString> &key,
                                                const std::shared_ptr<ObjectDatabase> &database)
     {
-        if (!database || !key || !database->contains<R>(key))
+        // No key asks for nothing, database or not.
+        if (!key)
+            return std::nullopt;
+        if (!database)
+            return DatabaseError::noDatabase();
+        if (!database->contains<R>(key))
             return std::nullopt;
         return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) { t.remove<R>(key); }));
     }

@@ -41,6 +41,10 @@ void TemplateJSONParser::save(const std::optional<QString> &name, const std::opt
         ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, *problem));
         return;
     }
+    // Without a database the handle has printed why already; the store's
+    // noDatabase failure would only say it again.
+    if (!database)
+        return;
     if (const auto error = FormBuilderLocalStore().saveAll(templateRows(name, rows), std::move(database)))
         ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, error->reason()));
 }

@@ -15,7 +15,7 @@ std::optional<DatabaseError> PeloraFormLocalStore::save(const PeloraFormEntity &
                                                         std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return FilledForms::save(*database, form);
 }
 
@@ -30,6 +30,6 @@ std::optional<DatabaseError> PeloraFormLocalStore::remove(const QString &formId,
                                                            std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return FilledForms::remove(*database, formId);
 }

@@ -14,7 +14,7 @@
 
 // The store behind the form screen: the template rows a new form is built
 // from, saving a filled form, and deleting one. With a null database reads give
-// none and writes do nothing.
+// none and writes change nothing but fail with DatabaseError::noDatabase.
 class PeloraFormLocalStore {
 public:
     // Every template row (key beginning with "PeloraTemplate") of every

@@ -7,7 +7,9 @@
 //   std::optional<QList<Stamp>> allStamps(std::shared_ptr<ObjectDatabase> database
 //                                         = RealmDBHandler::shared().database());
 //
-// With a null database a read returns none and a write does nothing.
+// With a null database a read returns none, and a write changes nothing and
+// returns DatabaseError::noDatabase: a save that did not happen is never
+// reported as done.
 class LocalStoreProtocol {
 protected:
     LocalStoreProtocol() = default;

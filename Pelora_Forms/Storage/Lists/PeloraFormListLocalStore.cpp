@@ -3,16 +3,22 @@
 #include "FilledForms.h"
 #include "FormBuilderConstants.h"
 #include "FormTimestamp.h"
+#include "NameRule.h"
 #include "RecordKeys.h"
 
 namespace {
 
 // A copied row takes the key every filled row has: form id + "_" + its title.
-// Only a copy without a title falls back to the last "_"-piece of the old key.
-QString copiedRowKey(const QString &formId, const PeloraFormRowEntity &row)
+// A copy without a title keeps the rest of its old key after the source
+// form's id, so untitled rows stay apart; only a key not made from the
+// source id falls back to its last "_"-piece.
+QString copiedRowKey(const QString &sourceId, const QString &formId, const PeloraFormRowEntity &row)
 {
     if (row.rowTemplate && row.rowTemplate->title)
         return RecordKeys::rowKey(formId, *row.rowTemplate->title);
+    const QString sourcePrefix = sourceId + QLatin1Char('_');
+    if (row.primaryId && row.primaryId->startsWith(sourcePrefix))
+        return RecordKeys::rowKey(formId, row.primaryId->mid(sourcePrefix.size()));
     const QStringList pieces = row.primaryId.value_or(QString()).split(QLatin1Char('_'), Qt::SkipEmptyParts);
     if (pieces.size() < 2)
         return row.primaryId.value_or(QString());
@@ -31,8 +37,11 @@ std::optional<QList<PeloraFormListEntry>> PeloraFormListLocalStore::allForms(std
 std::optional<DatabaseError> PeloraFormListLocalStore::rename(const QString &formId, const QString &newName,
                                                               std::shared_ptr<ObjectDatabase> database) const
 {
+    // The form's name later names its PDF file.
+    if (const auto problem = NameRule::fileNameProblem(newName))
+        return DatabaseError::invalidName(*problem);
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
         std::optional<PeloraFormEntity> form = t.object<PeloraFormEntity>(formId);
         if (!form)
@@ -52,7 +61,7 @@ std::optional<DatabaseError> PeloraFormListLocalStore::copy(const QString &formI
                                                             std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
         const std::optional<PeloraFormEntity> source = t.object<PeloraFormEntity>(formId);
         if (!source)
@@ -69,7 +78,7 @@ std::optional<DatabaseError> PeloraFormListLocalStore::copy(const QString &formI
             if (!sourceRow.primaryId || !sourceRow.rowTemplate)
                 continue;
             PeloraFormRowEntity row = sourceRow;
-            row.primaryId = copiedRowKey(*newId, sourceRow);
+            row.primaryId = copiedRowKey(formId, *newId, sourceRow);
             row.rowTemplate->primaryId = row.primaryId;
             copy.rowEntities.append(row);
         }
@@ -81,7 +90,7 @@ std::optional<DatabaseError> PeloraFormListLocalStore::remove(const QString &for
                                                                std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return FilledForms::remove(*database, formId);
 }
 

@@ -21,13 +21,16 @@ public:
     allForms(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Sets formName and the value of the form's first "Form name" row, in one
-    // transaction. An id that is not stored changes nothing.
+    // transaction. An id that is not stored changes nothing. A name that
+    // NameRule::fileNameProblem refuses is refused with invalidName and writes
+    // nothing: the name becomes a file name.
     std::optional<DatabaseError> rename(const QString &formId, const QString &newName,
                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Stores a copy under a new id (template name or "PeloraForm", "_", the
     // timestamp; "_2", "_3", … when that id is taken), named after its id. Each
-    // copied row is keyed by the new id, "_" and its template copy's title.
+    // copied row is keyed by the new id, "_" and its template copy's title; a
+    // row without a title by the new id in place of the source id in its key.
     std::optional<DatabaseError> copy(const QString &formId,
                                       std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 

@@ -43,7 +43,7 @@ std::optional<DatabaseError> PeloraTemplateListLocalStore::deleteTemplate(const 
                                                                           std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
-        return std::nullopt;
+        return DatabaseError::noDatabase();
     return DatabaseError::ofWrite(database->write([&](WriteTransaction &t) {
         t.removeAll(ObjectQuery<PeloraFormTemplate>()
                         .hasPrefix(&PeloraFormTemplate::primaryId, RecordKeys::templateRowPrefix())

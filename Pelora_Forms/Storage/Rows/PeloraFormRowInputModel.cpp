@@ -18,8 +18,10 @@ void PeloraFormRowInputModel::setCheckedInValue(std::optional<QString> checkedIn
         return;
     if (!m_selectedValue)
         return;
-    // A copy, so a callback that replaces or clears itself does not destroy
-    // the function while it runs.
+    // Copies, so a callback that replaces or clears itself does not destroy
+    // the function while it runs, and one that writes the value again or
+    // releases this model does not change or free its argument.
     const SelectedValue callback = m_selectedValue;
-    callback(m_checkedInValue);
+    const std::optional<QString> value = m_checkedInValue;
+    callback(value);
 }
