@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -90,6 +93,67 @@ TEST(NavigationFramework, PushThenBackReportsTheClosingOnceAndReleasesTheScreen)
     EXPECT_EQ(t.one->closedReports, 1);
     EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
     EXPECT_TRUE(console.contains("Tab1ViewController2 denint"));
+}
+
+TEST(NavigationFramework, AChildScreenClosedInOrOutOfViewReportsOnceAndItsChildCoordinatorGoes)
+{
+    struct Case {
+        const char *what;
+        PresentationStyle opened; // CurrentContext: pushed; FullScreen: presented
+        std::function<void(TwoTabs &, ViewController *screen, QStringList *log)> hide;
+    };
+    const auto coverWith = [](PresentationStyle style) {
+        return [style](TwoTabs &, ViewController *screen, QStringList *log) {
+            auto *cover = new RecordingScreen("cover", log);
+            cover->setModalPresentationStyle(style);
+            screen->present(cover);
+        };
+    };
+    const auto nothing = [](TwoTabs &, ViewController *, QStringList *) {};
+    const Case cases[] = {
+        {"popped in view", PresentationStyle::CurrentContext, nothing},
+        {"popped under a presentation in its context", PresentationStyle::CurrentContext,
+         coverWith(PresentationStyle::CurrentContext)},
+        {"popped under a full-screen presentation", PresentationStyle::CurrentContext,
+         coverWith(PresentationStyle::FullScreen)},
+        {"popped on a tab not shown", PresentationStyle::CurrentContext,
+         [](TwoTabs &t, ViewController *, QStringList *) { t.decorator->tabBarController()->setSelectedIndex(1); }},
+        {"dismissed in view", PresentationStyle::FullScreen, nothing},
+        {"dismissed under a presentation of its own", PresentationStyle::FullScreen,
+         coverWith(PresentationStyle::FullScreen)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoTabs t;
+        ConsoleLog::Capture console;
+        QStringList log;
+        const bool pushed = c.opened == PresentationStyle::CurrentContext;
+        auto child = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.one, c.opened);
+        QPointer<Tab1ViewController2> screen = child->viewController();
+        t.one->coordinator()->addChildCoordinator(child);
+        pushed ? child->push() : child->present();
+        settleUi();
+        ASSERT_TRUE(screen->isAppeared());
+        c.hide(t, screen, &log);
+        settleUi();
+
+        pushed ? child->pop() : child->dismiss();
+        child.reset(); // the tab's decorator holds it alone now
+        settleUi();
+        EXPECT_EQ(t.one->closedReports, 1);
+        EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
+        EXPECT_TRUE(screen.isNull());
+        EXPECT_EQ(console.lines().count("Tab1ViewController2 denint"), 1);
+
+        // What was put over it can still go, and the tab comes back.
+        for (ViewController *cover : t.window.findChildren<ViewController *>("cover"))
+            cover->dismiss();
+        t.decorator->tabBarController()->setSelectedIndex(0);
+        settleUi();
+        EXPECT_EQ(t.navOne()->viewControllers().size(), 1);
+        EXPECT_TRUE(t.navOne()->topViewController()->isAppeared());
+        EXPECT_EQ(t.one->closedReports, 1);
+    }
 }
 
 TEST(NavigationFramework, RemovingNoneOrAnUnknownChildChangesNothing)

@@ -17,10 +17,8 @@ void Tab2ViewController2::viewDidLoad()
     setStyleSheet(QStringLiteral("Tab2ViewController2 { background: green; }"));
 }
 
-void Tab2ViewController2::viewWillDisappear(bool removingFromParent)
+void Tab2ViewController2::didRemoveFromParent()
 {
-    if (!removingFromParent)
-        return;
     if (auto delegate = coordinatorDelegate())
         delegate->screenClosed(coordinator());
 }
