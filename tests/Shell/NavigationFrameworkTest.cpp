@@ -156,6 +156,29 @@ TEST(NavigationFramework, AChildScreenClosedInOrOutOfViewReportsOnceAndItsChildC
     }
 }
 
+TEST(NavigationFramework, PoppingAChildFromTheMiddleOfTheStackTakesItAndEverythingAboveItOff)
+{
+    TwoTabs t;
+    ConsoleLog::Capture console;
+    t.one->pushTapped(nullptr);
+    t.one->pushTapped(nullptr);
+    settleUi();
+    const auto &children = t.one->coordinator()->childCoordinators();
+    ASSERT_EQ(children.size(), 3u);
+    ASSERT_EQ(t.navOne()->viewControllers().size(), 3);
+    ViewController *root = t.navOne()->viewControllers().first();
+    const std::shared_ptr<CoordinatorClient> rootChild = children[0];
+
+    children[1]->pop(); // the stack changes on the next turn
+    settleUi();
+    EXPECT_EQ(t.navOne()->viewControllers(), QList<ViewController *>({root}));
+    EXPECT_TRUE(root->isAppeared());
+    // Both screens taken off report their closing, once each.
+    EXPECT_EQ(t.one->closedReports, 2);
+    EXPECT_EQ(t.one->coordinator()->childCoordinators(), std::vector<std::shared_ptr<CoordinatorClient>>({rootChild}));
+    EXPECT_EQ(console.lines().count("Tab1ViewController2 denint"), 2);
+}
+
 TEST(NavigationFramework, RemovingNoneOrAnUnknownChildChangesNothing)
 {
     TwoTabs t;
