@@ -15,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -70,6 +73,29 @@ TEST(NavigationFramework, TheDecoratorStartMakesTheTabBarTheWindowRoot)
     ASSERT_EQ(t.navOne()->viewControllers().size(), 1);
     EXPECT_NE(qobject_cast<Tab1ViewController1 *>(t.navOne()->topViewController()), nullptr);
     EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
+}
+
+TEST(NavigationFramework, ThePlaceholderScreensPaintTheirPlainColours)
+{
+    struct Case {
+        const char *what;
+        std::function<ViewController *()> make;
+        QString colour;
+    };
+    const Case cases[] = {
+        {"Tab1ViewController1", [] { return new Tab1ViewController1; }, "#ff0000"},
+        {"Tab1ViewController2", [] { return new Tab1ViewController2; }, "#800080"},
+        {"Tab2ViewController1", [] { return new Tab2ViewController1; }, "#ffff00"},
+        {"Tab2ViewController2", [] { return new Tab2ViewController2; }, "#00ff00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ViewController> screen(c.make());
+        screen->resize(390, 844);
+        screen->loadViewIfNeeded();
+        // A corner, away from the "Push" button.
+        EXPECT_EQ(screen->grab().toImage().pixelColor(10, 10).name(), c.colour);
+    }
 }
 
 TEST(NavigationFramework, PushThenBackReportsTheClosingOnceAndReleasesTheScreen)
