@@ -170,6 +170,31 @@ TEST_F(DashboardTest, AnEmptyDatabaseShowsAllFormsWithZeroAndTheHintAfterOneSeco
     EXPECT_EQ(toastTexts(), QStringList({hint}));
 }
 
+TEST_F(DashboardTest, AHintDueAfterTheScreenIsGoneIsDropped)
+{
+    struct Case {
+        const char *what;
+        std::function<ViewController *()> start;
+    };
+    const Case cases[] = {
+        {"forms dashboard", [this] { return start<PeloraDashboardViewController>(tab); }},
+        {"PDF dashboard", [this] { return start<PeloraPDFDashboardViewController>(tab); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<ViewController> screen = c.start();
+        MainScheduler::advance(0.5);
+        // Its coordinator and its stack let go of it before the hint is due.
+        child.reset();
+        navigation->setViewControllers({new ViewController});
+        settleUi();
+        ASSERT_TRUE(screen.isNull());
+        MainScheduler::advance(1.0);
+        settleUi();
+        EXPECT_TRUE(toastTexts().isEmpty());
+    }
+}
+
 TEST_F(DashboardTest, TemplateTilesFollowAllFormsInCodePointOrderAndNoHintIsShown)
 {
     for (const char *name : {"b", "a", "B"})
