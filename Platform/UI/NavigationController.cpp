@@ -104,7 +104,7 @@ void NavigationController::letGo(ViewController *vc)
 {
     m_adopted.removeAll(vc);
     m_stackLayout->removeWidget(vc);
-    vc->leaveContainer();
+    vc->removeFromContainer();
 }
 
 void NavigationController::scheduleSync()
@@ -137,7 +137,8 @@ void NavigationController::sync()
             transition(from, target, removing);
         }
     }
-    // Screens no longer on the stack leave the container.
+    // Screens no longer on the stack leave the container, also those out of
+    // view, which got their disappear calls when they went out of view.
     const auto adopted = m_adopted;
     for (const auto &vc : adopted)
         if (vc && !m_stack.contains(vc))

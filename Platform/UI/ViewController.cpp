@@ -218,6 +218,17 @@ void ViewController::leaveContainer()
     releaseIfUnowned();
 }
 
+void ViewController::removeFromContainer()
+{
+    // Once per stay: a second dismissal queued before the first one took
+    // effect finds it gone already.
+    if (!m_contained)
+        return;
+    leaveContainer();
+    // Only deleted on a later turn: still there to be told.
+    didRemoveFromParent();
+}
+
 bool ViewController::isOwned() const
 {
     return m_contained || m_holders > 0;
@@ -271,7 +282,7 @@ void ViewController::present(ViewController *vc, std::function<void()> completio
             return;
         if (!self) {
             // The presenter went before the screen came up: nothing shows it.
-            target->leaveContainer();
+            target->removeFromContainer();
             return;
         }
         if (self->m_presented == target)
@@ -346,7 +357,9 @@ void ViewController::takeDown(ViewController *target, std::function<void()> comp
 void ViewController::dismissChain(const QList<QPointer<ViewController>> &chain)
 {
     // One change: the dismissed screens leave together, and what they
-    // covered (and nothing of the chain) comes back into view.
+    // covered (and nothing of the chain) comes back into view. A screen of
+    // the chain that is covered already had its disappear calls; it is
+    // still told that it is removed.
     const QList<ViewController *> leaving = alive(chain);
     QList<ViewController *> uncovered;
     for (ViewController *vc : leaving)
@@ -354,12 +367,14 @@ void ViewController::dismissChain(const QList<QPointer<ViewController>> &chain)
             if (!chain.contains(under) && !uncovered.contains(under) && under->isVisible())
                 uncovered.append(under);
     transition(leaving, uncovered, true, true);
-    for (ViewController *vc : leaving) {
+    for (const auto &vc : chain) {
+        if (!vc)
+            continue;
         vc->m_covered.clear();
         // Presented again since its dismissal was asked for: it stays, and
         // comes up again with that presentation.
         if (!vc->isPresented())
-            vc->leaveContainer();
+            vc->removeFromContainer();
     }
 }
 

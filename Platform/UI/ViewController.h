@@ -23,6 +23,10 @@ class AppWindow;
 //                                      each time it leaves the view; removing
 //                                      is true only when popped or dismissed,
 //                                      never on a tab switch or when covered
+//   didRemoveFromParent                once each time it is popped or dismissed,
+//                                      after its disappear calls; also when it
+//                                      was out of view then (covered, or on a
+//                                      tab not shown) and so got none for it
 //
 // Lifetime: a screen lives while a container shows it or a ScreenHandle holds
 // it; when neither is left it is deleted on the next turn of the event loop.
@@ -38,6 +42,7 @@ public:
     virtual void viewDidAppear(bool /*animated*/) {}
     virtual void viewWillDisappear(bool /*removingFromParent*/) {}
     virtual void viewDidDisappear(bool /*removingFromParent*/) {}
+    virtual void didRemoveFromParent() {}
 
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_loaded; }
@@ -111,6 +116,9 @@ public:
     // Out of view and out of its container's widget tree; deleted when
     // nothing holds it.
     void leaveContainer();
+    // leaveContainer() for a screen popped or dismissed: it is told with
+    // didRemoveFromParent().
+    void removeFromContainer();
 
 Q_SIGNALS:
     void titleChanged(const QString &title);

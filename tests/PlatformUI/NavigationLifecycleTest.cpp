@@ -1,6 +1,7 @@
 #include "AppWindow.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
+#include "PresentationStyle.h"
 #include "RecordingScreen.h"
 #include "ScreenHandle.h"
 #include "TabBar.h"
@@ -53,9 +54,77 @@ TEST(NavigationLifecycle, PushThenPopCallsTheLifecycleInOrderAndRemovesOnlyOnPop
     s.log.clear();
     s.nav->popViewController();
     settleUi();
-    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "root.willAppear",
-                                  "second.didDisappear(removing)", "root.didAppear"}));
+    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "root.willAppear", "second.didDisappear(removing)",
+                                  "root.didAppear", "second.removed"}));
     EXPECT_EQ(s.log.filter("removing").size(), 2); // once will, once did: one removal
+}
+
+TEST(NavigationLifecycle, AScreenPoppedWhileOutOfViewIsToldOnceThatItIsRemovedAndIsReleased)
+{
+    // Each case pops "top" while the stack is out of view; "top" got its
+    // disappear calls when it went out of view, so the pop only tells it
+    // that it is removed.
+    struct Case {
+        const char *what;
+        std::function<void(Shown &, RecordingScreen *top)> hide;
+    };
+    const auto coverWith = [](PresentationStyle style) {
+        return [style](Shown &s, RecordingScreen *top) {
+            auto *cover = new RecordingScreen("cover", &s.log);
+            cover->setModalPresentationStyle(style);
+            top->present(cover);
+        };
+    };
+    const Case cases[] = {
+        {"covered full screen", coverWith(PresentationStyle::FullScreen)},
+        {"covered in its context", coverWith(PresentationStyle::CurrentContext)},
+        {"on a tab not shown",
+         [](Shown &s, RecordingScreen *) {
+             // The stack moves into the first tab; the second one is shown.
+             ScreenHandle<NavigationController> keep(s.nav); // while the window lets go of it
+             auto *tabs = new TabBarController;
+             s.window->setRootViewController(tabs);
+             settleUi();
+             tabs->setViewControllers({s.nav, new RecordingScreen("other", &s.log)});
+             settleUi();
+             settleUi();
+             tabs->setSelectedIndex(1);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Shown s;
+        bool deleted = false;
+        s.nav->setViewControllers({new RecordingScreen("root", &s.log)});
+        auto *top = new RecordingScreen("top", &s.log, [&] { deleted = true; });
+        s.nav->pushViewController(top);
+        settleUi();
+        c.hide(s, top);
+        settleUi();
+        ASSERT_FALSE(top->isAppeared());
+        ASSERT_FALSE(s.nav->isAppeared());
+
+        s.log.clear();
+        s.nav->popViewController();
+        settleUi();
+        EXPECT_EQ(s.log, QStringList({"top.removed"}));
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(s.nav->viewControllers().size(), 1);
+    }
+}
+
+TEST(NavigationLifecycle, ScreensTakenFromBelowTheTopAreToldThatTheyAreRemovedWithoutDisappearCalls)
+{
+    Shown s;
+    s.nav->setViewControllers({new RecordingScreen("root", &s.log)});
+    s.nav->pushViewController(new RecordingScreen("middle", &s.log));
+    s.nav->pushViewController(new RecordingScreen("top", &s.log));
+    settleUi();
+    s.log.clear();
+    s.nav->popToRootViewController();
+    settleUi();
+    EXPECT_EQ(s.log, (QStringList{"top.willDisappear(removing)", "root.willAppear", "top.didDisappear(removing)",
+                                  "root.didAppear", "middle.removed", "top.removed"}));
 }
 
 TEST(NavigationLifecycle, InputsSetRightAfterAPushArriveBeforeTheScreenLoads)

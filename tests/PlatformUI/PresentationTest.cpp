@@ -66,7 +66,7 @@ TEST(Presentation, CoveringStylesMakeThePresenterDisappearAndComeBackWithoutRemo
         EXPECT_EQ(s.root->presentedViewController(), nullptr); // state changes at once
         settleUi();
         EXPECT_EQ(s.log, (QStringList{"modal.willDisappear(removing)", "root.willAppear",
-                                      "modal.didDisappear(removing)", "root.didAppear"}));
+                                      "modal.didDisappear(removing)", "root.didAppear", "modal.removed"}));
     }
 }
 
@@ -83,7 +83,8 @@ TEST(Presentation, OverCurrentContextKeepsThePresenterOnScreen)
     s.log.clear();
     s.root->dismiss(); // the presenter may dismiss what it presents
     settleUi();
-    EXPECT_EQ(s.log, (QStringList{"dialog.willDisappear(removing)", "dialog.didDisappear(removing)"}));
+    EXPECT_EQ(s.log,
+              (QStringList{"dialog.willDisappear(removing)", "dialog.didDisappear(removing)", "dialog.removed"}));
 }
 
 TEST(Presentation, DismissCompletionRunsAfterTheScreenLeftAndItIsDeleted)
@@ -132,8 +133,8 @@ TEST(Presentation, AScreenCoveredByAnotherPresentationLeavesViewAndComesBackWhen
     s.log.clear();
     second->dismiss();
     settleUi();
-    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "first.willAppear",
-                                  "second.didDisappear(removing)", "first.didAppear"}));
+    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "first.willAppear", "second.didDisappear(removing)",
+                                  "first.didAppear", "second.removed"}));
     EXPECT_FALSE(s.root->isAppeared()); // still under the first one
 }
 
@@ -145,10 +146,31 @@ TEST(Presentation, DismissingACoveredScreenTakesDownBothAndUncoversOnlyWhatLiesU
 
     s.root->dismiss();
     settleUi();
-    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "root.willAppear",
-                                  "second.didDisappear(removing)", "root.didAppear"}));
+    // The covered one had its disappear calls when it was covered; it is
+    // still told that it is removed, once.
+    EXPECT_EQ(s.log, (QStringList{"second.willDisappear(removing)", "root.willAppear", "second.didDisappear(removing)",
+                                  "root.didAppear", "second.removed", "first.removed"}));
     EXPECT_EQ(s.root->presentedViewController(), nullptr);
     EXPECT_TRUE(s.root->isAppeared());
+}
+
+TEST(Presentation, ADismissalAskedAgainBeforeTheFirstTookEffectTellsTheScreenOnce)
+{
+    Stage s;
+    auto *modal = new RecordingScreen("modal", &s.log);
+    ScreenHandle<RecordingScreen> held(modal); // as its view coordinator holds it
+    s.root->present(modal);
+    settleUi();
+    s.log.clear();
+    // Dismissed, presented again and dismissed again, all within one turn.
+    modal->dismiss();
+    s.root->present(modal);
+    modal->dismiss();
+    settleUi();
+    EXPECT_EQ(s.log.count("modal.removed"), 1);
+    EXPECT_EQ(s.root->presentedViewController(), nullptr);
+    EXPECT_TRUE(s.root->isAppeared());
+    EXPECT_FALSE(modal->isVisible());
 }
 
 TEST(Presentation, AScreenWhosePresenterIsGoneCanStillBeDismissed)
@@ -185,6 +207,7 @@ TEST(Presentation, AScreenWhosePresenterGoesBeforeItComesUpIsNeverShownAndIsRele
     settleUi();
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(s.log.contains("modal.didLoad"));
+    EXPECT_EQ(s.log.count("modal.removed"), 1); // whoever presented it learns that it went
 }
 
 TEST(Presentation, PresentingAScreenThatIsAlreadyUpDoesNothing)

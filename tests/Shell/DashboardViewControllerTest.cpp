@@ -1,4 +1,5 @@
 #include "AdConfiguration.h"
+#include "AlertController.h"
 #include "AppWindow.h"
 #include "ConsoleLog.h"
 #include "Constants.h"
@@ -10,6 +11,8 @@
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
+#include "PDFCategoryCell.h"
+#include "PDFFolderActions.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraPDFDashboardViewController.h"
 #include "TempRoot.h"
@@ -20,10 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 using namespace dashboardtest;
 
@@ -161,6 +168,31 @@ TEST_F(DashboardTest, AnEmptyDatabaseShowsAllFormsWithZeroAndTheHintAfterOneSeco
     leaveAndComeBack();
     MainScheduler::advance(1.01);
     EXPECT_EQ(toastTexts(), QStringList({hint}));
+}
+
+TEST_F(DashboardTest, AHintDueAfterTheScreenIsGoneIsDropped)
+{
+    struct Case {
+        const char *what;
+        std::function<ViewController *()> start;
+    };
+    const Case cases[] = {
+        {"forms dashboard", [this] { return start<PeloraDashboardViewController>(tab); }},
+        {"PDF dashboard", [this] { return start<PeloraPDFDashboardViewController>(tab); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<ViewController> screen = c.start();
+        MainScheduler::advance(0.5);
+        // Its coordinator and its stack let go of it before the hint is due.
+        child.reset();
+        navigation->setViewControllers({new ViewController});
+        settleUi();
+        ASSERT_TRUE(screen.isNull());
+        MainScheduler::advance(1.0);
+        settleUi();
+        EXPECT_TRUE(toastTexts().isEmpty());
+    }
 }
 
 TEST_F(DashboardTest, TemplateTilesFollowAllFormsInCodePointOrderAndNoHintIsShown)
@@ -336,6 +368,39 @@ TEST_F(DashboardTest, ADeletedFolderReportedThroughTheGridStoreLeavesTheGridAtOn
     const auto after = store->subscribers();
     EXPECT_EQ(std::count(after.begin(), after.end(), subscriber), 0);
     store->dispatch(DeletedAction(true, IndexPath()));
+}
+
+TEST_F(DashboardTest, DeletingAFolderThroughItsTileMenuRemovesItFromDiskAndFromTheGridAtOnce)
+{
+    PDFFolderActions::setShared(nullptr); // the real folder actions
+    makePDFFolder("Invoices", {"a.pdf"});
+    makePDFFolder("Receipts", {"b.pdf"});
+    auto *screen = start<PeloraPDFDashboardViewController>(tab);
+    PeloraPDFDashboardViewController::Grid *grid = screen->gridView();
+    ASSERT_EQ(shownTiles(grid), QStringList({"Invoices=1", "Receipts=1"}));
+
+    QTest::mouseClick(grid->cellAt(0)->moreButton, Qt::LeftButton);
+    QPushButton *remove = nullptr;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->isVisible() && button->text() == "Delete")
+            remove = button;
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    MainScheduler::advance(0.0); // the confirmation comes up on the next turn
+    settleUi();
+    AlertController *alert = AlertController::presentedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->alertTitle(), "Confirm delete");
+    ASSERT_TRUE(alert->pressAction("Delete"));
+
+    // At once, before any event is processed.
+    EXPECT_FALSE(QFileInfo::exists(root.documents() + "/PDF/Invoices"));
+    EXPECT_TRUE(QFileInfo::exists(root.documents() + "/PDF/Receipts/b.pdf"));
+    EXPECT_EQ(shownTiles(grid), QStringList({"Receipts=1"}));
+    EXPECT_EQ(grid->numberOfItems(), 1);
+    settleUi();
+    EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+    EXPECT_EQ(grid->cellAt(0)->lblCategory->text(), "Receipts PDF");
 }
 
 TEST_F(DashboardTest, APDFTileTapAsksForThatFolderAndThePlusButtonForANewFolder)

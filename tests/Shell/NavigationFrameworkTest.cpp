@@ -15,8 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -69,6 +75,29 @@ TEST(NavigationFramework, TheDecoratorStartMakesTheTabBarTheWindowRoot)
     EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
 }
 
+TEST(NavigationFramework, ThePlaceholderScreensPaintTheirPlainColours)
+{
+    struct Case {
+        const char *what;
+        std::function<ViewController *()> make;
+        QString colour;
+    };
+    const Case cases[] = {
+        {"Tab1ViewController1", [] { return new Tab1ViewController1; }, "#ff0000"},
+        {"Tab1ViewController2", [] { return new Tab1ViewController2; }, "#800080"},
+        {"Tab2ViewController1", [] { return new Tab2ViewController1; }, "#ffff00"},
+        {"Tab2ViewController2", [] { return new Tab2ViewController2; }, "#00ff00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ViewController> screen(c.make());
+        screen->resize(390, 844);
+        screen->loadViewIfNeeded();
+        // A corner, away from the "Push" button.
+        EXPECT_EQ(screen->grab().toImage().pixelColor(10, 10).name(), c.colour);
+    }
+}
+
 TEST(NavigationFramework, PushThenBackReportsTheClosingOnceAndReleasesTheScreen)
 {
     TwoTabs t;
@@ -90,6 +119,90 @@ TEST(NavigationFramework, PushThenBackReportsTheClosingOnceAndReleasesTheScreen)
     EXPECT_EQ(t.one->closedReports, 1);
     EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
     EXPECT_TRUE(console.contains("Tab1ViewController2 denint"));
+}
+
+TEST(NavigationFramework, AChildScreenClosedInOrOutOfViewReportsOnceAndItsChildCoordinatorGoes)
+{
+    struct Case {
+        const char *what;
+        PresentationStyle opened; // CurrentContext: pushed; FullScreen: presented
+        std::function<void(TwoTabs &, ViewController *screen, QStringList *log)> hide;
+    };
+    const auto coverWith = [](PresentationStyle style) {
+        return [style](TwoTabs &, ViewController *screen, QStringList *log) {
+            auto *cover = new RecordingScreen("cover", log);
+            cover->setModalPresentationStyle(style);
+            screen->present(cover);
+        };
+    };
+    const auto nothing = [](TwoTabs &, ViewController *, QStringList *) {};
+    const Case cases[] = {
+        {"popped in view", PresentationStyle::CurrentContext, nothing},
+        {"popped under a presentation in its context", PresentationStyle::CurrentContext,
+         coverWith(PresentationStyle::CurrentContext)},
+        {"popped under a full-screen presentation", PresentationStyle::CurrentContext,
+         coverWith(PresentationStyle::FullScreen)},
+        {"popped on a tab not shown", PresentationStyle::CurrentContext,
+         [](TwoTabs &t, ViewController *, QStringList *) { t.decorator->tabBarController()->setSelectedIndex(1); }},
+        {"dismissed in view", PresentationStyle::FullScreen, nothing},
+        {"dismissed under a presentation of its own", PresentationStyle::FullScreen,
+         coverWith(PresentationStyle::FullScreen)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoTabs t;
+        ConsoleLog::Capture console;
+        QStringList log;
+        const bool pushed = c.opened == PresentationStyle::CurrentContext;
+        auto child = ViewCoordinator<Tab1ViewController2>::make(t.navOne(), t.one, c.opened);
+        QPointer<Tab1ViewController2> screen = child->viewController();
+        t.one->coordinator()->addChildCoordinator(child);
+        pushed ? child->push() : child->present();
+        settleUi();
+        ASSERT_TRUE(screen->isAppeared());
+        c.hide(t, screen, &log);
+        settleUi();
+
+        pushed ? child->pop() : child->dismiss();
+        child.reset(); // the tab's decorator holds it alone now
+        settleUi();
+        EXPECT_EQ(t.one->closedReports, 1);
+        EXPECT_EQ(t.one->coordinator()->childCoordinators().size(), 1u);
+        EXPECT_TRUE(screen.isNull());
+        EXPECT_EQ(console.lines().count("Tab1ViewController2 denint"), 1);
+
+        // What was put over it can still go, and the tab comes back.
+        for (ViewController *cover : t.window.findChildren<ViewController *>("cover"))
+            cover->dismiss();
+        t.decorator->tabBarController()->setSelectedIndex(0);
+        settleUi();
+        EXPECT_EQ(t.navOne()->viewControllers().size(), 1);
+        EXPECT_TRUE(t.navOne()->topViewController()->isAppeared());
+        EXPECT_EQ(t.one->closedReports, 1);
+    }
+}
+
+TEST(NavigationFramework, PoppingAChildFromTheMiddleOfTheStackTakesItAndEverythingAboveItOff)
+{
+    TwoTabs t;
+    ConsoleLog::Capture console;
+    t.one->pushTapped(nullptr);
+    t.one->pushTapped(nullptr);
+    settleUi();
+    const auto &children = t.one->coordinator()->childCoordinators();
+    ASSERT_EQ(children.size(), 3u);
+    ASSERT_EQ(t.navOne()->viewControllers().size(), 3);
+    ViewController *root = t.navOne()->viewControllers().first();
+    const std::shared_ptr<CoordinatorClient> rootChild = children[0];
+
+    children[1]->pop(); // the stack changes on the next turn
+    settleUi();
+    EXPECT_EQ(t.navOne()->viewControllers(), QList<ViewController *>({root}));
+    EXPECT_TRUE(root->isAppeared());
+    // Both screens taken off report their closing, once each.
+    EXPECT_EQ(t.one->closedReports, 2);
+    EXPECT_EQ(t.one->coordinator()->childCoordinators(), std::vector<std::shared_ptr<CoordinatorClient>>({rootChild}));
+    EXPECT_EQ(console.lines().count("Tab1ViewController2 denint"), 2);
 }
 
 TEST(NavigationFramework, RemovingNoneOrAnUnknownChildChangesNothing)

@@ -1,5 +1,6 @@
 #include "AppWindow.h"
 #include "Color.h"
+#include "ImageAssets.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
 #include "PeloraDashboardViewController.h"
@@ -55,6 +56,11 @@ QColor drawnColor(const QIcon &icon)
     return {};
 }
 
+QImage drawn(const QIcon &icon)
+{
+    return icon.pixmap(64, 64).toImage();
+}
+
 } // namespace
 
 TEST(TabCoordinator, FiveTabsInBarOrderWithTheirTitlesImagesAndRoots)
@@ -66,15 +72,28 @@ TEST(TabCoordinator, FiveTabsInBarOrderWithTheirTitlesImagesAndRoots)
     struct Expected {
         std::function<bool(const std::shared_ptr<MainCoordinateClient> &)> isType;
         QString title;
+        QString image;
         QMargins insets;
     };
     const Expected expected[] = {
-        {[](const auto &c) { return std::dynamic_pointer_cast<TabOneCoordinator>(c) != nullptr; }, " Pelora Forms", {}},
-        {[](const auto &c) { return std::dynamic_pointer_cast<TabThreeCoordinator>(c) != nullptr; }, "PDFs",
+        {[](const auto &c) { return std::dynamic_pointer_cast<TabOneCoordinator>(c) != nullptr; },
+         " Pelora Forms",
+         "doc",
+         {}},
+        {[](const auto &c) { return std::dynamic_pointer_cast<TabThreeCoordinator>(c) != nullptr; }, "PDFs", "pdf",
          QMargins(0, 3, 0, -3)},
-        {[](const auto &c) { return std::dynamic_pointer_cast<TabTwoCoordinator>(c) != nullptr; }, "Build Forms", {}},
-        {[](const auto &c) { return std::dynamic_pointer_cast<TabFourCoordinator>(c) != nullptr; }, "Settings", {}},
-        {[](const auto &c) { return std::dynamic_pointer_cast<TabFiveCoordinator>(c) != nullptr; }, "Demo", {}},
+        {[](const auto &c) { return std::dynamic_pointer_cast<TabTwoCoordinator>(c) != nullptr; },
+         "Build Forms",
+         "formbuilder",
+         {}},
+        {[](const auto &c) { return std::dynamic_pointer_cast<TabFourCoordinator>(c) != nullptr; },
+         "Settings",
+         "settings",
+         {}},
+        {[](const auto &c) { return std::dynamic_pointer_cast<TabFiveCoordinator>(c) != nullptr; },
+         "Demo",
+         "video",
+         {}},
     };
     const QList<ViewController *> tabs = t.bar()->viewControllers();
     ASSERT_EQ(tabs.size(), 5);
@@ -90,6 +109,12 @@ TEST(TabCoordinator, FiveTabsInBarOrderWithTheirTitlesImagesAndRoots)
         // Light grey when not selected, the app colour when selected.
         EXPECT_EQ(drawnColor(navigation->tabBarItem().image), QColor(170, 170, 170));
         EXPECT_EQ(drawnColor(navigation->tabBarItem().selectedImage), appBlueColor());
+        // Its own image, in both looks.
+        ASSERT_TRUE(ImageAssets::exists(expected[i].image));
+        EXPECT_EQ(drawn(navigation->tabBarItem().image),
+                  drawn(ImageAssets::tintedIcon(expected[i].image, QColor(170, 170, 170))));
+        EXPECT_EQ(drawn(navigation->tabBarItem().selectedImage),
+                  drawn(ImageAssets::tintedIcon(expected[i].image, appBlueColor())));
         // Each tab starts on its own root screen, held by one child coordinator.
         ASSERT_EQ(navigation->viewControllers().size(), 1);
         EXPECT_EQ(children[i]->coordinator()->childCoordinators().size(), 1u);

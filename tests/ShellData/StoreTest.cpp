@@ -158,3 +158,37 @@ TEST(Store, ADestroyedSubscriberIsNeverCalledEvenWithoutUnsubscribing)
     store->dispatch(DeletedAction(true, IndexPath()));
     EXPECT_EQ(log, QStringList({"keeper+", "fresh+"}));
 }
+
+TEST(Store, TheSharedGridStoreStartsAFreshStateAndKeepsTheLastDeletionsValuesThroughDispatch)
+{
+    const std::shared_ptr<Store> store = GridViewReducer::shared().store();
+    ASSERT_TRUE(store);
+    // Other tests share this store: its state is put back as it was.
+    struct Restore {
+        std::shared_ptr<Store> store;
+        std::shared_ptr<const ReduxState> state = store->state();
+        ~Restore() { store->setState(state); }
+    } restore{store};
+    QStringList log;
+    LoggingSubscriber a("a", &log);
+    store->subscribe(&a);
+
+    // A first dispatch of another action, from no state or a foreign one.
+    for (const std::shared_ptr<const ReduxState> &start :
+         {std::shared_ptr<const ReduxState>(), std::shared_ptr<const ReduxState>(std::make_shared<OtherState>())}) {
+        store->setState(start);
+        store->dispatch(OtherAction());
+        ASSERT_TRUE(gridState(*store));
+        EXPECT_FALSE(gridState(*store)->didSelectedState);
+        EXPECT_FALSE(gridState(*store)->indexPath.has_value());
+    }
+
+    // Two deletions: the second one's values, also where they are "less".
+    store->dispatch(DeletedAction(true, IndexPath{0, 1}));
+    store->dispatch(DeletedAction(false, IndexPath{2, 5}));
+    ASSERT_TRUE(gridState(*store));
+    EXPECT_FALSE(gridState(*store)->didSelectedState);
+    EXPECT_EQ(gridState(*store)->indexPath, (IndexPath{2, 5}));
+    EXPECT_EQ(log, QStringList({"a-", "a-", "a+", "a-"}));
+    store->unsubscribe(&a);
+}

@@ -8,7 +8,8 @@
 #include <functional>
 
 // A screen that writes each lifecycle call into a shared log as
-// "<name>.<call>", with the removing flag for the disappear calls.
+// "<name>.<call>", with the removing flag for the disappear calls, and
+// "<name>.removed" when it is popped or dismissed.
 class RecordingScreen : public ViewController {
 public:
     RecordingScreen(QString name, QStringList *log, std::function<void()> onDestroy = {})
@@ -28,6 +29,7 @@ public:
     void viewDidAppear(bool) override { add("didAppear"); }
     void viewWillDisappear(bool removing) override { add(removing ? "willDisappear(removing)" : "willDisappear"); }
     void viewDidDisappear(bool removing) override { add(removing ? "didDisappear(removing)" : "didDisappear"); }
+    void didRemoveFromParent() override { add("removed"); }
 
 private:
     void add(const char *call)

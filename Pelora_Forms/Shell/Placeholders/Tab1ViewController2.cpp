@@ -17,10 +17,8 @@ void Tab1ViewController2::viewDidLoad()
     setStyleSheet(QStringLiteral("Tab1ViewController2 { background: purple; }"));
 }
 
-void Tab1ViewController2::viewWillDisappear(bool removingFromParent)
+void Tab1ViewController2::didRemoveFromParent()
 {
-    if (!removingFromParent)
-        return;
     if (auto delegate = coordinatorDelegate())
         delegate->screenClosed(coordinator());
 }

@@ -19,5 +19,6 @@ public:
     ~Tab1ViewController2() override;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool removingFromParent) override;
+    // Reports the closing: popped or dismissed, in view or not.
+    void didRemoveFromParent() override;
 };

@@ -14,13 +14,11 @@ Tab2ViewController2::~Tab2ViewController2()
 
 void Tab2ViewController2::viewDidLoad()
 {
-    setStyleSheet(QStringLiteral("Tab2ViewController2 { background: green; }"));
+    setStyleSheet(QStringLiteral("Tab2ViewController2 { background: rgb(0, 255, 0); }"));
 }
 
-void Tab2ViewController2::viewWillDisappear(bool removingFromParent)
+void Tab2ViewController2::didRemoveFromParent()
 {
-    if (!removingFromParent)
-        return;
     if (auto delegate = coordinatorDelegate())
         delegate->screenClosed(coordinator());
 }

@@ -11,7 +11,7 @@ public:
     virtual void screenClosed(const std::shared_ptr<CoordinatorClient> &coordinator) = 0;
 };
 
-// Placeholder screen: green.
+// Placeholder screen: plain green (0, 255, 0).
 class Tab2ViewController2 : public ViewController, public CoordinateableView<Tab2ViewController2CoordinatorDelegate> {
     Q_OBJECT
 public:
@@ -19,5 +19,6 @@ public:
     ~Tab2ViewController2() override;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool removingFromParent) override;
+    // Reports the closing: popped or dismissed, in view or not.
+    void didRemoveFromParent() override;
 };
