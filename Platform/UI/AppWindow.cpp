@@ -56,7 +56,9 @@ void AppWindow::setRootViewController(ViewController *root)
     TransitionQueue::enqueue([self, old, next] {
         if (!self)
             return;
-        ViewController *from = (old && old->isAppeared()) ? old.data() : nullptr;
+        // Another container may have taken the old root in the meantime; then it is that container's.
+        const bool oldStillHere = old && old->parentWidget() == self;
+        ViewController *from = (oldStillHere && old->isAppeared()) ? old.data() : nullptr;
         ViewController *to = (next && self->m_visible && self->m_root == next) ? next.data() : nullptr;
         if (next && self->m_root == next) {
             next->loadViewIfNeeded();
@@ -64,7 +66,7 @@ void AppWindow::setRootViewController(ViewController *root)
             next->raise();
         }
         ViewController::transition(from, to);
-        if (old && old != self->m_root)
+        if (oldStillHere && old != self->m_root)
             old->leaveContainer();
     });
 }

@@ -221,6 +221,26 @@ TEST(NavigationLifecycle, TabSwitchDisappearsWithoutRemovingAndCoveredScreensAre
     EXPECT_EQ(log, (QStringList{"b.willDisappear", "a.willAppear", "b.didDisappear", "a.didAppear"}));
 }
 
+TEST(NavigationLifecycle, AFormerRootTakenIntoAnotherContainerStaysThere)
+{
+    QStringList log;
+    AppWindow window;
+    auto *first = new RecordingScreen("first", &log);
+    window.setRootViewController(first);
+    window.show();
+    settleUi();
+    // In one turn: a new root, and the old one becomes its first tab.
+    auto *tabs = new TabBarController;
+    window.setRootViewController(tabs);
+    tabs->setViewControllers({first, new RecordingScreen("second", &log)});
+    settleUi();
+    EXPECT_EQ(first->parentViewController(), tabs);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->isAppeared());
+    EXPECT_FALSE(log.contains("first.removed"));
+    EXPECT_EQ(log.count("first.willAppear"), log.count("first.willDisappear") + 1) << log.join(", ").toStdString();
+}
+
 TEST(NavigationLifecycle, ScreensInAnUnselectedTabGetNoCallsUntilTheirTabShows)
 {
     QStringList log;
