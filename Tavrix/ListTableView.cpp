@@ -314,7 +314,19 @@ void ListTableView::layoutPass()
     // Past the end (rows went away): nothing here; the range below brings
     // the view back and a second pass fills it.
     const int first = rowAtContentY(top);
-    if (viewHeight > 0 && width > 0 && first >= 0) {
+    const bool drawable = viewHeight > 0 && width > 0 && first >= 0;
+    // Rows that left the view give back their cells first, so the rows that
+    // come in reuse them.
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        const int row = it.key();
+        if (!drawable || row < first || offsetOf(row) - top >= viewHeight) {
+            recycleRow(it.value());
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (drawable) {
         const int estimateBefore = m_estimatedHeight;
         for (int row = first; row < m_rowCount; ++row) {
             if (offsetOf(row) - top >= viewHeight)

@@ -83,6 +83,10 @@ void VistrelBase::layoutTable()
     }
     if (box->indexOf(table) < 0)
         box->addWidget(table);
+    // Shown and sized now, not a turn later (as the layout would), so rows
+    // given right after loading are laid out at once.
+    table->show();
+    box->activate();
 }
 
 void VistrelBase::listReload()
