@@ -8,8 +8,7 @@ namespace Tavrix {
 
 // Configures one cell with one row, at once when made. The row is handed to
 // the cell as the cell's DataType, or as nothing when it is not one.
-template <typename T, typename U>
-class CellConfigurator {
+template <typename T, typename U> class CellConfigurator {
 public:
     CellConfigurator(std::shared_ptr<U> item, T *cell) : item(std::move(item)), cell(cell) { configure(); }
     virtual ~CellConfigurator() = default;

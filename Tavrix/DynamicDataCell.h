@@ -9,8 +9,7 @@ namespace Tavrix {
 // and gets nullptr when the row cannot be shown as a DataType.
 // buttonPressedAction is the cell's own callback for a button inside it; the
 // list neither reads nor sets it.
-template <typename Data>
-class DynamicDataCell {
+template <typename Data> class DynamicDataCell {
 public:
     using DataType = Data;
 

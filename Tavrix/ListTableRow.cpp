@@ -13,9 +13,7 @@ namespace {
 const QColor selectedBackground(209, 209, 214);
 } // namespace
 
-ListTableRow::ListTableRow(QWidget *parent) : QWidget(parent)
-{
-}
+ListTableRow::ListTableRow(QWidget *parent) : QWidget(parent) {}
 
 void ListTableRow::setRow(int row)
 {

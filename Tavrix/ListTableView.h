@@ -183,7 +183,7 @@ private:
 
     int m_rowCount = 0;
     int m_rowHeight = automaticDimension;
-    std::vector<int> m_heights;     // measured height, -1 while only estimated
+    std::vector<int> m_heights;            // measured height, -1 while only estimated
     mutable std::vector<qint64> m_offsets; // top of each row, and the end
     mutable int m_offsetsValidUpTo = 0;    // m_offsets[0..this] are right
     int m_estimatedHeight = defaultRowHeight;

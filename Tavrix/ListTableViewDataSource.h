@@ -21,8 +21,7 @@ namespace Tavrix {
 // cell of class T dequeued under T's plain class name and configured with
 // its row. A dequeue that gives nothing, or something that is not a T, gives
 // a plain empty cell in that row.
-template <typename T, typename U>
-class ListTableViewDataSource : public TableViewDataSource {
+template <typename T, typename U> class ListTableViewDataSource : public TableViewDataSource {
 public:
     explicit ListTableViewDataSource(WeakDelegate<ListDataSource> delegate) : delegate(std::move(delegate)) {}
 

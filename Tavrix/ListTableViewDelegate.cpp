@@ -60,18 +60,18 @@ SwipeActionsConfiguration ListTableViewDelegate::makeSwipeActions(const IndexPat
     const ContextualAction deleteAction =
         makeAction(Style::Destructive, QStringLiteral("Delete"), QStringLiteral("trash"), destructiveColor(),
                    QStringLiteral("index path of delete: "), indexPath, &ListDelegates::deleteRow);
-    const ContextualAction copyAction = makeAction(Style::Normal, QStringLiteral("Copy"), QStringLiteral("copy"), blue,
-                                                   QStringLiteral("index path of copy: "), indexPath,
-                                                   &ListDelegates::copyRow);
+    const ContextualAction copyAction =
+        makeAction(Style::Normal, QStringLiteral("Copy"), QStringLiteral("copy"), blue,
+                   QStringLiteral("index path of copy: "), indexPath, &ListDelegates::copyRow);
     const ContextualAction emailAction =
         makeAction(Style::Normal, QStringLiteral("Email"), QStringLiteral("email"), blue,
                    QStringLiteral("index path of edit: "), indexPath, &ListDelegates::emailRow);
     const ContextualAction renameAction =
         makeAction(Style::Normal, QStringLiteral("Rename"), QStringLiteral("edit"), blue,
                    QStringLiteral("index path of edit: "), indexPath, &ListDelegates::editRow);
-    const ContextualAction moreAction = makeAction(Style::Normal, QStringLiteral("More"), QStringLiteral("more"), blue,
-                                                   QStringLiteral("index path of sync: "), indexPath,
-                                                   &ListDelegates::moreRow);
+    const ContextualAction moreAction =
+        makeAction(Style::Normal, QStringLiteral("More"), QStringLiteral("more"), blue,
+                   QStringLiteral("index path of sync: "), indexPath, &ListDelegates::moreRow);
 
     // A position the rows of this delegate do not reach (a row dropped in
     // from elsewhere since) is treated as a row with neither field.

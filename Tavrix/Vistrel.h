@@ -41,8 +41,8 @@ namespace Tavrix {
 // is none, by T(QWidget *parent). U is the row class: ListUIModel or a class
 // derived from it.
 template <typename T, typename U = ListUIModel>
-    requires std::derived_from<T, QWidget> && std::derived_from<T, DynamicDataCell<typename T::DataType>> &&
-             std::derived_from<U, ListUIModel>
+requires std::derived_from<T, QWidget> && std::derived_from<T, DynamicDataCell<typename T::DataType>> &&
+    std::derived_from<U, ListUIModel>
 class Vistrel : public VistrelBase {
 public:
     using Row = std::shared_ptr<U>;

@@ -142,8 +142,7 @@ QString VistrelBase::describeRows(const QList<ListUIModelPtr> &rows)
     QStringList items;
     items.reserve(rows.size());
     for (const ListUIModelPtr &row : rows)
-        items.append(QStringLiteral("<Tavrix.ListUIModel: 0x%1>")
-                         .arg(reinterpret_cast<quintptr>(row.get()), 0, 16));
+        items.append(QStringLiteral("<Tavrix.ListUIModel: 0x%1>").arg(reinterpret_cast<quintptr>(row.get()), 0, 16));
     return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 

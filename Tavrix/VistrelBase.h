@@ -30,7 +30,10 @@ class ListViewDropDelegate;
 // It is a plain widget: the embedding screen puts it in its own view and
 // calls loadViewIfNeeded() where the list is to load (at the latest the list
 // loads when first shown).
-class VistrelBase : public QWidget, public ListDelegates, public ListDataSource, public DragDelegates,
+class VistrelBase : public QWidget,
+                    public ListDelegates,
+                    public ListDataSource,
+                    public DragDelegates,
                     public DropDelegates {
     Q_OBJECT
 public:
@@ -88,8 +91,7 @@ protected:
     virtual void viewDidLoad();
     void showEvent(QShowEvent *event) override;
 
-    template <typename Interface>
-    WeakDelegate<Interface> weakSelf()
+    template <typename Interface> WeakDelegate<Interface> weakSelf()
     {
         return WeakDelegate<Interface>(this, static_cast<Interface *>(this));
     }

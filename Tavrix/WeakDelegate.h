@@ -7,8 +7,7 @@ namespace Tavrix {
 
 // A weak reference to a delegate interface implemented by a QObject (the
 // list screen): it reads as null once that object is gone.
-template <typename Interface>
-class WeakDelegate {
+template <typename Interface> class WeakDelegate {
 public:
     WeakDelegate() = default;
     WeakDelegate(QObject *owner, Interface *delegate) : m_owner(owner), m_delegate(owner ? delegate : nullptr) {}

@@ -218,8 +218,7 @@ void ScrollOnePageAndPaint(benchmark::State &state)
         samples.add(elapsed);
     }
     samples.report(state);
-    state.counters["cells"] =
-        static_cast<double>(list->listTableView()->findChildren<QLabel *>().size() / 2);
+    state.counters["cells"] = static_cast<double>(list->listTableView()->findChildren<QLabel *>().size() / 2);
 }
 BENCHMARK(ScrollOnePageAndPaint)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -142,7 +142,7 @@ public:
         if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
             if (error)
                 *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                       : QStringLiteral("not a JSON object");
+                                                                      : QStringLiteral("not a JSON object");
             return nullptr;
         }
         return decode(document.object(), error);

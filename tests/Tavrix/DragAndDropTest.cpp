@@ -193,9 +193,9 @@ TEST(DragAndDropTest, RowMissingAFieldAddsNothingToARunningDrag)
 TEST(DragAndDropTest, PayloadIsANewRowWithDefaultsAndNoFormFields)
 {
     DragFixture f;
-    auto full = std::make_shared<ListUIModel>(QStringLiteral("Site"), QStringLiteral("Text box"),
-                                              QStringList{"a", "b"}, QStringLiteral("id"), QStringLiteral("T"),
-                                              QStringLiteral("Yes"), QStringLiteral("Form"), 0.5);
+    auto full = std::make_shared<ListUIModel>(QStringLiteral("Site"), QStringLiteral("Text box"), QStringList{"a", "b"},
+                                              QStringLiteral("id"), QStringLiteral("T"), QStringLiteral("Yes"),
+                                              QStringLiteral("Form"), 0.5);
     auto sparse = std::make_shared<ListUIModel>(QStringLiteral("Only name"), QString());
     sparse->inputType.reset();
     sparse->formName = QStringLiteral("Form");
@@ -205,17 +205,18 @@ TEST(DragAndDropTest, PayloadIsANewRowWithDefaultsAndNoFormFields)
     QByteArray fullPayload;
     QByteArray sparsePayload;
     f.dragRow(0, 20, [&](QDrag *drag) { fullPayload = drag->mimeData()->data(ListUIModel::dataTypeIdentifier()); });
-    f.dragRow(1, -20,
-              [&](QDrag *drag) { sparsePayload = drag->mimeData()->data(ListUIModel::dataTypeIdentifier()); });
+    f.dragRow(1, -20, [&](QDrag *drag) { sparsePayload = drag->mimeData()->data(ListUIModel::dataTypeIdentifier()); });
     ASSERT_EQ(f.dragsStarted, 2);
     EXPECT_GT(fullPayload.count('\n'), 3); // pretty-printed
 
     const QJsonObject fullJson = QJsonDocument::fromJson(fullPayload).object();
-    EXPECT_EQ(fullJson.keys(), (QStringList{"inputType", "isMandatory", "name", "options", "primaryId", "templateName"}));
+    EXPECT_EQ(fullJson.keys(),
+              (QStringList{"inputType", "isMandatory", "name", "options", "primaryId", "templateName"}));
     EXPECT_EQ(fullJson.value("options").toArray().size(), 2);
 
     const QJsonObject sparseJson = QJsonDocument::fromJson(sparsePayload).object();
-    EXPECT_EQ(sparseJson.keys(), (QStringList{"inputType", "isMandatory", "name", "options", "primaryId", "templateName"}));
+    EXPECT_EQ(sparseJson.keys(),
+              (QStringList{"inputType", "isMandatory", "name", "options", "primaryId", "templateName"}));
     EXPECT_EQ(sparseJson.value("name").toString(), QStringLiteral("Only name"));
     for (const char *key : {"inputType", "isMandatory", "primaryId", "templateName"})
         EXPECT_EQ(sparseJson.value(QLatin1String(key)), QJsonValue(QString())) << key;

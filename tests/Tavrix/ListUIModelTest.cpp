@@ -44,9 +44,9 @@ TEST(ListUIModelTest, EncodingWritesOnlyPresentFields)
     EXPECT_EQ(nameOnly.value("inputType"), QJsonValue(QString()));
     EXPECT_TRUE(nameOnly.value("inputType").isString());
 
-    const QJsonObject all = encoded(ListUIModel(QStringLiteral("n"), QStringLiteral("t"), QStringList{"x"},
-                                                QStringLiteral("p"), QStringLiteral("tn"), QStringLiteral("No"),
-                                                QStringLiteral("f"), 1.0));
+    const QJsonObject all =
+        encoded(ListUIModel(QStringLiteral("n"), QStringLiteral("t"), QStringList{"x"}, QStringLiteral("p"),
+                            QStringLiteral("tn"), QStringLiteral("No"), QStringLiteral("f"), 1.0));
     EXPECT_EQ(all.keys().size(), 8);
     EXPECT_EQ(all.value("options"), QJsonValue(QJsonArray{"x"}));
     EXPECT_EQ(all.value("progress").toDouble(), 1.0);

@@ -91,8 +91,8 @@ TEST(RowActionsTest, ActionSetFollowsTheRow)
 
 TEST(RowActionsTest, ActionsHaveTheirStylesColoursAndImages)
 {
-    Tavrix::ListTableViewDelegate delegate({}, {rowWith(QStringLiteral("a.pdf"), std::nullopt),
-                                                rowWith(QStringLiteral("f"), QStringLiteral("f"))});
+    Tavrix::ListTableViewDelegate delegate(
+        {}, {rowWith(QStringLiteral("a.pdf"), std::nullopt), rowWith(QStringLiteral("f"), QStringLiteral("f"))});
     QList<Tavrix::ContextualAction> actions = delegate.makeSwipeActions({0, 0}).actions;
     actions.append(delegate.makeSwipeActions({0, 1}).actions.at(1)); // Copy
     const QColor blue(18, 26, 140);
@@ -269,7 +269,8 @@ TEST(RowActionsTest, ActionsOfAGoneScreenOnlyTraceAndComplete)
 TEST(RowActionsTest, DeleteThatRefreshesTheListFromItsButtonIsSafe)
 {
     ListHost<> host;
-    QList<ListUIModelPtr> rows = {rowWith(QStringLiteral("A"), std::nullopt), rowWith(QStringLiteral("B"), std::nullopt)};
+    QList<ListUIModelPtr> rows = {rowWith(QStringLiteral("A"), std::nullopt),
+                                  rowWith(QStringLiteral("B"), std::nullopt)};
     host.show(rows);
     host.list->deleteAction = [&](const IndexPath &path) {
         rows.removeAt(path.row);

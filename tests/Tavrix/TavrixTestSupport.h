@@ -76,8 +76,7 @@ inline QStringList namesOf(const QList<ListUIModelPtr> &rows)
 }
 
 // A phone-sized window holding one list, as a screen embeds it.
-template <typename Cell = FakeCell>
-struct ListHost {
+template <typename Cell = FakeCell> struct ListHost {
     using List = Tavrix::Vistrel<Cell>;
 
     ListHost()
