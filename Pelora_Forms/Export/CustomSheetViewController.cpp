@@ -73,8 +73,8 @@ void CustomSheetViewController::viewDidLoad()
     closeFont.setPixelSize(16);
     closeFont.setBold(true);
     m_closeButton->setFont(closeFont);
-    m_closeButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-                                     .arg(appBlueColor().name()));
+    m_closeButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(appBlueColor().name()));
     connect(m_closeButton, &QPushButton::clicked, this, &CustomSheetViewController::dismissSheet);
     m_stackView->addWidget(m_closeButton, 0, Qt::AlignHCenter);
 

@@ -100,7 +100,7 @@ void GoogleSiginInButtonView::resizeEvent(QResizeEvent *event)
 void GoogleSiginInButtonView::updateTitle()
 {
     setTitleText(GoogleSheetsHandler::shared().signedInState() == GoogleSignedInState::signedIn ? signedInTitle()
-                                                                                              : signedOutTitle());
+                                                                                                : signedOutTitle());
 }
 
 void GoogleSiginInButtonView::registerAuthHandler()
@@ -117,7 +117,8 @@ void GoogleSiginInButtonView::registerAuthHandler()
 QSize GoogleSiginInButtonView::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(m_image.width() + 20 + metrics.horizontalAdvance(text()), std::max(m_image.height(), metrics.height()));
+    return QSize(m_image.width() + 20 + metrics.horizontalAdvance(text()),
+                 std::max(m_image.height(), metrics.height()));
 }
 
 void GoogleSiginInButtonView::paintEvent(QPaintEvent *)

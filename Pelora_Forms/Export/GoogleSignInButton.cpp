@@ -45,5 +45,6 @@ void GoogleSignInButton::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(QColor(0x3c, 0x40, 0x43));
     const QRect titleRect(left + markSide + gap, 0, width() - left - markSide - gap - 12, height());
-    p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(text(), Qt::ElideRight, titleRect.width()));
+    p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
+               metrics.elidedText(text(), Qt::ElideRight, titleRect.width()));
 }

@@ -62,8 +62,9 @@ TEST_F(GoogleSheetsExportTest, TheFirstExportMakesTheSpreadsheetTheSheetTheHeade
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(results[0].succeeded);
     EXPECT_EQ(results[0].title, "Success");
-    EXPECT_EQ(results[0].message, "Form successfully submitted and saved to Google Sheets. Go to sheet 'Pelora Forms' -> "
-                                  "'Inspection' created in your Google Drive root folder");
+    EXPECT_EQ(results[0].message,
+              "Form successfully submitted and saved to Google Sheets. Go to sheet 'Pelora Forms' -> "
+              "'Inspection' created in your Google Drive root folder");
 
     EXPECT_EQ(session.server.sheetsRoutes(), QList<Route>({Route::Create, Route::AddSheet, Route::ValuesBatchUpdate,
                                                            Route::ValuesBatchUpdate, Route::Append}));
@@ -75,9 +76,10 @@ TEST_F(GoogleSheetsExportTest, TheFirstExportMakesTheSpreadsheetTheSheetTheHeade
     EXPECT_EQ(session.server.spreadsheets[id].title, "Pelora Forms");
 
     const QJsonObject addSheet = session.server.requests(Route::AddSheet)[0].json();
-    EXPECT_EQ(addSheet, QJsonObject({{"requests", QJsonArray{QJsonObject{
-                                                      {"addSheet", QJsonObject{{"properties",
-                                                                                QJsonObject{{"title", "Inspection"}}}}}}}}}));
+    EXPECT_EQ(addSheet,
+              QJsonObject({{"requests",
+                            QJsonArray{QJsonObject{
+                                {"addSheet", QJsonObject{{"properties", QJsonObject{{"title", "Inspection"}}}}}}}}}));
 
     const QList<FakeHttpRequest> writes = session.server.requests(Route::ValuesBatchUpdate);
     const QJsonObject clear = writes[0].json();
@@ -138,12 +140,8 @@ TEST_F(GoogleSheetsExportTest, TheStoredSpreadsheetIsReplacedOnlyWhenGoogleSaysI
         bool replaced;
     };
     const QList<Case> cases{
-        {"deleted", 404, 1, true},
-        {"no longer ours", 403, 1, true},
-        {"server error", 500, 1, false},
-        {"rate limited", 429, 1, false},
-        {"token refused twice", 401, 2, false},
-        {"unavailable", 503, 1, false},
+        {"deleted", 404, 1, true},       {"no longer ours", 403, 1, true},       {"server error", 500, 1, false},
+        {"rate limited", 429, 1, false}, {"token refused twice", 401, 2, false}, {"unavailable", 503, 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,9 +211,10 @@ TEST_F(GoogleSheetsExportTest, SheetTitlesAreQuotedInEveryRange)
     EXPECT_TRUE(results[0].succeeded);
     const QString quoted = QStringLiteral("'Bob''s site: North!/A1'");
     EXPECT_EQ(session.server.requests(Route::Append)[0].pathSegments().value(4), quoted + ":append");
-    EXPECT_EQ(session.server.requests(Route::ValuesBatchUpdate)[1].json().value("data").toArray().at(0).toObject().value(
-                  "range"),
-              quoted + "!A1:Z1");
+    EXPECT_EQ(
+        session.server.requests(Route::ValuesBatchUpdate)[1].json().value("data").toArray().at(0).toObject().value(
+            "range"),
+        quoted + "!A1:Z1");
     EXPECT_EQ(session.server.spreadsheets[*storedId()].rows[title].size(), 2);
     EXPECT_TRUE(results[0].message.contains("-> 'Bob's site: North!/A1' created"));
 }
@@ -242,7 +241,8 @@ TEST_F(GoogleSheetsExportTest, TypedFormulasStayTextWhileNumbersAndDatesStillPar
         rows.append({QStringLiteral("Row"), typed});
     const QList<GoogleSheetsExportResult> results = exportForm(QStringLiteral("Values"), rows, QStringLiteral("=form"));
     ASSERT_EQ(results.size(), 1);
-    const QStringList wire = stringsOf(session.server.requests(Route::Append)[0].json().value("values").toArray().at(0));
+    const QStringList wire =
+        stringsOf(session.server.requests(Route::Append)[0].json().value("values").toArray().at(0));
     ASSERT_EQ(wire.size(), values.size() + 1);
     EXPECT_EQ(wire[0], "'=form");
     for (int i = 0; i < values.size(); ++i)
@@ -278,12 +278,9 @@ TEST_F(GoogleSheetsExportTest, AStepThatNeverAnswersEndsTheExport)
         bool succeeds;
     };
     const QList<Case> cases{
-        {"check", Route::Get, true, false},
-        {"create", Route::Create, false, false},
-        {"add sheet", Route::AddSheet, true, true},
-        {"header", Route::ValuesBatchUpdate, false, true},
-        {"append", Route::Append, false, false},
-        {"token renewal", Route::Token, true, false},
+        {"check", Route::Get, true, false},         {"create", Route::Create, false, false},
+        {"add sheet", Route::AddSheet, true, true}, {"header", Route::ValuesBatchUpdate, false, true},
+        {"append", Route::Append, false, false},    {"token renewal", Route::Token, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,10 +385,11 @@ TEST_F(GoogleSheetsExportTest, OperationsThatNeedNoRequestAnswerAtOnceTheOthersA
         addError = error;
         ++answers;
     });
-    handler.appendRow(QStringLiteral("'Inspection'"), {QStringLiteral("x")}, [&answers](std::optional<GoogleError> error) {
-        EXPECT_TRUE(error.has_value());
-        ++answers;
-    });
+    handler.appendRow(QStringLiteral("'Inspection'"), {QStringLiteral("x")},
+                      [&answers](std::optional<GoogleError> error) {
+                          EXPECT_TRUE(error.has_value());
+                          ++answers;
+                      });
     EXPECT_EQ(answers, 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(answers, 5);
@@ -401,8 +399,8 @@ TEST_F(GoogleSheetsExportTest, OperationsThatNeedNoRequestAnswerAtOnceTheOthersA
 
 TEST(GoogleSheetsRange, ColumnsAndRanges)
 {
-    const QList<std::pair<int, QString>> columns{{1, "A"}, {26, "Z"}, {27, "AA"}, {31, "AE"}, {52, "AZ"}, {53, "BA"},
-                                                 {702, "ZZ"}, {703, "AAA"}};
+    const QList<std::pair<int, QString>> columns{{1, "A"},   {26, "Z"},  {27, "AA"},  {31, "AE"},
+                                                 {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
     for (const auto &[number, name] : columns)
         EXPECT_EQ(GoogleSheetsRange::columnName(number), name) << number;
     EXPECT_EQ(GoogleSheetsRange::headerRange("Visits", 26), "'Visits'!A1:Z1");

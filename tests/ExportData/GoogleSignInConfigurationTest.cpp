@@ -1,5 +1,5 @@
-#include "AppPaths.h"
 #include "GoogleSignInConfiguration.h"
+#include "AppPaths.h"
 #include "QtMessageCapture.h"
 #include "TempRoot.h"
 
@@ -62,7 +62,8 @@ TEST(GoogleSignInConfiguration, UnusableFilesAreRefusedWithTheReason)
         {"not json", "not a JSON object"},
         {R"([1, 2])", "not a JSON object"},
         {R"({"clientID": 5})", "\"clientID\" is not a text"},
-        {R"({"clientID": "a", "tokenURL": "http://tokens.example.com/token"})", "\"tokenURL\" must be an https address"},
+        {R"({"clientID": "a", "tokenURL": "http://tokens.example.com/token"})",
+         "\"tokenURL\" must be an https address"},
         {R"({"clientID": "a", "sheetsURL": "ftp://127.0.0.1/"})", "\"sheetsURL\" must be an https address"},
         {R"({"clientID": "a", "requestTimeoutSeconds": 0})", "requestTimeoutSeconds"},
         {R"({"clientID": "a", "requestTimeoutSeconds": "30"})", "requestTimeoutSeconds"},

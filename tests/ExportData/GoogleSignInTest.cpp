@@ -74,8 +74,9 @@ TEST_F(GoogleSignInTest, TheBrowserFlowSignsInWithPkceAndState)
     EXPECT_EQ(form.value("grant_type"), "authorization_code");
     EXPECT_EQ(form.value("code"), session.server.authorizationCode);
     EXPECT_EQ(form.value("redirect_uri"), session.server.lastRedirectURI);
-    const QByteArray challenge = QCryptographicHash::hash(form.value("code_verifier").toLatin1(), QCryptographicHash::Sha256)
-                                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray challenge =
+        QCryptographicHash::hash(form.value("code_verifier").toLatin1(), QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     EXPECT_EQ(QString::fromLatin1(challenge), session.server.lastCodeChallenge);
 
     // The account, its picture, the state, the auth handler.

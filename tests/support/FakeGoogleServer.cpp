@@ -16,16 +16,16 @@ FakeHttpResponse googleError(int status, const QString &message)
                                : status == 429 ? QStringLiteral("RESOURCE_EXHAUSTED")
                                : status >= 500 ? QStringLiteral("INTERNAL")
                                                : QStringLiteral("INVALID_ARGUMENT");
-    return FakeHttpResponse::json(status, {{QStringLiteral("error"),
-                                            QJsonObject{{QStringLiteral("code"), status},
-                                                        {QStringLiteral("message"), message},
-                                                        {QStringLiteral("status"), statusText}}}});
+    return FakeHttpResponse::json(status,
+                                  {{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), status},
+                                                                         {QStringLiteral("message"), message},
+                                                                         {QStringLiteral("status"), statusText}}}});
 }
 
 FakeHttpResponse oauthError(const QString &error, const QString &description)
 {
-    return FakeHttpResponse::json(400, {{QStringLiteral("error"), error},
-                                        {QStringLiteral("error_description"), description}});
+    return FakeHttpResponse::json(
+        400, {{QStringLiteral("error"), error}, {QStringLiteral("error_description"), description}});
 }
 
 QStringList firstRow(const QJsonObject &valueRange)
@@ -101,7 +101,8 @@ FakeGoogleServer::Route FakeGoogleServer::routeOf(const FakeHttpRequest &request
         return Route::AddSheet;
     if (segments.size() == 4 && segments[3] == QLatin1String("values:batchUpdate"))
         return Route::ValuesBatchUpdate;
-    if (segments.size() == 5 && segments[3] == QLatin1String("values") && segments[4].endsWith(QLatin1String(":append")))
+    if (segments.size() == 5 && segments[3] == QLatin1String("values") &&
+        segments[4].endsWith(QLatin1String(":append")))
         return Route::Append;
     return Route::Unknown;
 }
@@ -120,8 +121,8 @@ QList<FakeGoogleServer::Route> FakeGoogleServer::sheetsRoutes() const
     QList<Route> routes;
     for (const FakeHttpRequest &request : m_http->requests()) {
         const Route route = routeOf(request);
-        if (route == Route::Create || route == Route::Get || route == Route::AddSheet
-            || route == Route::ValuesBatchUpdate || route == Route::Append)
+        if (route == Route::Create || route == Route::Get || route == Route::AddSheet ||
+            route == Route::ValuesBatchUpdate || route == Route::Append)
             routes.append(route);
     }
     return routes;
@@ -241,10 +242,11 @@ FakeHttpResponse FakeGoogleServer::authorize(const FakeHttpRequest &request)
     const QUrl redirect(value("redirect_uri"));
     if (value("client_id") != clientID || value("response_type") != QLatin1String("code"))
         return FakeHttpResponse::json(400, {{QStringLiteral("error"), QStringLiteral("invalid_request")}});
-    if (redirect.scheme() != QLatin1String("http") || redirect.host() != QLatin1String("127.0.0.1") || redirect.port() <= 0)
+    if (redirect.scheme() != QLatin1String("http") || redirect.host() != QLatin1String("127.0.0.1") ||
+        redirect.port() <= 0)
         return FakeHttpResponse::json(400, {{QStringLiteral("error"), QStringLiteral("redirect_uri_mismatch")}});
-    if (value("code_challenge_method") != QLatin1String("S256") || value("code_challenge").size() < 43
-        || value("state").isEmpty())
+    if (value("code_challenge_method") != QLatin1String("S256") || value("code_challenge").size() < 43 ||
+        value("state").isEmpty())
         return FakeHttpResponse::json(400, {{QStringLiteral("error"), QStringLiteral("invalid_request")}});
     lastState = value("state");
     lastCodeChallenge = value("code_challenge");
@@ -264,17 +266,17 @@ FakeHttpResponse FakeGoogleServer::authorize(const FakeHttpRequest &request)
 FakeHttpResponse FakeGoogleServer::token(const FakeHttpRequest &request)
 {
     const QMap<QString, QString> form = request.form();
-    if (form.value(QStringLiteral("client_id")) != clientID
-        || form.value(QStringLiteral("client_secret")) != clientSecret)
+    if (form.value(QStringLiteral("client_id")) != clientID ||
+        form.value(QStringLiteral("client_secret")) != clientSecret)
         return FakeHttpResponse::json(401, {{QStringLiteral("error"), QStringLiteral("invalid_client")}});
     const QString grant = form.value(QStringLiteral("grant_type"));
     if (grant == QLatin1String("authorization_code")) {
         if (form.value(QStringLiteral("code")) != authorizationCode)
             return oauthError(QStringLiteral("invalid_grant"), QStringLiteral("Malformed auth code."));
         const QByteArray verifier = form.value(QStringLiteral("code_verifier")).toLatin1();
-        const QString challenge = QString::fromLatin1(
-            QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
-                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const QString challenge =
+            QString::fromLatin1(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
         if (verifier.isEmpty() || challenge != lastCodeChallenge)
             return oauthError(QStringLiteral("invalid_grant"), QStringLiteral("Invalid code verifier."));
         if (form.value(QStringLiteral("redirect_uri")) != lastRedirectURI)
@@ -304,12 +306,13 @@ FakeHttpResponse FakeGoogleServer::sheets(Route route, const FakeHttpRequest &re
     const QJsonObject body = request.json();
 
     if (route == Route::Create) {
-        const QString title = body.value(QStringLiteral("properties")).toObject().value(QStringLiteral("title")).toString();
+        const QString title =
+            body.value(QStringLiteral("properties")).toObject().value(QStringLiteral("title")).toString();
         const QString id = addSpreadsheet(title);
-        return FakeHttpResponse::json(200, {{QStringLiteral("spreadsheetId"), id},
-                                            {QStringLiteral("properties"), QJsonObject{{QStringLiteral("title"), title}}},
-                                            {QStringLiteral("spreadsheetUrl"),
-                                             QStringLiteral("https://docs.google.com/spreadsheets/d/") + id}});
+        return FakeHttpResponse::json(
+            200, {{QStringLiteral("spreadsheetId"), id},
+                  {QStringLiteral("properties"), QJsonObject{{QStringLiteral("title"), title}}},
+                  {QStringLiteral("spreadsheetUrl"), QStringLiteral("https://docs.google.com/spreadsheets/d/") + id}});
     }
 
     QString id = segments.value(2);
@@ -357,10 +360,11 @@ FakeHttpResponse FakeGoogleServer::sheets(Route route, const FakeHttpRequest &re
                 return googleError(400, QStringLiteral("Unable to parse range: ") + range);
             const QStringList values = firstRow(entry.toObject());
             if (values.size() > last - first + 1)
-                return googleError(400, QStringLiteral("Requested writing within range [%1], but tried writing to column "
-                                                       "[%2]")
-                                            .arg(range)
-                                            .arg(first + values.size() - 1));
+                return googleError(400,
+                                   QStringLiteral("Requested writing within range [%1], but tried writing to column "
+                                                  "[%2]")
+                                       .arg(range)
+                                       .arg(first + values.size() - 1));
             QList<QStringList> &rows = sheet.rows[title];
             if (rows.isEmpty())
                 rows.append(QStringList());
@@ -385,9 +389,9 @@ FakeHttpResponse FakeGoogleServer::sheets(Route route, const FakeHttpRequest &re
         if (!parseRange(range, &title, &first, &last) || !sheet.sheets.contains(title))
             return googleError(400, QStringLiteral("Unable to parse range: ") + range);
         sheet.rows[title].append(firstRow(body));
-        return FakeHttpResponse::json(200, {{QStringLiteral("spreadsheetId"), id},
-                                            {QStringLiteral("updates"),
-                                             QJsonObject{{QStringLiteral("updatedRows"), 1}}}});
+        return FakeHttpResponse::json(200,
+                                      {{QStringLiteral("spreadsheetId"), id},
+                                       {QStringLiteral("updates"), QJsonObject{{QStringLiteral("updatedRows"), 1}}}});
     }
     default:
         return googleError(404, QStringLiteral("No such endpoint"));

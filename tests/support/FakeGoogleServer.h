@@ -16,7 +16,18 @@
 // memory. Requests are recorded; any route can be made to fail or hang.
 class FakeGoogleServer {
 public:
-    enum class Route { Authorization, Token, UserInfo, Picture, Create, Get, AddSheet, ValuesBatchUpdate, Append, Unknown };
+    enum class Route {
+        Authorization,
+        Token,
+        UserInfo,
+        Picture,
+        Create,
+        Get,
+        AddSheet,
+        ValuesBatchUpdate,
+        Append,
+        Unknown
+    };
 
     struct Spreadsheet {
         QString id;

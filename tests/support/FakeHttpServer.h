@@ -17,8 +17,8 @@ class QTcpSocket;
 // One request as the fake server received it.
 struct FakeHttpRequest {
     QByteArray method;
-    QByteArray rawPath;      // as sent, percent-encoded
-    QString path;            // decoded
+    QByteArray rawPath; // as sent, percent-encoded
+    QString path;       // decoded
     QUrlQuery query;
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;

@@ -8,10 +8,10 @@
 #include "InMemoryGoogleTokenStore.h"
 #include "MainScheduler.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <memory>
@@ -49,8 +49,8 @@ public:
                                {QStringLiteral("email"), server.email},
                                {QStringLiteral("name"), server.name},
                                {QStringLiteral("picture"), server.url(server.pictureURLPath()).toString()}};
-        return QJsonDocument(QJsonObject{{QStringLiteral("refreshToken"), server.refreshToken},
-                                         {QStringLiteral("user"), user}})
+        return QJsonDocument(
+                   QJsonObject{{QStringLiteral("refreshToken"), server.refreshToken}, {QStringLiteral("user"), user}})
             .toJson(QJsonDocument::Compact);
     }
 
@@ -65,8 +65,7 @@ public:
 
     // Runs the loop until done() or a few seconds have passed (local
     // sockets answer in milliseconds). It wakes on events, not on a poll.
-    template <typename Predicate>
-    static bool waitFor(Predicate done)
+    template <typename Predicate> static bool waitFor(Predicate done)
     {
         QElapsedTimer clock;
         clock.start();

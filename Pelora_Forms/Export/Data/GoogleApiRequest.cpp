@@ -64,7 +64,8 @@ void GoogleApiRequest::send(QNetworkAccessManager *manager, QNetworkRequest requ
     // Redirects are not followed: a Google API never sends one, and a
     // bearer token must not travel on to wherever it points.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const QString what = QString::fromLatin1(verb) + QLatin1Char(' ') + request.url().toDisplayString(QUrl::RemoveQuery);
+    const QString what =
+        QString::fromLatin1(verb) + QLatin1Char(' ') + request.url().toDisplayString(QUrl::RemoveQuery);
     QNetworkReply *reply = manager->sendCustomRequest(request, verb, body);
 
     QPointer<QNetworkReply> guard(reply);
@@ -96,7 +97,8 @@ void GoogleApiRequest::send(QNetworkAccessManager *manager, QNetworkRequest requ
                 message = reply->errorString();
             result.error = GoogleError{GoogleError::Kind::http, result.httpStatus, message};
         } else {
-            result.error = GoogleError{GoogleError::Kind::network, 0, what + QStringLiteral(": ") + reply->errorString()};
+            result.error =
+                GoogleError{GoogleError::Kind::network, 0, what + QStringLiteral(": ") + reply->errorString()};
         }
         pending->finish(std::move(result));
     });

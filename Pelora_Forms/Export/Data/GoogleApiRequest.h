@@ -13,8 +13,8 @@ class QNetworkAccessManager;
 
 // What one Google request gave back.
 struct GoogleApiReply {
-    int httpStatus = 0;  // 0 when no HTTP answer came
-    QJsonObject body;    // the JSON object of the answer, empty when it had none
+    int httpStatus = 0; // 0 when no HTTP answer came
+    QJsonObject body;   // the JSON object of the answer, empty when it had none
     std::optional<GoogleError> error;
 };
 

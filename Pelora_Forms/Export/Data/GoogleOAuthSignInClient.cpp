@@ -88,9 +88,7 @@ struct GoogleOAuthSignInClient::PendingSignIn {
 
 GoogleOAuthSignInClient::GoogleOAuthSignInClient(GoogleSignInConfiguration configuration,
                                                  std::shared_ptr<GoogleTokenStore> store, QObject *parent)
-    : QObject(parent),
-      m_configuration(std::move(configuration)),
-      m_store(std::move(store)),
+    : QObject(parent), m_configuration(std::move(configuration)), m_store(std::move(store)),
       m_network(new QNetworkAccessManager(this)),
       m_browser([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
       m_clock([] { return QDateTime::currentDateTimeUtc(); })
@@ -224,16 +222,17 @@ void GoogleOAuthSignInClient::signIn(const QStringList &scopes, std::function<vo
     // the verifier with the token request. It also passes the code on as it
     // came in the redirect, still percent-encoded.
     const QString verifier = randomToken();
-    flow->setModifyParametersFunction([verifier](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant> *parameters) {
-        if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
-            parameters->replace(QStringLiteral("code_challenge"), codeChallenge(verifier));
-            parameters->replace(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-        } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
-            const QString code = fullyDecoded(parameters->value(QStringLiteral("code")).toString());
-            parameters->replace(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
-            parameters->replace(QStringLiteral("code_verifier"), verifier);
-        }
-    });
+    flow->setModifyParametersFunction(
+        [verifier](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant> *parameters) {
+            if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
+                parameters->replace(QStringLiteral("code_challenge"), codeChallenge(verifier));
+                parameters->replace(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+            } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
+                const QString code = fullyDecoded(parameters->value(QStringLiteral("code")).toString());
+                parameters->replace(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
+                parameters->replace(QStringLiteral("code_verifier"), verifier);
+            }
+        });
 
     QObject *holder = m_pending->holder;
     connect(flow, &QAbstractOAuth::authorizeWithBrowser, holder, [this](const QUrl &url) {
@@ -243,16 +242,17 @@ void GoogleOAuthSignInClient::signIn(const QStringList &scopes, std::function<vo
     connect(flow, &QAbstractOAuth::granted, holder, [this, flow] {
         const QDateTime qtExpiry = flow->expirationAt();
         // The flow measures expiry by the system clock; move it to ours.
-        const QDateTime expiry = qtExpiry.isValid()
-                                     ? now().addSecs(QDateTime::currentDateTimeUtc().secsTo(qtExpiry))
-                                     : now();
+        const QDateTime expiry =
+            qtExpiry.isValid() ? now().addSecs(QDateTime::currentDateTimeUtc().secsTo(qtExpiry)) : now();
         tokensGranted(flow->token(), flow->refreshToken(), expiry);
     });
-    connect(flow, &QAbstractOAuth2::error, holder, [this](const QString &error, const QString &description, const QUrl &) {
-        failSignIn({GoogleError::Kind::http, 0,
-                    QStringLiteral("Google refused the sign-in: ") + error
-                        + (description.isEmpty() ? QString() : QStringLiteral(" (") + description + QLatin1Char(')'))});
-    });
+    connect(flow, &QAbstractOAuth2::error, holder,
+            [this](const QString &error, const QString &description, const QUrl &) {
+                failSignIn(
+                    {GoogleError::Kind::http, 0,
+                     QStringLiteral("Google refused the sign-in: ") + error +
+                         (description.isEmpty() ? QString() : QStringLiteral(" (") + description + QLatin1Char(')'))});
+            });
     connect(flow, &QAbstractOAuth::requestFailed, holder, [this](QAbstractOAuth::Error) {
         failSignIn({GoogleError::Kind::network, 0, QStringLiteral("the sign-in request failed")});
     });
@@ -266,7 +266,8 @@ void GoogleOAuthSignInClient::signIn(const QStringList &scopes, std::function<vo
         else if (reply->error() == QNetworkReply::OperationCanceledError)
             failSignIn({GoogleError::Kind::timeout, 0, QStringLiteral("no answer to the token request")});
         else
-            failSignIn({GoogleError::Kind::network, 0, QStringLiteral("the token request failed: ") + reply->errorString()});
+            failSignIn(
+                {GoogleError::Kind::network, 0, QStringLiteral("the token request failed: ") + reply->errorString()});
     });
 
     flow->grant();
@@ -374,16 +375,17 @@ void GoogleOAuthSignInClient::authorize(std::function<void(GoogleAuthorization)>
             completion({{}, GoogleError{GoogleError::Kind::notSignedIn, 0, QStringLiteral("not signed in to Google")}});
         return;
     }
-    if (!m_session->accessToken.isEmpty() && m_session->expiry.isValid()
-        && now().secsTo(m_session->expiry) > refreshMarginSeconds) {
+    if (!m_session->accessToken.isEmpty() && m_session->expiry.isValid() &&
+        now().secsTo(m_session->expiry) > refreshMarginSeconds) {
         if (completion)
             completion({m_session->accessToken, std::nullopt});
         return;
     }
     if (m_session->refreshToken.isEmpty()) {
         if (completion)
-            completion({{}, GoogleError{GoogleError::Kind::notSignedIn, 0,
-                                        QStringLiteral("the Google sign-in has expired: sign in again")}});
+            completion({{},
+                        GoogleError{GoogleError::Kind::notSignedIn, 0,
+                                    QStringLiteral("the Google sign-in has expired: sign in again")}});
         return;
     }
     m_waitingForToken.push_back(std::move(completion));
@@ -409,7 +411,8 @@ void GoogleOAuthSignInClient::authorize(std::function<void(GoogleAuthorization)>
                 GoogleError error = *reply.error;
                 if (reply.body.value(QStringLiteral("error")).toString() == QLatin1String("invalid_grant")) {
                     error.kind = GoogleError::Kind::notSignedIn;
-                    error.message = QStringLiteral("Google no longer accepts the saved sign-in: sign out and sign in again");
+                    error.message =
+                        QStringLiteral("Google no longer accepts the saved sign-in: sign out and sign in again");
                 } else {
                     error.message = QStringLiteral("the access token could not be renewed: ") + error.message;
                 }
@@ -418,8 +421,9 @@ void GoogleOAuthSignInClient::authorize(std::function<void(GoogleAuthorization)>
             }
             const QString accessToken = reply.body.value(QStringLiteral("access_token")).toString();
             if (accessToken.isEmpty()) {
-                self->finishRefresh({{}, GoogleError{GoogleError::Kind::badReply, reply.httpStatus,
-                                                     QStringLiteral("no access token in the renewal")}},
+                self->finishRefresh({{},
+                                     GoogleError{GoogleError::Kind::badReply, reply.httpStatus,
+                                                 QStringLiteral("no access token in the renewal")}},
                                     generation);
                 return;
             }

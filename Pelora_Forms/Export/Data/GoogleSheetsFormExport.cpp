@@ -65,8 +65,7 @@ void GoogleSheetsFormExport::exportForm(QObject *context, const std::optional<QS
 }
 
 void GoogleSheetsFormExport::exportForm(GoogleSheetsHandler &handler, QObject *context,
-                                        const std::optional<QString> &formName,
-                                        const QList<GoogleSheetsFormRow> &rows,
+                                        const std::optional<QString> &formName, const QList<GoogleSheetsFormRow> &rows,
                                         const std::optional<QString> &templateName,
                                         std::function<void(const GoogleSheetsExportResult &)> completion)
 {
@@ -101,15 +100,15 @@ void GoogleSheetsFormExport::exportForm(GoogleSheetsHandler &handler, QObject *c
 GoogleSheetsExportResult GoogleSheetsFormExport::successResult(const std::optional<QString> &templateName)
 {
     return {true, localizedString(QStringLiteral("Success")),
-            QStringLiteral("Form successfully submitted and saved to Google Sheets. Go to sheet 'Pelora Forms' -> '")
-                + templateName.value_or(QString()) + QStringLiteral("' created in your Google Drive root folder")};
+            QStringLiteral("Form successfully submitted and saved to Google Sheets. Go to sheet 'Pelora Forms' -> '") +
+                templateName.value_or(QString()) + QStringLiteral("' created in your Google Drive root folder")};
 }
 
 GoogleSheetsExportResult GoogleSheetsFormExport::errorResult()
 {
     return {false, localizedString(QStringLiteral("Error")),
-            localizedString(
-                QStringLiteral("Form failed to save in Google Sheets. Please try again after few minutes or contact support."))};
+            localizedString(QStringLiteral(
+                "Form failed to save in Google Sheets. Please try again after few minutes or contact support."))};
 }
 
 QStringList GoogleSheetsFormExport::headerValues(const QList<GoogleSheetsFormRow> &rows)

@@ -19,7 +19,7 @@ struct GoogleSheetsFormRow {
 // How an export ended, with the alert the form screen shows for it.
 struct GoogleSheetsExportResult {
     bool succeeded = false;
-    QString title;   // "Success" or "Error", localised
+    QString title; // "Success" or "Error", localised
     QString message;
 };
 

@@ -25,8 +25,8 @@ void printReply(const QString &operation, const GoogleApiReply &reply)
     if (reply.error)
         ConsoleLog::print(operation + QStringLiteral(" error: ") + reply.error->description());
     else
-        ConsoleLog::print(operation + QStringLiteral(" reply: ")
-                          + QString::fromUtf8(QJsonDocument(reply.body).toJson(QJsonDocument::Compact)));
+        ConsoleLog::print(operation + QStringLiteral(" reply: ") +
+                          QString::fromUtf8(QJsonDocument(reply.body).toJson(QJsonDocument::Compact)));
 }
 
 QJsonArray oneRow(const QStringList &values)
@@ -146,26 +146,27 @@ void GoogleSheetsHandler::send(const QByteArray &verb, const QUrl &url, const st
     // The client may answer at once; the caller must still get its answer
     // after the operation has returned.
     auto returned = std::make_shared<bool>(false);
-    client->authorize([this, client, verb, url, body, data, timeout, done, retried, returned](GoogleAuthorization auth) {
-        if (auth.error) {
-            GoogleApiReply failure{0, {}, auth.error};
-            if (*returned)
-                done(failure);
-            else
-                later([done, failure] { done(failure); });
-            return;
-        }
-        const QString token = auth.accessToken;
-        GoogleApiRequest::send(network(), GoogleApiRequest::jsonRequest(url, token), verb, data, timeout,
-                               [this, client, verb, url, body, done, retried, token](GoogleApiReply reply) {
-                                   if (reply.httpStatus == 401 && !retried) {
-                                       client->invalidateAccessToken(token);
-                                       send(verb, url, body, done, true);
-                                       return;
-                                   }
-                                   done(std::move(reply));
-                               });
-    });
+    client->authorize(
+        [this, client, verb, url, body, data, timeout, done, retried, returned](GoogleAuthorization auth) {
+            if (auth.error) {
+                GoogleApiReply failure{0, {}, auth.error};
+                if (*returned)
+                    done(failure);
+                else
+                    later([done, failure] { done(failure); });
+                return;
+            }
+            const QString token = auth.accessToken;
+            GoogleApiRequest::send(network(), GoogleApiRequest::jsonRequest(url, token), verb, data, timeout,
+                                   [this, client, verb, url, body, done, retried, token](GoogleApiReply reply) {
+                                       if (reply.httpStatus == 401 && !retried) {
+                                           client->invalidateAccessToken(token);
+                                           send(verb, url, body, done, true);
+                                           return;
+                                       }
+                                       done(std::move(reply));
+                                   });
+        });
     *returned = true;
 }
 
@@ -202,11 +203,11 @@ void GoogleSheetsHandler::checkSpreadsheet(std::function<void(bool)> completion)
                      completion(true);
                  return;
              }
-             const bool gone = reply.error->kind == GoogleError::Kind::http
-                               && (reply.error->httpStatus == 404 || reply.error->httpStatus == 403);
+             const bool gone = reply.error->kind == GoogleError::Kind::http &&
+                               (reply.error->httpStatus == 404 || reply.error->httpStatus == 403);
              if (gone) {
-                 qWarning("The spreadsheet \"%s\" can't be read (%s): a new one will be made",
-                          qPrintable(storedId), qPrintable(reply.error->description()));
+                 qWarning("The spreadsheet \"%s\" can't be read (%s): a new one will be made", qPrintable(storedId),
+                          qPrintable(reply.error->description()));
                  if (UserDefaultHandler::shared().spreadsheetId() == storedId)
                      UserDefaultHandler::shared().setSpreadsheetId(std::nullopt);
              } else {
@@ -249,9 +250,8 @@ void GoogleSheetsHandler::addSheet(const QString &title, Completion completion)
         {QStringLiteral("addSheet"),
          QJsonObject{{QStringLiteral("properties"), QJsonObject{{QStringLiteral("title"), title}}}}}};
     const QJsonObject body{{QStringLiteral("requests"), QJsonArray{addSheet}}};
-    send("POST", sheetsURL(*id, QStringLiteral(":batchUpdate")), body, [completion](GoogleApiReply reply) {
-        report(QStringLiteral("addSheet"), reply, completion);
-    });
+    send("POST", sheetsURL(*id, QStringLiteral(":batchUpdate")), body,
+         [completion](GoogleApiReply reply) { report(QStringLiteral("addSheet"), reply, completion); });
 }
 
 void GoogleSheetsHandler::clearHeaderRow(const QString &sheet, int columns, Completion completion)
@@ -270,9 +270,8 @@ void GoogleSheetsHandler::clearHeaderRow(const QString &sheet, int columns, Comp
                             {QStringLiteral("values"), oneRow(empty)}};
     const QJsonObject body{{QStringLiteral("valueInputOption"), QStringLiteral("RAW")},
                            {QStringLiteral("data"), QJsonArray{range}}};
-    send("POST", sheetsURL(*id, QStringLiteral("/values:batchUpdate")), body, [completion](GoogleApiReply reply) {
-        report(QStringLiteral("clearHeaderRow"), reply, completion);
-    });
+    send("POST", sheetsURL(*id, QStringLiteral("/values:batchUpdate")), body,
+         [completion](GoogleApiReply reply) { report(QStringLiteral("clearHeaderRow"), reply, completion); });
 }
 
 void GoogleSheetsHandler::writeHeaderRow(const QString &sheet, const QStringList &values, Completion completion)
@@ -290,9 +289,8 @@ void GoogleSheetsHandler::writeHeaderRow(const QString &sheet, const QStringList
                                 {QStringLiteral("values"), oneRow(values)}};
         const QJsonObject body{{QStringLiteral("valueInputOption"), QStringLiteral("RAW")},
                                {QStringLiteral("data"), QJsonArray{range}}};
-        send("POST", sheetsURL(*id, QStringLiteral("/values:batchUpdate")), body, [completion](GoogleApiReply reply) {
-            report(QStringLiteral("writeHeaderRow"), reply, completion);
-        });
+        send("POST", sheetsURL(*id, QStringLiteral("/values:batchUpdate")), body,
+             [completion](GoogleApiReply reply) { report(QStringLiteral("writeHeaderRow"), reply, completion); });
     });
 }
 
@@ -305,8 +303,8 @@ void GoogleSheetsHandler::appendRow(const QString &range, const QStringList &val
     }
     if (range.isEmpty()) {
         later([completion] {
-            report(QStringLiteral("appendRow"), {0, {}, GoogleError{GoogleError::Kind::badReply, 0, QStringLiteral("no sheet named")}},
-                   completion);
+            report(QStringLiteral("appendRow"),
+                   {0, {}, GoogleError{GoogleError::Kind::badReply, 0, QStringLiteral("no sheet named")}}, completion);
         });
         return;
     }
@@ -316,8 +314,8 @@ void GoogleSheetsHandler::appendRow(const QString &range, const QStringList &val
     const QJsonObject body{{QStringLiteral("range"), range},
                            {QStringLiteral("majorDimension"), QStringLiteral("ROWS")},
                            {QStringLiteral("values"), oneRow(cells)}};
-    const QString suffix = QStringLiteral("/values/") + QString::fromLatin1(QUrl::toPercentEncoding(range))
-                           + QStringLiteral(":append");
+    const QString suffix =
+        QStringLiteral("/values/") + QString::fromLatin1(QUrl::toPercentEncoding(range)) + QStringLiteral(":append");
     send("POST", sheetsURL(*id, suffix, {{QStringLiteral("valueInputOption"), QStringLiteral("USER_ENTERED")}}), body,
          [completion](GoogleApiReply reply) { report(QStringLiteral("appendRow"), reply, completion); });
 }

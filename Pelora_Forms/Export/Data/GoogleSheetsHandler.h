@@ -67,7 +67,10 @@ public:
     // Clears row 1 of the sheet, then writes values there (raw text).
     void writeHeaderRow(const QString &sheet, const QStringList &values, Completion completion);
     // Empties A1:Z1, or further right when `columns` is more than 26.
-    void clearHeaderRow(const QString &sheet, Completion completion) { clearHeaderRow(sheet, 26, std::move(completion)); }
+    void clearHeaderRow(const QString &sheet, Completion completion)
+    {
+        clearHeaderRow(sheet, 26, std::move(completion));
+    }
     void clearHeaderRow(const QString &sheet, int columns, Completion completion);
 
     static QString spreadsheetTitle() { return QStringLiteral("Pelora Forms"); }

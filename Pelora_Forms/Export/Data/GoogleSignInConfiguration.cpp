@@ -102,18 +102,18 @@ std::optional<GoogleSignInConfiguration> GoogleSignInConfiguration::fromFile(con
     if (object.value(QStringLiteral("installed")).isObject()) {
         // The client file of the Google Cloud console.
         const QJsonObject installed = object.value(QStringLiteral("installed")).toObject();
-        if (!readText(installed, QStringLiteral("client_id"), &config.clientID, &why)
-            || !readText(installed, QStringLiteral("client_secret"), &config.clientSecret, &why)
-            || !readURL(installed, QStringLiteral("auth_uri"), &config.authorizationURL, &why)
-            || !readURL(installed, QStringLiteral("token_uri"), &config.tokenURL, &why))
+        if (!readText(installed, QStringLiteral("client_id"), &config.clientID, &why) ||
+            !readText(installed, QStringLiteral("client_secret"), &config.clientSecret, &why) ||
+            !readURL(installed, QStringLiteral("auth_uri"), &config.authorizationURL, &why) ||
+            !readURL(installed, QStringLiteral("token_uri"), &config.tokenURL, &why))
             return std::nullopt;
     }
-    if (!readText(object, QStringLiteral("clientID"), &config.clientID, &why)
-        || !readText(object, QStringLiteral("clientSecret"), &config.clientSecret, &why)
-        || !readURL(object, QStringLiteral("authorizationURL"), &config.authorizationURL, &why)
-        || !readURL(object, QStringLiteral("tokenURL"), &config.tokenURL, &why)
-        || !readURL(object, QStringLiteral("userinfoURL"), &config.userinfoURL, &why)
-        || !readURL(object, QStringLiteral("sheetsURL"), &config.sheetsURL, &why))
+    if (!readText(object, QStringLiteral("clientID"), &config.clientID, &why) ||
+        !readText(object, QStringLiteral("clientSecret"), &config.clientSecret, &why) ||
+        !readURL(object, QStringLiteral("authorizationURL"), &config.authorizationURL, &why) ||
+        !readURL(object, QStringLiteral("tokenURL"), &config.tokenURL, &why) ||
+        !readURL(object, QStringLiteral("userinfoURL"), &config.userinfoURL, &why) ||
+        !readURL(object, QStringLiteral("sheetsURL"), &config.sheetsURL, &why))
         return std::nullopt;
     const QJsonValue timeout = object.value(QStringLiteral("requestTimeoutSeconds"));
     if (!timeout.isUndefined()) {
@@ -129,13 +129,13 @@ std::optional<GoogleSignInConfiguration> GoogleSignInConfiguration::fromFile(con
 std::optional<QString> GoogleSignInConfiguration::problem() const
 {
     if (clientID.isEmpty()) {
-        const QString where = sourcePath.isEmpty()
-                                  ? QStringLiteral("Add the file %1 with the client's \"clientID\" and \"clientSecret\" "
-                                                   "to %2.")
-                                        .arg(fileName(), searchPaths().join(QStringLiteral(" or ")))
-                                  : QStringLiteral("Check %1: it holds no usable \"clientID\".").arg(sourcePath);
-        return QStringLiteral("Google sign-in is not set up for this installation: it has no Google OAuth client. ")
-               + where;
+        const QString where =
+            sourcePath.isEmpty() ? QStringLiteral("Add the file %1 with the client's \"clientID\" and \"clientSecret\" "
+                                                  "to %2.")
+                                       .arg(fileName(), searchPaths().join(QStringLiteral(" or ")))
+                                 : QStringLiteral("Check %1: it holds no usable \"clientID\".").arg(sourcePath);
+        return QStringLiteral("Google sign-in is not set up for this installation: it has no Google OAuth client. ") +
+               where;
     }
     for (const QUrl &url : {authorizationURL, tokenURL, userinfoURL, sheetsURL})
         if (!isSafeEndpoint(url))
