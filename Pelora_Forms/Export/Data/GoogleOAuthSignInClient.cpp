@@ -25,19 +25,6 @@ QString base64Url(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-// Undoes every layer of percent-encoding (the loopback listener of Qt 6.4
-// hands the query values on still encoded).
-QString fullyDecoded(QString text)
-{
-    for (int i = 0; i < 3 && text.contains(QLatin1Char('%')); ++i) {
-        const QString decoded = QUrl::fromPercentEncoding(text.toUtf8());
-        if (decoded == text)
-            break;
-        text = decoded;
-    }
-    return text;
-}
-
 QByteArray formBody(const QList<std::pair<QString, QString>> &fields)
 {
     QByteArray body;
@@ -228,7 +215,10 @@ void GoogleOAuthSignInClient::signIn(const QStringList &scopes, std::function<vo
                 parameters->replace(QStringLiteral("code_challenge"), codeChallenge(verifier));
                 parameters->replace(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
             } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
-                const QString code = fullyDecoded(parameters->value(QStringLiteral("code")).toString());
+                // Two layers: the flow's own encoding for the form, over the
+                // encoding the code still had in the redirect.
+                const QByteArray asSent = parameters->value(QStringLiteral("code")).toString().toUtf8();
+                const QString code = QUrl::fromPercentEncoding(QUrl::fromPercentEncoding(asSent).toUtf8());
                 parameters->replace(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
                 parameters->replace(QStringLiteral("code_verifier"), verifier);
             }
