@@ -1,3 +1,6 @@
+#include "PeloraForm.h"
+#include "PeloraFormModel.h"
+#include "PeloraFormRow.h"
 #include "PeloraFormRowHeader.h"
 #include "PeloraFormRowHeaderFactory.h"
 #include "PeloraFormRowHeaderModel.h"
@@ -5,6 +8,7 @@
 #include "PeloraLabel.h"
 #include "PeloraRowHeaderOnlyTitle.h"
 #include "PeloraRowHeaderWithSubtitle.h"
+#include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,18 @@ TEST(RowHeader, TheSeparatorLineComesFirst)
     EXPECT_EQ(parts.at(0)->objectName(), "headerBorder");
     EXPECT_EQ(parts.at(0)->height(), 1);
     EXPECT_EQ(parts.at(1), row.headerContent());
+}
+
+TEST(RowHeader, TheSeparatorLineIsDrawnLightGreyInsideAForm)
+{
+    PeloraForm form({std::make_shared<PeloraFormModel>(PeloraRowInputTypes::SimpleTextField, QStringLiteral("Site"))});
+    form.resize(390, 300);
+    form.show();
+    settleUi();
+    QWidget *line = form.formRows().at(0)->rowHeaderView()->headerBorder();
+    const QImage image = form.grab().toImage();
+    EXPECT_EQ(image.pixelColor(line->mapTo(&form, QPoint(100, 0))), QColor(170, 170, 170));
+    EXPECT_EQ(image.pixelColor(line->mapTo(&form, QPoint(100, -2))), QColor(Qt::white));
 }
 
 TEST(RowHeader, ChangesToTheModelAfterBuildingAreNotShown)

@@ -18,6 +18,8 @@ QWidget *PeloraFormRowHeader::headerBorder()
         m_headerBorder->setObjectName(QStringLiteral("headerBorder"));
         m_headerBorder->setFixedHeight(1);
         m_headerBorder->setAutoFillBackground(true);
+        // Its own role: it would inherit the form's white one.
+        m_headerBorder->setBackgroundRole(QPalette::Window);
         QPalette palette = m_headerBorder->palette();
         palette.setColor(QPalette::Window, PeloraHStack::borderColor());
         m_headerBorder->setPalette(palette);
