@@ -411,3 +411,25 @@ TEST_F(PeloraFormTest, ScrollingALongFormNeverRebuildsItsRows)
     const QRect last = before.last()->geometry().translated(0, -bar->value());
     EXPECT_TRUE(form->viewport()->rect().intersects(last));
 }
+
+TEST_F(PeloraFormTest, TabReachesSubmitWhichShowsItsFocusAndSpacePressesIt)
+{
+    auto form = show({row(PeloraRowInputTypes::SimpleTextField, "Site", "No", "a")}, true);
+    form->activateWindow();
+    settleUi();
+    ASSERT_TRUE(form->isActiveWindow());
+    PeloraButton *submit = form->submitButton();
+    const QPoint ring(submit->width() / 2, 3); // where the ring runs, above the title
+    const QColor plain = submit->grab().toImage().pixelColor(ring);
+
+    form->auxilarySubmitButton()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->auxilarySubmitButton(), Qt::Key_Tab);
+    ASSERT_TRUE(submit->hasFocus());
+    EXPECT_GT(submit->grab().toImage().pixelColor(ring).lightness(), plain.lightness());
+
+    QTest::keyClick(submit, Qt::Key_Space);
+    MainScheduler::advance(0.15);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted.at(0)->at(0).body, "a");
+    EXPECT_TRUE(saved.empty());
+}

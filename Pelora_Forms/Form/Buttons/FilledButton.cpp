@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "ColorImage.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -69,6 +70,18 @@ void FilledButton::setScale(double scale)
     update();
 }
 
+void FilledButton::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void FilledButton::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 QSize FilledButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -88,6 +101,12 @@ void FilledButton::paintEvent(QPaintEvent *)
     p.setClipPath(shape);
     if (const std::optional<QImage> &background = backgroundImage(isDown()))
         p.drawImage(QRectF(rect()), *background);
+    if (m_keyboardFocus && hasFocus()) {
+        p.setPen(QPen(QColor(255, 255, 255, 190), 2));
+        p.setBrush(Qt::NoBrush);
+        const double r = std::max(0.0, m_layerCornerRadius - 2);
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), r, r);
+    }
     p.setPen(Qt::white);
     p.setFont(font());
     const QFontMetrics metrics(font());

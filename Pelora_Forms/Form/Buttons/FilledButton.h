@@ -50,6 +50,8 @@ protected:
     virtual QFont titleFont() const = 0;
     void setScale(double scale);
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void tapped();
@@ -61,4 +63,6 @@ private:
     std::optional<QImage> m_normalBackground;
     std::optional<QImage> m_pressedBackground;
     double m_scale = 1.0;
+    // Reached with Tab: a ring shows where Space will press.
+    bool m_keyboardFocus = false;
 };
