@@ -24,7 +24,7 @@ namespace {
 // turn, pickers with their options, one row in four mandatory and filled.
 PeloraForm::Rows mixedRows(int count)
 {
-    static const QStringList subjects{"Inspector name", "Site", "Loading dock", "Temperature", "Seal intact",
+    static const QStringList subjects{"Inspector name", "Site",  "Loading dock", "Temperature",  "Seal intact",
                                       "Crates counted", "Notes", "Arrival date", "Arrival time", "Condition"};
     PeloraForm::Rows rows;
     rows.reserve(count);

@@ -71,7 +71,8 @@ TEST(LayoutContainers, TheRowLabelIsPlainSeventeenPointText)
 
 TEST(LayoutContainers, ALongTitleEndsInAnEllipsisWithTheFullTextAsTooltip)
 {
-    const QString longTitle = QStringLiteral("Name of the person who inspected the loading dock before the shift began");
+    const QString longTitle =
+        QStringLiteral("Name of the person who inspected the loading dock before the shift began");
     auto model = std::make_shared<PeloraFormModel>(PeloraRowInputTypes::SimpleTextField, longTitle);
     PeloraForm form({model});
     form.resize(390, 844);

@@ -1,6 +1,6 @@
+#include "PeloraForm.h"
 #include "MainScheduler.h"
 #include "PeloraButton.h"
-#include "PeloraForm.h"
 #include "PeloraFormModel.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowHeader.h"
@@ -259,8 +259,8 @@ TEST_F(PeloraFormTest, OnlyTheInputsExactYesMakesARowMandatory)
         bool mandatory;
     };
     const Case cases[] = {
-        {"Yes", "No", true},         {"yes", "Yes", false}, {"YES", "Yes", false},
-        {"Yes ", "Yes", false},      {"No", "Yes", false},  {std::nullopt, "Yes", false},
+        {"Yes", "No", true},    {"yes", "Yes", false}, {"YES", "Yes", false},
+        {"Yes ", "Yes", false}, {"No", "Yes", false},  {std::nullopt, "Yes", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.inputFlag.value_or("<absent>").toStdString());
@@ -335,7 +335,8 @@ TEST_F(PeloraFormTest, ReplacingTheRowsChangesWhatSubmitReadsButNotWhatIsShown)
 TEST_F(PeloraFormTest, ControlsReportTapsAndPicturesThroughTheForm)
 {
     StandInControls standIn;
-    auto form = show({row(PeloraRowInputTypes::MasterDetail, "Stamps"), row(PeloraRowInputTypes::ImagePicker, "Photo")});
+    auto form =
+        show({row(PeloraRowInputTypes::MasterDetail, "Stamps"), row(PeloraRowInputTypes::ImagePicker, "Photo")});
     auto *detail = dynamic_cast<StandInControl *>(form->formRows().at(0)->rowInputView()->control());
     auto *image = dynamic_cast<StandInControl *>(form->formRows().at(1)->rowInputView()->control());
     ASSERT_TRUE(detail && image);

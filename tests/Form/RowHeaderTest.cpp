@@ -18,8 +18,8 @@ std::shared_ptr<PeloraRowHeaderTemplate> header(std::optional<PeloraRowHeaderTyp
                                                 std::optional<QString> isMandatory,
                                                 std::optional<QString> subTitle = std::nullopt)
 {
-    auto model = std::make_shared<PeloraFormRowHeaderModel>(PeloraRowHeaderType::OnlyTitle, title, subTitle,
-                                                            isMandatory);
+    auto model =
+        std::make_shared<PeloraFormRowHeaderModel>(PeloraRowHeaderType::OnlyTitle, title, subTitle, isMandatory);
     model->setHeaderType(type);
     return model;
 }
@@ -36,8 +36,8 @@ TEST(RowHeader, TheMarkFollowsTheTitleExactlyForYes)
         QString shown;
     };
     const Case cases[] = {
-        {"Name", "Yes", "Name" + mark}, {"Name", "yes", "Name"},    {"Name", "No", "Name"},
-        {"Name", std::nullopt, "Name"}, {"Name", "Yes ", "Name"},   {std::nullopt, "Yes", mark},
+        {"Name", "Yes", "Name" + mark}, {"Name", "yes", "Name"},  {"Name", "No", "Name"},
+        {"Name", std::nullopt, "Name"}, {"Name", "Yes ", "Name"}, {std::nullopt, "Yes", mark},
         {std::nullopt, "No", ""},       {"", "Yes", mark},
     };
     for (const Case &c : cases) {

@@ -44,13 +44,14 @@ TEST(Screenshot, AFormWithOneRowOfEachKind)
                                                        std::nullopt, mandatory ? "Yes" : "No");
         rows.append(model);
     }
-    auto subtitled = std::make_shared<PeloraFormModel>(PeloraRowInputTypes::SimpleTextField,
-                                                       QStringLiteral("A title long enough to end in an ellipsis on a phone"));
+    auto subtitled = std::make_shared<PeloraFormModel>(
+        PeloraRowInputTypes::SimpleTextField, QStringLiteral("A title long enough to end in an ellipsis on a phone"));
     subtitled->setRowHeader(std::make_shared<PeloraFormRowHeaderModel>(
         PeloraRowHeaderType::WithSubtitle, QStringLiteral("Inspector"), QStringLiteral("Who checked the dock"), "Yes"));
     rows.insert(1, subtitled);
-    rows.insert(2, std::make_shared<PeloraFormModel>(PeloraRowInputTypes::SimpleTextField,
-                                                     QStringLiteral("A title long enough to end in an ellipsis on a phone")));
+    rows.insert(
+        2, std::make_shared<PeloraFormModel>(PeloraRowInputTypes::SimpleTextField,
+                                             QStringLiteral("A title long enough to end in an ellipsis on a phone")));
     PeloraForm form(rows, true);
     form.titleLabel()->setText(QStringLiteral("Site inspection"));
     form.resize(390, 844);

@@ -32,7 +32,6 @@ private:
 
 // Every kind whose control is still to come gets a StandInControl while this lives.
 struct StandInControls {
-    PeloraFormRowInputFactory::ScopedStandIn scope{[](const std::shared_ptr<PeloraRowInputTemplate> &model) {
-        return std::make_unique<StandInControl>(model);
-    }};
+    PeloraFormRowInputFactory::ScopedStandIn scope{
+        [](const std::shared_ptr<PeloraRowInputTemplate> &model) { return std::make_unique<StandInControl>(model); }};
 };

@@ -61,6 +61,6 @@ TEST(ButtonLabels, TilesShowNoTextAndCastAGreyShadowBelowRight)
     const QImage image = paintOf(label);
     const QColor under = image.pixelColor(tile.center().x(), tile.bottom() + 2);
     EXPECT_GT(under.alpha(), 0);
-    EXPECT_EQ(under.red(), under.blue()); // grey
+    EXPECT_EQ(under.red(), under.blue());         // grey
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0); // nothing above-left
 }

@@ -11,8 +11,7 @@
 class PeloraFormRowHeader : public PeloraFormRowHeaderView {
     Q_OBJECT
 public:
-    explicit PeloraFormRowHeader(const std::shared_ptr<PeloraRowHeaderTemplate> &rowHeader,
-                                 QWidget *parent = nullptr);
+    explicit PeloraFormRowHeader(const std::shared_ptr<PeloraRowHeaderTemplate> &rowHeader, QWidget *parent = nullptr);
 
     // Made on first use: 0.5 high (one device pixel), light grey.
     QWidget *headerBorder();

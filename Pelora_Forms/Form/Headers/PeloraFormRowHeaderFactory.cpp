@@ -3,8 +3,8 @@
 #include "PeloraRowHeaderOnlyTitle.h"
 #include "PeloraRowHeaderWithSubtitle.h"
 
-std::unique_ptr<PeloraHeaderUI> PeloraFormRowHeaderFactory::make(
-    const std::shared_ptr<PeloraRowHeaderTemplate> &rowHeader) const
+std::unique_ptr<PeloraHeaderUI>
+PeloraFormRowHeaderFactory::make(const std::shared_ptr<PeloraRowHeaderTemplate> &rowHeader) const
 {
     if (!rowHeader)
         return nullptr;

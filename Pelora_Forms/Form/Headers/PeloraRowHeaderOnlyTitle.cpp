@@ -4,8 +4,7 @@
 #include "PeloraLabel.h"
 #include "PeloraSwitchValues.h"
 
-PeloraRowHeaderOnlyTitle::PeloraRowHeaderOnlyTitle(std::shared_ptr<PeloraRowHeaderTemplate> rowHeader,
-                                                   QWidget *parent)
+PeloraRowHeaderOnlyTitle::PeloraRowHeaderOnlyTitle(std::shared_ptr<PeloraRowHeaderTemplate> rowHeader, QWidget *parent)
     : PeloraFormRowHeaderView(parent), m_rowHeader(std::move(rowHeader))
 {
     setObjectName(QStringLiteral("headerOnlyTitle"));

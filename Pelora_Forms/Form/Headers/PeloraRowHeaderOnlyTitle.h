@@ -13,8 +13,7 @@ class PeloraLabel;
 class PeloraRowHeaderOnlyTitle : public PeloraFormRowHeaderView, public PeloraHeaderUI {
     Q_OBJECT
 public:
-    explicit PeloraRowHeaderOnlyTitle(std::shared_ptr<PeloraRowHeaderTemplate> rowHeader,
-                                      QWidget *parent = nullptr);
+    explicit PeloraRowHeaderOnlyTitle(std::shared_ptr<PeloraRowHeaderTemplate> rowHeader, QWidget *parent = nullptr);
 
     // A space, a no-break space and a combining asterisk above it.
     static QString mandatoryMark();

@@ -13,8 +13,7 @@ class PeloraLabel;
 class PeloraRowHeaderWithSubtitle : public PeloraFormRowHeaderView, public PeloraHeaderUI {
     Q_OBJECT
 public:
-    explicit PeloraRowHeaderWithSubtitle(std::shared_ptr<PeloraRowHeaderTemplate> rowHeader,
-                                         QWidget *parent = nullptr);
+    explicit PeloraRowHeaderWithSubtitle(std::shared_ptr<PeloraRowHeaderTemplate> rowHeader, QWidget *parent = nullptr);
 
     // Made on first use with "Test Title" and "Test sub Title".
     PeloraLabel *rowTitle();

@@ -20,8 +20,8 @@ PeloraFormRowInputFactory::ScopedStandIn::~ScopedStandIn()
     standIn() = std::move(m_previous);
 }
 
-std::unique_ptr<PeloraInputUI> PeloraFormRowInputFactory::make(
-    const std::shared_ptr<PeloraRowInputTemplate> &inputTemplate) const
+std::unique_ptr<PeloraInputUI>
+PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &inputTemplate) const
 {
     if (!inputTemplate)
         return nullptr;

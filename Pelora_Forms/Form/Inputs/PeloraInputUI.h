@@ -24,9 +24,6 @@ public:
     // report such events keep them, the others ignore them. A master-detail
     // row reports its tapped title (absent when its label has none); an
     // image row reports that its picture was picked or cleared.
-    virtual void setNavigationCallBack(std::function<void(const std::optional<QString> &)> callBack)
-    {
-        (void)callBack;
-    }
+    virtual void setNavigationCallBack(std::function<void(const std::optional<QString> &)> callBack) { (void)callBack; }
     virtual void setImageSelected(std::function<void()> imageSelected) { (void)imageSelected; }
 };

@@ -33,7 +33,7 @@ public:
     // Set by the owner after construction. Every action the form installs on
     // its buttons and controls holds the form weakly.
     std::function<void(const QString &)> navigationCallBack; // a tapped master-detail row's title
-    std::function<void()> imageSelected;                    // an image row picked or cleared its picture
+    std::function<void()> imageSelected;                     // an image row picked or cleared its picture
     SubmitAction submitAction;
     SubmitAction auxilarySubmitAction;
     std::function<void()> showMandatoyAlert;
