@@ -69,6 +69,7 @@ void PeloraMultiPicker::handleTap()
     // Nowhere to show the list: the row stays closed.
     if (!presenter || list->isPresented())
         return;
+    list->setBackdrop(presenter->grab());
     presenter->present(list);
     setPickerOpen(true);
 }

@@ -2,12 +2,12 @@
 
 #include "Color.h"
 #include "ImageAssets.h"
-#include "MainScheduler.h"
 #include "PeloraHStack.h"
 #include "PeloraHStackView.h"
 #include "PeloraLabel.h"
 #include "PeloraScrollView.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -34,7 +34,8 @@ PeloraPickerRow::PeloraPickerRow(std::shared_ptr<PeloraRowInputTemplate> inputTe
                                  QWidget *parent)
     : QWidget(parent), m_inputTemplate(std::move(inputTemplate)), m_placeholder(placeholder)
 {
-    setMinimumHeight(titleLineHeight);
+    // At least the 44-point title line; no fixed minimum, so the row can grow
+    // by what it opens.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -92,22 +93,35 @@ void PeloraPickerRow::showBelowTitle(QWidget *picker)
     if (m_layout->indexOf(picker) < 0)
         m_layout->addWidget(picker);
     picker->show();
-    scrollIntoView();
+    followHeight();
+    if (PeloraScrollView *scroll = PeloraScrollView::enclosing(this))
+        scroll->ensureWidgetVisible(this, 0, 0);
 }
 
 void PeloraPickerRow::hideBelowTitle(QWidget *picker)
 {
     // A hidden widget takes no room: the row shrinks back to its title line.
     picker->hide();
+    followHeight();
 }
 
-void PeloraPickerRow::scrollIntoView()
+void PeloraPickerRow::followHeight()
 {
-    // The form lays out the taller row on the next turn; scroll after that.
-    MainScheduler::after(0, this, [this] {
-        if (PeloraScrollView *scroll = PeloraScrollView::enclosing(this))
-            scroll->ensureWidgetVisible(this, 0, 0);
-    });
+    // Qt passes a new height up one widget per turn of the event loop: lay
+    // the form out now, up to its scroll area, so the opened part is there at
+    // once to scroll to.
+    PeloraScrollView *scroll = PeloraScrollView::enclosing(this);
+    if (!scroll || !scroll->widget())
+        return;
+    for (QWidget *w = this; w && w != scroll->viewport(); w = w->parentWidget()) {
+        if (QLayout *layout = w->layout())
+            layout->invalidate();
+        w->updateGeometry(); // drops the size its parent's layout keeps for it
+    }
+    if (QLayout *content = scroll->widget()->layout())
+        content->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll, &request);
 }
 
 void PeloraPickerRow::mousePressEvent(QMouseEvent *event)

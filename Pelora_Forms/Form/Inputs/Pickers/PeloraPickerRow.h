@@ -55,7 +55,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void scrollIntoView();
+    void followHeight();
 
     std::shared_ptr<PeloraRowInputTemplate> m_inputTemplate;
     QString m_placeholder;

@@ -26,17 +26,25 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        // The keyboard's place in the list.
+        const auto *table = qobject_cast<const QAbstractItemView *>(option.widget);
+        if ((option.state & QStyle::State_HasFocus) && table && table->hasFocus()) {
+            QColor tint = appBlueColor();
+            tint.setAlpha(28);
+            painter->fillRect(option.rect, tint);
+        }
+        painter->restore();
+
         QStyleOptionViewItem plain = option;
-        plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
         const int tickRoom = 44;
         plain.rect.adjust(16, 0, -tickRoom, 0);
         QStyledItemDelegate::paint(painter, plain, index);
+
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(appBlueColor(), 1, Qt::DotLine));
-            painter->drawRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5));
-        }
         if (index.data(tickedRole).toBool()) {
             const QPointF c(option.rect.right() - tickRoom / 2.0, option.rect.center().y());
             QPainterPath tick;
@@ -96,6 +104,33 @@ void ZwSelectionController::setSelectionArray(const QStringList &items)
     reloadTable();
 }
 
+void ZwSelectionController::setBackdrop(const QPixmap &backdrop)
+{
+    if (backdrop.isNull()) {
+        m_blurredBackdrop = QImage();
+    } else {
+        // Shrinking to a twelfth and back smooths it into a frosted blur.
+        const QImage full = backdrop.toImage();
+        const QSize small = (full.size() / 12).expandedTo(QSize(1, 1));
+        m_blurredBackdrop = full.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .scaled(full.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_blurredBackdrop.setDevicePixelRatio(backdrop.devicePixelRatio());
+    }
+    update();
+}
+
+void ZwSelectionController::paintEvent(QPaintEvent *)
+{
+    if (m_blurredBackdrop.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect()), 20, 20);
+    p.setClipPath(rounded);
+    p.drawImage(QRectF(rect()), m_blurredBackdrop);
+}
+
 void ZwSelectionController::viewWillAppear(bool)
 {
     m_selectionArrayCopy = m_selectionArray;
@@ -120,8 +155,8 @@ void ZwSelectionController::buildPanel()
     m_visualEffectView = panel;
     panel->setObjectName(QStringLiteral("visualEffectView"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    // Light and nearly opaque, so the form under it shows only faintly.
-    panel->setStyleSheet(QStringLiteral("#visualEffectView { background: rgba(248, 248, 250, 238);"
+    // A light veil over the blurred picture of what lies under the list.
+    panel->setStyleSheet(QStringLiteral("#visualEffectView { background: rgba(248, 248, 250, 200);"
                                         " border-radius: 20px; }"));
     auto *fill = qobject_cast<QVBoxLayout *>(layout());
     if (!fill) {
@@ -163,6 +198,7 @@ void ZwSelectionController::buildPanel()
     m_searchBar = new QLineEdit(searchLine);
     m_searchBar->setObjectName(QStringLiteral("searchBar"));
     m_searchBar->setPlaceholderText(QStringLiteral("Search"));
+    m_searchBar->setMinimumHeight(36);
     m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(118, 118, 128, 30); border: none;"
                                               " border-radius: 10px; padding: 0 10px; font-size: 17px; }"));
     m_searchBar->installEventFilter(this);

@@ -3,6 +3,8 @@
 #include "BarButtonItem.h"
 #include "ViewController.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QStringList>
 
 #include <optional>
@@ -49,10 +51,14 @@ public:
     // Ticks or unticks the item of that row.
     void tableViewDidSelectRow(int row);
 
+    // A picture of what the list covers, shown blurred behind the panel.
+    void setBackdrop(const QPixmap &backdrop);
+
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -69,4 +75,5 @@ private:
     BarButtonItem m_backButton;
     QStringList m_selectionArray;
     std::optional<QStringList> m_selectionArrayCopy;
+    QImage m_blurredBackdrop;
 };
