@@ -182,9 +182,13 @@ std::optional<IndexPath> PagedTableView::indexPathForRow(const QPoint &pointInTa
 int PagedTableView::contentHeight() const
 {
     int height = m_rows.isEmpty() ? 0 : m_rows.last().top + m_rows.last().height;
-    if (m_footer)
-        height += std::max(0, m_footer->height());
-    return height;
+    return height + footerHeight();
+}
+
+int PagedTableView::footerHeight() const
+{
+    // A plain widget asks for no height: an empty footer takes none.
+    return m_footer ? std::max(0, m_footer->sizeHint().height()) : 0;
 }
 
 int PagedTableView::maximumContentOffset() const
@@ -317,7 +321,7 @@ void PagedTableView::positionCells()
     }
     if (m_footer) {
         const int footerTop = m_rows.isEmpty() ? 0 : m_rows.last().top + m_rows.last().height;
-        m_footer->setGeometry(0, footerTop - m_offset, width(), std::max(0, m_footer->height()));
+        m_footer->setGeometry(0, footerTop - m_offset, width(), footerHeight());
     }
 }
 

@@ -78,7 +78,8 @@ public:
     void scrollToPage(int page);
 
     QWidget *tableFooterView() const { return m_footer; }
-    // Placed below the last row; the table takes it over.
+    // Placed below the last row, as high as its size hint; the table takes
+    // it over.
     void setTableFooterView(QWidget *footer);
 
     QColor backgroundColor() const { return m_background; }
@@ -117,6 +118,7 @@ private:
     };
 
     void readRows();
+    int footerHeight() const;
     void layoutCells();
     void positionCells();
     void retireCell(QWidget *cell);

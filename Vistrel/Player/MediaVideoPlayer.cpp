@@ -19,7 +19,8 @@ MediaVideoPlayer::MediaVideoPlayer(const QUrl &url) : m_player(std::make_unique<
 
 MediaVideoPlayer::~MediaVideoPlayer()
 {
-    m_player->stop();
+    // No stop() first: on a paused pipeline it waits up to a second, and
+    // the player's own teardown ends playback anyway.
     m_player->setVideoSink(nullptr);
     m_player->setAudioOutput(nullptr);
 }

@@ -45,6 +45,8 @@ TEST(VideoList, EveryRowIsOneScreenHighAndTheListPagesRowByRow)
     ASSERT_EQ(table->numberOfRows(), 3);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(table->rectForRow({0, row}), QRect(0, row * 844, 390, 844));
+    // The empty footer adds nothing below the last row.
+    EXPECT_EQ(table->contentHeight(), 3 * 844);
 
     QTest::keyClick(table, Qt::Key_Down);
     EXPECT_EQ(table->contentOffset(), 844);
