@@ -2,6 +2,8 @@
 
 namespace Vistrel {
 
+static_assert(Decodable<PlayerModel>);
+
 QJsonObject PlayerModel::encode() const
 {
     QJsonObject object;

@@ -23,8 +23,8 @@ namespace Vistrel {
 // Use: make it with the view model, set selectedCallback, embed it; to
 // refresh, set the view model's outputModel, configureTable(), listReload().
 template <typename T, typename U>
-    requires std::derived_from<T, QWidget> && std::derived_from<T, DynamicDataCell<typename T::DataType>> &&
-             std::constructible_from<T, QWidget *> && std::derived_from<U, ListUIModel>
+requires std::derived_from<T, QWidget> && std::derived_from<T, DynamicDataCell<typename T::DataType>> &&
+    std::constructible_from<T, QWidget *> && std::derived_from<U, ListUIModel>
 class VideoListView : public VideoListViewBase {
 public:
     explicit VideoListView(std::shared_ptr<ListViewModelProtocol> viewModel, QWidget *parent = nullptr)
@@ -74,7 +74,6 @@ public:
 };
 
 // The framework's own name for the video list screen.
-template <typename T, typename U>
-using Vistrel = VideoListView<T, U>;
+template <typename T, typename U> using Vistrel = VideoListView<T, U>;
 
 } // namespace Vistrel

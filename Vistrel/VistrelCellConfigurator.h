@@ -10,8 +10,7 @@ namespace Vistrel {
 
 // Pairs a row with the cell that shows it and configures the cell at once:
 // with the row when it is a T::DataType, with nothing when it is not.
-template <typename T, typename U>
-class CellConfigurator {
+template <typename T, typename U> class CellConfigurator {
 public:
     CellConfigurator(ListUIModelItem item, T *cell) : item(std::move(item)), cell(cell) { configure(); }
 

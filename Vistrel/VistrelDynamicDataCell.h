@@ -13,8 +13,7 @@ namespace Vistrel {
 // when a row is not a Data. The list calls configure and play, and pause
 // when a cell leaves the screen; seekToStart and buttonPressedAction are the
 // cell's own.
-template <typename Data>
-class DynamicDataCell {
+template <typename Data> class DynamicDataCell {
 public:
     using DataType = Data;
 

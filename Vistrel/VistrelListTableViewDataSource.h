@@ -17,16 +17,14 @@ namespace Vistrel {
 
 // The reuse identifier of a cell class, which is also the name cells are
 // registered under: its plain class name.
-template <typename T>
-QString cellIdentifier()
+template <typename T> QString cellIdentifier()
 {
     const QString name = QString::fromLatin1(T::staticMetaObject.className());
     return name.mid(name.lastIndexOf(QLatin1String("::")) + 1).remove(QLatin1Char(':'));
 }
 
 // The rows of a video list, each shown in a dequeued T configured with it.
-template <typename T, typename U>
-class ListTableViewDataSource : public TableViewDataSource {
+template <typename T, typename U> class ListTableViewDataSource : public TableViewDataSource {
 public:
     ListTableViewDataSource(ListDataSource *delegate, QObject *owner) : delegate(delegate, owner) {}
 

@@ -22,8 +22,7 @@ namespace Vistrel {
 // when it leaves it; when a drag is released without momentum, the videos of
 // the next two rows are handed to the preload manager and the first cell at
 // least half in view plays.
-template <typename T, typename U>
-class ListTableViewDelegate : public TableViewDelegate {
+template <typename T, typename U> class ListTableViewDelegate : public TableViewDelegate {
 public:
     ListTableViewDelegate(ListDelegates *delegate, QObject *owner) : delegate(delegate, owner) {}
 

@@ -24,8 +24,11 @@ public:
 
 // The reading half of the keyed coding, which an interface can't declare.
 template <typename T>
-concept Decodable = requires(const QJsonObject object) {
-    { T::decode(object) } -> std::same_as<std::optional<T>>;
+concept Decodable = requires(const QJsonObject object)
+{
+    {
+        T::decode(object)
+        } -> std::same_as<std::optional<T>>;
 };
 
 } // namespace Vistrel

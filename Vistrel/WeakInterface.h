@@ -7,8 +7,7 @@ namespace Vistrel {
 
 // A weak reference to an interface implemented by a QObject: it reads as
 // null once that object is gone.
-template <typename Interface>
-class WeakInterface {
+template <typename Interface> class WeakInterface {
 public:
     WeakInterface() = default;
     WeakInterface(Interface *target, QObject *owner) : m_target(target), m_owner(owner) {}

@@ -134,7 +134,8 @@ TEST(HelpVideoConfiguration, TheShippedFileAddressesEveryHelpVideoAndALocalFileO
     QDir().mkpath(root.applicationSupport());
     QFile local(HelpVideoConfiguration::localFilePath());
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(R"({"helpVideos": [{"videoId": "8", "videoTitle": "Rename PDF", "videoURL": "file:///v/rename.mp4"}]})");
+    local.write(
+        R"({"helpVideos": [{"videoId": "8", "videoTitle": "Rename PDF", "videoURL": "file:///v/rename.mp4"}]})");
     local.close();
     const QHash<QString, QString> merged = HelpVideoConfiguration::videoURLs();
     EXPECT_EQ(merged.value("Rename PDF"), "file:///v/rename.mp4");
@@ -332,8 +333,14 @@ protected:
     }
 
     TabBarController *bar() const { return decorator->tabBarController(); }
-    NavigationController *demoNavigation() const { return decorator->children[4]->coordinator()->navigationController(); }
-    DemoViewController *demo() const { return qobject_cast<DemoViewController *>(demoNavigation()->topViewController()); }
+    NavigationController *demoNavigation() const
+    {
+        return decorator->children[4]->coordinator()->navigationController();
+    }
+    DemoViewController *demo() const
+    {
+        return qobject_cast<DemoViewController *>(demoNavigation()->topViewController());
+    }
     void select(int tab)
     {
         bar()->setSelectedIndex(tab);

@@ -96,7 +96,10 @@ TEST(Autoplay, RowsWithoutAUsableVideoURLAreSkipped)
         {"no URL key", VideoRow::titled("Row 2", std::nullopt), VideoRow::numbered(3), {"https://videos.test/3.mp4"}},
         {"not a URL", VideoRow::titled("Row 2", "not a url"), VideoRow::numbered(3), {"https://videos.test/3.mp4"}},
         {"empty text", VideoRow::titled("Row 2", ""), VideoRow::numbered(3), {"https://videos.test/3.mp4"}},
-        {"second one bad", VideoRow::numbered(2), VideoRow::titled("Row 3", "http://[::1"), {"https://videos.test/2.mp4"}},
+        {"second one bad",
+         VideoRow::numbered(2),
+         VideoRow::titled("Row 3", "http://[::1"),
+         {"https://videos.test/2.mp4"}},
         {"both bad", VideoRow::titled("Row 2", "not a url"), withMetaData(std::nullopt), {}},
     };
     for (const Case &c : cases) {

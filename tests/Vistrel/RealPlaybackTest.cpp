@@ -17,7 +17,8 @@ namespace {
 
 QUrl fixtureVideo()
 {
-    return QUrl::fromLocalFile(QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QStringLiteral("video/help-clip.mp4")));
+    return QUrl::fromLocalFile(
+        QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QStringLiteral("video/help-clip.mp4")));
 }
 
 // Lets the player work until done() or the time is up.

@@ -10,8 +10,7 @@
 // Writes what the list asks of it into one shared log, naming the row it
 // shows by title: "configure:Row 1", "play:Row 1", "pause:Row 1"; a
 // configure with nothing shows as "configure:-".
-template <typename Data>
-class RecordingCellBase : public QWidget, public Vistrel::DynamicDataCell<Data> {
+template <typename Data> class RecordingCellBase : public QWidget, public Vistrel::DynamicDataCell<Data> {
 public:
     explicit RecordingCellBase(QWidget *parent) : QWidget(parent) { ++instances(); }
     ~RecordingCellBase() override { --instances(); }

@@ -33,7 +33,8 @@ PlayerCell::PlayerCell(QWidget *parent) : QWidget(parent)
     bgView = new QWidget(this);
     bgView->setObjectName(QStringLiteral("bgView"));
     bgView->setAttribute(Qt::WA_StyledBackground, true);
-    bgView->setStyleSheet(QStringLiteral("#bgView { background: %1; border-radius: 10px; }").arg(appBlueColor().name()));
+    bgView->setStyleSheet(
+        QStringLiteral("#bgView { background: %1; border-radius: 10px; }").arg(appBlueColor().name()));
     bgView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto *box = new QVBoxLayout(bgView);
     box->setContentsMargins(6, 6, 6, 6);
@@ -99,9 +100,9 @@ void PlayerCell::configure(std::shared_ptr<const Vistrel::ListUIModel> item)
     const std::optional<Vistrel::MetaData> metaData = item ? item->metaData() : std::nullopt;
     const auto text = [&metaData](const QString &key) { return metaData ? metaData->value(key) : QString(); };
 
-    const std::optional<QUrl> address =
-        metaData && metaData->contains(Vistrel::kVideoURL) ? webAddress(metaData->value(Vistrel::kVideoURL))
-                                                           : std::nullopt;
+    const std::optional<QUrl> address = metaData && metaData->contains(Vistrel::kVideoURL)
+                                            ? webAddress(metaData->value(Vistrel::kVideoURL))
+                                            : std::nullopt;
     if (address) {
         setVideoURL(*address);
         if (playerView)

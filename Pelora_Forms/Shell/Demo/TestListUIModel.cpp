@@ -2,6 +2,8 @@
 
 #include "PlayerModel.h"
 
+static_assert(Vistrel::Decodable<TestListUIModel>);
+
 namespace {
 
 // Absent or null is no value; anything but a string fails the read.
