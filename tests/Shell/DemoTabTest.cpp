@@ -419,6 +419,17 @@ TEST_F(DemoTabTest, ShowingTheTabPlaysTheFirstVideoUnderTheSwipeHint)
     settleUi();
     EXPECT_EQ(list->cellAt(1)->lblTitle->text(), "Create Options Picker");
     EXPECT_EQ(preloader.playing(), QList<QUrl>({localAddress(2)}));
+
+    // A quick swipe that starts on the row's title brings the next row too.
+    QLabel *title = list->cellAt(1)->lblTitle;
+    const QPoint from = title->rect().center();
+    QTest::mousePress(title, Qt::LeftButton, {}, from);
+    QTest::mouseMove(title, from - QPoint(0, 150));
+    QTest::mouseMove(title, from - QPoint(0, 300));
+    QTest::mouseRelease(title, Qt::LeftButton, {}, from - QPoint(0, 300));
+    settleUi();
+    EXPECT_EQ(table->contentOffset(), 2 * table->pageHeight());
+    EXPECT_EQ(preloader.playing(), QList<QUrl>({localAddress(3)}));
 }
 
 TEST_F(DemoTabTest, LeavingTheTabStopsEveryVideoAndComingBackStartsAfresh)
