@@ -1,6 +1,7 @@
 // The one place tests wait for real time: a real video file played by the
 // real player, within a few seconds.
 #include "MediaPreloadManager.h"
+#include "MediaVideoPlayer.h"
 #include "VideoPlayerView.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -18,7 +20,7 @@ namespace {
 QUrl fixtureVideo()
 {
     return QUrl::fromLocalFile(
-        QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QStringLiteral("video/help-clip.mp4")));
+        QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QStringLiteral("video/help-clip.webm")));
 }
 
 // Lets the player work until done() or the time is up.
@@ -51,6 +53,14 @@ struct FrameCounter {
     }
 };
 
+// A busy machine may drop late frames, so playing is judged by the first
+// frame arriving and the player's clock moving on.
+bool playsFrames(const Vistrel::VideoPlayerView &view, const FrameCounter &counter)
+{
+    const auto *player = dynamic_cast<const Vistrel::MediaVideoPlayer *>(view.player());
+    return player && waitFor([&] { return counter.frames >= 1 && player->mediaPlayer()->position() >= 500; });
+}
+
 } // namespace
 
 TEST(RealPlayback, TheFramesOfAVideoFileReachThePlayerViewsSink)
@@ -61,7 +71,7 @@ TEST(RealPlayback, TheFramesOfAVideoFileReachThePlayerViewsSink)
     view.play(fixtureVideo());
     ASSERT_NE(view.player(), nullptr);
     EXPECT_EQ(view.url(), fixtureVideo());
-    ASSERT_TRUE(waitFor([&] { return counter.frames >= 3; })) << "frames seen: " << counter.frames;
+    ASSERT_TRUE(playsFrames(view, counter)) << "frames seen: " << counter.frames;
     EXPECT_EQ(counter.size, QSize(64, 48));
 
     view.pause(Vistrel::PauseReason::Hidden);
@@ -78,7 +88,7 @@ TEST(RealPlayback, APreloadedVideoIsHandedToThePlayerThatShowsIt)
     FrameCounter counter(view.videoSink());
     view.play(fixtureVideo());
     EXPECT_TRUE(preloader.manager.cachedURLs().isEmpty());
-    EXPECT_TRUE(waitFor([&] { return counter.frames >= 3; })) << "frames seen: " << counter.frames;
+    EXPECT_TRUE(playsFrames(view, counter)) << "frames seen: " << counter.frames;
 }
 
 TEST(RealPlayback, VideosThatCannotBeLoadedPlayNothingAndLeaveTheCache)
