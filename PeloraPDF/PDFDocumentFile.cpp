@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 PDFDocumentFile::PDFDocumentFile() : m_pdf(std::make_unique<QPDF>())
@@ -142,7 +144,9 @@ bool PDFDocumentFile::writeBytes(const QByteArray &bytes, const QString &path, Q
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+        // QSaveFile often knows no more than "Unknown error"; errno does.
+        const int cause = errno;
+        *error = QStringLiteral("%1 could not be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(cause)));
         file.cancelWriting();
         return false;
     }
