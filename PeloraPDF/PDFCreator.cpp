@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -91,14 +92,6 @@ QRectF companyNameRect(const QSizeF &)
     return QRectF(-15, -10, 250, 120);
 }
 
-QByteArray drawSinglePage(const QSizeF &size, const std::function<void(QPainter &)> &draw)
-{
-    PDFRendererContext context(size);
-    context.beginPage();
-    draw(context.painter());
-    return context.finish();
-}
-
 } // namespace
 
 PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString> &title,
@@ -126,9 +119,11 @@ PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString
     }
 
     int pages = 0;
-    const QByteArray bytes = renderTablePDF(model, companyLogo, signature, stamp, folderName, companyName, &pages);
-    if (bytes.isEmpty()) {
-        finish(PDFResult::failure(QStringLiteral("The PDF could not be drawn."), path));
+    QString error;
+    std::shared_ptr<PDFDocumentFile> document =
+        renderTableDocument(model, companyLogo, signature, stamp, folderName, companyName, &pages, &error);
+    if (!document) {
+        finish(PDFResult::failure(error, path));
         return;
     }
     m_currentPage = pages;
@@ -136,12 +131,7 @@ PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
         qWarning("PDF: the folder %s could not be made", qPrintable(folder));
-    QString error;
-    if (!PDFDocumentFile::writeBytes(bytes, path, &error)) {
-        finish(PDFResult::failure(error, path));
-        return;
-    }
-    finish(PDFResult::wrote(path));
+    finish(writeBack(*document, path));
 }
 
 PDFCreator::~PDFCreator() = default;
@@ -238,6 +228,20 @@ QByteArray PDFCreator::renderTablePDF(const QList<PDFModel> &rows, const std::op
                                       const std::optional<QString> &folderName,
                                       const std::optional<QString> &companyName, int *pageCount)
 {
+    QString error;
+    std::shared_ptr<PDFDocumentFile> document =
+        renderTableDocument(rows, logo, signature, stamp, folderName, companyName, pageCount, &error);
+    const QByteArray bytes = document ? document->toBytes(&error) : QByteArray();
+    if (bytes.isEmpty())
+        qWarning("PDF: %s", qPrintable(error));
+    return bytes;
+}
+
+std::shared_ptr<PDFDocumentFile> PDFCreator::renderTableDocument(
+    const QList<PDFModel> &rows, const std::optional<QImage> &logo, const std::optional<QImage> &signature,
+    const std::optional<QImage> &stamp, const std::optional<QString> &folderName,
+    const std::optional<QString> &companyName, int *pageCount, QString *error)
+{
     const PDFDocumentInfo info{QStringLiteral("Your App Name"), QStringLiteral("Your Name"),
                                QStringLiteral("Receipt PDF")};
     PDFRendererContext context(QSizeF(PDFTableLayout::pageWidth, PDFTableLayout::pageHeight), info);
@@ -245,27 +249,20 @@ QByteArray PDFCreator::renderTablePDF(const QList<PDFModel> &rows, const std::op
     layout.drawTablePages(logo, companyName, folderName, rows, stamp, signature);
     const int pages = context.pageCount();
     const QByteArray drawn = context.finish();
-    if (drawn.isEmpty())
-        return QByteArray();
-
-    // Qt writes no Author; the document goes through libqpdf for it.
-    QString error;
-    std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::fromBytes(drawn, QStringLiteral("table"), &error);
-    if (!document) {
-        qWarning("PDF: %s", qPrintable(error));
-        return QByteArray();
+    if (drawn.isEmpty()) {
+        *error = QStringLiteral("The PDF could not be drawn.");
+        return nullptr;
     }
+    // Qt writes no Author; the document goes through libqpdf for it.
+    std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::fromBytes(drawn, QStringLiteral("table"), error);
+    if (!document)
+        return nullptr;
     document->setInfoText("/Author", info.author, true);
     document->setInfoText("/Creator", info.creator, true);
     document->setInfoText("/Title", info.title, true);
-    const QByteArray bytes = document->toBytes(&error);
-    if (bytes.isEmpty()) {
-        qWarning("PDF: %s", qPrintable(error));
-        return QByteArray();
-    }
     if (pageCount)
         *pageCount = pages;
-    return bytes;
+    return document;
 }
 
 std::shared_ptr<PDFDocumentFile> PDFCreator::openFile(QString *path, PDFResult *failure)
@@ -366,23 +363,32 @@ PDFResult PDFCreator::insertImage(const std::optional<QImage> &image, const std:
             QStringLiteral("A picture of %1 × %2 points cannot be a PDF page.").arg(size.width()).arg(size.height()),
             path));
 
-    const QByteArray pageBytes =
-        drawSinglePage(size, [&](QPainter &p) { p.drawImage(QRectF(QPointF(0, 0), size), picture); });
+    // Page 1: the picture at its size; page 2: the caption's appearance.
     const QString caption = imageName.value_or(QStringLiteral("Image"));
     const QSizeF band(612, 36);
-    const QByteArray captionBytes = drawSinglePage(band, [&](QPainter &p) {
+    PDFRendererContext context(size);
+    context.beginPage(size);
+    context.painter().drawImage(QRectF(QPointF(0, 0), size), picture);
+    context.beginPage(band);
+    {
+        // The caption's words live in the annotation's contents; its look is
+        // drawn as outlines, so no font subset is embedded for every picture.
+        QPainter &p = context.painter();
         p.fillRect(QRectF(QPointF(0, 0), band), Qt::white);
-        p.setFont(PDFTypefaces::bold(24));
-        p.setPen(Qt::black);
+        const QFont font = PDFTypefaces::bold(24);
+        const QFontMetricsF metrics(font);
+        QPainterPath outline;
+        outline.addText(QPointF((band.width() - metrics.horizontalAdvance(caption)) * 0.5, metrics.ascent()), font,
+                        caption);
         p.setClipRect(QRectF(QPointF(0, 0), band));
-        p.drawText(QRectF(QPointF(0, 0), band), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
-    });
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(outline, Qt::black);
+    }
+    const QByteArray drawn = context.finish();
     QString error;
     std::shared_ptr<PDFDocumentFile> pageDocument =
-        pageBytes.isEmpty() ? nullptr : PDFDocumentFile::fromBytes(pageBytes, QStringLiteral("picture"), &error);
-    std::shared_ptr<PDFDocumentFile> captionDocument =
-        captionBytes.isEmpty() ? nullptr : PDFDocumentFile::fromBytes(captionBytes, QStringLiteral("caption"), &error);
-    if (!pageDocument || !captionDocument)
+        drawn.isEmpty() ? nullptr : PDFDocumentFile::fromBytes(drawn, QStringLiteral("picture"), &error);
+    if (!pageDocument || pageDocument->pages().size() != 2)
         return finish(PDFResult::failure(QStringLiteral("The picture page could not be made."), path));
 
     try {
@@ -405,8 +411,7 @@ PDFResult PDFCreator::insertImage(const std::optional<QImage> &image, const std:
 
         QPDF &pdf = document->pdf();
         QPDFObjectHandle appearance =
-            pdf.copyForeignObject(captionDocument->pages().front().getFormXObjectForPage(false));
-        document->keepAlive(captionDocument);
+            pdf.copyForeignObject(pageDocument->pages().back().getFormXObjectForPage(false));
         QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
         annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
         annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/FreeText"));
@@ -487,10 +492,8 @@ PDFResult PDFCreator::insertWatermark(const QString &text)
         WatermarkPage::draw(painter, pageSize, text);
     });
     QString error;
-    for (QPDFPageObjectHelper &page : document->pages()) {
-        if (!overlay.apply(page, &error))
-            return finish(PDFResult::failure(error, path));
-    }
+    if (!overlay.apply(document->pages(), &error))
+        return finish(PDFResult::failure(error, path));
     return finish(writeBack(*document, path));
 }
 

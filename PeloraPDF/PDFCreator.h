@@ -129,6 +129,11 @@ public:
     QRectF pageFrame(int pageNumber) const;
 
 private:
+    static std::shared_ptr<PDFDocumentFile>
+    renderTableDocument(const QList<PDFModel> &rows, const std::optional<QImage> &logo,
+                        const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
+                        const std::optional<QString> &folderName, const std::optional<QString> &companyName,
+                        int *pageCount, QString *error);
     PDFResult finish(const PDFResult &result);
     std::shared_ptr<PDFDocumentFile> openFile(QString *path, PDFResult *failure);
     PDFResult writeBack(PDFDocumentFile &document, const QString &path);

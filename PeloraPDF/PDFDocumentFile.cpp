@@ -1,6 +1,7 @@
 #include "PDFDocumentFile.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -12,6 +13,71 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
+
+namespace {
+
+// Streams what QPDFWriter produces into the save file in large blocks (the
+// writer hands over many tiny pieces): no copy of the whole document in
+// memory. The first failed write stops the writer; after it nothing more is
+// written and nothing throws again (finish may run while unwinding).
+class SaveFilePipeline : public Pipeline {
+public:
+    explicit SaveFilePipeline(QSaveFile &file) : Pipeline("save file", nullptr), m_file(file)
+    {
+        m_buffer.reserve(blockSize);
+    }
+    void write(unsigned char const *data, size_t length) override
+    {
+        if (m_cause)
+            throw std::runtime_error("write failed");
+        if (size_t(m_buffer.size()) + length > blockSize && !flushBlock())
+            throw std::runtime_error("write failed");
+        if (length >= blockSize) {
+            if (!writeOut(reinterpret_cast<const char *>(data), length))
+                throw std::runtime_error("write failed");
+        } else {
+            m_buffer.append(reinterpret_cast<const char *>(data), qsizetype(length));
+        }
+    }
+    void finish() override { flushBlock(); }
+    // errno of the failed write; 0 while all went well.
+    int cause() const { return m_cause; }
+
+private:
+    static constexpr size_t blockSize = 256 * 1024;
+
+    bool flushBlock()
+    {
+        if (m_cause)
+            return false;
+        if (m_buffer.isEmpty())
+            return true;
+        const bool ok = writeOut(m_buffer.constData(), size_t(m_buffer.size()));
+        m_buffer.clear();
+        return ok;
+    }
+    bool writeOut(const char *data, size_t length)
+    {
+        if (m_file.write(data, qint64(length)) == qint64(length))
+            return true;
+        m_cause = errno ? errno : EIO;
+        return false;
+    }
+
+    QSaveFile &m_file;
+    QByteArray m_buffer;
+    int m_cause = 0;
+};
+
+QString writeError(const QString &path, int cause, const QString &fallback)
+{
+    // QSaveFile often knows no more than "Unknown error"; errno does.
+    return QStringLiteral("%1 could not be written: %2")
+        .arg(path, cause ? QString::fromLocal8Bit(std::strerror(cause)) : fallback);
+}
+
+} // namespace
 
 PDFDocumentFile::PDFDocumentFile() : m_pdf(std::make_unique<QPDF>())
 {
@@ -124,10 +190,40 @@ QByteArray PDFDocumentFile::toBytes(QString *error)
 
 bool PDFDocumentFile::writeTo(const QString &path, QString *error)
 {
-    const QByteArray bytes = toBytes(error);
-    if (bytes.isEmpty())
+    // QSaveFile writes a temporary file beside the target and renames it over
+    // the target only when everything was written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = writeError(path, 0, file.errorString());
         return false;
-    return writeBytes(bytes, path, error);
+    }
+    SaveFilePipeline pipeline(file);
+    QString failure;
+    try {
+        QPDFWriter writer(*m_pdf);
+        writer.setOutputPipeline(&pipeline);
+        writer.write();
+        pipeline.finish();
+    } catch (const std::exception &e) {
+        failure = QStringLiteral("The PDF could not be made: %1").arg(QString::fromUtf8(e.what()));
+    }
+    if (pipeline.cause())
+        failure = writeError(path, pipeline.cause(), QString());
+    if (!failure.isEmpty()) {
+        *error = failure;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.flush()) {
+        *error = writeError(path, errno, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = writeError(path, 0, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool PDFDocumentFile::writeBytes(const QByteArray &bytes, const QString &path, QString *error)
@@ -136,22 +232,18 @@ bool PDFDocumentFile::writeBytes(const QByteArray &bytes, const QString &path, Q
         *error = QStringLiteral("There was nothing to write to %1.").arg(path);
         return false;
     }
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target only when everything was written.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+        *error = writeError(path, 0, file.errorString());
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // QSaveFile often knows no more than "Unknown error"; errno does.
-        const int cause = errno;
-        *error = QStringLiteral("%1 could not be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(cause)));
+        *error = writeError(path, errno, file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+        *error = writeError(path, 0, file.errorString());
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -44,60 +45,91 @@ QSizeF PDFPageOverlay::pageSize(QPDFPageObjectHelper page)
     return rotation == 90 || rotation == 270 ? size.transposed() : size;
 }
 
-QPDFObjectHandle PDFPageOverlay::sheetFor(const QSizeF &size, QString *error)
+PDFPageOverlay::SizeKey PDFPageOverlay::keyFor(const QSizeF &size)
 {
-    const auto key = std::make_pair(qRound64(size.width() * 1000), qRound64(size.height() * 1000));
-    auto found = m_sheets.find(key);
-    if (found != m_sheets.end())
-        return found->second;
+    return std::make_pair(qRound64(size.width() * 1000), qRound64(size.height() * 1000));
+}
 
-    PDFRendererContext context(size);
-    context.beginPage();
-    m_drawing(context.painter(), size);
+bool PDFPageOverlay::makeSheets(const std::vector<QSizeF> &sizes, QString *error)
+{
+    std::vector<QSizeF> missing;
+    for (const QSizeF &size : sizes) {
+        const bool known = m_sheets.count(keyFor(size)) ||
+                           std::any_of(missing.begin(), missing.end(),
+                                       [&](const QSizeF &m) { return keyFor(m) == keyFor(size); });
+        if (!known)
+            missing.push_back(size);
+    }
+    if (missing.empty())
+        return true;
+
+    PDFRendererContext context(missing.front());
+    for (const QSizeF &size : missing) {
+        context.beginPage(size);
+        m_drawing(context.painter(), size);
+    }
     const QByteArray bytes = context.finish();
     if (bytes.isEmpty()) {
         *error = QStringLiteral("The drawing for the page could not be made.");
-        return QPDFObjectHandle();
+        return false;
     }
-    std::shared_ptr<PDFDocumentFile> sheetDocument =
-        PDFDocumentFile::fromBytes(bytes, QStringLiteral("page drawing"), error);
-    if (!sheetDocument)
-        return QPDFObjectHandle();
-    QPDFPageObjectHelper sheetPage = sheetDocument->pages().front();
-    QPDFObjectHandle sheet = m_document.pdf().copyForeignObject(sheetPage.getFormXObjectForPage(false));
-    m_document.keepAlive(sheetDocument);
-    m_sheets.emplace(key, sheet);
-    return sheet;
+    std::shared_ptr<PDFDocumentFile> sheets = PDFDocumentFile::fromBytes(bytes, QStringLiteral("page drawing"), error);
+    if (!sheets)
+        return false;
+    const std::vector<QPDFPageObjectHelper> sheetPages = sheets->pages();
+    if (sheetPages.size() != missing.size()) {
+        *error = QStringLiteral("The drawing for the page could not be made.");
+        return false;
+    }
+    for (size_t i = 0; i < missing.size(); ++i) {
+        QPDFPageObjectHelper sheetPage = sheetPages[i];
+        m_sheets.emplace(keyFor(missing[i]),
+                         m_document.pdf().copyForeignObject(sheetPage.getFormXObjectForPage(false)));
+    }
+    m_document.keepAlive(sheets);
+    return true;
+}
+
+void PDFPageOverlay::place(QPDFPageObjectHelper page, QPDFObjectHandle sheet)
+{
+    QPDFObjectHandle pageObject = page.getObjectHandle();
+    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        pageObject.replaceKey("/Resources", resources);
+    }
+    QPDFObjectHandle xobjects = resources.getKey("/XObject");
+    if (!xobjects.isDictionary()) {
+        xobjects = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+    }
+    int suffix = 0;
+    const std::string name = resources.getUniqueResourceName("/Fx", suffix);
+    xobjects.replaceKey(name, sheet);
+
+    const std::string placement = page.placeFormXObject(sheet, name, cropBox(page), true, false, false);
+    // The page's own drawing state ends before the sheet is drawn.
+    QPDF &pdf = m_document.pdf();
+    page.addPageContents(pdf.newStream("q\n"), true);
+    page.addPageContents(pdf.newStream("\nQ\n" + placement), false);
 }
 
 bool PDFPageOverlay::apply(QPDFPageObjectHelper page, QString *error)
 {
+    return apply(std::vector<QPDFPageObjectHelper>{page}, error);
+}
+
+bool PDFPageOverlay::apply(const std::vector<QPDFPageObjectHelper> &pages, QString *error)
+{
     try {
-        const QSizeF size = pageSize(page);
-        QPDFObjectHandle sheet = sheetFor(size, error);
-        if (!sheet.isInitialized())
+        std::vector<QSizeF> sizes;
+        sizes.reserve(pages.size());
+        for (const QPDFPageObjectHelper &page : pages)
+            sizes.push_back(pageSize(page));
+        if (!makeSheets(sizes, error))
             return false;
-
-        QPDFObjectHandle pageObject = page.getObjectHandle();
-        QPDFObjectHandle resources = page.getAttribute("/Resources", true);
-        if (!resources.isDictionary()) {
-            resources = QPDFObjectHandle::newDictionary();
-            pageObject.replaceKey("/Resources", resources);
-        }
-        QPDFObjectHandle xobjects = resources.getKey("/XObject");
-        if (!xobjects.isDictionary()) {
-            xobjects = QPDFObjectHandle::newDictionary();
-            resources.replaceKey("/XObject", xobjects);
-        }
-        int suffix = 0;
-        const std::string name = resources.getUniqueResourceName("/Fx", suffix);
-        xobjects.replaceKey(name, sheet);
-
-        const std::string placement = page.placeFormXObject(sheet, name, cropBox(page), true, false, false);
-        // The page's own drawing state ends before the sheet is drawn.
-        QPDF &pdf = m_document.pdf();
-        page.addPageContents(pdf.newStream("q\n"), true);
-        page.addPageContents(pdf.newStream("\nQ\n" + placement), false);
+        for (size_t i = 0; i < pages.size(); ++i)
+            place(pages[i], m_sheets.at(keyFor(sizes[i])));
         return true;
     } catch (const std::exception &e) {
         *error = QStringLiteral("The page could not be changed: %1").arg(QString::fromUtf8(e.what()));

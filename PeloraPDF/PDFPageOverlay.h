@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 class PDFDocumentFile;
 class QPainter;
@@ -28,11 +29,16 @@ public:
     static QSizeF pageSize(QPDFPageObjectHelper page);
 
     bool apply(QPDFPageObjectHelper page, QString *error);
+    // All sheets are drawn in one document: one font embedding for all sizes.
+    bool apply(const std::vector<QPDFPageObjectHelper> &pages, QString *error);
 
 private:
-    QPDFObjectHandle sheetFor(const QSizeF &size, QString *error);
+    using SizeKey = std::pair<qint64, qint64>;
+    static SizeKey keyFor(const QSizeF &size);
+    bool makeSheets(const std::vector<QSizeF> &sizes, QString *error);
+    void place(QPDFPageObjectHelper page, QPDFObjectHandle sheet);
 
     PDFDocumentFile &m_document;
     Drawing m_drawing;
-    std::map<std::pair<qint64, qint64>, QPDFObjectHandle> m_sheets;
+    std::map<SizeKey, QPDFObjectHandle> m_sheets;
 };
