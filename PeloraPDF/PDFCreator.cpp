@@ -237,10 +237,11 @@ QByteArray PDFCreator::renderTablePDF(const QList<PDFModel> &rows, const std::op
     return bytes;
 }
 
-std::shared_ptr<PDFDocumentFile> PDFCreator::renderTableDocument(
-    const QList<PDFModel> &rows, const std::optional<QImage> &logo, const std::optional<QImage> &signature,
-    const std::optional<QImage> &stamp, const std::optional<QString> &folderName,
-    const std::optional<QString> &companyName, int *pageCount, QString *error)
+std::shared_ptr<PDFDocumentFile>
+PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional<QImage> &logo,
+                                const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
+                                const std::optional<QString> &folderName, const std::optional<QString> &companyName,
+                                int *pageCount, QString *error)
 {
     const PDFDocumentInfo info{QStringLiteral("Your App Name"), QStringLiteral("Your Name"),
                                QStringLiteral("Receipt PDF")};
@@ -410,8 +411,7 @@ PDFResult PDFCreator::insertImage(const std::optional<QImage> &image, const std:
         imagePage.copyAnnotations(pages[size_t(lastTablePage)]);
 
         QPDF &pdf = document->pdf();
-        QPDFObjectHandle appearance =
-            pdf.copyForeignObject(pageDocument->pages().back().getFormXObjectForPage(false));
+        QPDFObjectHandle appearance = pdf.copyForeignObject(pageDocument->pages().back().getFormXObjectForPage(false));
         QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
         annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
         annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/FreeText"));
@@ -420,12 +420,12 @@ PDFResult PDFCreator::insertImage(const std::optional<QImage> &image, const std:
         annotation.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 24 Tf 0 g"));
         annotation.replaceKey("/Q", QPDFObjectHandle::newInteger(1));
         annotation.replaceKey("/F", QPDFObjectHandle::newInteger(4));
-        annotation.replaceKey("/C", QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(1.0, 1),
-                                                                 QPDFObjectHandle::newReal(1.0, 1),
-                                                                 QPDFObjectHandle::newReal(1.0, 1)}));
-        annotation.replaceKey("/Border", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0),
-                                                                      QPDFObjectHandle::newInteger(0),
-                                                                      QPDFObjectHandle::newInteger(0)}));
+        annotation.replaceKey(
+            "/C", QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(1.0, 1), QPDFObjectHandle::newReal(1.0, 1),
+                                              QPDFObjectHandle::newReal(1.0, 1)}));
+        annotation.replaceKey(
+            "/Border", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
+                                                   QPDFObjectHandle::newInteger(0)}));
         annotation.replaceKey("/P", imagePage.getObjectHandle());
         QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
         appearances.replaceKey("/N", appearance);
@@ -488,9 +488,8 @@ PDFResult PDFCreator::insertWatermark(const QString &text)
     if (text.isEmpty())
         return finish(PDFResult::nothingDone(QStringLiteral("The watermark text is empty."), path));
     // Each call draws its own text: nothing is shared between documents.
-    PDFPageOverlay overlay(*document, [text](QPainter &painter, const QSizeF &pageSize) {
-        WatermarkPage::draw(painter, pageSize, text);
-    });
+    PDFPageOverlay overlay(
+        *document, [text](QPainter &painter, const QSizeF &pageSize) { WatermarkPage::draw(painter, pageSize, text); });
     QString error;
     if (!overlay.apply(document->pages(), &error))
         return finish(PDFResult::failure(error, path));

@@ -29,7 +29,7 @@ public:
 private:
     struct Paragraph {
         qsizetype start;
-        qsizetype end;       // the line break's position, or the text's end
+        qsizetype end; // the line break's position, or the text's end
         bool endsWithBreak;
     };
 

@@ -54,9 +54,9 @@ bool PDFPageOverlay::makeSheets(const std::vector<QSizeF> &sizes, QString *error
 {
     std::vector<QSizeF> missing;
     for (const QSizeF &size : sizes) {
-        const bool known = m_sheets.count(keyFor(size)) ||
-                           std::any_of(missing.begin(), missing.end(),
-                                       [&](const QSizeF &m) { return keyFor(m) == keyFor(size); });
+        const bool known =
+            m_sheets.count(keyFor(size)) ||
+            std::any_of(missing.begin(), missing.end(), [&](const QSizeF &m) { return keyFor(m) == keyFor(size); });
         if (!known)
             missing.push_back(size);
     }

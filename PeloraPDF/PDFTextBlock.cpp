@@ -19,8 +19,7 @@ QString withLineSeparators(QString text)
 
 } // namespace
 
-PDFTextBlock::PDFTextBlock(const QString &text, const QFont &font, qreal width, Qt::Alignment alignment)
-    : m_text(text)
+PDFTextBlock::PDFTextBlock(const QString &text, const QFont &font, qreal width, Qt::Alignment alignment) : m_text(text)
 {
     if (text.isEmpty())
         return;

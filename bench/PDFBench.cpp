@@ -30,8 +30,14 @@ double percentile(std::vector<double> values, double share)
     const size_t rank = size_t(std::ceil(share * double(values.size())));
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
-double p90(const std::vector<double> &v) { return percentile(v, 0.90); }
-double p99(const std::vector<double> &v) { return percentile(v, 0.99); }
+double p90(const std::vector<double> &v)
+{
+    return percentile(v, 0.90);
+}
+double p99(const std::vector<double> &v)
+{
+    return percentile(v, 0.99);
+}
 
 // Pictures as the app hands them over: decoded from the camera's JPEG or the
 // stored PNG.
@@ -109,13 +115,19 @@ QImage logo()
 // A filled inspection form: short answers, a few long ones, one photo row.
 QList<PDFModel> formRows(int count, bool withPhoto)
 {
-    static const char *titles[] = {"Inspector", "Site address", "Date", "Weather", "Findings", "Severity",
-                                   "Follow-up needed", "Contact phone", "Notes", "Area"};
+    static const char *titles[] = {"Inspector", "Site address",     "Date",          "Weather", "Findings",
+                                   "Severity",  "Follow-up needed", "Contact phone", "Notes",   "Area"};
     static const char *answers[] = {
-        "Ann Berg", "Harbour Road 12, 0150 Oslo", "2024-05-14", "Overcast, 12 °C",
-        "The north wall shows moisture near the floor; the drain was blocked and has been cleared.", "Medium",
-        "Yes", "+47 912 34 567",
-        "Keep the drain clear and check the wall again after the winter; photos attached to the report.", "B2"};
+        "Ann Berg",
+        "Harbour Road 12, 0150 Oslo",
+        "2024-05-14",
+        "Overcast, 12 °C",
+        "The north wall shows moisture near the floor; the drain was blocked and has been cleared.",
+        "Medium",
+        "Yes",
+        "+47 912 34 567",
+        "Keep the drain clear and check the wall again after the winter; photos attached to the report.",
+        "B2"};
     QList<PDFModel> list;
     for (int i = 0; i < count; ++i)
         list.append(PDFModel(QStringLiteral("%1 %2").arg(QLatin1String(titles[i % 10])).arg(i + 1),
@@ -152,7 +164,8 @@ PDFCreator brandedForm()
 {
     const Assets &a = assets();
     return PDFCreator(a.twentyRows, QStringLiteral("Inspection 2024-05-14"), QStringLiteral("Site inspection"),
-                      PDFFont(), a.logo, a.signature, a.stamp, QStringLiteral("Pelora Building Services\nHarbour Road 1"));
+                      PDFFont(), a.logo, a.signature, a.stamp,
+                      QStringLiteral("Pelora Building Services\nHarbour Road 1"));
 }
 
 PDFCreator fiftyPageTable()
@@ -196,8 +209,9 @@ void RewritesOnBrandedForm(benchmark::State &state)
         bool ok = creator.insertStamp(a.stamp).isWritten();
         ok = creator.insertLogo(a.logo, 0).isWritten() && ok;
         for (const QImage &p : a.photos)
-            ok = creator.insertImage(p.scaled(612, 792, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                                     QStringLiteral("Photo"))
+            ok = creator
+                     .insertImage(p.scaled(612, 792, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                                  QStringLiteral("Photo"))
                      .isWritten() &&
                  ok;
         ok = creator.insertSearchText().isWritten() && ok;

@@ -15,8 +15,8 @@ protected:
     QString path(const QString &title = QStringLiteral("Form")) const { return pdfPath("Site", title); }
     std::unique_ptr<PDFCreator> make(const QList<PDFModel> &list, const QString &title = QStringLiteral("Form"))
     {
-        return std::make_unique<PDFCreator>(list, title, QStringLiteral("Site"), PDFFont(), std::nullopt,
-                                            std::nullopt, std::nullopt, std::nullopt);
+        return std::make_unique<PDFCreator>(list, title, QStringLiteral("Site"), PDFFont(), std::nullopt, std::nullopt,
+                                            std::nullopt, std::nullopt);
     }
 };
 

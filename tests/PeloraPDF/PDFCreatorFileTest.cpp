@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <thread>
+
 namespace {
 
 class PDFCreatorFileTest : public PDFTestBase {
@@ -28,6 +30,24 @@ TEST_F(PDFCreatorFileTest, WritesUnderDocumentsPdfFolderTitle)
     ASSERT_TRUE(creator.dataList().has_value());
     EXPECT_EQ(creator.dataList()->size(), 3);
     EXPECT_EQ(creator.currentPage(), 1);
+}
+
+TEST_F(PDFCreatorFileTest, AWorkerThreadWritesTheSameFile)
+{
+    // The generation screen renders and writes off the main thread.
+    PDFResult result;
+    int pages = 0;
+    std::thread worker([&] {
+        const PDFCreator creator = make(rows(30), QStringLiteral("Background"), QStringLiteral("Site"));
+        result = creator.result();
+        pages = creator.currentPage();
+    });
+    worker.join();
+    ASSERT_TRUE(result.isWritten()) << result.reason().toStdString();
+    const QString path = pdfPath("Site", "Background");
+    EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
+    EXPECT_EQ(PDFTools::pageCount(path), pages);
+    EXPECT_TRUE(PDFTools::pageText(PDFTools::words(path), pages).contains("Answer 29"));
 }
 
 TEST_F(PDFCreatorFileTest, HostileNamesWriteNothingAnywhere)
@@ -75,9 +95,8 @@ TEST_F(PDFCreatorFileTest, TheSameNamesAgainReplaceTheFile)
 {
     make({PDFModel(QStringLiteral("Version"), QStringLiteral("Alpha"))}, QStringLiteral("Form"),
          QStringLiteral("Site"));
-    const PDFCreator second =
-        make({PDFModel(QStringLiteral("Version"), QStringLiteral("Beta"))}, QStringLiteral("Form"),
-             QStringLiteral("Site"));
+    const PDFCreator second = make({PDFModel(QStringLiteral("Version"), QStringLiteral("Beta"))},
+                                   QStringLiteral("Form"), QStringLiteral("Site"));
     ASSERT_TRUE(second.result().isWritten());
     const QString text = PDFTools::pageText(PDFTools::words(pdfPath("Site", "Form")), 1);
     EXPECT_TRUE(text.contains("Beta"));
@@ -121,11 +140,11 @@ TEST_F(PDFCreatorFileTest, WithoutTitleOrFolderNothingIsMadeAndLaterOperationsDo
     const QByteArray before = PDFTools::readFile(fallbackPath);
     ASSERT_FALSE(before.isEmpty());
 
-    for (const auto &[title, folder] : {std::pair<std::optional<QString>, std::optional<QString>>{
-                                            std::nullopt, QStringLiteral("Site")},
-                                        {QStringLiteral("Form"), std::nullopt}}) {
-        PDFCreator creator(rows(3), title, folder, PDFFont(PDFFont::small), solid(Qt::blue), std::nullopt,
-                           std::nullopt, std::nullopt);
+    for (const auto &[title, folder] :
+         {std::pair<std::optional<QString>, std::optional<QString>>{std::nullopt, QStringLiteral("Site")},
+          {QStringLiteral("Form"), std::nullopt}}) {
+        PDFCreator creator(rows(3), title, folder, PDFFont(PDFFont::small), solid(Qt::blue), std::nullopt, std::nullopt,
+                           std::nullopt);
         EXPECT_EQ(creator.result().status(), PDFResult::unchanged);
         EXPECT_FALSE(creator.result().reason().isEmpty());
         EXPECT_EQ(creator.pdfTitle(), QStringLiteral("Generated PDF"));

@@ -105,6 +105,23 @@ TEST_F(PDFTableTest, NoRowsGiveOnePageWithLetterheadBarAndFoot)
     EXPECT_TRUE(PDFTools::isMostly(page, QRect(40, 676, 140, 110), Qt::green)); // signature over the stamp
 }
 
+TEST_F(PDFTableTest, TextIsSetInEmbeddedDejaVuSans)
+{
+    PDFCreator creator({PDFModel(QStringLiteral("Name"), QStringLiteral("Ann"))}, QStringLiteral("Fonts"),
+                       QStringLiteral("Site"), PDFFont(), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(creator.result().isWritten());
+    const QString fonts = QString::fromUtf8(PDFTools::run("pdffonts", {pdfPath("Site", "Fonts")}).out);
+    const QStringList lines = fonts.split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(lines.size(), 2) << fonts.toStdString();
+    for (const QString &line : lines) {
+        EXPECT_TRUE(line.contains("DejaVuSans")) << line.toStdString();
+        const QStringList columns = line.simplified().split(' '); // ... emb sub uni object generation
+        ASSERT_GE(columns.size(), 6);
+        EXPECT_EQ(columns.at(columns.size() - 5), "yes") << line.toStdString(); // embedded
+    }
+    EXPECT_TRUE(fonts.contains("DejaVuSans-Bold"));
+}
+
 TEST_F(PDFTableTest, RowBreaksToANewPageOnlyWhenTheCursorIsPast736)
 {
     const struct {
@@ -114,11 +131,10 @@ TEST_F(PDFTableTest, RowBreaksToANewPageOnlyWhenTheCursorIsPast736)
         qreal top;
     } cases[] = {{736, 1, 1, 736}, {736.5, 2, 2, 36}};
     for (const auto &c : cases) {
-        const QString path =
-            drawWithLayout([&](PDFTableLayout &layout) {
-                layout.setCursor(c.cursor);
-                layout.drawRow(PDFModel(QStringLiteral("Edge"), QStringLiteral("Row")));
-            });
+        const QString path = drawWithLayout([&](PDFTableLayout &layout) {
+            layout.setCursor(c.cursor);
+            layout.drawRow(PDFModel(QStringLiteral("Edge"), QStringLiteral("Row")));
+        });
         EXPECT_EQ(PDFTools::pageCount(path), c.pages) << c.cursor;
         const QList<Word> words = PDFTools::words(path);
         const Word *edge = find(words, "Edge");
@@ -138,8 +154,8 @@ TEST_F(PDFTableTest, OnlyTheFirstOfThePicturesIsDrawnAtThePageMiddle)
     PDFModel signatureRow(QStringLiteral("Signed"), QString());
     signatureRow.image = solid(Qt::yellow);
     signatureRow.video = QStringLiteral("AAAA");
-    PDFCreator creator({row, signatureRow}, QStringLiteral("Pictures"), QStringLiteral("Site"), PDFFont(),
-                       std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    PDFCreator creator({row, signatureRow}, QStringLiteral("Pictures"), QStringLiteral("Site"), PDFFont(), std::nullopt,
+                       std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(creator.result().isWritten());
     const QString path = pdfPath("Site", "Pictures");
     EXPECT_EQ(PDFTools::imageCount(path), 1);
@@ -210,8 +226,8 @@ TEST_F(PDFTableTest, SplitRowLosesNoTextAndOverlapsNothing)
     for (qsizetype i = 0; i < words.size(); ++i)
         for (qsizetype j = i + 1; j < words.size(); ++j)
             if (words[i].page == words[j].page) {
-                EXPECT_FALSE(words[i].box.adjusted(0.5, 0.5, -0.5, -0.5)
-                                 .intersects(words[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
+                EXPECT_FALSE(
+                    words[i].box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(words[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
                     << words[i].text.toStdString() << " overlaps " << words[j].text.toStdString();
             }
 
@@ -275,8 +291,8 @@ TEST_F(PDFTableTest, StampAndSignatureGoToANewPageWhenTheRowsReachWhereTheyStart
 TEST_F(PDFTableTest, TextThatCannotStartInTheRoomLeftStartsOnTheNextPage)
 {
     const QString path = drawWithLayout([&](PDFTableLayout &layout) {
-        const qreal height = layout.drawCellText(QStringLiteral("Sliver of room"), PDFTableLayout::cellFont(), 30,
-                                                 745, PDFTableLayout::columnWidth);
+        const qreal height = layout.drawCellText(QStringLiteral("Sliver of room"), PDFTableLayout::cellFont(), 30, 745,
+                                                 PDFTableLayout::columnWidth);
         EXPECT_GT(height, 11);
     });
     ASSERT_EQ(PDFTools::pageCount(path), 2);
@@ -292,7 +308,9 @@ TEST_F(PDFTableTest, CutsFallBetweenCharactersAndAtSpacesWhereAWordFits)
     // combining sequence or a surrogate pair.
     QString word;
     for (int i = 0; i < 120; ++i)
-        word += i % 3 == 0 ? QStringLiteral("e\u0301") : i % 3 == 1 ? QStringLiteral("\U0001D400") : QStringLiteral("x");
+        word += i % 3 == 0   ? QStringLiteral("e\u0301")
+                : i % 3 == 1 ? QStringLiteral("\U0001D400")
+                             : QStringLiteral("x");
     const PDFTextBlock long_(word, PDFTableLayout::cellFont(), 120);
     ASSERT_GT(long_.lineCount(), 3);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);

@@ -11,8 +11,8 @@ class PDFImagePageTest : public PDFTestBase {
 protected:
     std::unique_ptr<PDFCreator> table(int rowCount)
     {
-        return std::make_unique<PDFCreator>(rows(rowCount), QStringLiteral("Form"), QStringLiteral("Site"),
-                                            PDFFont(), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        return std::make_unique<PDFCreator>(rows(rowCount), QStringLiteral("Form"), QStringLiteral("Site"), PDFFont(),
+                                            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     }
     QString path() const { return pdfPath("Site", "Form"); }
 

@@ -142,13 +142,13 @@ TEST_F(PDFRewriteTest, AnnotationsAndAttributesSurviveARewrite)
         ASSERT_TRUE(document) << error.toStdString();
         QPDF &pdf = document->pdf();
         QPDFObjectHandle page = document->pages().back().getObjectHandle();
-        QPDFObjectHandle link = QPDFObjectHandle::parse(
-            "<< /Type /Annot /Subtype /Link /Rect [30 400 200 420] /Border [0 0 0]"
-            " /A << /S /URI /URI (https://example.com/) >> >>");
+        QPDFObjectHandle link =
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Rect [30 400 200 420] /Border [0 0 0]"
+                                    " /A << /S /URI /URI (https://example.com/) >> >>");
         QPDFObjectHandle note =
             QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Text /Rect [400 400 420 420] /Contents (Check) >>");
-        page.replaceKey("/Annots", QPDFObjectHandle::newArray(
-                                       {pdf.makeIndirectObject(link), pdf.makeIndirectObject(note)}));
+        page.replaceKey("/Annots",
+                        QPDFObjectHandle::newArray({pdf.makeIndirectObject(link), pdf.makeIndirectObject(note)}));
         document->setInfoText("/Keywords", QStringLiteral("kept"));
         ASSERT_TRUE(document->writeTo(path(), &error)) << error.toStdString();
     }

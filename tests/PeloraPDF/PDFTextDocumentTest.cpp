@@ -36,10 +36,7 @@ protected:
                 return &w;
         return nullptr;
     }
-    static qreal pageNumberTop()
-    {
-        return 792 - QFontMetricsF(PDFCreator::pageNumberStyle().font).height() * 0.5 - 15;
-    }
+    static qreal pageNumberTop() { return 792 - QFontMetricsF(PDFCreator::pageNumberStyle().font).height() * 0.5 - 15; }
     static QStringList numbered(const QString &prefix, int count)
     {
         QStringList list;
@@ -226,8 +223,8 @@ TEST_F(PDFTextDocumentTest, NoRowsGiveADocumentWithoutPages)
 
 TEST_F(PDFTextDocumentTest, CheckPageBreakLooksAtTheNextRowOnly)
 {
-    auto creator = make({PDFModel("A", "1"), PDFModel("B", QStringLiteral("long ").repeated(2000)),
-                         PDFModel("C", "3"), PDFModel("D", "4")});
+    auto creator = make({PDFModel("A", "1"), PDFModel("B", QStringLiteral("long ").repeated(2000)), PDFModel("C", "3"),
+                         PDFModel("D", "4")});
     EXPECT_TRUE(creator->checkPageBreak(PDFAttributedText(), 0));
     EXPECT_FALSE(creator->checkPageBreak(PDFAttributedText(), 1));
     EXPECT_FALSE(creator->checkPageBreak(PDFAttributedText(), 2)); // no row after the next-to-last

@@ -50,8 +50,8 @@ int pageCount(const QString &path)
 
 QSizeF pageSize(const QString &path, int page)
 {
-    const Result r = run(QStringLiteral("pdfinfo"),
-                         {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path});
+    const Result r = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                     QString::number(page), path});
     static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"));
     const QRegularExpressionMatch m = size.match(QString::fromUtf8(r.out));
     if (!m.hasMatch())
@@ -61,9 +61,8 @@ QSizeF pageSize(const QString &path, int page)
 
 QList<Word> words(const QString &path)
 {
-    const Result r = run(QStringLiteral("pdftotext"),
-                         {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                          QStringLiteral("-")});
+    const Result r = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"),
+                                                       QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     QList<Word> list;
     QXmlStreamReader xml(r.out);
     int page = 0;

@@ -30,7 +30,7 @@ int pageCount(const QString &path);
 QSizeF pageSize(const QString &path, int page);
 
 struct Word {
-    int page; // from 1
+    int page;   // from 1
     QRectF box; // points, origin top left
     QString text;
 };
