@@ -67,10 +67,12 @@ void expectWatermarkOn(const QImage &before, const QImage &after, const QString 
     const double textWidth = metrics.horizontalAdvance(text);
     int changed = 0;
     int outside = 0;
-    for (int y = 0; y < after.height(); ++y)
+    for (int y = 0; y < after.height(); ++y) {
+        const QRgb *lineBefore = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const QRgb *lineAfter = reinterpret_cast<const QRgb *>(after.constScanLine(y));
         for (int x = 0; x < after.width(); ++x) {
-            const QColor a = before.pixelColor(x, y), b = after.pixelColor(x, y);
-            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 12)
+            const QRgb a = lineBefore[x], b = lineAfter[x];
+            if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) < 12)
                 continue;
             ++changed;
             const double u = (x + 0.5 + y + 0.5) / std::sqrt(2.0);
@@ -78,6 +80,7 @@ void expectWatermarkOn(const QImage &before, const QImage &after, const QString 
             if (u < width * 0.5 - 3 || u > width * 0.5 + textWidth + 3 || v < 40 - 3 || v > 40 + metrics.height() + 3)
                 ++outside;
         }
+    }
     EXPECT_GT(changed, 300) << "page " << page;
     EXPECT_EQ(outside, 0) << "page " << page;
 }
@@ -122,9 +125,8 @@ TEST_F(PDFAttributesTest, WatermarkGoesOverEveryKindOfPageAndKeepsSubject)
     ASSERT_TRUE(creator->insertSearchText().isWritten());
     const int pages = PDFTools::pageCount(path());
     ASSERT_EQ(pages, 4);
-    QList<QImage> before;
-    for (int page = 1; page <= pages; ++page)
-        before.append(PDFTools::render(path(), page));
+    const QList<QImage> before = PDFTools::renderAll(path());
+    ASSERT_EQ(before.size(), pages);
     const QList<PDFTools::Word> wordsBefore = PDFTools::words(path());
 
     const QString text = QStringLiteral("CONFIDENTIAL");
@@ -133,8 +135,10 @@ TEST_F(PDFAttributesTest, WatermarkGoesOverEveryKindOfPageAndKeepsSubject)
     EXPECT_EQ(PDFTools::pageCount(path()), pages);
     EXPECT_TRUE(PDFTools::info(path()).value("Subject").startsWith("Field 0:Answer 0,Field 1:Answer 1"));
     const QList<PDFTools::Word> words = PDFTools::words(path());
+    const QList<QImage> afterPages = PDFTools::renderAll(path());
+    ASSERT_EQ(afterPages.size(), pages);
     for (int page = 1; page <= pages; ++page) {
-        const QImage after = PDFTools::render(path(), page);
+        const QImage &after = afterPages[page - 1];
         expectWatermarkOn(before[page - 1], after, text, page);
         // The narrow and the low picture pages cut the text at their edge.
         const QString found = watermarkText(words, page, after.width(), wordsBefore);
@@ -146,7 +150,7 @@ TEST_F(PDFAttributesTest, WatermarkGoesOverEveryKindOfPageAndKeepsSubject)
         }
     }
     // Light grey at 30 % over white.
-    const QImage first = PDFTools::render(path(), 1);
+    const QImage &first = afterPages[0];
     EXPECT_GT(PDFTools::countNear(first, first.rect(), QColor(230, 230, 230), 6), 300);
 }
 

@@ -32,23 +32,7 @@ protected:
     }
     QString path() const { return pdfPath("Site", "Form"); }
 
-    // Bounding box of the pixels near colour.
-    static QRect boxOf(const QImage &image, const QColor &colour)
-    {
-        int left = image.width(), top = image.height(), right = -1, bottom = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (qAbs(c.red() - colour.red()) <= 30 && qAbs(c.green() - colour.green()) <= 30 &&
-                    qAbs(c.blue() - colour.blue()) <= 30) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-    }
+    static QRect boxOf(const QImage &image, const QColor &colour) { return PDFTools::boxOf(image, colour); }
 };
 
 TEST_F(PDFRewriteTest, StampGoesOntoTheLastTablePageAndKeepsThePageCountAndText)

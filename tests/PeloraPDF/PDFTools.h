@@ -43,7 +43,13 @@ int imageCount(const QString &path);
 
 // One page rendered at 72 dpi (one pixel per point).
 QImage render(const QString &path, int page);
+// Every page, in one run.
+QList<QImage> renderAll(const QString &path);
 
+// Renders are RGB32. Whether a pixel is within tolerance of colour per channel.
+bool near(QRgb pixel, const QColor &colour, int tolerance);
+// Bounding box of the pixels near colour; empty when there are none.
+QRect boxOf(const QImage &image, const QColor &colour, int tolerance = 30);
 // How many pixels in rect are near colour.
 int countNear(const QImage &image, const QRect &rect, const QColor &colour, int tolerance = 40);
 bool isMostly(const QImage &image, const QRect &rect, const QColor &colour, double share = 0.9, int tolerance = 40);
