@@ -1,5 +1,7 @@
 #include "NavigationBar.h"
 
+#include "ElidedLabel.h"
+#include "ElidedToolButton.h"
 #include "UiAppearance.h"
 
 #include <QHBoxLayout>
@@ -36,14 +38,15 @@ QString tintStyle()
 } // namespace
 
 NavigationBar::NavigationBar(QWidget *parent)
-    : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(this)), m_left(new QWidget(this)),
+    : QWidget(parent), m_back(new ElidedToolButton(this)), m_title(new ElidedLabel(this)), m_left(new QWidget(this)),
       m_right(new QWidget(this)), m_leftLayout(new QHBoxLayout(m_left)), m_rightLayout(new QHBoxLayout(m_right))
 {
     setObjectName(QStringLiteral("navigationBar"));
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(248, 248, 248));
+    p.setColor(QPalette::Window, UiAppearance::barBackgroundColor());
+    p.setColor(QPalette::WindowText, UiAppearance::textColor());
     setPalette(p);
 
     m_back->setObjectName(QStringLiteral("navigationBackButton"));
@@ -66,7 +69,8 @@ NavigationBar::NavigationBar(QWidget *parent)
 void NavigationBar::display(const NavigationItem &item, const QString &title, bool showBack, const QString &backTitle)
 {
     m_back->setStyleSheet(tintStyle());
-    m_back->setText(QStringLiteral("\u2039 ") + (backTitle.isEmpty() ? tr("Back") : backTitle));
+    m_back->setText(QStringLiteral("\u2039 ") + (backTitle.isEmpty() ? UiAppearance::localized(QStringLiteral("Back"))
+                                                                       : backTitle));
     m_back->setVisible(showBack && !item.hidesBackButton);
     m_title->setText(item.title.isEmpty() ? title : item.title);
     fill(m_leftLayout, item.leftItems);
@@ -80,7 +84,7 @@ void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
 {
     clear(layout);
     for (const BarButtonItem &item : items) {
-        auto *button = new QToolButton;
+        auto *button = new ElidedToolButton;
         button->setObjectName(item.objectName.isEmpty() ? QStringLiteral("barButton:") + item.title : item.objectName);
         button->setText(item.title);
         button->setIcon(item.icon);
@@ -114,9 +118,13 @@ void NavigationBar::placeTitle()
     const int h = barHeight;
     int leftEdge = 8;
     if (!m_back->isHidden()) {
-        m_back->adjustSize();
-        m_back->setGeometry(leftEdge, (h - m_back->height()) / 2, m_back->width(), m_back->height());
-        leftEdge += m_back->width() + 4;
+        // As wide as its title needs, but a long one leaves room for the
+        // screen's own title: it is cut instead.
+        const QSize hint = m_back->sizeHint();
+        const int widest = std::max(m_back->minimumSizeHint().width(), (width() - 16) / 3);
+        const int backWidth = std::min(hint.width(), widest);
+        m_back->setGeometry(leftEdge, (h - hint.height()) / 2, backWidth, hint.height());
+        leftEdge += backWidth + 4;
     }
     m_left->setGeometry(leftEdge, 0, m_left->sizeHint().width(), h);
     leftEdge += m_left->sizeHint().width();

@@ -36,6 +36,12 @@ Toast *Toast::show(QWidget *host, const QString &text, double seconds)
 {
     if (!host)
         return nullptr;
+    if (Toast *old = current(host)) {
+        // Out of sight and out of the list at once; deleted on the next turn.
+        old->hide();
+        shown().removeAll(old);
+        old->deleteLater();
+    }
     auto *toast = new Toast(host, text);
     toast->place();
     toast->QLabel::show();
@@ -46,6 +52,14 @@ Toast *Toast::show(QWidget *host, const QString &text, double seconds)
             guard->deleteLater();
     });
     return toast;
+}
+
+Toast *Toast::current(const QWidget *host)
+{
+    for (const auto &t : shown())
+        if (t && t->parentWidget() == host)
+            return t;
+    return nullptr;
 }
 
 QList<Toast *> Toast::visibleToasts()
