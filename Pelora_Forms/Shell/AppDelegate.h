@@ -2,6 +2,7 @@
 
 #include "LandingViewControllerCoordinatorDelegate.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -30,6 +31,9 @@ public:
     // A URL handed to the app: true when the Google sign-in handled it.
     virtual bool openURL(const QUrl &url);
     virtual void restoreGoogleSignIn();
+
+    // The bundle image that is the app's icon.
+    static QString appIconName() { return QStringLiteral("pelora"); }
 
 private:
     std::unique_ptr<AppWindow> m_window;

@@ -67,5 +67,6 @@ bool BusyOverlay::eventFilter(QObject *watched, QEvent *event)
 void BusyOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 120));
+    // Dark enough for the white message to read on the app's white screens.
+    p.fillRect(rect(), QColor(0, 0, 0, 160));
 }

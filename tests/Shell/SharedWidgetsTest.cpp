@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 TEST(CustomNavigationBar, TitleStartsAsTestTitleAndNoValueKeepsTheShownTitle)
@@ -40,10 +41,57 @@ TEST(CustomNavigationBar, ButtonsRunTheirActionsAndAnUnsetActionDoesNothing)
     bar.rightAction = [&] { ++right; };
     QTest::mouseClick(bar.rightButton(), Qt::LeftButton);
     EXPECT_EQ(right, 1);
-    // Layout numbers: back at (5, 5) 80 x 40; close 40 x 40, 5 from the right.
-    EXPECT_EQ(bar.backButton()->geometry(), QRect(5, 5, 80, 40));
+    // Layout numbers: back at (5, 5), 40 high and at least 80 wide (as wide
+    // as "Cancel" with its image needs); close 40 x 40, 5 from the right;
+    // the title 160 wide in the middle.
+    const QRect backFrame = bar.backButton()->geometry();
+    EXPECT_EQ(backFrame.topLeft(), QPoint(5, 5));
+    EXPECT_EQ(backFrame.height(), 40);
+    EXPECT_EQ(backFrame.width(), std::max(80, bar.backButton()->sizeHint().width()));
+    EXPECT_EQ(bar.backButton()->displayedText(), "Cancel");
     EXPECT_EQ(bar.rightButton()->geometry(), QRect(390 - 5 - 40, 5, 40, 40));
-    EXPECT_EQ(bar.title()->width(), 160);
+    EXPECT_EQ(bar.title()->geometry(), QRect((390 - 160) / 2, 5, 160, 40));
+}
+
+TEST(CustomNavigationBar, WhatDoesNotFitEndsInAnEllipsisWithTheFullTextAsTooltip)
+{
+    const QString sixty = "Quarterly fire safety inspection of the north warehouse roof";
+    const QChar ellipsis(0x2026);
+    struct Case {
+        const char *what;
+        int width;
+        QString title;
+        bool backCut;
+        bool titleCut;
+    };
+    const Case cases[] = {
+        {"phone width, short title", 390, "Rename", false, false},
+        {"narrowest window, short title", 320, "Rename", false, false},
+        {"phone width, 60 characters", 390, sixty, false, true},
+        {"narrowest window, 60 characters", 320, sixty, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomNavigationBar bar;
+        bar.resize(c.width, 50);
+        bar.show();
+        bar.setTitleText(c.title);
+        settleUi();
+        ElidedPushButton *back = bar.backButton();
+        ElidedLabel *title = bar.title();
+        EXPECT_EQ(back->text(), "Cancel");
+        EXPECT_EQ(back->isElided(), c.backCut);
+        EXPECT_EQ(back->toolTip(), c.backCut ? QString("Cancel") : QString());
+        EXPECT_EQ(title->text(), c.title);
+        EXPECT_EQ(title->isElided(), c.titleCut);
+        EXPECT_EQ(title->displayedText().endsWith(ellipsis), c.titleCut);
+        EXPECT_EQ(title->toolTip(), c.titleCut ? c.title : QString());
+        // Nothing overlaps: back button, title, close button side by side.
+        EXPECT_LT(back->geometry().right(), title->geometry().left());
+        EXPECT_LT(title->geometry().right(), bar.rightButton()->geometry().left());
+        EXPECT_LE(title->width(), 160);
+        EXPECT_GE(back->width(), 80);
+    }
 }
 
 class FloatingButtonTest : public ::testing::Test {
