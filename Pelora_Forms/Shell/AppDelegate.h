@@ -13,8 +13,7 @@ class TabCoordinator;
 // Starts the app: owns the one window and takes it from the landing screen
 // (first launch only) or the splash to the tabs. Made with std::make_shared:
 // the screens hold it weakly.
-class AppDelegate : public LandingViewControllerCoordinatorDelegate,
-                    public std::enable_shared_from_this<AppDelegate> {
+class AppDelegate : public LandingViewControllerCoordinatorDelegate, public std::enable_shared_from_this<AppDelegate> {
 public:
     AppDelegate();
     ~AppDelegate() override;

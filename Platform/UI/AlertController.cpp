@@ -2,9 +2,9 @@
 
 #include "UiAppearance.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -24,11 +24,11 @@ QList<QPointer<AlertController>> &upAlerts()
 QString buttonStyle(AlertAction::Style style, bool bold)
 {
     const QString color = style == AlertAction::Style::Destructive ? UiAppearance::destructiveColor().name()
-                                                                    : UiAppearance::tintColor().name();
+                                                                   : UiAppearance::tintColor().name();
     const QString weight = bold ? QStringLiteral("bold") : QStringLiteral("normal");
     // The focused action (Tab, arrows) is marked for the keyboard.
     return QStringLiteral("QPushButton { border: none; border-top: 1px solid %3; color: %1; font-size: 17px;"
-                          " font-weight: %2; padding: 11px; background: transparent; }"
+                          " font-weight: %2; padding: 11px; background: transparent; outline: none; }"
                           "QPushButton:focus { background: #e3e8f4; }"
                           "QPushButton:pressed { background: #e5e5e5; }")
         .arg(color, weight, UiAppearance::separatorColor().name());
@@ -175,9 +175,8 @@ QString AlertController::returnActionTitle() const
     for (const AlertAction &a : m_actions)
         if (a.title == m_preferred && notDestructive(a))
             return a.title;
-    if (const AlertAction *a = onlyOne(m_actions, [](const AlertAction &x) {
-            return x.style == AlertAction::Style::Default;
-        }))
+    if (const AlertAction *a =
+            onlyOne(m_actions, [](const AlertAction &x) { return x.style == AlertAction::Style::Default; }))
         return a->title;
     // Two default actions: neither is the obvious one.
     const bool severalDefaults = std::count_if(m_actions.cbegin(), m_actions.cend(), [](const AlertAction &x) {

@@ -11,9 +11,9 @@
 
 #include <QHideEvent>
 #include <QKeyEvent>
-#include <QToolButton>
 #include <QPalette>
 #include <QShowEvent>
+#include <QToolButton>
 
 namespace {
 QPointer<AppWindow> &key()

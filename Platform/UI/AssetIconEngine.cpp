@@ -15,11 +15,8 @@ AssetIconEngine::AssetIconEngine(const QString &name, const QColor &tint, const 
 {
 }
 
-QPixmap AssetIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale)
+QPixmap AssetIconEngine::render(const QSize &pixels, QIcon::Mode mode) const
 {
-    scale = std::max<qreal>(1.0, scale);
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * scale)),
-                       static_cast<int>(std::ceil(size.height() * scale)));
     QImage image = ImageAssets::imageAtPixelSize(m_name, pixels);
     if (image.isNull())
         return {};
@@ -33,26 +30,35 @@ QPixmap AssetIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon
             out = app->style()->generatedIconPixmap(QIcon::Disabled, out, &option);
         }
     }
-    out.setDevicePixelRatio(scale);
     return out;
 }
 
-QPixmap AssetIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
+QPixmap AssetIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale)
 {
-    // Asked in device pixels.
-    QPixmap out = scaledPixmap(size, mode, state, 1.0);
-    out.setDevicePixelRatio(1.0);
+    // QIcon asks in device pixels already, with the ratio they are for.
+    QPixmap out = render(size, mode);
+    out.setDevicePixelRatio(std::max<qreal>(1.0, scale));
     return out;
 }
 
-void AssetIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
+QPixmap AssetIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State)
+{
+    return render(size, mode);
+}
+
+void AssetIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State)
 {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    // Also scaled by the painter's own transform (a shrinking button).
-    const qreal scale = ratio * std::max<qreal>(1.0, std::hypot(painter->transform().m11(), painter->transform().m12()));
-    const QPixmap drawn = scaledPixmap(rect.size(), mode, state, scale);
-    if (!drawn.isNull())
-        painter->drawPixmap(rect, drawn);
+    // Also scaled by the painter's own transform (a growing button).
+    const qreal scale =
+        std::max<qreal>(1.0, ratio * std::hypot(painter->transform().m11(), painter->transform().m12()));
+    QPixmap drawn = render(
+        QSize(static_cast<int>(std::ceil(rect.width() * scale)), static_cast<int>(std::ceil(rect.height() * scale))),
+        mode);
+    if (drawn.isNull())
+        return;
+    drawn.setDevicePixelRatio(scale);
+    painter->drawPixmap(rect, drawn);
 }
 
 QSize AssetIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)

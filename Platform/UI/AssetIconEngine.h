@@ -21,6 +21,8 @@ public:
     bool isNull() override;
 
 private:
+    QPixmap render(const QSize &pixels, QIcon::Mode mode) const;
+
     QString m_name;
     QColor m_tint;
     QSize m_size;

@@ -48,8 +48,7 @@ void BusyOverlay::hide(QWidget *host)
 
 BusyOverlay *BusyOverlay::current(QWidget *host)
 {
-    return host ? host->findChild<BusyOverlay *>(QStringLiteral("busyOverlay"), Qt::FindDirectChildrenOnly)
-                : nullptr;
+    return host ? host->findChild<BusyOverlay *>(QStringLiteral("busyOverlay"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 QString BusyOverlay::message() const

@@ -92,6 +92,17 @@ QWidget *KeyboardOwnership::firstFocusable(QWidget *root, bool forward)
     return found;
 }
 
+QWidget *KeyboardOwnership::firstTextInput(QWidget *root)
+{
+    if (!root)
+        return nullptr;
+    int guard = 0;
+    for (QWidget *w = root->nextInFocusChain(); w && w != root && guard < 100000; w = w->nextInFocusChain(), ++guard)
+        if (root->isAncestorOf(w) && takesTabFocus(w, root) && w->testAttribute(Qt::WA_InputMethodEnabled))
+            return w;
+    return nullptr;
+}
+
 void KeyboardOwnership::focusInside(QWidget *owner, Qt::FocusReason reason)
 {
     QWidget *target = nullptr;

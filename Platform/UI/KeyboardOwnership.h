@@ -33,6 +33,8 @@ public:
 
     // The first (or last) widget inside root that Tab can reach, or none.
     static QWidget *firstFocusable(QWidget *root, bool forward = true);
+    // The first widget inside root that takes typed text (a text field), or none.
+    static QWidget *firstTextInput(QWidget *root);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,10 +6,10 @@
 
 #include <QHBoxLayout>
 
-#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -69,8 +69,8 @@ NavigationBar::NavigationBar(QWidget *parent)
 void NavigationBar::display(const NavigationItem &item, const QString &title, bool showBack, const QString &backTitle)
 {
     m_back->setStyleSheet(tintStyle());
-    m_back->setText(QStringLiteral("\u2039 ") + (backTitle.isEmpty() ? UiAppearance::localized(QStringLiteral("Back"))
-                                                                       : backTitle));
+    m_back->setText(QStringLiteral("\u2039 ") +
+                    (backTitle.isEmpty() ? UiAppearance::localized(QStringLiteral("Back")) : backTitle));
     m_back->setVisible(showBack && !item.hidesBackButton);
     m_title->setText(item.title.isEmpty() ? title : item.title);
     fill(m_leftLayout, item.leftItems);
@@ -88,7 +88,7 @@ void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
         button->setObjectName(item.objectName.isEmpty() ? QStringLiteral("barButton:") + item.title : item.objectName);
         button->setText(item.title);
         button->setIcon(item.icon);
-        button->setToolButtonStyle(item.icon.isNull() ? Qt::ToolButtonTextOnly
+        button->setToolButtonStyle(item.icon.isNull()     ? Qt::ToolButtonTextOnly
                                    : item.title.isEmpty() ? Qt::ToolButtonIconOnly
                                                           : Qt::ToolButtonTextBesideIcon);
         button->setIconSize(QSize(24, 24));
@@ -130,9 +130,16 @@ void NavigationBar::placeTitle()
     leftEdge += m_left->sizeHint().width();
     const int rightWidth = m_right->sizeHint().width();
     m_right->setGeometry(width() - rightWidth - 8, 0, rightWidth, h);
-    // Centred on the bar, narrowed only as far as the side buttons need.
-    const int side = std::max(leftEdge, rightWidth + 8);
-    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), h);
+    // Centred on the bar, narrowed only as far as the side buttons need; a
+    // title too long for that takes all the room between them, then is cut.
+    const int rightEdge = width() - rightWidth - 8 - (rightWidth > 0 ? 4 : 0);
+    const int side = std::max(leftEdge, width() - rightEdge);
+    const int centred = std::max(0, width() - 2 * side);
+    const int needed = m_title->sizeHint().width();
+    if (needed <= centred)
+        m_title->setGeometry(side, 0, centred, h);
+    else
+        m_title->setGeometry(leftEdge, 0, std::max(0, rightEdge - leftEdge), h);
 }
 
 void NavigationBar::paintEvent(QPaintEvent *event)

@@ -45,8 +45,8 @@ public:
 
     void setContent(QWidget *content)
     {
-        const QSize size = content->size().isValid() && !content->size().isEmpty() ? content->size()
-                                                                                     : content->sizeHint();
+        const QSize size =
+            content->size().isValid() && !content->size().isEmpty() ? content->size() : content->sizeHint();
         content->setFixedSize(size);
         m_card->layout()->addWidget(content);
         place();

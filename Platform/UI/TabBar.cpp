@@ -107,6 +107,32 @@ void TabBar::refresh()
         const QColor color = selected ? UiAppearance::tintColor() : UiAppearance::unselectedTabColor();
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }").arg(color.name()));
     }
+    shareWidth();
+}
+
+void TabBar::shareWidth()
+{
+    // Whole titles while they all fit; else every tab the same width, each
+    // title cut as far as it must (not the short ones for the long ones).
+    int needed = 0;
+    for (QToolButton *b : std::as_const(m_buttons))
+        needed += b->sizeHint().width();
+    const auto policy = needed <= width() ? QSizePolicy::Expanding : QSizePolicy::Ignored;
+    bool changed = false;
+    for (QToolButton *b : std::as_const(m_buttons)) {
+        if (b->sizePolicy().horizontalPolicy() != policy) {
+            b->setSizePolicy(policy, QSizePolicy::Expanding);
+            changed = true;
+        }
+    }
+    if (changed)
+        m_layout->activate(); // now, not on the next turn: no frame with the old shares
+}
+
+void TabBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    shareWidth();
 }
 
 void TabBar::paintEvent(QPaintEvent *event)

@@ -310,7 +310,11 @@ void ViewController::performPresent(ViewController *vc, const std::function<void
     vc->show();
     vc->raise();
     // Whatever it covers, it takes the keyboard from all of the window.
-    KeyboardOwnership::claim(vc, vc->initialFocusWidget());
+    // Focus goes to a text field, not to a button that Space would press.
+    QWidget *focus = vc->initialFocusWidget();
+    if (!focus)
+        focus = KeyboardOwnership::firstTextInput(vc);
+    KeyboardOwnership::claim(vc, focus ? focus : vc);
     vc->m_covered.clear();
     if (m_appeared) {
         if (covers(style)) {

@@ -51,8 +51,8 @@ public:
     virtual void viewDidDisappear(bool /*removingFromParent*/) {}
     virtual void didRemoveFromParent() {}
     virtual void viewDidLayoutSubviews() {}
-    // Where focus goes when this screen is presented; none: its first widget
-    // that Tab reaches, else the screen itself.
+    // Where focus goes when this screen is presented; none: its first text
+    // field, else the screen itself (Tab then reaches its buttons).
     virtual QWidget *initialFocusWidget() { return nullptr; }
 
     void loadViewIfNeeded();
@@ -198,7 +198,7 @@ private:
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_presentationHost; // the screen whose area we cover while presented
-    QList<QPointer<ViewController>> m_covered;    // what our presentation took out of view
+    QList<QPointer<ViewController>> m_covered;   // what our presentation took out of view
     struct Pin {
         QPointer<QWidget> child;
         QMargins offsets;

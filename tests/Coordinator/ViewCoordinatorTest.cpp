@@ -1,3 +1,4 @@
+#include "ViewCoordinator.h"
 #include "AppWindow.h"
 #include "CoordinateableView.h"
 #include "MainCoordinateClient.h"
@@ -6,7 +7,6 @@
 #include "NavigationController.h"
 #include "RecordingScreen.h"
 #include "UiTestSupport.h"
-#include "ViewCoordinator.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,9 @@ public:
     {
         ++reports;
         // Still there when the report comes: the tab can find and close it.
-        EXPECT_NE(std::find(coordinator()->childCoordinators().begin(), coordinator()->childCoordinators().end(),
-                            child),
-                  coordinator()->childCoordinators().end());
+        EXPECT_NE(
+            std::find(coordinator()->childCoordinators().begin(), coordinator()->childCoordinators().end(), child),
+            coordinator()->childCoordinators().end());
         coordinator()->removeChildCoordinator(child);
     }
 };
@@ -76,8 +76,7 @@ struct Stage {
     std::size_t children() const { return tab->coordinator()->childCoordinators().size(); }
 };
 
-template <typename Screen>
-void closesAndLeaves(bool reports)
+template <typename Screen> void closesAndLeaves(bool reports)
 {
     struct Case {
         const char *what;

@@ -1,6 +1,6 @@
+#include "KeyboardOwnership.h"
 #include "AlertController.h"
 #include "AppWindow.h"
-#include "KeyboardOwnership.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "PopoverMenu.h"

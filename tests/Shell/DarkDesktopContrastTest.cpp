@@ -148,8 +148,8 @@ TEST_F(DarkDesktop, BarsAlertsSheetsToastsOverlaysPopoversAndTilesKeepTheirLight
     inView->setTitleText(QString("Rename"));
     auto *tile = new CategoryCell(screen);
     tile->setGeometry(20, 240, 171, 136);
-    tile->configure(PeloraGridModel{QStringLiteral("PeloraGridModel"), std::nullopt, QString("Inspection"),
-                                    QString("3")});
+    tile->configure(
+        PeloraGridModel{QStringLiteral("PeloraGridModel"), std::nullopt, QString("Inspection"), QString("3")});
     auto *nav = new NavigationController(new ViewController);
     nav->setTitle("Forms");
     auto *tabs = new TabBarController;

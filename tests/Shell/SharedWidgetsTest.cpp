@@ -1,6 +1,8 @@
 #include "ActivityIndicatorView.h"
+#include "Color.h"
 #include "CustomNavigationBar.h"
 #include "FloatingButton.h"
+#include "ImageAssets.h"
 #include "MainScheduler.h"
 #include "SpinnerViewController.h"
 #include "UiTestSupport.h"
@@ -57,31 +59,38 @@ TEST(CustomNavigationBar, WhatDoesNotFitEndsInAnEllipsisWithTheFullTextAsTooltip
 {
     const QString sixty = "Quarterly fire safety inspection of the north warehouse roof";
     const QChar ellipsis(0x2026);
+    // A translation of "Cancel" may be much longer.
+    const QString longCancel = "Abbrechen";
     struct Case {
         const char *what;
         int width;
+        QString back;
         QString title;
         bool backCut;
         bool titleCut;
     };
     const Case cases[] = {
-        {"phone width, short title", 390, "Rename", false, false},
-        {"narrowest window, short title", 320, "Rename", false, false},
-        {"phone width, 60 characters", 390, sixty, false, true},
-        {"narrowest window, 60 characters", 320, sixty, true, true},
+        {"phone width, short title", 390, "Cancel", "Rename", false, false},
+        {"narrowest window, short title", 320, "Cancel", "Rename", false, false},
+        {"phone width, 60 characters", 390, "Cancel", sixty, false, true},
+        {"narrowest window, 60 characters", 320, "Cancel", sixty, false, true},
+        {"narrowest window, long Cancel", 320, longCancel, "Rename", true, false},
+        {"phone width, long Cancel", 390, longCancel, sixty, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         CustomNavigationBar bar;
         bar.resize(c.width, 50);
         bar.show();
+        bar.backButton()->setText(c.back);
         bar.setTitleText(c.title);
         settleUi();
         ElidedPushButton *back = bar.backButton();
         ElidedLabel *title = bar.title();
-        EXPECT_EQ(back->text(), "Cancel");
+        EXPECT_EQ(back->text(), c.back);
         EXPECT_EQ(back->isElided(), c.backCut);
-        EXPECT_EQ(back->toolTip(), c.backCut ? QString("Cancel") : QString());
+        EXPECT_EQ(back->toolTip(), c.backCut ? c.back : QString());
+        EXPECT_LE(back->width(), std::max(80, (c.width - 10) / 3));
         EXPECT_EQ(title->text(), c.title);
         EXPECT_EQ(title->isElided(), c.titleCut);
         EXPECT_EQ(title->displayedText().endsWith(ellipsis), c.titleCut);
@@ -157,4 +166,27 @@ TEST(SpinnerViewController, ASpinnerControllerNeverShownTakesItsSpinnerWithIt)
         EXPECT_FALSE(spinner.isViewLoaded());
     }
     EXPECT_TRUE(indicator.isNull());
+}
+
+TEST(ImageAssets, IconsAreDrawnAtTheScreensPixelRatioNotScaledUp)
+{
+    const QIcon icon = ImageAssets::tintedIcon("plus", appBlueColor(), QSize(24, 24));
+    ASSERT_FALSE(icon.isNull());
+    for (qreal ratio : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(ratio);
+        const QPixmap drawn = icon.pixmap(QSize(24, 24), ratio);
+        const QSize pixels(qRound(24 * ratio), qRound(24 * ratio));
+        EXPECT_EQ(drawn.size(), pixels);
+        EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), ratio);
+        // The same pixels as drawing the image at that size.
+        const QImage direct = ImageAssets::tinted(ImageAssets::imageAtPixelSize("plus", pixels), appBlueColor());
+        EXPECT_EQ(drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), direct);
+    }
+    // What 1x drawing scaled up would give is not that.
+    const QImage blurred = icon.pixmap(QSize(24, 24), 1.0)
+                               .toImage()
+                               .scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_NE(icon.pixmap(QSize(24, 24), 2.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), blurred);
+    EXPECT_TRUE(ImageAssets::tintedIcon("no such image", Qt::red).isNull());
 }

@@ -148,8 +148,7 @@ void LandingViewController::layoutImage()
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, imageView->width(), imageView->height()), tileCornerRadius,
-                            tileCornerRadius);
+        clip.addRoundedRect(QRectF(0, 0, imageView->width(), imageView->height()), tileCornerRadius, tileCornerRadius);
         p.setClipPath(clip);
         p.drawImage(QRectF(0, 0, imageView->width(), imageView->height()), image);
     }
@@ -198,8 +197,8 @@ void LandingViewController::applyLayout()
     if (m_buttonLaidOut) {
         const int buttonWidth = px(w * Metrics::buttonWidthRatio());
         const int buttonHeight = px(Metrics::buttonHeight());
-        m_scanButton->setGeometry((w - buttonWidth) / 2, h + px(Metrics::buttonTrailing()) - buttonHeight,
-                                  buttonWidth, buttonHeight);
+        m_scanButton->setGeometry((w - buttonWidth) / 2, h + px(Metrics::buttonTrailing()) - buttonHeight, buttonWidth,
+                                  buttonHeight);
     }
     const int listWidth = px(w * Metrics::listWidthRatio());
     const int listHeight = px(Metrics::listHeight());
@@ -207,7 +206,8 @@ void LandingViewController::applyLayout()
     m_highlightView->setFrame(list);
     if (m_imageLaidOut) {
         const int side = px(Metrics::imageWidth());
-        m_imageContainer->setGeometry((w - side) / 2, list.top() + px(Metrics::imageOffset()) - px(Metrics::imageHeight()),
-                                      side, px(Metrics::imageHeight()));
+        m_imageContainer->setGeometry((w - side) / 2,
+                                      list.top() + px(Metrics::imageOffset()) - px(Metrics::imageHeight()), side,
+                                      px(Metrics::imageHeight()));
     }
 }

@@ -5,7 +5,6 @@
 #include "ImageAssets.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QPushButton>
 
 #include <algorithm>
@@ -58,8 +57,8 @@ void CustomNavigationBar::layoutBackButton()
     m_backButton->setLayoutDirection(Qt::LeftToRight); // image before title in every direction
     m_backButton->setFlat(true);
     m_backButton->setCursor(Qt::PointingHandCursor);
-    m_backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; text-align: left; }")
-                                    .arg(blue.name()));
+    m_backButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: %1; text-align: left; }").arg(blue.name()));
     connect(m_backButton, &QPushButton::clicked, this, &CustomNavigationBar::backButtonTapped);
 }
 
@@ -116,20 +115,18 @@ void CustomNavigationBar::placeSubviews()
     const int padding = px(NB::horizontalPadding());
     const int gap = 4;
     // The back button is at least the layout's 80 points and as wide as its
-    // content, but stops where the centred title's text begins: a short
-    // title leaves it room, a long one is cut first down to its 160 points.
-    const QFontMetrics titleMetrics(m_title->font());
-    const int titleText = std::min(px(NB::titleWidth()), titleMetrics.horizontalAdvance(m_title->text()));
+    // content ("Cancel" with its image needs a little more), up to a third
+    // of the bar; a longer title than that is cut.
     const int minimum = px(NB::leftButtonWidth());
-    const int room = width() / 2 - titleText / 2 - gap - padding;
-    const int backWidth = std::clamp(m_backButton->sizeHint().width(), minimum, std::max(minimum, room));
+    const int widest = std::max(minimum, (width() - 2 * padding) / 3);
+    const int backWidth = std::clamp(m_backButton->sizeHint().width(), minimum, widest);
     m_backButton->setGeometry(padding, px(NB::topPadding()), backWidth, px(NB::buttonHeight()));
     // The close image fills its button.
     const int side = px(NB::rightButtonWidth());
     m_rightButton->setIconSize(QSize(side - 8, px(NB::rightButtonHeight()) - 8));
     m_rightButton->setGeometry(width() - padding - side, px(NB::topPadding()), side, px(NB::rightButtonHeight()));
-    // 160 points, narrowed (symmetrically, so it stays centred) only where
-    // the back button needs the room.
+    // 160 points in the middle, narrowed (on both sides, so it stays
+    // centred) only where the buttons need the room; what does not fit is cut.
     const int sideWidth = std::max(backWidth, side) + padding + gap;
     const int titleWidth = std::max(0, std::min(px(NB::titleWidth()), width() - 2 * sideWidth));
     const int titleHeight = px(NB::buttonHeight());

@@ -11,9 +11,9 @@
 // The in-view bar that screens place themselves: a "Cancel" back button on
 // the left, a centred title, and a close button on the right (always shown;
 // without rightAction it does nothing). The back button is at least its 80
-// points wide and grows with a longer (translated) title up to the title's
-// edge; what still does not fit, there or in the 160-point title, ends in
-// "…" with the full text as tooltip.
+// points wide and grows with its content up to a third of the bar; the
+// 160-point title narrows where the buttons need the room. What does not
+// fit ends in "…" with the full text as tooltip.
 class CustomNavigationBar : public QWidget {
     Q_OBJECT
 public:
