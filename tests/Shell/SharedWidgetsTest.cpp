@@ -1,10 +1,14 @@
 #include "ActivityIndicatorView.h"
+#include "AppWindow.h"
 #include "Color.h"
+#include "Constants.h"
 #include "CustomNavigationBar.h"
 #include "FloatingButton.h"
 #include "ImageAssets.h"
 #include "MainScheduler.h"
+#include "NavigationController.h"
 #include "SpinnerViewController.h"
+#include "TabBarController.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +193,25 @@ TEST(ImageAssets, IconsAreDrawnAtTheScreensPixelRatioNotScaledUp)
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_NE(icon.pixmap(QSize(24, 24), 2.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), blurred);
     EXPECT_TRUE(ImageAssets::tintedIcon("no such image", Qt::red).isNull());
+}
+
+TEST_F(FloatingButtonTest, PinnedToAListScreenItKeepsItsPlaceFromTheWindowEdges)
+{
+    AppWindow window;
+    auto *list = new ViewController;
+    auto *tabs = new TabBarController;
+    tabs->setViewControllers({new NavigationController(list)});
+    window.setRootViewController(tabs);
+    auto *button = new FloatingButton;
+    button->pinTo(list);
+    window.show();
+    settleUi();
+    const int bottom = static_cast<int>(-Constants::FloatingButton::bottomOffset());
+    for (QSize size : {QSize(390, 844), QSize(320, 480), QSize(700, 600)}) {
+        window.resize(size);
+        settleUi();
+        const QPoint at = button->mapTo(&window, QPoint(0, 0));
+        EXPECT_EQ(QRect(at, button->size()), QRect(size.width() - 15 - 70, size.height() - bottom - 70, 70, 70));
+    }
+    EXPECT_EQ(button->parentWidget(), list);
 }
