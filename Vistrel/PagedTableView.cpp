@@ -32,7 +32,7 @@ PagedTableView::~PagedTableView()
     stopGlide();
 }
 
-void PagedTableView::setDataSource(const std::shared_ptr<TableViewDataSource> &dataSource)
+void PagedTableView::setDataSource(const std::shared_ptr<PagedTableViewDataSource> &dataSource)
 {
     m_dataSource = dataSource;
     m_needsReload = true;
@@ -86,7 +86,7 @@ void PagedTableView::reloadData()
     m_needsReload = false;
     // The cells in view leave it: the rows they showed may be gone.
     const QPointer<PagedTableView> self = this;
-    const std::shared_ptr<TableViewDelegate> delegate = this->delegate();
+    const std::shared_ptr<PagedTableViewDelegate> delegate = this->delegate();
     const QMap<int, QPointer<QWidget>> leaving = std::exchange(m_visible, {});
     for (auto it = leaving.cbegin(); it != leaving.cend(); ++it) {
         if (!it.value())
@@ -104,8 +104,8 @@ void PagedTableView::reloadData()
 void PagedTableView::readRows()
 {
     m_rows.clear();
-    const std::shared_ptr<TableViewDataSource> source = dataSource();
-    const std::shared_ptr<TableViewDelegate> delegate = this->delegate();
+    const std::shared_ptr<PagedTableViewDataSource> source = dataSource();
+    const std::shared_ptr<PagedTableViewDelegate> delegate = this->delegate();
     if (!source)
         return;
     int top = 0;
@@ -261,8 +261,8 @@ void PagedTableView::layoutCells()
     do {
         m_relayoutAgain = false;
         m_offset = std::clamp(m_offset, 0, maximumContentOffset());
-        const std::shared_ptr<TableViewDataSource> source = dataSource();
-        const std::shared_ptr<TableViewDelegate> delegate = this->delegate();
+        const std::shared_ptr<PagedTableViewDataSource> source = dataSource();
+        const std::shared_ptr<PagedTableViewDelegate> delegate = this->delegate();
 
         QList<int> inView;
         if (height() > 0) {
@@ -343,7 +343,7 @@ void PagedTableView::glideTo(int offset, bool reportEnd)
         m_offset = target;
         layoutCells();
         if (reportEnd) {
-            if (const std::shared_ptr<TableViewDelegate> delegate = this->delegate())
+            if (const std::shared_ptr<PagedTableViewDelegate> delegate = this->delegate())
                 delegate->didEndDecelerating(this);
         }
         return;
@@ -363,7 +363,7 @@ void PagedTableView::glideTo(int offset, bool reportEnd)
         m_glide = nullptr;
         m_decelerating = false;
         if (reportEnd) {
-            if (const std::shared_ptr<TableViewDelegate> delegate = this->delegate())
+            if (const std::shared_ptr<PagedTableViewDelegate> delegate = this->delegate())
                 delegate->didEndDecelerating(this);
         }
     });
@@ -481,7 +481,7 @@ void PagedTableView::mouseReleaseEvent(QMouseEvent *event)
     m_tracking = false;
     event->accept();
     const QPointer<PagedTableView> self = this;
-    const std::shared_ptr<TableViewDelegate> delegate = this->delegate();
+    const std::shared_ptr<PagedTableViewDelegate> delegate = this->delegate();
     if (!m_dragging) {
         const std::optional<IndexPath> row = indexPathForRow(mapFromGlobal(event->globalPosition()).toPoint());
         if (row && delegate)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TableViewDataSource.h"
-#include "TableViewDelegate.h"
+#include "PagedTableViewDataSource.h"
+#include "PagedTableViewDelegate.h"
 #include "VistrelIndexPath.h"
 
 #include <QColor>
@@ -34,12 +34,12 @@ public:
     explicit PagedTableView(QWidget *parent = nullptr);
     ~PagedTableView() override;
 
-    std::shared_ptr<TableViewDataSource> dataSource() const { return m_dataSource.lock(); }
+    std::shared_ptr<PagedTableViewDataSource> dataSource() const { return m_dataSource.lock(); }
     // A new data source is read on the next turn of the event loop, unless
     // reloadData comes first.
-    void setDataSource(const std::shared_ptr<TableViewDataSource> &dataSource);
-    std::shared_ptr<TableViewDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::shared_ptr<TableViewDelegate> &delegate) { m_delegate = delegate; }
+    void setDataSource(const std::shared_ptr<PagedTableViewDataSource> &dataSource);
+    std::shared_ptr<PagedTableViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(const std::shared_ptr<PagedTableViewDelegate> &delegate) { m_delegate = delegate; }
 
     // Cells are made by the factory registered for their identifier.
     using CellFactory = std::function<QWidget *(QWidget *parent)>;
@@ -128,8 +128,8 @@ private:
     double releaseVelocity(quint64 releaseTime, double releaseY) const;
     void watchWindow();
 
-    std::weak_ptr<TableViewDataSource> m_dataSource;
-    std::weak_ptr<TableViewDelegate> m_delegate;
+    std::weak_ptr<PagedTableViewDataSource> m_dataSource;
+    std::weak_ptr<PagedTableViewDelegate> m_delegate;
     QHash<QString, CellFactory> m_factories;
     QHash<QString, QList<QPointer<QWidget>>> m_pool;
     QList<Row> m_rows;

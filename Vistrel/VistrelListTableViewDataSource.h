@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PagedTableView.h"
-#include "TableViewDataSource.h"
+#include "PagedTableViewDataSource.h"
 #include "VistrelCellConfigurator.h"
 #include "VistrelListDataSource.h"
 #include "VistrelListUIModel.h"
@@ -24,7 +24,7 @@ template <typename T> QString cellIdentifier()
 }
 
 // The rows of a video list, each shown in a dequeued T configured with it.
-template <typename T, typename U> class ListTableViewDataSource : public TableViewDataSource {
+template <typename T, typename U> class ListTableViewDataSource : public PagedTableViewDataSource {
 public:
     ListTableViewDataSource(ListDataSource *delegate, QObject *owner) : delegate(delegate, owner) {}
 

@@ -2,7 +2,7 @@
 
 #include "MainScreen.h"
 #include "PagedTableView.h"
-#include "TableViewDelegate.h"
+#include "PagedTableViewDelegate.h"
 #include "VideoMetaDataKeys.h"
 #include "VideoPreloadManager.h"
 #include "VistrelListDelegates.h"
@@ -22,7 +22,7 @@ namespace Vistrel {
 // when it leaves it; when a drag is released without momentum, the videos of
 // the next two rows are handed to the preload manager and the first cell at
 // least half in view plays.
-template <typename T, typename U> class ListTableViewDelegate : public TableViewDelegate {
+template <typename T, typename U> class ListTableViewDelegate : public PagedTableViewDelegate {
 public:
     ListTableViewDelegate(ListDelegates *delegate, QObject *owner) : delegate(delegate, owner) {}
 

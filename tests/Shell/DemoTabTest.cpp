@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -119,9 +120,58 @@ TEST(VideoListViewModel, SixteenHelpVideosInOrderWithTheirConfiguredAddresses)
     }
 }
 
-TEST(HelpVideoConfiguration, TheShippedFileAddressesEveryHelpVideoAndALocalFileOverridesIt)
-{
+namespace {
+
+// An empty profile: fresh Application Support and configuration folders, so
+// no real setting of this machine leaks in.
+class HelpVideoConfigurationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_home = qgetenv("XDG_CONFIG_HOME");
+        m_dirs = qgetenv("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_HOME", userConfig.path().toUtf8());
+        qputenv("XDG_CONFIG_DIRS", systemConfig.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        restore("XDG_CONFIG_HOME", m_home);
+        restore("XDG_CONFIG_DIRS", m_dirs);
+    }
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    static void write(const QString &folder, const QByteArray &content)
+    {
+        QDir().mkpath(folder);
+        QFile file(QDir(folder).filePath(HelpVideoConfiguration::fileName()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    static QByteArray renameAt(const QString &url)
+    {
+        return R"({"helpVideos": [{"videoId": "8", "videoTitle": "Rename PDF", "videoURL": ")" + url.toUtf8() +
+               R"("}]})";
+    }
+
     TempRoot root;
+    QTemporaryDir userConfig;
+    QTemporaryDir systemConfig;
+
+private:
+    QByteArray m_home;
+    QByteArray m_dirs;
+};
+
+} // namespace
+
+TEST_F(HelpVideoConfigurationTest, TheShippedFileAddressesEveryHelpVideo)
+{
+    EXPECT_TRUE(HelpVideoConfiguration::localFilePath().isEmpty());
     const QHash<QString, QString> shipped = HelpVideoConfiguration::videoURLs();
     EXPECT_EQ(shipped.size(), 16);
     for (const auto &video : VideoListViewModel::helpVideos()) {
@@ -130,21 +180,23 @@ TEST(HelpVideoConfiguration, TheShippedFileAddressesEveryHelpVideoAndALocalFileO
         EXPECT_TRUE(address.isValid());
         EXPECT_EQ(address.scheme(), "https");
     }
+}
 
-    QDir().mkpath(root.applicationSupport());
-    QFile local(HelpVideoConfiguration::localFilePath());
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(
-        R"({"helpVideos": [{"videoId": "8", "videoTitle": "Rename PDF", "videoURL": "file:///v/rename.mp4"}]})");
-    local.close();
+TEST_F(HelpVideoConfigurationTest, TheInstallationsFileReplacesTheAddressesItLists)
+{
+    const QHash<QString, QString> shipped = HelpVideoConfiguration::videoURLs();
+    const QString userFolder = userConfig.path() + "/PeloraForms";
+    write(userFolder, renameAt("file:///user/rename.mp4"));
+    EXPECT_EQ(HelpVideoConfiguration::videoURLs().value("Rename PDF"), "file:///user/rename.mp4");
+
+    // Application Support comes first; only the first file found counts.
+    write(root.applicationSupport(), renameAt("file:///support/rename.mp4"));
     const QHash<QString, QString> merged = HelpVideoConfiguration::videoURLs();
-    EXPECT_EQ(merged.value("Rename PDF"), "file:///v/rename.mp4");
+    EXPECT_EQ(merged.value("Rename PDF"), "file:///support/rename.mp4");
     EXPECT_EQ(merged.value("Lock PDF"), shipped.value("Lock PDF"));
 
-    // A broken local file is reported and the shipped addresses stay.
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    local.write("{\"helpVideos\": [");
-    local.close();
+    // A broken file is reported and the shipped addresses stay.
+    write(root.applicationSupport(), "{\"helpVideos\": [");
     QtMessageCapture messages;
     EXPECT_EQ(HelpVideoConfiguration::videoURLs(), shipped);
     EXPECT_TRUE(messages.contains(QtWarningMsg, "HelpVideos.json is left out"));

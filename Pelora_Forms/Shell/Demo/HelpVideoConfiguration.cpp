@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QStandardPaths>
 
 namespace {
 
@@ -35,16 +36,31 @@ void readInto(const QString &path, QHash<QString, QString> &urls, bool reportMis
 
 } // namespace
 
+QStringList HelpVideoConfiguration::searchPaths()
+{
+    QStringList paths{AppPaths::applicationSupport()};
+    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        paths.append(dir + QStringLiteral("/PeloraForms"));
+    return paths;
+}
+
 QString HelpVideoConfiguration::localFilePath()
 {
-    return QDir(AppPaths::applicationSupport()).filePath(fileName());
+    for (const QString &dir : searchPaths()) {
+        const QString path = QDir(dir).filePath(fileName());
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
 }
 
 QHash<QString, QString> HelpVideoConfiguration::videoURLs()
 {
     QHash<QString, QString> urls;
     readInto(shippedFilePath(), urls, true);
-    readInto(localFilePath(), urls, false);
+    const QString local = localFilePath();
+    if (!local.isEmpty())
+        readInto(local, urls, false);
     return urls;
 }
 

@@ -10,9 +10,9 @@ class PagedTableView;
 
 // Where a PagedTableView gets its rows: counts, and a cell for each row it
 // is about to show (usually dequeued from its reuse pool and configured).
-class TableViewDataSource {
+class PagedTableViewDataSource {
 public:
-    virtual ~TableViewDataSource() = default;
+    virtual ~PagedTableViewDataSource() = default;
 
     virtual int numberOfSections(PagedTableView *tableView) = 0;
     virtual int numberOfRows(PagedTableView *tableView, int section) = 0;

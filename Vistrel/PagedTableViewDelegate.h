@@ -10,9 +10,9 @@ class PagedTableView;
 
 // What a PagedTableView tells about taps, display and scrolling, and the
 // row heights it asks for. Every call is on the main thread.
-class TableViewDelegate {
+class PagedTableViewDelegate {
 public:
-    virtual ~TableViewDelegate() = default;
+    virtual ~PagedTableViewDelegate() = default;
 
     virtual void didSelectRow(PagedTableView *, const IndexPath &) {}
     // The row's height in pixels; 0 or less leaves the table's own height.
