@@ -13,13 +13,7 @@ PeloraPickerView::PeloraPickerView(const QStringList &options, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
     // A thin light-grey border around white rows.
-    setFrameShape(QFrame::Box);
-    setFrameShadow(QFrame::Plain);
-    setLineWidth(1);
-    QPalette look = palette();
-    look.setColor(QPalette::WindowText, QColor(211, 211, 211));
-    look.setColor(QPalette::Base, Qt::white);
-    setPalette(look);
+    setStyleSheet(QStringLiteral("#peloraPickerView { border: 1px solid rgb(211, 211, 211); background: white; }"));
     QFont font;
     font.setPixelSize(17);
     setFont(font);
