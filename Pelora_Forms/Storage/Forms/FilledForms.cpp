@@ -67,9 +67,16 @@ template <class R> ObjectQuery<R> ordered(ObjectQuery<R> query, bool newestFirst
 
 std::optional<QList<PeloraFormListEntry>> FilledForms::entries(const ObjectDatabase &db, bool newestFirst)
 {
-    const auto headers = db.objects<PeloraFormHeader>(ordered(ObjectQuery<PeloraFormHeader>(), newestFirst));
+    auto headers = db.objects<PeloraFormHeader>(ordered(ObjectQuery<PeloraFormHeader>(), newestFirst));
     if (!headers)
         return std::nullopt;
+    // The headers are read for this list only: their texts move into it.
+    PeloraFormHeader *header = headers->data();
+    auto entry = [&](qsizetype at, const ObjectListFill &fill) {
+        PeloraFormHeader &h = header[at];
+        return PeloraFormListEntry{std::move(h.formId), std::move(h.formName), std::move(h.template_), fill.entries,
+                                   fill.filled};
+    };
     const auto fills = db.listFill(&PeloraFormEntity::rowEntities, &PeloraFormRowEntity::checkedInValue,
                                    ordered(ObjectQuery<PeloraFormEntity>(), newestFirst));
     if (!fills)
@@ -81,11 +88,10 @@ std::optional<QList<PeloraFormListEntry>> FilledForms::entries(const ObjectDatab
     result.reserve(headers->size());
     qsizetype at = 0;
     for (; at < headers->size() && at < fills->size(); ++at) {
-        const PeloraFormHeader &header = headers->at(at);
         const ObjectListFill &fill = fills->at(at);
-        if (header.formId != fill.key)
+        if (header[at].formId != fill.key)
             break;
-        result.append({header.formId, header.formName, header.template_, fill.entries, fill.filled});
+        result.append(entry(at, fill));
     }
     if (at == headers->size())
         return result;
@@ -99,9 +105,8 @@ std::optional<QList<PeloraFormListEntry>> FilledForms::entries(const ObjectDatab
             withoutKey = fill;
     }
     for (; at < headers->size(); ++at) {
-        const PeloraFormHeader &header = headers->at(at);
-        const ObjectListFill fill = header.formId ? byKey.value(*header.formId) : withoutKey.value_or(ObjectListFill());
-        result.append({header.formId, header.formName, header.template_, fill.entries, fill.filled});
+        const std::optional<QString> &key = header[at].formId;
+        result.append(entry(at, key ? byKey.value(*key) : withoutKey.value_or(ObjectListFill())));
     }
     return result;
 }
