@@ -1,6 +1,7 @@
 #include "PeloraFormRowInputFactory.h"
 
 #include "PeloraDatePicker.h"
+#include "PeloraGoogleSignIn.h"
 #include "PeloraMultiPicker.h"
 #include "PeloraPicker.h"
 #include "PeloraTimePicker.h"
@@ -58,6 +59,8 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return std::make_unique<PeloraDatePicker>(inputTemplate);
     case PeloraRowInputTypes::TimePicker:
         return std::make_unique<PeloraTimePicker>(inputTemplate);
+    case PeloraRowInputTypes::GoogleSignIn:
+        return std::make_unique<PeloraGoogleSignIn>(); // writes into no model
 
     // Controls still to come: until each lands here, its row shows its
     // header alone.
@@ -79,7 +82,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::MasterDetailSimple:
     case PeloraRowInputTypes::SimpleBulletList:
     case PeloraRowInputTypes::Location:
-    case PeloraRowInputTypes::GoogleSignIn:
         break;
     }
     return standIn() ? standIn()(inputTemplate) : nullptr;
