@@ -16,7 +16,12 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -49,10 +54,23 @@ QString cut(const QString &text, qsizetype length)
 }
 
 
-// What an export reads of a stored form: names, values, row titles and
-// pictures. Reading only these keeps a form's read small (no options, types
-// or keys of the row copies).
-struct ExcelRowTemplate {
+// What an export reads of a stored form: names, values and row titles, and
+// in a second shape also the pictures. The first keeps the read of a form
+// without pictures small (no options, types or picture lists).
+struct ExcelRowTitle {
+    std::optional<QString> title;
+    std::optional<QString> primaryId;
+
+    static constexpr const char *objectTypeName = "PeloraFormTemplate";
+    static QString primaryKey() { return QStringLiteral("primaryId"); }
+    static constexpr auto objectFields()
+    {
+        using T = ExcelRowTitle;
+        return std::make_tuple(objectField("title", &T::title), objectField("primaryId", &T::primaryId));
+    }
+};
+
+struct ExcelRowPictures {
     std::optional<QString> title;
     QList<QByteArray> imageAttachments;
     std::optional<QString> primaryId;
@@ -61,14 +79,15 @@ struct ExcelRowTemplate {
     static QString primaryKey() { return QStringLiteral("primaryId"); }
     static constexpr auto objectFields()
     {
-        using T = ExcelRowTemplate;
+        using T = ExcelRowPictures;
         return std::make_tuple(objectField("title", &T::title), objectField("imageAttachments", &T::imageAttachments),
                                objectField("primaryId", &T::primaryId));
     }
 };
 
+template <class Template>
 struct ExcelRow {
-    std::optional<ExcelRowTemplate> rowTemplate;
+    std::optional<Template> rowTemplate;
     std::optional<QString> checkedInValue;
     std::optional<QString> primaryId;
 
@@ -83,8 +102,9 @@ struct ExcelRow {
     }
 };
 
+template <class Template>
 struct ExcelForm {
-    QList<ExcelRow> rowEntities;
+    QList<ExcelRow<Template>> rowEntities;
     std::optional<QString> formId;
     std::optional<QString> formName;
 
@@ -98,6 +118,103 @@ struct ExcelForm {
     }
 };
 
+// Reads forms on worker threads, each through its own database connection,
+// while the caller writes the ones already read: an export then takes about
+// as long as the slower of the two sides. Two readers take every other form;
+// the caller gets the forms in the order of the ids. A few forms wait at
+// most, so memory stays flat however many forms there are.
+template <class Form>
+class FormPipe {
+public:
+    explicit FormPipe(QList<std::optional<QString>> ids) : m_ids(std::move(ids))
+    {
+        for (size_t lane = 0; lane < lanes; ++lane)
+            m_workers[lane] = std::thread([this, lane] { read(lane); });
+    }
+    ~FormPipe()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        for (std::thread &worker : m_workers)
+            worker.join();
+    }
+    FormPipe(const FormPipe &) = delete;
+    FormPipe &operator=(const FormPipe &) = delete;
+
+    // The next form read, or none once all are; forms deleted meanwhile are
+    // left out. failed() tells an end by a failed read.
+    std::optional<Form> next()
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_next < m_ids.size()) {
+            Lane &lane = m_lanes[size_t(m_next) % lanes];
+            m_changed.wait(lock, [&] { return !lane.ready.empty() || lane.done; });
+            if (lane.ready.empty())
+                return std::nullopt; // that reader stopped early: a failed read
+            std::optional<Form> form = std::move(lane.ready.front());
+            lane.ready.pop_front();
+            ++m_next;
+            m_changed.notify_all();
+            if (form)
+                return form;
+        }
+        return std::nullopt;
+    }
+    bool failed() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    static constexpr size_t lanes = 2;
+    static constexpr size_t waiting = 32; // per reader
+
+    struct Lane {
+        std::deque<std::optional<Form>> ready; // none: a form deleted meanwhile
+        bool done = false;
+    };
+
+    void read(size_t index)
+    {
+        Lane &lane = m_lanes[index];
+        {
+            std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
+            for (qsizetype i = qsizetype(index); i < m_ids.size(); i += qsizetype(lanes)) {
+                std::optional<Form> form;
+                if (db)
+                    form = db->object<Form>(m_ids.at(i));
+                std::unique_lock lock(m_mutex);
+                if (!db)
+                    m_failed = true;
+                if (!db || m_stopped)
+                    break;
+                m_changed.wait(lock, [&] { return lane.ready.size() < waiting || m_stopped; });
+                if (m_stopped)
+                    break;
+                lane.ready.push_back(std::move(form));
+                m_changed.notify_all();
+            }
+        }
+        ObjectDatabase::closeThreadConnections();
+        std::lock_guard lock(m_mutex);
+        lane.done = true;
+        m_changed.notify_all();
+    }
+
+    const QList<std::optional<QString>> m_ids;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::array<Lane, lanes> m_lanes;
+    qsizetype m_next = 0;
+    bool m_stopped = false;
+    bool m_failed = false;
+    std::array<std::thread, lanes> m_workers;
+};
+
 } // namespace
 
 struct ExcelManager::Formats {
@@ -109,12 +226,16 @@ struct ExcelManager::Formats {
 
 // The rows of the sheet, for stored forms and their lighter reads alike.
 struct ExcelManagerRows {
-    // A row whose value cell may show a picture.
+    // A row whose value cell may show a picture (when its read has no
+    // pictures, whether it holds one is not known yet).
     template <class Row>
     static bool mayShowPicture(const Row &row)
     {
-        return row.checkedInValue == imageAddedValue && row.rowTemplate &&
-               !row.rowTemplate->imageAttachments.isEmpty();
+        if (row.checkedInValue != imageAddedValue || !row.rowTemplate)
+            return false;
+        if constexpr (requires { row.rowTemplate->imageAttachments; })
+            return !row.rowTemplate->imageAttachments.isEmpty();
+        return true;
     }
 
     template <class Form>
@@ -164,8 +285,10 @@ struct ExcelManagerRows {
                 break;
             }
             std::optional<WorkbookPicture> picture;
-            if (mayShowPicture(row) && !m.m_streaming)
-                picture = WorkbookPicture::from(row.rowTemplate->imageAttachments.first());
+            if constexpr (requires { row.rowTemplate->imageAttachments; }) {
+                if (mayShowPicture(row) && !m.m_streaming)
+                    picture = WorkbookPicture::from(row.rowTemplate->imageAttachments.first());
+            }
             if (picture) {
                 worksheet_write_blank(m.m_sheet, lxw_row_t(r), lxw_col_t(c), m.m_formats->picture);
                 pictures.append({c, std::move(*picture), row.rowTemplate->title.value_or(QString()).toUtf8()});
@@ -199,6 +322,25 @@ struct ExcelManagerRows {
                        error);
         }
         ++m.m_nextRow;
+    }
+
+    // Writes the forms of these ids as they are read. False when it stopped
+    // at a form that may show a picture, which a streamed sheet cannot place.
+    template <class Form>
+    static bool streamed(ExcelManager &m, const QList<std::optional<QString>> &ids, bool *failed)
+    {
+        FormPipe<Form> pipe(ids);
+        bool first = true;
+        while (std::optional<Form> read = pipe.next()) {
+            if (m.m_streaming && mayShowPictures(*read))
+                return false;
+            if (first)
+                header(m, *read);
+            first = false;
+            form(m, *read);
+        }
+        *failed = pipe.failed();
+        return true;
     }
 };
 
@@ -395,18 +537,21 @@ void ExcelManager::writeFormRows()
 QString ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
 {
     const std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
-    if (!db) {
-        qWarning().noquote() << "Excel export: the forms cannot be read.";
-        return QString();
-    }
-    const std::optional<QList<PeloraFormHeader>> forms = db->objects<PeloraFormHeader>(
-        ObjectQuery<PeloraFormHeader>().equals(&PeloraFormHeader::template_, templateName).newestFirst());
+    const std::optional<QList<PeloraFormHeader>> forms =
+        db ? db->objects<PeloraFormHeader>(
+                 ObjectQuery<PeloraFormHeader>().equals(&PeloraFormHeader::template_, templateName).newestFirst())
+           : std::nullopt;
     if (!forms) {
         qWarning().noquote() << "Excel export: the forms cannot be read.";
         return QString();
     }
+    QList<std::optional<QString>> ids;
+    ids.reserve(forms->size());
+    for (const PeloraFormHeader &form : *forms)
+        ids.append(form.formId);
+
     // Streamed until a form turns out to hold a picture; then once more with
-    // the rows kept, which the pictures' placing needs.
+    // the rows kept, which placing pictures needs, and the pictures read.
     for (const bool keepRows : {false, true}) {
         ExcelManager manager;
         manager.setSheetName(templateName.value_or(defaultSheetName));
@@ -415,24 +560,15 @@ QString ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
         manager.createSheet();
         if (!manager.m_sheet)
             return QString();
-        bool first = true;
-        bool needsPictures = false;
-        for (const PeloraFormHeader &header : *forms) {
-            // A form deleted meanwhile is left out.
-            const std::optional<ExcelForm> form = db->object<ExcelForm>(header.formId);
-            if (!form)
-                continue;
-            if (!keepRows && ExcelManagerRows::mayShowPictures(*form)) {
-                needsPictures = true;
-                break;
-            }
-            if (first)
-                ExcelManagerRows::header(manager, *form);
-            first = false;
-            ExcelManagerRows::form(manager, *form);
-        }
-        if (needsPictures)
+        bool failed = false;
+        const bool whole = keepRows ? ExcelManagerRows::streamed<ExcelForm<ExcelRowPictures>>(manager, ids, &failed)
+                                    : ExcelManagerRows::streamed<ExcelForm<ExcelRowTitle>>(manager, ids, &failed);
+        if (!whole)
             continue;
+        if (failed) {
+            qWarning().noquote() << "Excel export: the forms cannot be read.";
+            return QString();
+        }
         manager.save();
         return manager.excelPath();
     }
