@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "AppPaths.h"
+#include "GoogleOAuthSignInClient.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,6 +29,10 @@ int main(int argc, char **argv)
     if (urls.size() > 1)
         parser.showHelp(1);
 
+    // The Google sign-in of this installation (its OAuth client is a
+    // deployment setting); start-up restores the previous sign-in through it.
+    GoogleSignInClient::setShared(GoogleOAuthSignInClient::forDesktop());
+
     auto delegate = std::make_shared<AppDelegate>();
     if (!delegate->didFinishLaunching())
         return 1;
@@ -40,5 +45,6 @@ int main(int argc, char **argv)
     }
     const int status = QApplication::exec();
     delegate.reset();
+    GoogleSignInClient::setShared(nullptr); // its network objects go before the application
     return status;
 }

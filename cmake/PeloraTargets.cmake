@@ -42,9 +42,9 @@ function(pelora_forbid_links target rx)
 endfunction()
 
 # Libraries that must stay free of Qt Widgets, directly or through what they link.
-# TessaryModel (the grid's widget-free protocols) is allowed.
+# TessaryModel and TavrixModel (the grid's and the list's widget-free models) are allowed.
 function(pelora_forbid_widgets target)
-  pelora_forbid_links(${target} "Widgets|PlatformUI|PeloraFormsApp|Coordinator|Tessary$|Tavrix|Vistrel")
+  pelora_forbid_links(${target} "Widgets|PlatformUI|PeloraFormsApp|Coordinator|Tessary$|Tavrix$|Vistrel")
 endfunction()
 
 # Frameworks are shipped on their own: they may link Qt but no other deliverable.

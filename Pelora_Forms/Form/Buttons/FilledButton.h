@@ -2,13 +2,16 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-// What the app's two filled buttons share: a white title on a rounded fill
-// of normalBgColor, clipped to its corners, no shadow. A tap runs
-// animateOnTap, which each kind answers in its own way.
+// What the app's two filled buttons share: a white title (after the icon, when
+// an owner sets one) on a background picture of normalBgColor, clipped to
+// rounded corners, no shadow. A tap runs animateOnTap, which each kind
+// answers in its own way.
 class FilledButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -28,8 +31,13 @@ public:
     // The drawn corner radius; owners may set it directly.
     double layerCornerRadius() const { return m_layerCornerRadius; }
     void setLayerCornerRadius(double radius);
-    // The fill drawn for the normal and the pressed state.
-    QColor backgroundColor(bool pressed = false) const { return pressed ? m_pressedFill : m_normalFill; }
+    // The background pictures of the normal and the pressed state (one
+    // point of the colour, stretched), and the colour they show.
+    const std::optional<QImage> &backgroundImage(bool pressed = false) const
+    {
+        return pressed ? m_pressedBackground : m_normalBackground;
+    }
+    QColor backgroundColor(bool pressed = false) const;
     double currentScale() const { return m_scale; }
 
     virtual void applyStyle();
@@ -42,6 +50,8 @@ protected:
     virtual QFont titleFont() const = 0;
     void setScale(double scale);
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void tapped();
@@ -50,7 +60,9 @@ private:
     double m_cornerRadiusValue = 10.0;
     QString m_titleText;
     double m_layerCornerRadius = 0.0;
-    QColor m_normalFill;
-    QColor m_pressedFill;
+    std::optional<QImage> m_normalBackground;
+    std::optional<QImage> m_pressedBackground;
     double m_scale = 1.0;
+    // Reached with Tab: a ring shows where Space will press.
+    bool m_keyboardFocus = false;
 };

@@ -1,0 +1,75 @@
+#include "PeloraFormRowInputFactory.h"
+
+namespace {
+
+PeloraFormRowInputFactory::Maker &standIn()
+{
+    static PeloraFormRowInputFactory::Maker maker;
+    return maker;
+}
+
+} // namespace
+
+PeloraFormRowInputFactory::ScopedStandIn::ScopedStandIn(Maker maker) : m_previous(std::move(standIn()))
+{
+    standIn() = std::move(maker);
+}
+
+PeloraFormRowInputFactory::ScopedStandIn::~ScopedStandIn()
+{
+    standIn() = std::move(m_previous);
+}
+
+std::unique_ptr<PeloraInputUI>
+PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &inputTemplate) const
+{
+    if (!inputTemplate)
+        return nullptr;
+    const std::optional<PeloraRowInputTypes> kind = inputTemplate->formType();
+    if (!kind)
+        return nullptr;
+
+    // Each control is made with the row's own input model:
+    //   case PeloraRowInputTypes::Switch:
+    //       return std::make_unique<PeloraSwitch>(inputTemplate);
+    // No default: the compiler names a kind that is left out.
+    switch (*kind) {
+    case PeloraRowInputTypes::Slider:
+    case PeloraRowInputTypes::PasswordTextField:
+        return nullptr; // no control: password entry uses FormBuilderPwdTextField
+
+    case PeloraRowInputTypes::Picker:
+    case PeloraRowInputTypes::MultiPicker:
+        // Only with options (an empty list counts); the picker is given the
+        // list as it stands now.
+        if (!inputTemplate->pickerOptions())
+            return nullptr;
+        break;
+
+    // Controls still to come: until each lands here, its row shows its
+    // header alone.
+    case PeloraRowInputTypes::Switch:
+    case PeloraRowInputTypes::Stepper:
+    case PeloraRowInputTypes::SimpleTextField:
+    case PeloraRowInputTypes::FormBuilderTextField:
+    case PeloraRowInputTypes::FormBuilderPwdTextField:
+    case PeloraRowInputTypes::FormBuilderOptionsTextView:
+    case PeloraRowInputTypes::NumericTextField:
+    case PeloraRowInputTypes::InfiniteText:
+    case PeloraRowInputTypes::DatePicker:
+    case PeloraRowInputTypes::TimePicker:
+    case PeloraRowInputTypes::ImagePicker:
+    case PeloraRowInputTypes::VideoPicker:
+    case PeloraRowInputTypes::Signature:
+    case PeloraRowInputTypes::ARMeasuring:
+    case PeloraRowInputTypes::ScanText:
+    case PeloraRowInputTypes::ScanBarcode:
+    case PeloraRowInputTypes::MasterDetail:
+    case PeloraRowInputTypes::MasterDetailSimple:
+    case PeloraRowInputTypes::SimpleBulletList:
+    case PeloraRowInputTypes::Location:
+    case PeloraRowInputTypes::GoogleSignIn:
+        break;
+    }
+    return standIn() ? standIn()(inputTemplate) : nullptr;
+}

@@ -1,0 +1,6 @@
+#include "PeloraFormRowView.h"
+
+PeloraFormRowView::PeloraFormRowView(QWidget *parent) : StackView(Qt::Vertical, parent)
+{
+    setSpacing(5);
+}

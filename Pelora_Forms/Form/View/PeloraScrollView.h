@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QScrollArea>
+
+// The vertically scrolling surface of forms: white, no frame, no horizontal
+// scrolling; its content is as wide as the view and as tall as it needs.
+class PeloraScrollView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit PeloraScrollView(QWidget *parent = nullptr);
+
+    // The scroll view a control sits in (the form, for a row control), so it
+    // can bring itself into view; null outside one.
+    static PeloraScrollView *enclosing(const QWidget *view);
+};

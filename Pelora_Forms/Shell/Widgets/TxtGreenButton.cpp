@@ -1,0 +1,6 @@
+#include "TxtGreenButton.h"
+
+TxtGreenButton::TxtGreenButton(QWidget *parent) : ThemeSwatchLabel(Themeable::txtGreen(), parent)
+{
+    setObjectName(QStringLiteral("TxtGreenButton"));
+}
