@@ -54,9 +54,39 @@ QString cut(const QString &text, qsizetype length)
 }
 
 
-// What an export reads of a stored form: names, values and row titles, and
-// in a second shape also the pictures. The first keeps the read of a form
-// without pictures small (no options, types or picture lists).
+// What an export reads of a stored form: its name and values (the rows of a
+// sheet without pictures need no more), names, values and row titles (the
+// header), or all that and the pictures. The smaller the read, the faster:
+// a form's read is most of an export's time.
+struct ExcelValue {
+    std::optional<QString> checkedInValue;
+    std::optional<QString> primaryId;
+
+    static constexpr const char *objectTypeName = "PeloraFormRowEntity";
+    static QString primaryKey() { return QStringLiteral("primaryId"); }
+    static constexpr auto objectFields()
+    {
+        using T = ExcelValue;
+        return std::make_tuple(objectField("checkedInValue", &T::checkedInValue),
+                               objectField("primaryId", &T::primaryId));
+    }
+};
+
+struct ExcelValues {
+    QList<ExcelValue> rowEntities;
+    std::optional<QString> formId;
+    std::optional<QString> formName;
+
+    static constexpr const char *objectTypeName = "PeloraFormEntity";
+    static QString primaryKey() { return QStringLiteral("formId"); }
+    static constexpr auto objectFields()
+    {
+        using T = ExcelValues;
+        return std::make_tuple(objectField("rowEntities", &T::rowEntities), objectField("formId", &T::formId),
+                               objectField("formName", &T::formName));
+    }
+};
+
 struct ExcelRowTitle {
     std::optional<QString> title;
     std::optional<QString> primaryId;
@@ -231,10 +261,14 @@ struct ExcelManagerRows {
     template <class Row>
     static bool mayShowPicture(const Row &row)
     {
-        if (row.checkedInValue != imageAddedValue || !row.rowTemplate)
+        if (row.checkedInValue != imageAddedValue)
             return false;
-        if constexpr (requires { row.rowTemplate->imageAttachments; })
-            return !row.rowTemplate->imageAttachments.isEmpty();
+        if constexpr (requires { row.rowTemplate; }) {
+            if (!row.rowTemplate)
+                return false;
+            if constexpr (requires { row.rowTemplate->imageAttachments; })
+                return !row.rowTemplate->imageAttachments.isEmpty();
+        }
         return true;
     }
 
@@ -285,13 +319,16 @@ struct ExcelManagerRows {
                 break;
             }
             std::optional<WorkbookPicture> picture;
+            QByteArray description;
             if constexpr (requires { row.rowTemplate->imageAttachments; }) {
-                if (mayShowPicture(row) && !m.m_streaming)
+                if (mayShowPicture(row) && !m.m_streaming) {
                     picture = WorkbookPicture::from(row.rowTemplate->imageAttachments.first());
+                    description = row.rowTemplate->title.value_or(QString()).toUtf8();
+                }
             }
             if (picture) {
                 worksheet_write_blank(m.m_sheet, lxw_row_t(r), lxw_col_t(c), m.m_formats->picture);
-                pictures.append({c, std::move(*picture), row.rowTemplate->title.value_or(QString()).toUtf8()});
+                pictures.append({c, std::move(*picture), description});
                 height = ExcelManager::pictureRowHeight;
             } else {
                 // Also an "Image added" row whose picture is missing or
@@ -324,18 +361,27 @@ struct ExcelManagerRows {
         ++m.m_nextRow;
     }
 
-    // Writes the forms of these ids as they are read. False when it stopped
-    // at a form that may show a picture, which a streamed sheet cannot place.
-    template <class Form>
-    static bool streamed(ExcelManager &m, const QList<std::optional<QString>> &ids, bool *failed)
+    // Writes the forms of these ids as they are read; the header from the
+    // first form, read with its titles. False when it stopped at a form that
+    // may show a picture, which a streamed sheet cannot place.
+    template <class Form, class Titled>
+    static bool streamed(ExcelManager &m, ObjectDatabase &db, const QList<std::optional<QString>> &ids, bool *failed)
     {
         FormPipe<Form> pipe(ids);
         bool first = true;
         while (std::optional<Form> read = pipe.next()) {
             if (m.m_streaming && mayShowPictures(*read))
                 return false;
-            if (first)
-                header(m, *read);
+            if (first) {
+                if constexpr (std::is_same_v<Form, Titled>) {
+                    header(m, *read);
+                } else if (const std::optional<Titled> titled = db.object<Titled>(read->formId)) {
+                    header(m, *titled);
+                } else {
+                    *failed = true;
+                    return true;
+                }
+            }
             first = false;
             form(m, *read);
         }
@@ -561,8 +607,10 @@ QString ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
         if (!manager.m_sheet)
             return QString();
         bool failed = false;
-        const bool whole = keepRows ? ExcelManagerRows::streamed<ExcelForm<ExcelRowPictures>>(manager, ids, &failed)
-                                    : ExcelManagerRows::streamed<ExcelForm<ExcelRowTitle>>(manager, ids, &failed);
+        const bool whole =
+            keepRows ? ExcelManagerRows::streamed<ExcelForm<ExcelRowPictures>, ExcelForm<ExcelRowPictures>>(
+                           manager, *db, ids, &failed)
+                     : ExcelManagerRows::streamed<ExcelValues, ExcelForm<ExcelRowTitle>>(manager, *db, ids, &failed);
         if (!whole)
             continue;
         if (failed) {
