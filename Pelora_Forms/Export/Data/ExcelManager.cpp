@@ -3,7 +3,6 @@
 #include "AppPaths.h"
 #include "ConsoleLog.h"
 #include "NameRule.h"
-#include "PeloraFormHeader.h"
 #include "RealmDBHandler.h"
 #include "WorkbookPicture.h"
 
@@ -58,6 +57,20 @@ QString cut(const QString &text, qsizetype length)
 // sheet without pictures need no more), names, values and row titles (the
 // header), or all that and the pictures. The smaller the read, the faster:
 // a form's read is most of an export's time.
+// A form's key and template: the list of what to export.
+struct ExcelFormKey {
+    std::optional<QString> formId;
+    std::optional<QString> template_;
+
+    static constexpr const char *objectTypeName = "PeloraFormEntity";
+    static QString primaryKey() { return QStringLiteral("formId"); }
+    static constexpr auto objectFields()
+    {
+        using T = ExcelFormKey;
+        return std::make_tuple(objectField("formId", &T::formId), objectField("template", &T::template_));
+    }
+};
+
 struct ExcelValue {
     std::optional<QString> checkedInValue;
     std::optional<QString> primaryId;
@@ -583,9 +596,9 @@ void ExcelManager::writeFormRows()
 QString ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
 {
     const std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
-    const std::optional<QList<PeloraFormHeader>> forms =
-        db ? db->objects<PeloraFormHeader>(
-                 ObjectQuery<PeloraFormHeader>().equals(&PeloraFormHeader::template_, templateName).newestFirst())
+    const std::optional<QList<ExcelFormKey>> forms =
+        db ? db->objects<ExcelFormKey>(
+                 ObjectQuery<ExcelFormKey>().equals(&ExcelFormKey::template_, templateName).newestFirst())
            : std::nullopt;
     if (!forms) {
         qWarning().noquote() << "Excel export: the forms cannot be read.";
@@ -593,7 +606,7 @@ QString ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
     }
     QList<std::optional<QString>> ids;
     ids.reserve(forms->size());
-    for (const PeloraFormHeader &form : *forms)
+    for (const ExcelFormKey &form : *forms)
         ids.append(form.formId);
 
     // Streamed until a form turns out to hold a picture; then once more with
