@@ -40,8 +40,9 @@ QByteArray formPdf()
             writer.newPage();
         painter.drawText(40, 40, QStringLiteral("Site inspection – page %1").arg(page + 1));
         for (int row = 0; row < 30; ++row)
-            painter.drawText(40, 80 + row * 20,
-                             QStringLiteral("Field %1: observation %2 recorded on site, all in order").arg(row).arg(page));
+            painter.drawText(
+                40, 80 + row * 20,
+                QStringLiteral("Field %1: observation %2 recorded on site, all in order").arg(row).arg(page));
         if (page % 5 == 4)
             painter.drawImage(QRectF(300, 400, 240, 180), photo);
     }
@@ -89,7 +90,8 @@ void LockPDFOf50Pages(benchmark::State &state)
         state.PauseTiming();
         t.reset();
         state.ResumeTiming();
-        if (DocumentsHandler::lockPDF(QStringLiteral("report.pdf"), QStringLiteral("Inspection"), QStringLiteral("s3cret")))
+        if (DocumentsHandler::lockPDF(QStringLiteral("report.pdf"), QStringLiteral("Inspection"),
+                                      QStringLiteral("s3cret")))
             state.SkipWithError("not locked");
     }
     state.counters["file_KB"] = double(t.original.size()) / 1024;
@@ -120,11 +122,11 @@ void IsEncryptedOf50PagesUnlocked(benchmark::State &state)
 
 } // namespace
 
-#define PELORA_SINGLE_OPERATION(name)                                                                                 \
-    BENCHMARK(name)                                                                                                   \
-        ->Iterations(1)                                                                                               \
-        ->Unit(benchmark::kMillisecond)                                                                               \
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })                  \
+#define PELORA_SINGLE_OPERATION(name)                                                                                  \
+    BENCHMARK(name)                                                                                                    \
+        ->Iterations(1)                                                                                                \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })                   \
         ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
 
 PELORA_SINGLE_OPERATION(LockPDFOf50Pages);

@@ -15,8 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -66,15 +66,23 @@ PeloraFormEntity makeForm(int n, const QByteArray &picture)
         PeloraFormRowEntity row;
         row.primaryId = copy.primaryId;
         switch (i % 5) {
-        case 0: row.checkedInValue = QStringLiteral("Observation %1 on site %2, all in order").arg(i).arg(n); break;
-        case 1: row.checkedInValue = QString::number(n * 13 % 997 + i); break;
-        case 2: row.checkedInValue = QStringLiteral("14Mar2024"); break;
+        case 0:
+            row.checkedInValue = QStringLiteral("Observation %1 on site %2, all in order").arg(i).arg(n);
+            break;
+        case 1:
+            row.checkedInValue = QString::number(n * 13 % 997 + i);
+            break;
+        case 2:
+            row.checkedInValue = QStringLiteral("14Mar2024");
+            break;
         case 3:
             copy.inputType = QStringLiteral("Options picker");
             copy.options = {QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")};
             row.checkedInValue = copy.options.at(n % 3);
             break;
-        default: row.checkedInValue = QString(); break;
+        default:
+            row.checkedInValue = QString();
+            break;
         }
         if (i == 19 && !picture.isEmpty()) {
             copy.inputType = QStringLiteral("Add image");
@@ -253,10 +261,16 @@ BENCHMARK(ExcelExportOfFormsWith19TextFieldsAndAPhoto)
     ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
     ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 
-BENCHMARK(ExcelExportOfHeldFormsWith20TextFields)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)
+BENCHMARK(ExcelExportOfHeldFormsWith20TextFields)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
     ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); });
-BENCHMARK(ExcelWorkbookFromHeldFormsWith20TextFields)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)
+BENCHMARK(ExcelWorkbookFromHeldFormsWith20TextFields)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
     ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); });
 

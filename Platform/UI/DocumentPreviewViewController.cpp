@@ -33,8 +33,7 @@ QPushButton *toolButton(const QString &text, const QString &name, const QString 
 
 } // namespace
 
-DocumentPreviewViewController::DocumentPreviewViewController(QByteArray data, const QString &fileName,
-                                                             QWidget *parent)
+DocumentPreviewViewController::DocumentPreviewViewController(QByteArray data, const QString &fileName, QWidget *parent)
     : ViewController(parent), m_data(std::move(data)), m_fileName(fileName)
 {
     setObjectName(QStringLiteral("documentPreview"));
@@ -98,17 +97,21 @@ void DocumentPreviewViewController::viewDidLoad()
     bar->setObjectName(QStringLiteral("previewToolbar"));
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 4, 8, 4);
-    m_previous = toolButton(QStringLiteral("‹"), QStringLiteral("previewPreviousPage"), QStringLiteral("Previous page"), bar);
+    m_previous =
+        toolButton(QStringLiteral("‹"), QStringLiteral("previewPreviousPage"), QStringLiteral("Previous page"), bar);
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("previewPageLabel"));
     m_next = toolButton(QStringLiteral("›"), QStringLiteral("previewNextPage"), QStringLiteral("Next page"), bar);
-    auto *zoomOutButton = toolButton(QStringLiteral("−"), QStringLiteral("previewZoomOut"), QStringLiteral("Zoom out"), bar);
+    auto *zoomOutButton =
+        toolButton(QStringLiteral("−"), QStringLiteral("previewZoomOut"), QStringLiteral("Zoom out"), bar);
     m_zoomLabel = new QLabel(bar);
     m_zoomLabel->setObjectName(QStringLiteral("previewZoomLabel"));
     m_zoomLabel->setMinimumWidth(48);
     m_zoomLabel->setAlignment(Qt::AlignCenter);
-    auto *zoomInButton = toolButton(QStringLiteral("+"), QStringLiteral("previewZoomIn"), QStringLiteral("Zoom in"), bar);
-    auto *fitButton = toolButton(QStringLiteral("Fit"), QStringLiteral("previewFitWidth"), QStringLiteral("Fit to width"), bar);
+    auto *zoomInButton =
+        toolButton(QStringLiteral("+"), QStringLiteral("previewZoomIn"), QStringLiteral("Zoom in"), bar);
+    auto *fitButton =
+        toolButton(QStringLiteral("Fit"), QStringLiteral("previewFitWidth"), QStringLiteral("Fit to width"), bar);
     barLayout->addWidget(m_previous);
     barLayout->addWidget(m_pageLabel);
     barLayout->addWidget(m_next);

@@ -19,11 +19,11 @@ QStringList extensions(FilePicker::Kind kind)
     case FilePicker::Kind::PDF:
         return {QStringLiteral("pdf")};
     case FilePicker::Kind::Image:
-        return {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic"),
-                QStringLiteral("heif"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp"),
-                QStringLiteral("tif"), QStringLiteral("tiff")};
+        return {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic"),
+                QStringLiteral("heif"), QStringLiteral("gif"),  QStringLiteral("bmp"), QStringLiteral("webp"),
+                QStringLiteral("tif"),  QStringLiteral("tiff")};
     case FilePicker::Kind::Video:
-        return {QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"), QStringLiteral("avi"),
+        return {QStringLiteral("mp4"), QStringLiteral("mov"),  QStringLiteral("m4v"), QStringLiteral("avi"),
                 QStringLiteral("mkv"), QStringLiteral("webm"), QStringLiteral("3gp")};
     }
     return {};

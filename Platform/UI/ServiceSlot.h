@@ -7,8 +7,7 @@
 // Where the app finds one platform service: the one installed with set(), or
 // else the desktop's own, made on first use. Tests install a recording fake
 // and set(nullptr) to go back. Main thread only.
-template <class Service>
-class ServiceSlot {
+template <class Service> class ServiceSlot {
 public:
     explicit ServiceSlot(std::function<std::shared_ptr<Service>()> makeDesktop) : m_makeDesktop(std::move(makeDesktop))
     {

@@ -110,7 +110,7 @@ TEST_F(ExcelManagerTest, AFormPerRowUnderTheFirstFormsTitlesWithEachPictureInIts
     EXPECT_EQ(sheet.rowText(2), (QStringList{"Lab report", "North yard", ""}));
     EXPECT_EQ(sheet.rowText(3), (QStringList{"Inspection_2", "South gate", ""})); // the id stands in for the name
     EXPECT_EQ(sheet.rowText(4), (QStringList{"", "12.50", ""}));                  // neither: empty
-    EXPECT_NE(sheet.cells.value({4, 2}).type, "n");                                // a number stays text
+    EXPECT_NE(sheet.cells.value({4, 2}).type, "n");                               // a number stays text
 
     // Rows ending in a picture are 100 high; the header keeps the default.
     EXPECT_EQ(sheet.rowHeights, (QMap<int, double>{{2, 100}, {3, 100}, {4, 100}}));
@@ -172,12 +172,12 @@ TEST_F(ExcelManagerTest, TheLastValueCellSetsTheRowHeightAndPicturesStayAtTheBot
 TEST_F(ExcelManagerTest, PicturesOfAnyResolutionAndFormatAreSixtyPixelsSquare)
 {
     const QByteArray pictures[] = {
-        picture(Qt::green, 640, 480, 72),           // JPEG, 72 dpi
-        picture(Qt::green, 1000, 50, 300),          // JPEG, 300 dpi, wide
-        picture(Qt::green, 61, 59, 96, "PNG"),      // PNG, 96 dpi
-        picture(Qt::green, 400, 400, 150, "PNG"),   // PNG, 150 dpi
-        picture(Qt::green, 32, 32, 96, "BMP"),      // BMP
-        picture(Qt::green, 90, 90, 96, "WEBP"),     // not taken by the writer: converted
+        picture(Qt::green, 640, 480, 72),         // JPEG, 72 dpi
+        picture(Qt::green, 1000, 50, 300),        // JPEG, 300 dpi, wide
+        picture(Qt::green, 61, 59, 96, "PNG"),    // PNG, 96 dpi
+        picture(Qt::green, 400, 400, 150, "PNG"), // PNG, 150 dpi
+        picture(Qt::green, 32, 32, 96, "BMP"),    // BMP
+        picture(Qt::green, 90, 90, 96, "WEBP"),   // not taken by the writer: converted
     };
     QList<Row> rows;
     for (const QByteArray &p : pictures) {
@@ -200,9 +200,8 @@ TEST_F(ExcelManagerTest, AnImageRowWithoutAUsablePictureShowsItsText)
     PeloraFormEntity noTemplate = form("C", "c", {{"Photo", "Image added"}});
     noTemplate.rowEntities[0].rowTemplate.reset();
     const QList<PeloraFormEntity> forms = {
-        form("A", "a", {{"Photo", "Image added"}}),                                   // no picture stored
-        form("B", "b", {{"Photo", "Image added", {QByteArray("not a picture at all, really")}}}),
-        noTemplate,
+        form("A", "a", {{"Photo", "Image added"}}), // no picture stored
+        form("B", "b", {{"Photo", "Image added", {QByteArray("not a picture at all, really")}}}), noTemplate,
         form("D", "d", {{"Photo", "image added", {red}}}), // only the exact marker is a picture
     };
     const QString path = exportForms(forms, "Inspection");
@@ -222,9 +221,9 @@ TEST_F(ExcelManagerTest, TextIsWrittenAsItIs)
     const QString multiLine = "first line\nsecond line";
     const QString formula = "=HYPERLINK(\"http://x\")";
     const QString wide = QString(40000, QLatin1Char('w'));
-    const QList<PeloraFormEntity> forms = {form(
-        "A", "Ünïcødé 名前 🙂",
-        {{"Notes", multiLine}, {"Count", "0042"}, {"Formula", formula}, {"Empty", std::nullopt}, {"Long", wide}})};
+    const QList<PeloraFormEntity> forms = {
+        form("A", "Ünïcødé 名前 🙂",
+             {{"Notes", multiLine}, {"Count", "0042"}, {"Formula", formula}, {"Empty", std::nullopt}, {"Long", wide}})};
     QtMessageCapture messages;
     const QString path = exportForms(forms, "Texts");
     const workbook::Sheet sheet = workbook::sheet(path);
@@ -327,8 +326,7 @@ TEST_F(ExcelManagerTest, EveryTemplateNameGivesAValidSheetTitleAndAFileInsideThe
 TEST_F(ExcelManagerTest, TwoExportsInOneRunEachHoldOnlyTheirOwnPictures)
 {
     const QString first = exportForms(QList{form("A", "a", {{"Photo", "Image added", {red}}})}, "First");
-    const QString second = exportForms(
-        QList{form("B", "b", {{"Photo", "Image added", {blue}}}, "Second")}, "Second");
+    const QString second = exportForms(QList{form("B", "b", {{"Photo", "Image added", {blue}}}, "Second")}, "Second");
     ASSERT_EQ(workbook::pictures(second).size(), 1);
     EXPECT_EQ(workbook::pictures(second).first().data, blue);
     const QStringList media = workbook::members(second).filter("xl/media/");
@@ -387,8 +385,8 @@ TEST_F(ExcelManagerTest, DeletingAWorkbookStaysInsideTheFolder)
     QFile::copy(path, folder() + "/sub/deeper.xlsx");
 
     QtMessageCapture messages;
-    for (const QString &refused : {outside, folder() + "/../keep.xlsx", folder() + "/sub/deeper.xlsx",
-                                   folder() + "/..", folder(), QString(), AppPaths::documents() + "/Inspection.xlsx"}) {
+    for (const QString &refused : {outside, folder() + "/../keep.xlsx", folder() + "/sub/deeper.xlsx", folder() + "/..",
+                                   folder(), QString(), AppPaths::documents() + "/Inspection.xlsx"}) {
         SCOPED_TRACE(refused.toStdString());
         EXPECT_FALSE(ExcelManager::deleteWorkbook(refused));
     }
@@ -408,7 +406,8 @@ TEST_F(ExcelManagerTest, TheFormsOfOneTemplateReadFromTheStoreEitherWay)
     auto db = RealmDBHandler::shared().database();
     ASSERT_TRUE(db);
     // The picture is in the oldest form: the streamed export meets it last.
-    ASSERT_FALSE(FilledForms::save(*db, form("T_1", "first T", {{"Site", "north"}, {"Photo", "Image added", {red}}}, "T")));
+    ASSERT_FALSE(
+        FilledForms::save(*db, form("T_1", "first T", {{"Site", "north"}, {"Photo", "Image added", {red}}}, "T")));
     ASSERT_FALSE(FilledForms::save(*db, form("U_1", "only U", {{"Site", "elsewhere"}}, "U")));
     ASSERT_FALSE(FilledForms::save(*db, form("T_2", "second T", {{"Site", "south"}, {"Photo", "No image"}}, "T")));
     ASSERT_FALSE(FilledForms::save(*db, form("T_3", "third T", {{"Where", "east"}}, "T")));

@@ -58,9 +58,9 @@ struct Cell {
 };
 
 struct Sheet {
-    QMap<std::pair<int, int>, Cell> cells;  // (row, column) from 1
-    QMap<int, double> rowHeights;           // rows with a custom height
-    QMap<int, double> columnWidths;         // column from 1, in characters as a spreadsheet shows them
+    QMap<std::pair<int, int>, Cell> cells; // (row, column) from 1
+    QMap<int, double> rowHeights;          // rows with a custom height
+    QMap<int, double> columnWidths;        // column from 1, in characters as a spreadsheet shows them
     QStringList rowText(int row) const
     {
         QStringList texts;
@@ -114,7 +114,8 @@ inline Sheet sheet(const QString &xlsx, int number = 1)
                 result.rowHeights[a.value(QLatin1String("r")).toInt()] = a.value(QLatin1String("ht")).toDouble();
         } else if (xml.name() == u"c") {
             at = cellPosition(a.value(QLatin1String("r")).toString());
-            result.cells[at] = Cell{QString(), a.value(QLatin1String("t")).toString(), a.value(QLatin1String("s")).toInt()};
+            result.cells[at] =
+                Cell{QString(), a.value(QLatin1String("t")).toString(), a.value(QLatin1String("s")).toInt()};
         } else if (xml.name() == u"t") {
             result.cells[at].text += xml.readElementText();
         } else if (xml.name() == u"v") {
@@ -158,7 +159,8 @@ inline QList<Picture> pictures(const QString &xlsx, int sheetNumber = 1)
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == u"Relationship")
-                byId[xml.attributes().value(QLatin1String("Id")).toString()] = xml.attributes().value(QLatin1String("Target")).toString();
+                byId[xml.attributes().value(QLatin1String("Id")).toString()] =
+                    xml.attributes().value(QLatin1String("Target")).toString();
         }
         return byId;
     };
@@ -192,7 +194,11 @@ inline QList<Picture> pictures(const QString &xlsx, int sheetNumber = 1)
                 current.width = xml.attributes().value(QLatin1String("cx")).toLongLong();
                 current.height = xml.attributes().value(QLatin1String("cy")).toLongLong();
             } else if (name == u"blip") {
-                const QString target = images.value(xml.attributes().value(QLatin1String("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), QLatin1String("embed")).toString());
+                const QString target = images.value(
+                    xml.attributes()
+                        .value(QLatin1String("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                               QLatin1String("embed"))
+                        .toString());
                 current.data = member(xlsx, QStringLiteral("xl/") + target.mid(3)); // "../media/x"
             }
         } else if (xml.isEndElement()) {
@@ -212,7 +218,7 @@ struct CellStyle {
     QString font;
     double size = 0;
     bool bold = false;
-    QString fill;       // ARGB of a solid fill, "" for none
+    QString fill; // ARGB of a solid fill, "" for none
     bool border = false;
     QString horizontal; // "" = general
     QString vertical;   // "" = bottom

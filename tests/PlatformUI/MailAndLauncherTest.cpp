@@ -53,7 +53,11 @@ TEST_F(MailAndLauncher, TheMailCommandPutsEveryValueAfterItsOwnOption)
         std::optional<QStringList> arguments;
     } cases[] = {
         {"everything",
-         {{"boss@example.com"}, {"team@example.com", "qa@example.com"}, "Inspection report", "Please find it attached.\nRegards", {pdf}},
+         {{"boss@example.com"},
+          {"team@example.com", "qa@example.com"},
+          "Inspection report",
+          "Please find it attached.\nRegards",
+          {pdf}},
          QStringList{"--utf8", "--to", "boss@example.com", "--cc", "team@example.com", "--cc", "qa@example.com",
                      "--subject", "Inspection report", "--body", "Please find it attached.\nRegards", "--attach", pdf}},
         {"nothing but the attachment, given relative",
@@ -129,8 +133,8 @@ TEST_F(MailAndLauncher, ComposingStartsXdgEmailWithTheArgumentsOrSaysWhyNot)
     composer.compose(nullptr, {{"a@example.com"}, {}, "Report", "Body", {pdf}}, record);
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.first().program, "/opt/xdg/xdg-email");
-    EXPECT_EQ(started.first().arguments,
-              (QStringList{"--utf8", "--to", "a@example.com", "--subject", "Report", "--body", "Body", "--attach", pdf}));
+    EXPECT_EQ(started.first().arguments, (QStringList{"--utf8", "--to", "a@example.com", "--subject", "Report",
+                                                      "--body", "Body", "--attach", pdf}));
 
     composer.compose(nullptr, {{"a@example.com\nb"}, {}, "", "", {}}, record); // refused: nothing started
     startResult = false;

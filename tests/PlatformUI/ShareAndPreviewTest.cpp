@@ -91,8 +91,7 @@ protected:
         f.write(data);
         return path;
     }
-    template <class T>
-    T *find(const QString &name) const
+    template <class T> T *find(const QString &name) const
     {
         settleUi();
         return window->findChild<T *>(name);
@@ -191,8 +190,10 @@ TEST_F(ShareAndPreview, EveryOtherEndOfTheSheetCompletesOnceToo)
              find<QFileDialog>("shareSaveDialog")->reject();
          },
          ShareSheet::Outcome::Cancelled},
-        {"Open with…", [] { AlertController::presentedAlert()->pressAction("Open with…"); },
-         ShareSheet::Outcome::Opened, {source}},
+        {"Open with…",
+         [] { AlertController::presentedAlert()->pressAction("Open with…"); },
+         ShareSheet::Outcome::Opened,
+         {source}},
         {"a folder that cannot be written",
          [&] {
              AlertController::presentedAlert()->pressAction("Save a copy…");

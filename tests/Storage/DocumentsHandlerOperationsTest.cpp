@@ -74,7 +74,9 @@ protected:
             else if (item.isDir())
                 items << relative + "/";
             else
-                items << relative + " " + QCryptographicHash::hash(contents(item.filePath()), QCryptographicHash::Md5).toHex().left(6);
+                items
+                    << relative + " " +
+                           QCryptographicHash::hash(contents(item.filePath()), QCryptographicHash::Md5).toHex().left(6);
         }
         items.sort();
         return items;
@@ -112,10 +114,16 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
         QStringList removed = {}; // items gone afterwards (as tree() names them, without the hash)
         QStringList added = {};
     } cases[] = {
-        {"rename", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "c.pdf"); }, {}, {"PDF/Visit/a.pdf"},
+        {"rename",
+         [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "c.pdf"); },
+         {},
+         {"PDF/Visit/a.pdf"},
          {"PDF/Visit/c.pdf"}},
-        {"rename changing only the case", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "A.pdf"); }, {},
-         {"PDF/Visit/a.pdf"}, {"PDF/Visit/A.pdf"}},
+        {"rename changing only the case",
+         [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "A.pdf"); },
+         {},
+         {"PDF/Visit/a.pdf"},
+         {"PDF/Visit/A.pdf"}},
         {"rename onto an existing file", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "b.pdf"); },
          E::UpdateErrorSameName},
         {"rename onto a folder", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "sub"); },
@@ -134,8 +142,11 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
          E::InvalidName},
         {"rename without a folder", [] { return DocumentsHandler::renameFile("a.pdf", std::nullopt, "c.pdf"); }, {}},
 
-        {"move in", [&] { return DocumentsHandler::moveFile(importUrl("new.pdf"), "Visit"); }, {},
-         {"Import/new.pdf"}, {"PDF/Visit/new.pdf"}},
+        {"move in",
+         [&] { return DocumentsHandler::moveFile(importUrl("new.pdf"), "Visit"); },
+         {},
+         {"Import/new.pdf"},
+         {"PDF/Visit/new.pdf"}},
         {"move onto an existing name", [&] { return DocumentsHandler::moveFile(importUrl("a.pdf"), "Visit"); },
          E::UpdateErrorSameName},
         {"move a missing file", [&] { return DocumentsHandler::moveFile(importUrl("gone.pdf"), "Visit"); },
@@ -155,10 +166,14 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
         {"create above the tree", [] { return DocumentsHandler::createFolder("../Up"); }, E::InvalidName},
         {"create nameless", [] { return DocumentsHandler::createFolder(""); }, E::InvalidName},
 
-        {"delete a folder", [] { return DocumentsHandler::deleteFolder("Visit"); }, {},
+        {"delete a folder",
+         [] { return DocumentsHandler::deleteFolder("Visit"); },
+         {},
          {"PDF/Visit/", "PDF/Visit/a.pdf", "PDF/Visit/b.pdf", "PDF/Visit/Scan.PDF", "PDF/Visit/.hidden.pdf",
           "PDF/Visit/notes.txt", "PDF/Visit/sub/"}},
-        {"delete a link to a folder", [] { return DocumentsHandler::deleteFolder("Alias"); }, {},
+        {"delete a link to a folder",
+         [] { return DocumentsHandler::deleteFolder("Alias"); },
+         {},
          {"PDF/Alias -> PDF/Visit"}},
         {"delete nameless", [] { return DocumentsHandler::deleteFolder(""); }, E::InvalidName},
         {"delete dot", [] { return DocumentsHandler::deleteFolder("."); }, E::InvalidName},
@@ -176,8 +191,7 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
         {"delete a file by path", [] { return DocumentsHandler::deleteFile("../a.pdf", "Visit"); }, E::InvalidName},
         {"delete without a name", [] { return DocumentsHandler::deleteFile(std::nullopt, "Visit"); }, {}},
 
-        {"lock without a password", [] { return DocumentsHandler::lockPDF("a.pdf", "Visit", ""); },
-         E::EmptyPassword},
+        {"lock without a password", [] { return DocumentsHandler::lockPDF("a.pdf", "Visit", ""); }, E::EmptyPassword},
         {"lock a file that is no PDF", [] { return DocumentsHandler::lockPDF("notes.txt", "Visit", "pw"); },
          E::NotAPDF},
         {"lock a missing file", [] { return DocumentsHandler::lockPDF("gone.pdf", "Visit", "pw"); }, E::FileMissing},
@@ -220,11 +234,11 @@ TEST_F(DocumentsHandlerOperations, ARenameFailureIsReportedToTheCompletionOnce)
     DocumentsHandler::renameFile("a.pdf", "Visit", "b.pdf", record);
     DocumentsHandler::renameFile("gone.pdf", "Visit", "x.pdf", record);
     DocumentsHandler::renameFile("a.pdf", "Visit", "..", record);
-    DocumentsHandler::renameFile("a.pdf", "Visit", "c.pdf", record);          // success: no call
-    DocumentsHandler::renameFile(std::nullopt, "Visit", "d.pdf", record);     // nothing to do: no call
-    EXPECT_EQ(reported, (QList<std::optional<DocumentsError>>{DocumentsError::UpdateErrorSameName,
-                                                               DocumentsError::FileMissing,
-                                                               DocumentsError::InvalidName}));
+    DocumentsHandler::renameFile("a.pdf", "Visit", "c.pdf", record);      // success: no call
+    DocumentsHandler::renameFile(std::nullopt, "Visit", "d.pdf", record); // nothing to do: no call
+    EXPECT_EQ(reported,
+              (QList<std::optional<DocumentsError>>{DocumentsError::UpdateErrorSameName, DocumentsError::FileMissing,
+                                                    DocumentsError::InvalidName}));
     EXPECT_TRUE(QFileInfo::exists(docs("PDF/Visit/c.pdf")));
 }
 
@@ -324,8 +338,8 @@ TEST_F(DocumentsHandlerOperations, APdfIsAVisibleFileEndingInPdfInAnyCase)
     const struct {
         const char *name;
         bool pdf;
-    } cases[] = {{"a.pdf", true},      {"Scan.PDF", true},   {"x.Pdf", true},   {".pdf", false},
-                 {".hidden.pdf", false}, {"pdf", false},     {"a.pdf.txt", false}, {"a.pdfx", false},
+    } cases[] = {{"a.pdf", true},         {"Scan.PDF", true}, {"x.Pdf", true},      {".pdf", false},
+                 {".hidden.pdf", false},  {"pdf", false},     {"a.pdf.txt", false}, {"a.pdfx", false},
                  {"report.v2.pdf", true}, {"a pdf", false}};
     for (const auto &c : cases)
         EXPECT_EQ(DocumentsHandler::isPDFName(QString::fromUtf8(c.name)), c.pdf) << c.name;

@@ -7,8 +7,7 @@
 //
 //   auto mail = std::make_shared<RecordingMailComposer>();
 //   ScopedSharedService<MailComposer> installed(mail);
-template <class Service>
-class ScopedSharedService {
+template <class Service> class ScopedSharedService {
 public:
     explicit ScopedSharedService(std::shared_ptr<Service> fake) { Service::setShared(std::move(fake)); }
     ~ScopedSharedService() { Service::setShared(nullptr); }

@@ -52,7 +52,6 @@ QString cut(const QString &text, qsizetype length)
     return text.left(length);
 }
 
-
 // What an export reads of a stored form: its name and values (the rows of a
 // sheet without pictures need no more), names, values and row titles (the
 // header), or all that and the pictures. The smaller the read, the faster:
@@ -128,8 +127,7 @@ struct ExcelRowPictures {
     }
 };
 
-template <class Template>
-struct ExcelRow {
+template <class Template> struct ExcelRow {
     std::optional<Template> rowTemplate;
     std::optional<QString> checkedInValue;
     std::optional<QString> primaryId;
@@ -145,8 +143,7 @@ struct ExcelRow {
     }
 };
 
-template <class Template>
-struct ExcelForm {
+template <class Template> struct ExcelForm {
     QList<ExcelRow<Template>> rowEntities;
     std::optional<QString> formId;
     std::optional<QString> formName;
@@ -166,8 +163,7 @@ struct ExcelForm {
 // as long as the slower of the two sides. Two readers take every other form;
 // the caller gets the forms in the order of the ids. A few forms wait at
 // most, so memory stays flat however many forms there are.
-template <class Form>
-class FormPipe {
+template <class Form> class FormPipe {
 public:
     explicit FormPipe(QList<std::optional<QString>> ids) : m_ids(std::move(ids))
     {
@@ -271,8 +267,7 @@ struct ExcelManager::Formats {
 struct ExcelManagerRows {
     // A row whose value cell may show a picture (when its read has no
     // pictures, whether it holds one is not known yet).
-    template <class Row>
-    static bool mayShowPicture(const Row &row)
+    template <class Row> static bool mayShowPicture(const Row &row)
     {
         if (row.checkedInValue != imageAddedValue)
             return false;
@@ -285,15 +280,13 @@ struct ExcelManagerRows {
         return true;
     }
 
-    template <class Form>
-    static bool mayShowPictures(const Form &form)
+    template <class Form> static bool mayShowPictures(const Form &form)
     {
         return std::any_of(form.rowEntities.cbegin(), form.rowEntities.cend(),
                            [](const auto &row) { return mayShowPicture(row); });
     }
 
-    template <class Form>
-    static void header(ExcelManager &m, const Form &first)
+    template <class Form> static void header(ExcelManager &m, const Form &first)
     {
         m.writeText(0, 0, QStringLiteral("Form name"), m.m_formats->header);
         for (int j = 0; j < first.rowEntities.size(); ++j) {
@@ -303,8 +296,7 @@ struct ExcelManagerRows {
         }
     }
 
-    template <class Form>
-    static void form(ExcelManager &m, const Form &form)
+    template <class Form> static void form(ExcelManager &m, const Form &form)
     {
         const int r = m.m_nextRow;
         if (lxw_row_t(r) >= maxRows) {
@@ -358,15 +350,15 @@ struct ExcelManagerRows {
         for (const Pending &p : pictures) {
             lxw_image_options options{};
             options.x_offset = columnPixels(ExcelManager::valueColumnWidth) - ExcelManager::pictureSize;
-            options.y_offset = std::max(0, rowPixels(height.value_or(ExcelManager::pictureRowHeight)) -
-                                               ExcelManager::pictureSize);
+            options.y_offset =
+                std::max(0, rowPixels(height.value_or(ExcelManager::pictureRowHeight)) - ExcelManager::pictureSize);
             options.x_scale = p.picture.xScaleFor(ExcelManager::pictureSize);
             options.y_scale = p.picture.yScaleFor(ExcelManager::pictureSize);
             options.description = const_cast<char *>(p.description.constData());
-            const lxw_error error = worksheet_insert_image_buffer_opt(
-                m.m_sheet, lxw_row_t(r), lxw_col_t(p.column),
-                reinterpret_cast<const unsigned char *>(p.picture.data.constData()), size_t(p.picture.data.size()),
-                &options);
+            const lxw_error error =
+                worksheet_insert_image_buffer_opt(m.m_sheet, lxw_row_t(r), lxw_col_t(p.column),
+                                                  reinterpret_cast<const unsigned char *>(p.picture.data.constData()),
+                                                  size_t(p.picture.data.size()), &options);
             if (error != LXW_NO_ERROR)
                 m.fail(QStringLiteral("the picture of cell (%1, %2) could not be added").arg(r + 1).arg(p.column + 1),
                        error);
@@ -560,8 +552,8 @@ void ExcelManager::writeText(int row, int column, const QString &text, lxw_forma
                              << "(the most a cell holds).";
         value = cut(value, maxCell);
     }
-    const lxw_error error = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
-                                                   value.toUtf8().constData(), format);
+    const lxw_error error =
+        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(), format);
     if (error != LXW_NO_ERROR)
         fail(QStringLiteral("cell (%1, %2) could not be written").arg(row + 1).arg(column + 1), error);
 }

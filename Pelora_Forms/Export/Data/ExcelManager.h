@@ -101,7 +101,7 @@ private:
     QString m_partPath;
     QByteArray m_scratchFolder;
     Formats *m_formats = nullptr;
-    bool m_streaming = false;    // rows go to the file as they are written
+    bool m_streaming = false; // rows go to the file as they are written
     bool m_saved = false;
     int m_widestValueColumn = 0; // value columns 2 … this one are already 100 wide
     int m_nextRow = 1;           // rows must come in order: the next form row

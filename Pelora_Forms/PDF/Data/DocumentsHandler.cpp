@@ -241,8 +241,7 @@ bool DocumentsHandler::isEncrypted(const std::optional<QString> &named, const st
 }
 
 std::optional<DocumentsError> DocumentsHandler::lockPDF(const std::optional<QString> &named,
-                                                        const std::optional<QString> &inFolder,
-                                                        const QString &password)
+                                                        const std::optional<QString> &inFolder, const QString &password)
 {
     if (!named || !inFolder)
         return std::nullopt;
@@ -267,7 +266,8 @@ std::optional<DocumentsError> DocumentsHandler::lockPDF(const std::optional<QStr
         } catch (const QPDFExc &e) {
             if (e.getErrorCode() == qpdf_e_password)
                 return failed(DocumentsError::AlreadyEncrypted, what);
-            return failed(DocumentsError::NotAPDF, what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
+            return failed(DocumentsError::NotAPDF,
+                          what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
         }
         if (pdf.isEncrypted())
             return failed(DocumentsError::AlreadyEncrypted, what);
@@ -295,7 +295,8 @@ std::optional<DocumentsError> DocumentsHandler::lockPDF(const std::optional<QStr
         if (!written || closed != 0)
             return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
     } catch (const std::exception &e) {
-        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
+        return failed(DocumentsError::WriteFailed,
+                      what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
     }
     temporary.setPermissions(QFile::permissions(*path));
     temporary.close();
