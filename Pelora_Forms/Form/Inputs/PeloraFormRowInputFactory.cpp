@@ -1,5 +1,7 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraSign.h"
+
 namespace {
 
 PeloraFormRowInputFactory::Maker &standIn()
@@ -46,6 +48,9 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
             return nullptr;
         break;
 
+    case PeloraRowInputTypes::Signature:
+        return std::make_unique<PeloraSign>(inputTemplate);
+
     // Controls still to come: until each lands here, its row shows its
     // header alone.
     case PeloraRowInputTypes::Switch:
@@ -60,7 +65,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::TimePicker:
     case PeloraRowInputTypes::ImagePicker:
     case PeloraRowInputTypes::VideoPicker:
-    case PeloraRowInputTypes::Signature:
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
