@@ -1,5 +1,7 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraSelectImageView.h"
+#include "PeloraSelectVideoView.h"
 #include "PeloraSign.h"
 
 namespace {
@@ -48,6 +50,10 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
             return nullptr;
         break;
 
+    case PeloraRowInputTypes::ImagePicker:
+        return std::make_unique<PeloraSelectImageView>(inputTemplate);
+    case PeloraRowInputTypes::VideoPicker:
+        return std::make_unique<PeloraSelectVideoView>(inputTemplate);
     case PeloraRowInputTypes::Signature:
         return std::make_unique<PeloraSign>(inputTemplate);
 
@@ -63,8 +69,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::InfiniteText:
     case PeloraRowInputTypes::DatePicker:
     case PeloraRowInputTypes::TimePicker:
-    case PeloraRowInputTypes::ImagePicker:
-    case PeloraRowInputTypes::VideoPicker:
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
