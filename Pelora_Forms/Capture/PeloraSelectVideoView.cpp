@@ -55,6 +55,9 @@ QLabel *PeloraSelectVideoView::valueLabel()
     if (!m_valueLabel) {
         m_valueLabel = new QLabel(QStringLiteral("  "), this);
         m_valueLabel->setObjectName(QStringLiteral("valueLabel"));
+        QFont font = m_valueLabel->font();
+        font.setPixelSize(17);
+        m_valueLabel->setFont(font);
         m_valueLabel->hide();
     }
     return m_valueLabel;

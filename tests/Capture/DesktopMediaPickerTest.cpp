@@ -1,7 +1,11 @@
 #include "DesktopMediaPicker.h"
+#include "AppWindow.h"
+#include "CameraCaptureViewController.h"
+#include "MainScheduler.h"
 #include "RecordingFilePicker.h"
 #include "ScopedSharedService.h"
 #include "TempRoot.h"
+#include "UiTestSupport.h"
 #include "ViewController.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +13,10 @@
 #include <QCameraDevice>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMediaDevices>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -94,4 +101,41 @@ TEST_F(DesktopMediaPickerTest, TheCameraIsOfferedOnlyWhenOneIsConnected)
     EXPECT_TRUE(desktop.isSourceTypeAvailable(MediaPicker::SourceType::PhotoLibrary));
     EXPECT_TRUE(desktop.isSourceTypeAvailable(MediaPicker::SourceType::SavedPhotosAlbum));
     EXPECT_FALSE(desktop.openAppSettings());
+}
+
+TEST(CameraCaptureScreen, WithoutACameraItSaysSoAndCancelHandsBackNothing)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "a camera is connected; this checks the screen without one";
+    MainScheduler::useTestClock(true);
+    AppWindow window;
+    auto *screen = new ViewController;
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+    settleUi();
+
+    std::optional<std::optional<MediaPicker::Info>> got;
+    bool goneWhenTold = false;
+    DesktopMediaPicker().present(screen, MediaPicker::SourceType::Camera, MediaPicker::MediaType::Image,
+                                 [&](const std::optional<MediaPicker::Info> &info) {
+                                     got = info;
+                                     goneWhenTold = screen->presentedViewController() == nullptr;
+                                 });
+    settleUi();
+    auto *camera = qobject_cast<CameraCaptureViewController *>(screen->presentedViewController());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->messageLabel()->isVisible());
+    EXPECT_TRUE(camera->messageLabel()->text().contains("No camera is connected."));
+    EXPECT_FALSE(camera->shutterButton()->isVisible());
+
+    QTest::mouseClick(camera->cancelButton(), Qt::LeftButton);
+    for (int i = 0; i < 10 && !got; ++i) {
+        MainScheduler::advance(0.5);
+        settleUi();
+    }
+    ASSERT_TRUE(got.has_value());
+    EXPECT_FALSE(got->has_value());
+    EXPECT_TRUE(goneWhenTold) << "the row hears of it once the camera screen is gone";
+    MainScheduler::clearTestTasks();
+    MainScheduler::useTestClock(false);
 }
