@@ -1,8 +1,12 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraDatePicker.h"
+#include "PeloraMultiPicker.h"
+#include "PeloraPicker.h"
 #include "PeloraSelectImageView.h"
 #include "PeloraSelectVideoView.h"
 #include "PeloraSign.h"
+#include "PeloraTimePicker.h"
 
 namespace {
 
@@ -43,12 +47,20 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return nullptr; // no control: password entry uses FormBuilderPwdTextField
 
     case PeloraRowInputTypes::Picker:
-    case PeloraRowInputTypes::MultiPicker:
+    case PeloraRowInputTypes::MultiPicker: {
         // Only with options (an empty list counts); the picker is given the
         // list as it stands now.
-        if (!inputTemplate->pickerOptions())
+        const std::optional<QStringList> options = inputTemplate->pickerOptions();
+        if (!options)
             return nullptr;
-        break;
+        if (*kind == PeloraRowInputTypes::Picker)
+            return std::make_unique<PeloraPicker>(inputTemplate, *options);
+        return std::make_unique<PeloraMultiPicker>(inputTemplate, *options);
+    }
+    case PeloraRowInputTypes::DatePicker:
+        return std::make_unique<PeloraDatePicker>(inputTemplate);
+    case PeloraRowInputTypes::TimePicker:
+        return std::make_unique<PeloraTimePicker>(inputTemplate);
 
     case PeloraRowInputTypes::ImagePicker:
         return std::make_unique<PeloraSelectImageView>(inputTemplate);
@@ -67,8 +79,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::FormBuilderOptionsTextView:
     case PeloraRowInputTypes::NumericTextField:
     case PeloraRowInputTypes::InfiniteText:
-    case PeloraRowInputTypes::DatePicker:
-    case PeloraRowInputTypes::TimePicker:
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
