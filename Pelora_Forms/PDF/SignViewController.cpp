@@ -173,11 +173,8 @@ void SignViewController::finishGeneration(const PDFResult &result)
         showError(result.reason());
         return;
     }
-    if (!DocumentPresenter::shared().presentDocument(this, result.path())) {
+    if (!DocumentPresenter::shared().presentDocument(this, result.path()))
         showError(QStringLiteral("The PDF was saved as %1 but cannot be shown.").arg(result.path()));
-        return;
-    }
-    Q_EMIT generationFinished(true);
 }
 
 void SignViewController::presentPreview(const PDFResult &result, const PDFGenerationInputs &inputs)
@@ -192,7 +189,6 @@ void SignViewController::presentPreview(const PDFResult &result, const PDFGenera
     // shown: from the tab bar when there is one, else from this screen.
     ViewController *presenter = tabBarController();
     (presenter ? presenter : this)->present(viewer);
-    Q_EMIT generationFinished(true);
 }
 
 void SignViewController::showError(const QString &reason)
@@ -200,7 +196,6 @@ void SignViewController::showError(const QString &reason)
     auto *alert = new AlertController(QStringLiteral("Error"), reason);
     alert->addAction(localizedString(QStringLiteral("OK")), AlertAction::Style::Cancel);
     present(alert);
-    Q_EMIT generationFinished(false);
 }
 
 void SignViewController::addStamp()

@@ -80,10 +80,6 @@ public:
 
     static QString busyMessage() { return QStringLiteral("Generating PDF..."); }
 
-Q_SIGNALS:
-    // A PDF or preview has been made and shown, or its failure reported.
-    void generationFinished(bool succeeded);
-
 private:
     bool hasRows() const;
     void start(PDFGenerationTask::Job job, const PDFGenerationInputs &inputs,
