@@ -3,6 +3,7 @@
 // id, exported to PDF.
 #include "FormScreenTestSupport.h"
 #include "PeloraDashboardViewController.h"
+#include "SignViewController.h"
 #include "TabBar.h"
 #include "TabBarController.h"
 #include "TabCoordinator.h"
@@ -78,16 +79,26 @@ TEST(FormsTabEndToEnd, AnImportedTemplatesFormIsFilledSavedReopenedAndExported)
         EXPECT_EQ(picker(screen, 1)->rowTitle()->text(), "Night");
         EXPECT_EQ(picker(screen, 2)->rowTitle()->text(), "Snow");
 
-        // Export PDF: stored again under the same id, and the tab is asked
-        // for the PDF of that form. A reopened row carries its (empty) list
-        // of pictures, so the empty rows go to the PDF too.
+        // Export PDF: stored again under the same id, and the tab pushes the
+        // PDF screen for that form. A reopened row carries its (empty) list
+        // of pictures, so its empty rows go to the PDF too.
         pressFormButton(screen->form()->submitButton());
         settleUi();
         ASSERT_EQ(storedForms().size(), 1);
         EXPECT_EQ(storedForms()[0].formId, formId);
-        EXPECT_TRUE(console.contains(QStringLiteral("PDF of form \"%1\" (template \"Site visit\", 4 rows): not available yet")
-                                         .arg(*stored[0].formName)))
-            << console.lines().join('\n').toStdString();
+        auto *pdfScreen = qobject_cast<SignViewController *>(navigation->topViewController());
+        ASSERT_NE(pdfScreen, nullptr);
+        EXPECT_EQ(pdfScreen->formId(), stored[0].formName);
+        EXPECT_EQ(pdfScreen->templateName(), kTemplate);
+        ASSERT_TRUE(pdfScreen->pdfModel().has_value());
+        EXPECT_EQ(pdfScreen->pdfModel()->size(), 4);
+        EXPECT_EQ(pdfScreen->pdfModel()->at(1).title, "Shift");
+        EXPECT_EQ(pdfScreen->pdfModel()->at(1).body, "Night");
+        EXPECT_EQ(forms->coordinator()->childCoordinators().size(), 3u);
+        navigation->popViewController();
+        settleUi();
+        EXPECT_EQ(navigation->topViewController(), screen);
+        EXPECT_EQ(forms->coordinator()->childCoordinators().size(), 2u);
 
         // Back to the dashboard: the form screen's child is gone.
         navigation->popViewController();

@@ -193,11 +193,14 @@ TEST_F(TabOneCoordinatorTest, ADeletedFormIsPoppedAndItsChildGoesWithItsClosingR
 {
     tab->newForm(nullptr, kTemplate);
     settleUi();
+    pick(picker(formScreen(), 1), "Day");
+    pressFormButton(formScreen()->form()->auxilarySubmitButton());
+    settleUi();
+    ASSERT_EQ(storedForms().size(), 1);
+    tab->openForm(*storedForms()[0].formId, nullptr);
+    settleUi();
     PeloraFormViewController *screen = formScreen();
     ASSERT_NE(screen, nullptr);
-    pick(picker(screen, 1), "Day");
-    pressFormButton(screen->form()->submitButton()); // stored; the PDF screen is not part of this tab yet
-    ASSERT_EQ(storedForms().size(), 1);
 
     log.clear();
     screen->deleteForm();
@@ -214,12 +217,10 @@ TEST_F(TabOneCoordinatorTest, ScreensStillToComeAreNamedAndNothingOpens)
     tab->showFormList(nullptr, QStringLiteral("All Forms"));
     tab->showFormList(nullptr, kTemplate);
     tab->selectTemplate(nullptr);
-    tab->showPDFFile(nullptr, QUrl::fromLocalFile("/tmp/Visit.pdf"));
     settleUi();
     EXPECT_EQ(console.lines().filter("not available"), QStringList({"Forms list of all templates: not available yet",
                                             "Forms list of template \"Site visit\": not available yet",
-                                            "Template picker: not available yet",
-                                            "PDF viewer for \"file:///tmp/Visit.pdf\": not available yet"}));
+                                            "Template picker: not available yet"}));
     EXPECT_EQ(navigation()->viewControllers().size(), 1);
     EXPECT_EQ(children().size(), 1u);
     EXPECT_TRUE(log.isEmpty());

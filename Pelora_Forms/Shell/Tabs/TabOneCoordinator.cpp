@@ -4,6 +4,8 @@
 #include "Constants.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraFormViewController.h"
+#include "PeloraPDFViewController.h"
+#include "SignViewController.h"
 #include "ViewCoordinator.h"
 
 void TabOneCoordinator::start()
@@ -84,10 +86,14 @@ void TabOneCoordinator::showPDF(const std::shared_ptr<CoordinatorClient> &, cons
                                 const std::optional<QList<PDFModel>> &pdfModels,
                                 const std::optional<QString> &templateName)
 {
-    // The PDF generation screen is not part of this version yet.
-    ConsoleLog::print(QStringLiteral("PDF of form \"%1\" (template \"%2\", %3 rows): not available yet")
-                          .arg(formName.value_or(QString()), templateName.value_or(QString()))
-                          .arg(pdfModels ? pdfModels->size() : 0));
+    auto child = ViewCoordinator<SignViewController>::make(coordinator()->navigationController(), shared_from_this(),
+                                                           PresentationStyle::CurrentContext);
+    SignViewController *screen = child->viewController();
+    screen->setTemplateName(templateName);
+    screen->setFormId(formName);
+    screen->setPdfModel(pdfModels);
+    child->push();
+    coordinator()->addChildCoordinator(child);
 }
 
 void TabOneCoordinator::formScreenClosed(const std::shared_ptr<CoordinatorClient> &child)
@@ -103,6 +109,9 @@ void TabOneCoordinator::formDeleted(const std::shared_ptr<CoordinatorClient> &ch
 
 void TabOneCoordinator::showPDFFile(const std::shared_ptr<CoordinatorClient> &, const QUrl &url)
 {
-    // The PDF viewer is not part of this version yet.
-    ConsoleLog::print(QStringLiteral("PDF viewer for \"%1\": not available yet").arg(url.toDisplayString()));
+    auto child = ViewCoordinator<PeloraPDFViewController>::make(coordinator()->navigationController(),
+                                                                shared_from_this(), PresentationStyle::CurrentContext);
+    child->viewController()->setFileUrl(url);
+    child->present();
+    coordinator()->addChildCoordinator(child);
 }

@@ -45,7 +45,8 @@ public:
     void openForm(const QString &formId, const std::shared_ptr<CoordinatorClient> &coordinator) override;
     void selectTemplate(const std::shared_ptr<CoordinatorClient> &coordinator) override;
 
-    // Form screen.
+    // Form screen. "Export PDF": the PDF screen pushed with the form's
+    // template, name and rows.
     void showPDF(const std::shared_ptr<CoordinatorClient> &coordinator, const std::optional<QString> &formName,
                  const std::optional<QList<PDFModel>> &pdfModels, const std::optional<QString> &templateName) override;
     // Popped: only let go.
@@ -53,7 +54,7 @@ public:
     // Deleted: popped; it is let go when it reports its closing.
     void formDeleted(const std::shared_ptr<CoordinatorClient> &coordinator) override;
 
-    // PDF screen: a PDF file in the viewer.
+    // PDF screen: a PDF file shown in the preview viewer, presented.
     void showPDFFile(const std::shared_ptr<CoordinatorClient> &coordinator, const QUrl &url) override;
 
     // The template whose forms the list shows for a tile's name: none (all
