@@ -1,8 +1,8 @@
 #include "PeloraFormModel.h"
-#include "PeloraGoogleSignIn.h"
 #include "PeloraFormRowInput.h"
 #include "PeloraFormRowInputFactory.h"
 #include "PeloraFormRowInputModel.h"
+#include "PeloraGoogleSignIn.h"
 #include "StandInControl.h"
 
 #include <gtest/gtest.h>

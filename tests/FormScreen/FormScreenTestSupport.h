@@ -20,8 +20,8 @@
 #include "PeloraPicker.h"
 #include "PeloraPickerView.h"
 #include "RealmDBHandler.h"
-#include "TemplateJSONParser.h"
 #include "TempRoot.h"
+#include "TemplateJSONParser.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -49,7 +49,7 @@ TEST_F(FormScreenTest, ANewFormOfATemplateShowsItsRowsUnderItsName)
     };
     const Case cases[] = {
         {kTemplate, kTemplate, {"Inspector", "Shift", "Weather", "Arrival"}},
-        {std::nullopt, "Pelora Form", {}},      // no template: no rows
+        {std::nullopt, "Pelora Form", {}},          // no template: no rows
         {QStringLiteral("Unknown"), "Unknown", {}}, // a template without rows
     };
     for (const Case &c : cases) {
@@ -172,8 +172,7 @@ TEST_F(FormScreenTest, ExportPDFStoresTheFormAndHandsItsNameAndRowsOn)
     EXPECT_EQ(call.formName, stored.formName);
     EXPECT_EQ(call.templateName, kTemplate);
     // The filled rows, in form order; rows without a value are left out.
-    EXPECT_EQ(pdfRows(call.models),
-              (QList<std::pair<QString, QString>>{{"Shift", "Day"}, {"Weather", "Sunny"}}));
+    EXPECT_EQ(pdfRows(call.models), (QList<std::pair<QString, QString>>{{"Shift", "Day"}, {"Weather", "Sunny"}}));
     EXPECT_EQ(navigation->topViewController(), screen); // the tab decides what comes next
 
     // Saving after the export updates the same stored form.
@@ -380,15 +379,14 @@ TEST(ImageScaling, ScaledToFitKeepsTheAspectAtOnePixelPerPoint)
         QSize fitted;
     };
     const Case cases[] = {
-        {{120, 40}, 1, 60, 400, {60, 20}},
-        {{40, 120}, 1, 60, 400, {60, 180}},
-        {{10, 10}, 1, 60, 400, {60, 60}}, // small pictures grow
+        {{120, 40}, 1, 60, 400, {60, 20}}, {{40, 120}, 1, 60, 400, {60, 180}},
+        {{10, 10}, 1, 60, 400, {60, 60}},  // small pictures grow
         {{240, 80}, 2, 60, 400, {60, 20}}, // a 2x picture counts in points
         {{100, 50}, 1, 0, 400, {0, 0}},    // no room: no picture
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << " in " << c.width
-                                        << "x" << c.height);
+        SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << " in " << c.width << "x"
+                                        << c.height);
         QImage picture(c.picture, QImage::Format_ARGB32);
         picture.fill(Qt::red);
         picture.setDevicePixelRatio(c.ratio);

@@ -1,9 +1,9 @@
 // The forms tab's answers to the reports of its screens, in the order the
 // tab takes its steps.
+#include "TabOneCoordinator.h"
 #include "FormScreenTestSupport.h"
 #include "MainCoordinatorDecorator.h"
 #include "PeloraDashboardViewController.h"
-#include "TabOneCoordinator.h"
 #include "ViewCoordinator.h"
 
 using namespace formscreen;
@@ -218,9 +218,10 @@ TEST_F(TabOneCoordinatorTest, ScreensStillToComeAreNamedAndNothingOpens)
     tab->showFormList(nullptr, kTemplate);
     tab->selectTemplate(nullptr);
     settleUi();
-    EXPECT_EQ(console.lines().filter("not available"), QStringList({"Forms list of all templates: not available yet",
-                                            "Forms list of template \"Site visit\": not available yet",
-                                            "Template picker: not available yet"}));
+    EXPECT_EQ(console.lines().filter("not available"),
+              QStringList({"Forms list of all templates: not available yet",
+                           "Forms list of template \"Site visit\": not available yet",
+                           "Template picker: not available yet"}));
     EXPECT_EQ(navigation()->viewControllers().size(), 1);
     EXPECT_EQ(children().size(), 1u);
     EXPECT_TRUE(log.isEmpty());

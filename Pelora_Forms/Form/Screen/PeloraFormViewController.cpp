@@ -2,8 +2,8 @@
 
 #include "AlertController.h"
 #include "BusyOverlay.h"
-#include "Constants.h"
 #include "ConsoleLog.h"
+#include "Constants.h"
 #include "CustomSheetViewController.h"
 #include "GoogleSheetsHandler.h"
 #include "ImageAssets.h"
@@ -220,10 +220,9 @@ void PeloraFormViewController::showMandatoryAlert()
 void PeloraFormViewController::showSaveErrorAlert(const DatabaseError &error)
 {
     ConsoleLog::print(QStringLiteral("Form not saved: %1").arg(error.reason()));
-    auto *alert =
-        new AlertController(localizedString(QStringLiteral("Error")),
-                            localizedString(QStringLiteral("The form could not be saved.")) + QLatin1Char('\n') +
-                                error.reason());
+    auto *alert = new AlertController(localizedString(QStringLiteral("Error")),
+                                      localizedString(QStringLiteral("The form could not be saved.")) +
+                                          QLatin1Char('\n') + error.reason());
     alert->addAction(QStringLiteral("OK"));
     presentAlert(alert);
 }

@@ -65,8 +65,8 @@ void TabOneCoordinator::openForm(const QString &formId, const std::shared_ptr<Co
 
 void TabOneCoordinator::showForm(const std::optional<QString> &templateName, const std::optional<QString> &formId)
 {
-    auto child = ViewCoordinator<PeloraFormViewController>::make(
-        coordinator()->navigationController(), shared_from_this(), PresentationStyle::CurrentContext);
+    auto child = ViewCoordinator<PeloraFormViewController>::make(coordinator()->navigationController(),
+                                                                 shared_from_this(), PresentationStyle::CurrentContext);
     PeloraFormViewController *screen = child->viewController();
     if (formId)
         screen->setFormId(formId);
