@@ -104,10 +104,10 @@ TEST_F(PeloraFormTest, ShowsTitleThenOneHeaderAndControlPerRowInOrderThenTheButt
         EXPECT_EQ(formRow->objectName(), QStringLiteral("peloraFormRow:%1").arg(i));
         EXPECT_EQ(headerText(formRow), titles.at(i));
         // The control shares the row's own input model.
-        auto *control = dynamic_cast<StandInControl *>(formRow->rowInputView()->control());
+        PeloraInputUI *control = formRow->rowInputView()->inputControl();
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->inputTemplate(), rows.at(i)->inputType());
-        EXPECT_TRUE(control->isVisible());
+        EXPECT_TRUE(formRow->rowInputView()->control()->isVisible());
         // Header above control, each row below the last.
         EXPECT_LT(formRow->rowHeaderView()->geometry().bottom(), formRow->rowInputView()->geometry().top());
         EXPECT_GT(formRow->geometry().top(), lastBottom);
@@ -335,8 +335,7 @@ TEST_F(PeloraFormTest, ReplacingTheRowsChangesWhatSubmitReadsButNotWhatIsShown)
 TEST_F(PeloraFormTest, ControlsReportTapsAndPicturesThroughTheForm)
 {
     StandInControls standIn;
-    auto form =
-        show({row(PeloraRowInputTypes::MasterDetail, "Stamps"), row(PeloraRowInputTypes::ImagePicker, "Photo")});
+    auto form = show({row(PeloraRowInputTypes::ScanText, "Stamps"), row(PeloraRowInputTypes::ImagePicker, "Photo")});
     auto *detail = dynamic_cast<StandInControl *>(form->formRows().at(0)->rowInputView()->control());
     auto *image = dynamic_cast<StandInControl *>(form->formRows().at(1)->rowInputView()->control());
     ASSERT_TRUE(detail && image);
