@@ -9,7 +9,10 @@
 class NavigationController;
 
 // One tab's navigation: its navigation controller (the same object at every
-// read) and the child coordinators of the screens open on it.
+// read) and the child coordinators of the screens open on it. A child whose
+// screen is popped or dismissed leaves by itself (ViewCoordinator), also
+// when the screen does not report its closing; removing it again is
+// harmless.
 class MainCoordinatorDecorator : public MainCoordinatable {
 public:
     MainCoordinatorDecorator();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "CoordinatorClient.h"
+#include "MainCoordinatable.h"
 #include "MainCoordinateClient.h"
 #include "NavigationController.h"
 #include "PresentationStyle.h"
 #include "ScreenHandle.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QtGlobal>
 
@@ -15,6 +17,12 @@
 // and starts it on a navigation controller: as its root, pushed, or
 // presented modally. The screen reports to `delegate` seen as its own
 // delegate type, and hands this coordinator back with each report.
+//
+// When its screen is popped or dismissed, the coordinator leaves its parent
+// coordinator by itself, after the screen's own reports (which still reach
+// the delegate, once): a screen that forgets to report its closing leaves
+// nothing behind. A tab that removes the child on the report finds it gone
+// or removes it first; either is fine.
 template <typename T>
 class ViewCoordinator : public CoordinatorClient, public std::enable_shared_from_this<ViewCoordinator<T>> {
 public:
@@ -26,6 +34,11 @@ public:
             new ViewCoordinator<T>(navigationController, presentationStyle));
         T *screen = coordinator->viewController();
         screen->setCoordinator(coordinator);
+        std::weak_ptr<ViewCoordinator<T>> weak = coordinator;
+        QObject::connect(screen, &ViewController::removedFromParent, screen, [weak] {
+            if (auto self = weak.lock())
+                self->leaveParentCoordinator();
+        });
         const auto screenDelegate = std::dynamic_pointer_cast<typename T::CoordinatorDelegateType>(delegate);
         // A tab that does not answer the screen's reports would leave every
         // one of them without effect.
@@ -76,6 +89,13 @@ public:
         } else if (at > 0) {
             m_navigationController->setViewControllers(stack.mid(0, at));
         }
+    }
+
+    // Drops out of the parent coordinator that keeps it, if any.
+    void leaveParentCoordinator()
+    {
+        if (MainCoordinatable *parent = this->parentCoordinator())
+            parent->removeChildCoordinator(this->shared_from_this());
     }
 
 private:

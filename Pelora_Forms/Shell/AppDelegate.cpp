@@ -5,8 +5,10 @@
 #include "Color.h"
 #include "GoogleSheetsHandler.h"
 #include "GoogleSignInClient.h"
+#include "ImageAssets.h"
 #include "LandingViewController.h"
 #include "LaunchScreenUseCase.h"
+#include "LocalizationTable.h"
 #include "NavigationController.h"
 #include "SplashViewController.h"
 #include "TabBarController.h"
@@ -14,6 +16,7 @@
 #include "TabCoordinatorDecorator.h"
 #include "UiAppearance.h"
 
+#include <QApplication>
 #include <QFont>
 
 AppDelegate::AppDelegate() = default;
@@ -27,7 +30,13 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::didFinishLaunching()
 {
+    // The platform widgets' own texts ("Back") come from the app's table.
+    UiAppearance::setTextLocalizer([](const QString &key) { return localizedString(key); });
     m_window = std::make_unique<AppWindow>();
+    // The app icon, in the sizes the desktop shows it at.
+    const QIcon icon = ImageAssets::windowIcon(appIconName());
+    QApplication::setWindowIcon(icon);
+    m_window->setWindowIcon(icon);
     // Decide before recording the launch: the very first launch shows the
     // landing screen, every later one the splash.
     LaunchScreenUseCase useCase;

@@ -2,6 +2,7 @@
 
 #include "LandingViewControllerCoordinatorDelegate.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -12,8 +13,7 @@ class TabCoordinator;
 // Starts the app: owns the one window and takes it from the landing screen
 // (first launch only) or the splash to the tabs. Made with std::make_shared:
 // the screens hold it weakly.
-class AppDelegate : public LandingViewControllerCoordinatorDelegate,
-                    public std::enable_shared_from_this<AppDelegate> {
+class AppDelegate : public LandingViewControllerCoordinatorDelegate, public std::enable_shared_from_this<AppDelegate> {
 public:
     AppDelegate();
     ~AppDelegate() override;
@@ -30,6 +30,9 @@ public:
     // A URL handed to the app: true when the Google sign-in handled it.
     virtual bool openURL(const QUrl &url);
     virtual void restoreGoogleSignIn();
+
+    // The bundle image that is the app's icon.
+    static QString appIconName() { return QStringLiteral("pelora"); }
 
 private:
     std::unique_ptr<AppWindow> m_window;

@@ -2,6 +2,7 @@
 
 #include "UiAppearance.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,15 +21,30 @@ QList<QPointer<AlertController>> &upAlerts()
     return alerts;
 }
 
-QString buttonStyle(AlertAction::Style style)
+QString buttonStyle(AlertAction::Style style, bool bold)
 {
-    const QString color = style == AlertAction::Style::Destructive ? QStringLiteral("#ff3b30")
-                                                                    : UiAppearance::tintColor().name();
-    const QString weight = style == AlertAction::Style::Cancel ? QStringLiteral("bold") : QStringLiteral("normal");
-    return QStringLiteral("QPushButton { border: none; border-top: 1px solid #d0d0d0; color: %1; font-size: 17px;"
-                          " font-weight: %2; padding: 11px; background: transparent; }"
+    const QString color = style == AlertAction::Style::Destructive ? UiAppearance::destructiveColor().name()
+                                                                   : UiAppearance::tintColor().name();
+    const QString weight = bold ? QStringLiteral("bold") : QStringLiteral("normal");
+    // The focused action (Tab, arrows) is marked for the keyboard.
+    return QStringLiteral("QPushButton { border: none; border-top: 1px solid %3; color: %1; font-size: 17px;"
+                          " font-weight: %2; padding: 11px; background: transparent; outline: none; }"
+                          "QPushButton:focus { background: #e3e8f4; }"
                           "QPushButton:pressed { background: #e5e5e5; }")
-        .arg(color, weight);
+        .arg(color, weight, UiAppearance::separatorColor().name());
+}
+
+const AlertAction *onlyOne(const QList<AlertAction> &actions, const std::function<bool(const AlertAction &)> &match)
+{
+    const AlertAction *found = nullptr;
+    for (const AlertAction &a : actions) {
+        if (!match(a))
+            continue;
+        if (found)
+            return nullptr;
+        found = &a;
+    }
+    return found;
 }
 
 } // namespace
@@ -113,18 +129,111 @@ void AlertController::build()
     for (const AlertAction &a : m_actions)
         if (a.style == AlertAction::Style::Cancel)
             ordered.append(a);
+    // Bold: what Return presses, else the cancel action, as a phone shows it.
+    QString bold = returnActionTitle();
+    if (bold.isEmpty())
+        bold = m_preferred;
+    const bool anyBold = !bold.isEmpty();
     for (const AlertAction &action : ordered) {
         auto *button = new QPushButton(action.title, m_card);
         button->setObjectName(QStringLiteral("alertAction:") + action.title);
-        button->setStyleSheet(buttonStyle(action.style));
+        const bool isBold = anyBold ? action.title == bold : action.style == AlertAction::Style::Cancel;
+        button->setStyleSheet(buttonStyle(action.style, isBold));
         button->setCursor(Qt::PointingHandCursor);
         const QString title = action.title;
         connect(button, &QPushButton::clicked, this, [this, title] { pressAction(title); });
         layout->addWidget(button);
     }
     layoutCard();
+}
+
+QWidget *AlertController::initialFocusWidget()
+{
     if (!m_fields.isEmpty())
-        m_fields.first()->setFocus();
+        return m_fields.first();
+    return this;
+}
+
+void AlertController::setPreferredAction(const QString &title)
+{
+    m_preferred = title;
+}
+
+QString AlertController::escapeActionTitle() const
+{
+    for (const AlertAction &a : m_actions)
+        if (a.style == AlertAction::Style::Cancel)
+            return a.title;
+    if (m_actions.size() == 1 && m_actions.first().style != AlertAction::Style::Destructive)
+        return m_actions.first().title;
+    return {};
+}
+
+QString AlertController::returnActionTitle() const
+{
+    const auto notDestructive = [](const AlertAction &a) { return a.style != AlertAction::Style::Destructive; };
+    for (const AlertAction &a : m_actions)
+        if (a.title == m_preferred && notDestructive(a))
+            return a.title;
+    if (const AlertAction *a =
+            onlyOne(m_actions, [](const AlertAction &x) { return x.style == AlertAction::Style::Default; }))
+        return a->title;
+    // Two default actions: neither is the obvious one.
+    const bool severalDefaults = std::count_if(m_actions.cbegin(), m_actions.cend(), [](const AlertAction &x) {
+                                     return x.style == AlertAction::Style::Default;
+                                 }) > 1;
+    if (!severalDefaults)
+        if (const AlertAction *a = onlyOne(m_actions, notDestructive))
+            return a->title;
+    return {};
+}
+
+QList<QPushButton *> AlertController::actionButtons() const
+{
+    QList<QPushButton *> out;
+    if (!m_card)
+        return out;
+    for (QPushButton *b : m_card->findChildren<QPushButton *>())
+        if (b->objectName().startsWith(QLatin1String("alertAction:")))
+            out.append(b);
+    // In the order they are shown.
+    std::sort(out.begin(), out.end(), [](QPushButton *a, QPushButton *b) { return a->y() < b->y(); });
+    return out;
+}
+
+void AlertController::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (const QString title = escapeActionTitle(); !title.isEmpty())
+            pressAction(title);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const QString title = returnActionTitle(); !title.isEmpty())
+            pressAction(title);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const QList<QPushButton *> buttons = actionButtons();
+        if (buttons.isEmpty())
+            break;
+        const bool forward = event->key() == Qt::Key_Down || event->key() == Qt::Key_Right;
+        const auto at = buttons.indexOf(qobject_cast<QPushButton *>(focusWidget()));
+        qsizetype next = forward ? at + 1 : at - 1;
+        if (at < 0)
+            next = forward ? 0 : buttons.size() - 1;
+        next = (next + buttons.size()) % buttons.size();
+        buttons[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        break;
+    }
+    default:
+        // Nothing under the alert takes keys while it is up.
+        break;
+    }
+    event->accept();
 }
 
 bool AlertController::pressAction(const QString &title)

@@ -11,7 +11,16 @@ class QPushButton;
 
 // An alert (centred card) or action sheet (bottom sheet) over the whole
 // window. It never blocks: an action dismisses the alert, then runs its
-// handler. Tests find the alert on screen and press an action by title.
+// handler. Tests find the alert on screen and press an action by title, or
+// press its keys.
+//
+// Keyboard (the alert owns it while up): Esc presses the cancel-style
+// action (or, without one, the only action when it is not destructive);
+// Return presses the preferred action, else the only default-style action,
+// else the only action that is not destructive; a destructive action is
+// never pressed by Return. Tab and the arrow keys move between the
+// actions, Space presses the focused one. Focus starts on the first text
+// field, else on the alert itself (so Space presses nothing by accident).
 class AlertController : public ViewController {
     Q_OBJECT
 public:
@@ -37,16 +46,26 @@ public:
     // once per alert: a second press after the first does nothing.
     bool pressAction(const QString &title);
 
+    // The action Return presses (shown in bold); a destructive one is shown
+    // so but Return leaves it alone. Set after adding it.
+    void setPreferredAction(const QString &title);
+    QString preferredActionTitle() const { return m_preferred; }
+    // The titles Esc and Return press now; empty when the key presses nothing.
+    QString escapeActionTitle() const;
+    QString returnActionTitle() const;
+
     // The alert most recently presented that is still up, or none.
     static AlertController *presentedAlert();
     static QList<AlertController *> presentedAlerts();
 
     void viewDidLoad() override;
+    QWidget *initialFocusWidget() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build();
@@ -58,6 +77,9 @@ private:
     QList<AlertAction> m_actions;
     QList<QLineEdit *> m_fields;
     QList<std::function<void(QLineEdit *)>> m_fieldSetups;
+    QList<QPushButton *> actionButtons() const;
+
     QWidget *m_card = nullptr;
+    QString m_preferred;
     bool m_pressed = false;
 };

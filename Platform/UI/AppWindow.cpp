@@ -2,13 +2,18 @@
 
 #include "SafeAreaInsets.h"
 
+#include "KeyboardOwnership.h"
+#include "NavigationBar.h"
+#include "NavigationController.h"
 #include "TransitionQueue.h"
 #include "UiAppearance.h"
 #include "ViewController.h"
 
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QShowEvent>
+#include <QToolButton>
 
 namespace {
 QPointer<AppWindow> &key()
@@ -26,11 +31,9 @@ AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
             return w->safeAreaTopInset();
         return std::nullopt;
     });
+    UiAppearance::install();
     resize(defaultWidth, defaultHeight);
-    setMinimumSize(320, 480);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    setMinimumSize(minimumWidth, minimumHeight);
     setAutoFillBackground(true);
 }
 
@@ -119,6 +122,56 @@ void AppWindow::hideEvent(QHideEvent *event)
     m_visible = false;
     if (m_root && m_root->isAppeared())
         ViewController::transition(m_root, nullptr);
+}
+
+namespace {
+
+// The navigation stack the user looks at, below start: the last one on the
+// chain of screens in view.
+NavigationController *navigationInView(ViewController *start)
+{
+    NavigationController *found = nullptr;
+    for (ViewController *vc = start; vc;) {
+        if (auto *nav = qobject_cast<NavigationController *>(vc))
+            found = nav;
+        const QList<ViewController *> shown = vc->appearanceChildren();
+        vc = shown.isEmpty() ? nullptr : shown.first();
+    }
+    return found;
+}
+
+} // namespace
+
+bool AppWindow::goBack()
+{
+    QWidget *owner = KeyboardOwnership::owner(this);
+    ViewController *layer = owner ? qobject_cast<ViewController *>(owner) : m_root.data();
+    NavigationController *nav = navigationInView(layer);
+    if (!nav || nav->viewControllers().size() < 2)
+        return false;
+    // Only what the user could press: a hidden bar or back button means the
+    // screen handles leaving itself.
+    QToolButton *back = nav->navigationBar()->backButton();
+    if (nav->isNavigationBarHidden() || !back->isVisibleTo(nav) || !back->isEnabled())
+        return false;
+    back->click();
+    return true;
+}
+
+void AppWindow::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Left && mods == Qt::AltModifier) {
+        if (goBack())
+            return;
+    } else if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier && !KeyboardOwnership::owner(this)) {
+        if (goBack())
+            return;
+    } else if (event->key() == Qt::Key_Back) {
+        if (goBack())
+            return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AppWindow::resizeEvent(QResizeEvent *event)

@@ -8,7 +8,13 @@ class ViewController;
 
 // The app's one window. It shows one root screen filling it; replacing the
 // root takes the old one (and everything it shows) out of view. It opens
-// phone-sized and resizes freely.
+// phone-sized and resizes freely down to minimumWidth x minimumHeight.
+// Making it pins the app's light look (UiAppearance).
+//
+// Back by keyboard: Alt+Left presses the visible back button of the
+// navigation stack in view (inside the presented screen that owns the
+// keyboard, when one does); Esc does the same on a pushed screen while
+// nothing is presented.
 class AppWindow : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +35,15 @@ public:
 
     static constexpr int defaultWidth = 390;
     static constexpr int defaultHeight = 844;
+    static constexpr int minimumWidth = 320;
+    static constexpr int minimumHeight = 480;
+
+    // Presses the back button of the navigation stack in view, as Alt+Left
+    // does; false when there is none to press.
+    bool goBack();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

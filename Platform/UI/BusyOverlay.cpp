@@ -48,8 +48,7 @@ void BusyOverlay::hide(QWidget *host)
 
 BusyOverlay *BusyOverlay::current(QWidget *host)
 {
-    return host ? host->findChild<BusyOverlay *>(QStringLiteral("busyOverlay"), Qt::FindDirectChildrenOnly)
-                : nullptr;
+    return host ? host->findChild<BusyOverlay *>(QStringLiteral("busyOverlay"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 QString BusyOverlay::message() const
@@ -67,5 +66,6 @@ bool BusyOverlay::eventFilter(QObject *watched, QEvent *event)
 void BusyOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 120));
+    // Dark enough for the white message to read on the app's white screens.
+    p.fillRect(rect(), QColor(0, 0, 0, 160));
 }

@@ -1,13 +1,15 @@
 #include "NavigationBar.h"
 
+#include "ElidedLabel.h"
+#include "ElidedToolButton.h"
 #include "UiAppearance.h"
 
 #include <QHBoxLayout>
 
-#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -36,14 +38,15 @@ QString tintStyle()
 } // namespace
 
 NavigationBar::NavigationBar(QWidget *parent)
-    : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(this)), m_left(new QWidget(this)),
+    : QWidget(parent), m_back(new ElidedToolButton(this)), m_title(new ElidedLabel(this)), m_left(new QWidget(this)),
       m_right(new QWidget(this)), m_leftLayout(new QHBoxLayout(m_left)), m_rightLayout(new QHBoxLayout(m_right))
 {
     setObjectName(QStringLiteral("navigationBar"));
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(248, 248, 248));
+    p.setColor(QPalette::Window, UiAppearance::barBackgroundColor());
+    p.setColor(QPalette::WindowText, UiAppearance::textColor());
     setPalette(p);
 
     m_back->setObjectName(QStringLiteral("navigationBackButton"));
@@ -66,7 +69,8 @@ NavigationBar::NavigationBar(QWidget *parent)
 void NavigationBar::display(const NavigationItem &item, const QString &title, bool showBack, const QString &backTitle)
 {
     m_back->setStyleSheet(tintStyle());
-    m_back->setText(QStringLiteral("\u2039 ") + (backTitle.isEmpty() ? tr("Back") : backTitle));
+    m_back->setText(QStringLiteral("\u2039 ") +
+                    (backTitle.isEmpty() ? UiAppearance::localized(QStringLiteral("Back")) : backTitle));
     m_back->setVisible(showBack && !item.hidesBackButton);
     m_title->setText(item.title.isEmpty() ? title : item.title);
     fill(m_leftLayout, item.leftItems);
@@ -80,11 +84,11 @@ void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
 {
     clear(layout);
     for (const BarButtonItem &item : items) {
-        auto *button = new QToolButton;
+        auto *button = new ElidedToolButton;
         button->setObjectName(item.objectName.isEmpty() ? QStringLiteral("barButton:") + item.title : item.objectName);
         button->setText(item.title);
         button->setIcon(item.icon);
-        button->setToolButtonStyle(item.icon.isNull() ? Qt::ToolButtonTextOnly
+        button->setToolButtonStyle(item.icon.isNull()     ? Qt::ToolButtonTextOnly
                                    : item.title.isEmpty() ? Qt::ToolButtonIconOnly
                                                           : Qt::ToolButtonTextBesideIcon);
         button->setIconSize(QSize(24, 24));
@@ -114,17 +118,28 @@ void NavigationBar::placeTitle()
     const int h = barHeight;
     int leftEdge = 8;
     if (!m_back->isHidden()) {
-        m_back->adjustSize();
-        m_back->setGeometry(leftEdge, (h - m_back->height()) / 2, m_back->width(), m_back->height());
-        leftEdge += m_back->width() + 4;
+        // As wide as its title needs, but a long one leaves room for the
+        // screen's own title: it is cut instead.
+        const QSize hint = m_back->sizeHint();
+        const int widest = std::max(m_back->minimumSizeHint().width(), (width() - 16) / 3);
+        const int backWidth = std::min(hint.width(), widest);
+        m_back->setGeometry(leftEdge, (h - hint.height()) / 2, backWidth, hint.height());
+        leftEdge += backWidth + 4;
     }
     m_left->setGeometry(leftEdge, 0, m_left->sizeHint().width(), h);
     leftEdge += m_left->sizeHint().width();
     const int rightWidth = m_right->sizeHint().width();
     m_right->setGeometry(width() - rightWidth - 8, 0, rightWidth, h);
-    // Centred on the bar, narrowed only as far as the side buttons need.
-    const int side = std::max(leftEdge, rightWidth + 8);
-    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), h);
+    // Centred on the bar, narrowed only as far as the side buttons need; a
+    // title too long for that takes all the room between them, then is cut.
+    const int rightEdge = width() - rightWidth - 8 - (rightWidth > 0 ? 4 : 0);
+    const int side = std::max(leftEdge, width() - rightEdge);
+    const int centred = std::max(0, width() - 2 * side);
+    const int needed = m_title->sizeHint().width();
+    if (needed <= centred)
+        m_title->setGeometry(side, 0, centred, h);
+    else
+        m_title->setGeometry(leftEdge, 0, std::max(0, rightEdge - leftEdge), h);
 }
 
 void NavigationBar::paintEvent(QPaintEvent *event)

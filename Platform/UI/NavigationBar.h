@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ElidedLabel.h"
+#include "ElidedToolButton.h"
 #include "NavigationItem.h"
 
 #include <QWidget>
@@ -9,7 +11,10 @@ class QHBoxLayout;
 class QToolButton;
 
 // The bar on top of a navigation stack: back button, centred title, and the
-// top screen's left and right items.
+// top screen's left and right items. Buttons take the width their content
+// needs (the back button at most a third of the bar); the title gets the
+// middle and ends in "…" when it does not fit, with the full title as
+// tooltip.
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +38,8 @@ private:
     void fill(QHBoxLayout *layout, const QList<BarButtonItem> &items);
     void placeTitle();
 
-    QToolButton *m_back;
-    QLabel *m_title;
+    ElidedToolButton *m_back;
+    ElidedLabel *m_title;
     QWidget *m_left;
     QWidget *m_right;
     QHBoxLayout *m_leftLayout;

@@ -1,5 +1,7 @@
 #include "PopoverMenu.h"
 
+#include "KeyboardOwnership.h"
+
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -43,8 +45,8 @@ public:
 
     void setContent(QWidget *content)
     {
-        const QSize size = content->size().isValid() && !content->size().isEmpty() ? content->size()
-                                                                                     : content->sizeHint();
+        const QSize size =
+            content->size().isValid() && !content->size().isEmpty() ? content->size() : content->sizeHint();
         content->setFixedSize(size);
         m_card->layout()->addWidget(content);
         place();
@@ -112,7 +114,8 @@ void PopoverMenu::show(QWidget *content, QWidget *anchor)
     overlay->setContent(content);
     overlay->show();
     overlay->raise();
-    overlay->setFocus();
+    // Keys and clicks are the menu's until it closes; focus on its first item.
+    KeyboardOwnership::claim(overlay);
     m_overlay = overlay;
 }
 
@@ -120,6 +123,7 @@ void PopoverMenu::dismiss()
 {
     if (QWidget *overlay = m_overlay) {
         m_overlay = nullptr;
+        KeyboardOwnership::release(overlay);
         overlay->hide();
         // Later: dismiss usually runs inside a click on the card's own content.
         overlay->deleteLater();

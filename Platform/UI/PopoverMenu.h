@@ -5,7 +5,9 @@
 
 // A small menu card next to a view, over the rest of the view's window. It
 // never blocks: a click outside the card or Escape closes it, and so does
-// dismiss(). The content (usually a few buttons) belongs to the card.
+// dismiss(). The content (usually a few buttons) belongs to the card. While
+// shown it owns the window's keyboard (KeyboardOwnership): focus on its
+// first item, Tab goes round its items, focus returns when it closes.
 class PopoverMenu {
 public:
     PopoverMenu() = default;

@@ -1,7 +1,9 @@
 #include "TabBar.h"
 
+#include "ElidedToolButton.h"
 #include "UiAppearance.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -16,7 +18,8 @@ TabBar::TabBar(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(248, 248, 248));
+    p.setColor(QPalette::Window, UiAppearance::barBackgroundColor());
+    p.setColor(QPalette::WindowText, UiAppearance::textColor());
     setPalette(p);
     m_layout->setContentsMargins(0, 2, 0, 2);
     m_layout->setSpacing(0);
@@ -29,7 +32,8 @@ void TabBar::setItems(const QList<TabBarItem> &items)
         delete m_buttons.takeLast();
     while (m_buttons.size() < items.size()) {
         const int index = static_cast<int>(m_buttons.size());
-        auto *button = new QToolButton(this);
+        // A title too long for a fifth of a narrow window ends in "…".
+        auto *button = new ElidedToolButton(this);
         button->setObjectName(QStringLiteral("tabBarButton:%1").arg(index));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -68,11 +72,13 @@ QIcon shifted(const QIcon &icon, QPoint shift, QSize canvas)
 {
     if (icon.isNull() || (canvas == QSize(iconSide, iconSide) && shift.isNull()))
         return icon;
-    const qreal ratio = 2.0; // sharp on high-density screens too
+    // Sharp on the densest screen there is.
+    const qreal ratio = std::max<qreal>(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     QPixmap out(canvas * ratio);
     out.setDevicePixelRatio(ratio);
     out.fill(Qt::transparent);
     QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPoint origin((canvas.width() - iconSide) / 2 + shift.x(), (canvas.height() - iconSide) / 2 + shift.y());
     icon.paint(&p, QRect(origin, QSize(iconSide, iconSide)));
     p.end();
@@ -101,6 +107,32 @@ void TabBar::refresh()
         const QColor color = selected ? UiAppearance::tintColor() : UiAppearance::unselectedTabColor();
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }").arg(color.name()));
     }
+    shareWidth();
+}
+
+void TabBar::shareWidth()
+{
+    // Whole titles while they all fit; else every tab the same width, each
+    // title cut as far as it must (not the short ones for the long ones).
+    int needed = 0;
+    for (QToolButton *b : std::as_const(m_buttons))
+        needed += b->sizeHint().width();
+    const auto policy = needed <= width() ? QSizePolicy::Expanding : QSizePolicy::Ignored;
+    bool changed = false;
+    for (QToolButton *b : std::as_const(m_buttons)) {
+        if (b->sizePolicy().horizontalPolicy() != policy) {
+            b->setSizePolicy(policy, QSizePolicy::Expanding);
+            changed = true;
+        }
+    }
+    if (changed)
+        m_layout->activate(); // now, not on the next turn: no frame with the old shares
+}
+
+void TabBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    shareWidth();
 }
 
 void TabBar::paintEvent(QPaintEvent *event)

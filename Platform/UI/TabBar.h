@@ -27,9 +27,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void shareWidth();
 
     QHBoxLayout *m_layout;
     QList<TabBarItem> m_items;

@@ -8,6 +8,9 @@
 #include <algorithm>
 
 namespace {
+constexpr int sidePadding = 14;
+constexpr int endPadding = 10;
+
 QList<QPointer<Toast>> &shown()
 {
     static QList<QPointer<Toast>> toasts;
@@ -21,7 +24,9 @@ Toast::Toast(QWidget *host, const QString &text) : QLabel(text, host)
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,0.8); color: white; border-radius: 10px;"
-                                 " padding: 10px 14px; font-size: 14px; }"));
+                                 " padding: %1px %2px; font-size: 14px; }")
+                      .arg(endPadding)
+                      .arg(sidePadding));
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     host->installEventFilter(this);
     shown().append(this);
@@ -36,6 +41,12 @@ Toast *Toast::show(QWidget *host, const QString &text, double seconds)
 {
     if (!host)
         return nullptr;
+    if (Toast *old = current(host)) {
+        // Out of sight and out of the list at once; deleted on the next turn.
+        old->hide();
+        shown().removeAll(old);
+        old->deleteLater();
+    }
     auto *toast = new Toast(host, text);
     toast->place();
     toast->QLabel::show();
@@ -46,6 +57,14 @@ Toast *Toast::show(QWidget *host, const QString &text, double seconds)
             guard->deleteLater();
     });
     return toast;
+}
+
+Toast *Toast::current(const QWidget *host)
+{
+    for (const auto &t : shown())
+        if (t && t->parentWidget() == host)
+            return t;
+    return nullptr;
 }
 
 QList<Toast *> Toast::visibleToasts()
@@ -60,10 +79,15 @@ QList<Toast *> Toast::visibleToasts()
 void Toast::place()
 {
     QWidget *host = parentWidget();
-    const int maxWidth = std::max(120, host->width() - 40);
-    setMaximumWidth(maxWidth);
-    adjustSize();
-    move((host->width() - width()) / 2, host->height() - height() - 40);
+    // One line when it fits in 80 % of the view, else wrapped at that width.
+    const int widest = std::max(120, host->width() * 8 / 10);
+    ensurePolished();
+    const QMargins m = contentsMargins();
+    const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * sidePadding + m.left() + m.right() + 2;
+    const int w = std::min(widest, oneLine);
+    setFixedWidth(w);
+    setFixedHeight(heightForWidth(w));
+    move((host->width() - w) / 2, host->height() - height() - 40);
 }
 
 bool Toast::eventFilter(QObject *watched, QEvent *event)

@@ -4,11 +4,15 @@
 #include <QPointer>
 
 // A short message at the bottom of a view that goes away by itself after a
-// number of seconds (through MainScheduler, so tests advance a clock).
+// number of seconds (through MainScheduler, so tests advance a clock). A view
+// shows one toast at a time: a new one replaces the one it shows, so hints
+// shown on each appearance never pile up.
 class Toast : public QLabel {
     Q_OBJECT
 public:
     static Toast *show(QWidget *host, const QString &text, double seconds = 2.0);
+    // The toast host shows now, or none.
+    static Toast *current(const QWidget *host);
     // Toasts currently shown anywhere, oldest first.
     static QList<Toast *> visibleToasts();
 

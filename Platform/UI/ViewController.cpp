@@ -1,11 +1,14 @@
 #include "ViewController.h"
 
 #include "AppWindow.h"
+#include "KeyboardOwnership.h"
 #include "NavigationController.h"
 #include "TabBarController.h"
 #include "TransitionQueue.h"
 
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -212,6 +215,8 @@ void ViewController::detachFromContainer()
 
 void ViewController::leaveContainer()
 {
+    // Focus goes back before the screen goes, not to whatever Qt finds next.
+    KeyboardOwnership::release(this);
     hide();
     setParent(nullptr);
     detachFromContainer();
@@ -226,7 +231,10 @@ void ViewController::removeFromContainer()
         return;
     leaveContainer();
     // Only deleted on a later turn: still there to be told.
+    QPointer<ViewController> self = this;
     didRemoveFromParent();
+    if (self)
+        Q_EMIT removedFromParent();
 }
 
 bool ViewController::isOwned() const
@@ -301,6 +309,12 @@ void ViewController::performPresent(ViewController *vc, const std::function<void
     vc->loadViewIfNeeded();
     vc->show();
     vc->raise();
+    // Whatever it covers, it takes the keyboard from all of the window.
+    // Focus goes to a text field, not to a button that Space would press.
+    QWidget *focus = vc->initialFocusWidget();
+    if (!focus)
+        focus = KeyboardOwnership::firstTextInput(vc);
+    KeyboardOwnership::claim(vc, focus ? focus : vc);
     vc->m_covered.clear();
     if (m_appeared) {
         if (covers(style)) {
@@ -382,6 +396,8 @@ void ViewController::showEvent(QShowEvent *event)
 {
     loadViewIfNeeded();
     QWidget::showEvent(event);
+    // Its place in the window is known now.
+    layoutContent();
 }
 
 void ViewController::resizeEvent(QResizeEvent *event)
@@ -393,4 +409,77 @@ void ViewController::resizeEvent(QResizeEvent *event)
         if (vc && vc->m_presentationHost == this)
             vc->setGeometry(rect());
     }
+    layoutContent();
+}
+
+void ViewController::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    layoutContent();
+}
+
+QMargins ViewController::contentInsets(const QMargins &windowOffsets) const
+{
+    const QWidget *window = this->window();
+    if (window == this)
+        return QMargins(std::max(0, windowOffsets.left()), std::max(0, windowOffsets.top()),
+                        std::max(0, windowOffsets.right()), std::max(0, windowOffsets.bottom()));
+    // What lies between each edge of this screen and the window's.
+    const QPoint origin = mapTo(window, QPoint(0, 0));
+    const int left = origin.x();
+    const int top = origin.y();
+    const int right = window->width() - (left + width());
+    const int bottom = window->height() - (top + height());
+    return QMargins(std::max(0, windowOffsets.left() - left), std::max(0, windowOffsets.top() - top),
+                    std::max(0, windowOffsets.right() - right), std::max(0, windowOffsets.bottom() - bottom));
+}
+
+QRect ViewController::contentRect(const QMargins &windowOffsets) const
+{
+    const QRect area = rect().marginsRemoved(contentInsets(windowOffsets));
+    return area.isValid() ? area : QRect(area.topLeft(), QSize(std::max(0, area.width()), std::max(0, area.height())));
+}
+
+void ViewController::pinToContent(QWidget *child, const QMargins &windowOffsets, const QSize &size,
+                                  Qt::Alignment alignment)
+{
+    if (!child)
+        return;
+    unpin(child);
+    m_pins.append(Pin{child, windowOffsets, size, alignment});
+    layoutContent();
+}
+
+void ViewController::unpin(QWidget *child)
+{
+    m_pins.erase(std::remove_if(m_pins.begin(), m_pins.end(),
+                                [child](const Pin &pin) { return !pin.child || pin.child == child; }),
+                 m_pins.end());
+}
+
+void ViewController::layoutContent()
+{
+    const QList<Pin> pins = m_pins; // a pinned widget's resize may pin or unpin
+    for (const Pin &pin : pins) {
+        if (!pin.child)
+            continue;
+        const QRect area = contentRect(pin.offsets);
+        if (!pin.size.isValid()) {
+            pin.child->setGeometry(area);
+            continue;
+        }
+        int x = area.left() + (area.width() - pin.size.width()) / 2;
+        if (pin.alignment & Qt::AlignLeft)
+            x = area.left();
+        else if (pin.alignment & Qt::AlignRight)
+            x = area.right() + 1 - pin.size.width();
+        int y = area.top() + (area.height() - pin.size.height()) / 2;
+        if (pin.alignment & Qt::AlignTop)
+            y = area.top();
+        else if (pin.alignment & Qt::AlignBottom)
+            y = area.bottom() + 1 - pin.size.height();
+        pin.child->setGeometry(x, y, pin.size.width(), pin.size.height());
+    }
+    if (m_loaded)
+        viewDidLayoutSubviews();
 }

@@ -4,6 +4,8 @@
 #include "PresentationStyle.h"
 #include "TabBarItem.h"
 
+#include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +29,11 @@ class AppWindow;
 //                                      after its disappear calls; also when it
 //                                      was out of view then (covered, or on a
 //                                      tab not shown) and so got none for it
+//   viewDidLayoutSubviews              after its size or its place in the
+//                                      window changed, pinned widgets placed
+//
+// A presented screen owns the window's keyboard and mouse until it is
+// dismissed (see KeyboardOwnership): focus moves into it and comes back.
 //
 // Lifetime: a screen lives while a container shows it or a ScreenHandle holds
 // it; when neither is left it is deleted on the next turn of the event loop.
@@ -43,6 +50,10 @@ public:
     virtual void viewWillDisappear(bool /*removingFromParent*/) {}
     virtual void viewDidDisappear(bool /*removingFromParent*/) {}
     virtual void didRemoveFromParent() {}
+    virtual void viewDidLayoutSubviews() {}
+    // Where focus goes when this screen is presented; none: its first text
+    // field, else the screen itself (Tab then reaches its buttons).
+    virtual QWidget *initialFocusWidget() { return nullptr; }
 
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_loaded; }
@@ -73,6 +84,30 @@ public:
     NavigationController *navigationController() const;
     TabBarController *tabBarController() const;
     AppWindow *appWindow() const;
+
+    // Content insets. A phone screen runs under its bars and places its
+    // content at offsets from the window's edges (60 below the top for a
+    // list, a floating button 60 above the bottom); here the bars sit
+    // outside the screen. contentInsets() turns such offsets, given as
+    // distances from the window's edges (left, top, right, bottom), into
+    // insets from this screen's edges: what the navigation bar, the tab bar
+    // or anything else between this screen and the window's edge covers
+    // already is taken off, never below 0. A presented full-window screen
+    // gets the offsets unchanged.
+    QMargins contentInsets(const QMargins &windowOffsets) const;
+    // rect() less contentInsets(windowOffsets).
+    QRect contentRect(const QMargins &windowOffsets) const;
+    // Keeps child (a widget of this screen) at contentRect(windowOffsets),
+    // now and whenever the screen is laid out again. With a size, the child
+    // keeps that size at the edges alignment names, e.g. a 70 x 70 floating
+    // button at Qt::AlignRight | Qt::AlignBottom of QMargins(0, 0, 15, 60).
+    // Pinning again replaces the child's pin.
+    void pinToContent(QWidget *child, const QMargins &windowOffsets, const QSize &size = QSize(),
+                      Qt::Alignment alignment = Qt::Alignment());
+    void unpin(QWidget *child);
+    // Places the pinned widgets and calls viewDidLayoutSubviews; containers
+    // and resizes call it, a screen may too after moving things itself.
+    void layoutContent();
 
     // Modal presentation inside the same window.
     PresentationStyle modalPresentationStyle() const { return m_modalStyle; }
@@ -124,6 +159,8 @@ Q_SIGNALS:
     void titleChanged(const QString &title);
     void navigationItemDidChange();
     void tabBarItemDidChange();
+    // Once each time it is popped or dismissed, right after didRemoveFromParent.
+    void removedFromParent();
 
 protected:
     // The screens of a list of guarded pointers that still exist, in order.
@@ -131,6 +168,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     friend class ScreenHandleBase;
@@ -160,5 +198,12 @@ private:
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_presentationHost; // the screen whose area we cover while presented
-    QList<QPointer<ViewController>> m_covered;    // what our presentation took out of view
+    QList<QPointer<ViewController>> m_covered;   // what our presentation took out of view
+    struct Pin {
+        QPointer<QWidget> child;
+        QMargins offsets;
+        QSize size;
+        Qt::Alignment alignment;
+    };
+    QList<Pin> m_pins;
 };

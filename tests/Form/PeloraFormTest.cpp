@@ -104,10 +104,10 @@ TEST_F(PeloraFormTest, ShowsTitleThenOneHeaderAndControlPerRowInOrderThenTheButt
         EXPECT_EQ(formRow->objectName(), QStringLiteral("peloraFormRow:%1").arg(i));
         EXPECT_EQ(headerText(formRow), titles.at(i));
         // The control shares the row's own input model.
-        PeloraInputUI *control = formRow->rowInputView()->inputControl();
+        QWidget *control = formRow->rowInputView()->control();
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->inputTemplate(), rows.at(i)->inputType());
-        EXPECT_TRUE(formRow->rowInputView()->control()->isVisible());
+        EXPECT_EQ(formRow->rowInputView()->inputControl()->inputTemplate(), rows.at(i)->inputType());
+        EXPECT_TRUE(control->isVisible());
         // Header above control, each row below the last.
         EXPECT_LT(formRow->rowHeaderView()->geometry().bottom(), formRow->rowInputView()->geometry().top());
         EXPECT_GT(formRow->geometry().top(), lastBottom);

@@ -85,6 +85,27 @@ TEST_F(Presenters, ToastStaysForItsSecondsOnTheTestClock)
     EXPECT_TRUE(Toast::visibleToasts().isEmpty());
 }
 
+TEST_F(Presenters, ANewToastOnAViewReplacesTheOneItShowsAndKeepsItsOwnTime)
+{
+    auto *other = new QWidget(screen);
+    Toast::show(other, "Saved", 2.0);
+    Toast::show(screen, "Go to 'Build Forms' to create a new form template", 7.0);
+    MainScheduler::advance(5.0);
+    Toast *second = Toast::show(screen, "Go to 'Build Forms' to create a new form template", 7.0);
+    settleUi();
+    ASSERT_EQ(Toast::visibleToasts().size(), 1); // "Saved" timed out; one hint, not two
+    EXPECT_EQ(Toast::current(screen), second);
+    Toast::show(other, "Copied", 2.0);
+    EXPECT_EQ(Toast::visibleToasts().size(), 2); // one per view
+    // The old hint's time no longer counts: the new one stays its 7 s.
+    MainScheduler::advance(2.5);
+    settleUi();
+    EXPECT_EQ(Toast::visibleToasts(), QList<Toast *>{second});
+    MainScheduler::advance(4.5);
+    settleUi();
+    EXPECT_TRUE(Toast::visibleToasts().isEmpty());
+}
+
 TEST_F(Presenters, BusyOverlayShowsItsMessageUntilHidden)
 {
     BusyOverlay::show(screen, "Generating PDF...");

@@ -1,4 +1,5 @@
 #include "TabBar.h"
+#include "ElidedToolButton.h"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +40,30 @@ TEST(TabBar, ImageInsetsMoveTheImageButNotTheTitle)
 
     bar.setItems({plain, plain});
     EXPECT_EQ(bar.button(0)->iconSize(), QSize(28, 28));
+}
+
+TEST(TabBar, TitlesShowWholeWhileTheyFitElseEveryTabGetsTheSameShare)
+{
+    TabBar bar;
+    QList<TabBarItem> items;
+    for (const char *title : {" Pelora Forms", "PDFs", "Build Forms", "Settings", "Demo"})
+        items.append(TabBarItem{title, solidIcon(), solidIcon(), {}});
+    bar.setItems(items);
+    bar.show();
+    const auto button = [&](int i) { return static_cast<ElidedToolButton *>(bar.button(i)); };
+    int needed = 0;
+    for (int i = 0; i < 5; ++i)
+        needed += button(i)->sizeHint().width();
+
+    bar.resize(needed + 10, TabBar::barHeight);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(button(i)->isElided()) << i;
+
+    bar.resize(needed * 3 / 4, TabBar::barHeight);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NEAR(button(i)->width(), button(0)->width(), 1) << i;
+    EXPECT_TRUE(button(0)->isElided());
+    EXPECT_EQ(button(0)->toolTip(), " Pelora Forms");
+    EXPECT_FALSE(button(1)->isElided()); // a short title is not cut for a long one
+    EXPECT_FALSE(button(4)->isElided());
 }

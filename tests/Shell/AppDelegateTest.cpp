@@ -1,5 +1,5 @@
-#include "AnimationView.h"
 #include "AppDelegate.h"
+#include "AnimationView.h"
 #include "AppWindow.h"
 #include "Color.h"
 #include "ConsoleLog.h"
@@ -19,6 +19,8 @@
 #include "UserDefaultHandler.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include <QFile>
 #include <QPointer>
@@ -121,6 +123,11 @@ TEST_F(AppDelegateTest, AFreshProfileShowsTheLandingWithTheFirstLaunchAlreadyRec
     EXPECT_TRUE(app->window()->isVisible());
     EXPECT_EQ(AppWindow::keyWindow(), app->window());
     EXPECT_EQ(UiAppearance::tintColor(), appBlueColor());
+    // The app icon in the sizes a desktop shows it at, on the window too.
+    const QList<QSize> iconSizes = app->window()->windowIcon().availableSizes();
+    for (int side : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(iconSizes.contains(QSize(side, side))) << side;
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
     // Recorded before "Continue".
     EXPECT_EQ(defaults()->boolValue("launcedOnce"), true);
     EXPECT_EQ(defaults()->integerValue("Interest"), 1000);

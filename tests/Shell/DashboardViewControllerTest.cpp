@@ -170,6 +170,25 @@ TEST_F(DashboardTest, AnEmptyDatabaseShowsAllFormsWithZeroAndTheHintAfterOneSeco
     EXPECT_EQ(toastTexts(), QStringList({hint}));
 }
 
+TEST_F(DashboardTest, ComingBackWhileTheHintIsUpShowsOneHintAtATime)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (i == 0)
+            start<PeloraDashboardViewController>(tab);
+        else
+            leaveAndComeBack();
+        MainScheduler::advance(1.01);
+        EXPECT_EQ(toastTexts(), QStringList({hint}));
+    }
+    // The last one stays its full seven seconds.
+    MainScheduler::advance(6.9);
+    settleUi();
+    EXPECT_EQ(toastTexts(), QStringList({hint}));
+    MainScheduler::advance(0.2);
+    settleUi();
+    EXPECT_TRUE(toastTexts().isEmpty());
+}
+
 TEST_F(DashboardTest, AHintDueAfterTheScreenIsGoneIsDropped)
 {
     struct Case {

@@ -1,7 +1,7 @@
+#include "LandingViewController.h"
 #include "HightlightItem.h"
 #include "HightlightView.h"
 #include "KuvButton.h"
-#include "LandingViewController.h"
 #include "LandingViewModel.h"
 #include "MainScheduler.h"
 #include "UiTestSupport.h"
@@ -10,6 +10,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -90,6 +92,36 @@ TEST_F(LandingViewControllerTest, ShowsTheTitleAndTheThreeHighlightsWithTheirChe
     EXPECT_EQ(items[0]->titleText(), "Build your form");
 }
 
+TEST_F(LandingViewControllerTest, AWindowTooShortScrollsTheContentInsteadOfRunningItTogether)
+{
+    struct Case {
+        QSize window;
+        bool scrolls;
+    };
+    for (const Case &c : {Case{{390, 844}, false}, Case{{320, 480}, true}, Case{{320, 600}, false}}) {
+        SCOPED_TRACE(QString("%1 x %2").arg(c.window.width()).arg(c.window.height()).toStdString());
+        LandingViewController landing;
+        landing.resize(c.window);
+        landing.loadViewIfNeeded();
+        landing.show();
+        settleUi();
+        QScrollBar *bar = landing.scrollArea()->verticalScrollBar();
+        EXPECT_EQ(bar->maximum() > 0, c.scrolls);
+        // Top to bottom, nothing overlaps: the tile, the list, "Continue".
+        const QRect tile = landing.imageContainer()->geometry();
+        const QRect list = landing.highlightView()->frame();
+        const QRect button = landing.scanButton()->geometry();
+        EXPECT_GE(tile.top(), 0);
+        EXPECT_LT(tile.bottom(), list.top());
+        EXPECT_LT(list.bottom(), button.top());
+        EXPECT_LE(button.bottom(), landing.scanButton()->parentWidget()->height());
+        // "Continue" can be scrolled to and pressed.
+        bar->setValue(bar->maximum());
+        const QPoint buttonInScreen = landing.scanButton()->mapTo(&landing, QPoint(0, 0));
+        EXPECT_LE(buttonInScreen.y() + button.height(), landing.height());
+    }
+}
+
 TEST_F(LandingViewControllerTest, ContinueTellsTheDelegateWhileItExists)
 {
     LandingViewController landing;
@@ -127,7 +159,7 @@ TEST(HightlightView, AModelWithoutItemsShowsTheTitleOnlyAndMissingTextsShowEmpty
     EXPECT_EQ(noItems.titleLabel()->text(), "What's in there?"); // the constant, not the model's title
 
     HightlightView gaps(LandingModel{std::nullopt, QList<HighlightItemModel>{{std::nullopt, QString("text")},
-                                                                            {QString("title"), std::nullopt}}},
+                                                                             {QString("title"), std::nullopt}}},
                         QRect(0, 0, 351, 300));
     const QList<HightlightItem *> items = itemsOf(&gaps);
     ASSERT_EQ(items.size(), 2);

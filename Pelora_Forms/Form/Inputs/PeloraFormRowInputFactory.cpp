@@ -1,15 +1,19 @@
 #include "PeloraFormRowInputFactory.h"
 
 #include "PeloraBulletTextView.h"
+#include "PeloraDatePicker.h"
 #include "PeloraMasterDetailSimpleView.h"
 #include "PeloraMasterDetailView.h"
+#include "PeloraMultiPicker.h"
 #include "PeloraNumberTextField.h"
 #include "PeloraOptionsTextView.h"
 #include "PeloraPasswordTextField.h"
+#include "PeloraPicker.h"
 #include "PeloraSimpleTextField.h"
 #include "PeloraStepper.h"
 #include "PeloraSwitch.h"
 #include "PeloraTextView.h"
+#include "PeloraTimePicker.h"
 
 namespace {
 
@@ -71,18 +75,24 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return nullptr; // no control: password entry uses FormBuilderPwdTextField
 
     case PeloraRowInputTypes::Picker:
-    case PeloraRowInputTypes::MultiPicker:
+    case PeloraRowInputTypes::MultiPicker: {
         // Only with options (an empty list counts); the picker is given the
         // list as it stands now.
-        if (!inputTemplate->pickerOptions())
+        const std::optional<QStringList> options = inputTemplate->pickerOptions();
+        if (!options)
             return nullptr;
-        break;
+        if (*kind == PeloraRowInputTypes::Picker)
+            return std::make_unique<PeloraPicker>(inputTemplate, *options);
+        return std::make_unique<PeloraMultiPicker>(inputTemplate, *options);
+    }
+    case PeloraRowInputTypes::DatePicker:
+        return std::make_unique<PeloraDatePicker>(inputTemplate);
+    case PeloraRowInputTypes::TimePicker:
+        return std::make_unique<PeloraTimePicker>(inputTemplate);
 
     // Controls still to come: until each lands here, its row shows its
     // header alone.
     case PeloraRowInputTypes::FormBuilderTextField:
-    case PeloraRowInputTypes::DatePicker:
-    case PeloraRowInputTypes::TimePicker:
     case PeloraRowInputTypes::ImagePicker:
     case PeloraRowInputTypes::VideoPicker:
     case PeloraRowInputTypes::Signature:

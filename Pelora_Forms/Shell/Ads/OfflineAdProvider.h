@@ -6,4 +6,5 @@
 class OfflineAdProvider : public AdProvider {
 public:
     std::unique_ptr<AppOpenAd> makeAppOpenAd(const QString &adUnitIdentifier) override;
+    std::unique_ptr<InterstitialAd> makeInterstitialAd(const QString &adUnitIdentifier) override;
 };

@@ -2,9 +2,8 @@
 
 #include "AppOpenAd.h"
 
-// An app-open ad with no network behind it: each load fails on the next
-// turn of the main loop with "no fill", it is never ready, and showing it
-// reports that there is nothing to show.
+// An app-open ad with no network behind it (see OfflineAdNetwork): it never
+// fills and is never ready.
 class OfflineAppOpenAd : public AppOpenAd {
     Q_OBJECT
 public:
@@ -13,6 +12,4 @@ public:
     void loadAd() override;
     bool isReady() const override { return false; }
     void showAd() override;
-
-    static QString noFillError();
 };

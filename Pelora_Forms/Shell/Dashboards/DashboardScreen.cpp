@@ -7,9 +7,9 @@
 #include "Toast.h"
 #include "ViewAnimator.h"
 
+#include <QMargins>
 #include <QPalette>
 
-#include <algorithm>
 #include <cmath>
 
 DashboardScreen::DashboardScreen(QWidget *parent) : ViewController(parent) {}
@@ -30,35 +30,11 @@ void DashboardScreen::embed(Tessary::GridViewBase *grid)
     m_grid = grid;
     addChildViewController(grid);
     grid->show();
-    layoutGrid();
-}
-
-void DashboardScreen::layoutGrid()
-{
-    if (!m_grid)
-        return;
-    // The offsets are measured from the window's edges, as on a phone, where
-    // a screen runs under its bars; here the bars sit outside the screen, so
-    // only what they leave of the offsets is inset.
-    const QWidget *window = this->window();
-    const int top = window == this ? 0 : mapTo(window, QPoint(0, 0)).y();
-    const int below = window == this ? 0 : window->height() - (top + height());
-    const int topInset = std::max(0, static_cast<int>(std::lround(Constants::NavBar::contentTopOffset())) - top);
-    const int bottomInset =
-        std::max(0, static_cast<int>(std::lround(-Constants::FloatingButton::bottomOffset())) - below);
-    m_grid->setGeometry(0, topInset, width(), std::max(0, height() - topInset - bottomInset));
-}
-
-void DashboardScreen::resizeEvent(QResizeEvent *event)
-{
-    ViewController::resizeEvent(event);
-    layoutGrid();
-}
-
-void DashboardScreen::showEvent(QShowEvent *event)
-{
-    ViewController::showEvent(event);
-    layoutGrid();
+    // The grid's top and bottom offsets, measured from the window's edges as
+    // on a phone; the bars take their share of them.
+    const int top = static_cast<int>(std::lround(Constants::NavBar::contentTopOffset()));
+    const int bottom = static_cast<int>(std::lround(-Constants::FloatingButton::bottomOffset()));
+    pinToContent(grid, QMargins(0, top, 0, bottom));
 }
 
 void DashboardScreen::fadeIn()
@@ -68,7 +44,8 @@ void DashboardScreen::fadeIn()
 
 void DashboardScreen::showHintLater()
 {
-    // Dropped when the screen goes first.
+    // Dropped when the screen goes first. A hint still up from an earlier
+    // appearance is replaced, not stacked on.
     MainScheduler::after(1.0, this, [this] {
         Toast::show(this, Constants::Hint::goToBuildForms(), Constants::Hint::displayDuration());
     });

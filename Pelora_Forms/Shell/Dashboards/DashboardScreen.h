@@ -34,11 +34,6 @@ protected:
     // Writes a tapped tile to the console.
     static void printTile(const std::optional<PeloraGridModel> &tile);
 
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void layoutGrid();
-
     QPointer<Tessary::GridViewBase> m_grid;
 };

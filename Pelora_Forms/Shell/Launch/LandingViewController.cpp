@@ -7,11 +7,16 @@
 #include "LandingViewModel.h"
 #include "ViewAnimator.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 using Metrics = KuvConstants::LandingScreen::Metrics;
@@ -25,11 +30,22 @@ int px(double points)
 } // namespace
 
 LandingViewController::LandingViewController(QWidget *parent)
-    : ViewController(parent),
-      m_scanButton(new KuvButton(KuvConstants::LandingScreen::Text::continueTitle(), QRect(), this)),
-      m_highlightView(new HightlightView(QRect(), this)), m_imageContainer(new QWidget(this))
+    : ViewController(parent), m_scrollArea(new QScrollArea(this)), m_canvas(new QWidget),
+      m_scanButton(new KuvButton(KuvConstants::LandingScreen::Text::continueTitle(), QRect(), m_canvas)),
+      m_highlightView(new HightlightView(QRect(), m_canvas)), m_imageContainer(new QWidget(m_canvas))
 {
     setObjectName(QStringLiteral("LandingViewController"));
+    m_scrollArea->setObjectName(QStringLiteral("landingScrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    m_canvas->setObjectName(QStringLiteral("landingContent"));
+    m_canvas->setMinimumHeight(minimumContentHeight());
+    m_canvas->installEventFilter(this);
+    m_scrollArea->setWidget(m_canvas);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scrollArea);
     m_scanButton->setObjectName(QStringLiteral("continueButton"));
     m_scanButton->hide();
     m_highlightView->hide();
@@ -100,7 +116,7 @@ void LandingViewController::layoutContinueButton()
 void LandingViewController::layoutHighlights()
 {
     // The list is made anew from the current value; the plain one goes.
-    auto *next = new HightlightView(m_viewModel->currentValueSubject.value(), QRect(), this);
+    auto *next = new HightlightView(m_viewModel->currentValueSubject.value(), QRect(), m_canvas);
     next->setObjectName(QStringLiteral("highlightView"));
     delete m_highlightView;
     m_highlightView = next;
@@ -132,8 +148,7 @@ void LandingViewController::layoutImage()
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, imageView->width(), imageView->height()), tileCornerRadius,
-                            tileCornerRadius);
+        clip.addRoundedRect(QRectF(0, 0, imageView->width(), imageView->height()), tileCornerRadius, tileCornerRadius);
         p.setClipPath(clip);
         p.drawImage(QRectF(0, 0, imageView->width(), imageView->height()), image);
     }
@@ -155,22 +170,35 @@ QImage LandingViewController::makeImage() const
     return drawn;
 }
 
-void LandingViewController::resizeEvent(QResizeEvent *event)
+int LandingViewController::minimumContentHeight()
 {
-    ViewController::resizeEvent(event);
-    applyLayout();
+    // The list is centred: the tile above it and "Continue" (with a little
+    // air) below it each need their share on both sides of it.
+    const int list = px(Metrics::listHeight());
+    const int tile = px(Metrics::imageHeight()) - px(Metrics::imageOffset());
+    const int button = px(Metrics::buttonHeight()) - px(Metrics::buttonTrailing());
+    const int air = 16;
+    return list + 2 * std::max(tile, button + air);
 }
 
-// The constraints of the layout functions, applied to the current size.
+bool LandingViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_canvas && event->type() == QEvent::Resize)
+        applyLayout();
+    return ViewController::eventFilter(watched, event);
+}
+
+// The constraints of the layout functions, applied to the content's size
+// (the screen's, unless the screen is too short and the content scrolls).
 void LandingViewController::applyLayout()
 {
-    const int w = width();
-    const int h = height();
+    const int w = m_canvas->width();
+    const int h = m_canvas->height();
     if (m_buttonLaidOut) {
         const int buttonWidth = px(w * Metrics::buttonWidthRatio());
         const int buttonHeight = px(Metrics::buttonHeight());
-        m_scanButton->setGeometry((w - buttonWidth) / 2, h + px(Metrics::buttonTrailing()) - buttonHeight,
-                                  buttonWidth, buttonHeight);
+        m_scanButton->setGeometry((w - buttonWidth) / 2, h + px(Metrics::buttonTrailing()) - buttonHeight, buttonWidth,
+                                  buttonHeight);
     }
     const int listWidth = px(w * Metrics::listWidthRatio());
     const int listHeight = px(Metrics::listHeight());
@@ -178,7 +206,8 @@ void LandingViewController::applyLayout()
     m_highlightView->setFrame(list);
     if (m_imageLaidOut) {
         const int side = px(Metrics::imageWidth());
-        m_imageContainer->setGeometry((w - side) / 2, list.top() + px(Metrics::imageOffset()) - px(Metrics::imageHeight()),
-                                      side, px(Metrics::imageHeight()));
+        m_imageContainer->setGeometry((w - side) / 2,
+                                      list.top() + px(Metrics::imageOffset()) - px(Metrics::imageHeight()), side,
+                                      px(Metrics::imageHeight()));
     }
 }

@@ -12,9 +12,11 @@ class HightlightView;
 class KuvButton;
 class LandingViewModel;
 class QLabel;
+class QScrollArea;
 
 // The first-launch screen: the "pelora" tile, the highlights under
-// "What's in there?" and "Continue".
+// "What's in there?" and "Continue". In a window too short for all of it
+// (under minimumContentHeight) the content scrolls instead of overlapping.
 class LandingViewController : public ViewController {
     Q_OBJECT
 public:
@@ -46,12 +48,19 @@ public:
     void layoutImage();
     QImage makeImage() const;
 
+    // The height below which the tile, the list and "Continue" would run
+    // into each other; the content keeps it and scrolls.
+    static int minimumContentHeight();
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyLayout();
 
+    QScrollArea *m_scrollArea;
+    QWidget *m_canvas; // what scrolls: the tile, the list and "Continue"
     std::unique_ptr<LandingViewModel> m_viewModel;
     Cancellable m_cancellable;
     KuvButton *m_scanButton;

@@ -4,8 +4,10 @@
 #include "Constants.h"
 #include "ImageAssets.h"
 
-#include <QLabel>
+#include <QEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,8 +27,8 @@ int px(double points)
 } // namespace
 
 CustomNavigationBar::CustomNavigationBar(QWidget *parent)
-    : QWidget(parent), m_backButton(new QPushButton(this)), m_rightButton(new QPushButton(this)),
-      m_title(new QLabel(this))
+    : QWidget(parent), m_backButton(new ElidedPushButton(this)), m_rightButton(new QPushButton(this)),
+      m_title(new ElidedLabel(this))
 {
     setObjectName(QStringLiteral("customNavigationBar"));
     setMinimumHeight(px(Constants::NavBar::height()));
@@ -38,8 +40,10 @@ CustomNavigationBar::CustomNavigationBar(QWidget *parent)
 void CustomNavigationBar::setTitleText(const std::optional<QString> &text)
 {
     m_titleText = text;
-    if (text)
+    if (text) {
         m_title->setText(*text);
+        placeSubviews();
+    }
 }
 
 void CustomNavigationBar::layoutBackButton()
@@ -53,8 +57,8 @@ void CustomNavigationBar::layoutBackButton()
     m_backButton->setLayoutDirection(Qt::LeftToRight); // image before title in every direction
     m_backButton->setFlat(true);
     m_backButton->setCursor(Qt::PointingHandCursor);
-    m_backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; text-align: left; }")
-                                    .arg(blue.name()));
+    m_backButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: %1; text-align: left; }").arg(blue.name()));
     connect(m_backButton, &QPushButton::clicked, this, &CustomNavigationBar::backButtonTapped);
 }
 
@@ -75,7 +79,6 @@ void CustomNavigationBar::layoutTitle()
     m_title->setObjectName(QStringLiteral("customNavigationTitle"));
     m_title->setFont(headline());
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setWordWrap(false);
     m_title->setStyleSheet(QStringLiteral("color: black;"));
     m_title->setText(QStringLiteral("Test Title"));
 }
@@ -95,15 +98,37 @@ void CustomNavigationBar::rightButtonTapped()
 void CustomNavigationBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeSubviews();
+}
+
+bool CustomNavigationBar::event(QEvent *event)
+{
+    // A button whose title changed asks for room again.
+    if (event->type() == QEvent::LayoutRequest)
+        placeSubviews();
+    return QWidget::event(event);
+}
+
+void CustomNavigationBar::placeSubviews()
+{
     using NB = Constants::NavBar;
-    m_backButton->setGeometry(px(NB::horizontalPadding()), px(NB::topPadding()), px(NB::leftButtonWidth()),
-                              px(NB::buttonHeight()));
+    const int padding = px(NB::horizontalPadding());
+    const int gap = 4;
+    // The back button is at least the layout's 80 points and as wide as its
+    // content ("Cancel" with its image needs a little more), up to a third
+    // of the bar; a longer title than that is cut.
+    const int minimum = px(NB::leftButtonWidth());
+    const int widest = std::max(minimum, (width() - 2 * padding) / 3);
+    const int backWidth = std::clamp(m_backButton->sizeHint().width(), minimum, widest);
+    m_backButton->setGeometry(padding, px(NB::topPadding()), backWidth, px(NB::buttonHeight()));
     // The close image fills its button.
     const int side = px(NB::rightButtonWidth());
     m_rightButton->setIconSize(QSize(side - 8, px(NB::rightButtonHeight()) - 8));
-    m_rightButton->setGeometry(width() - px(NB::horizontalPadding()) - side, px(NB::topPadding()), side,
-                               px(NB::rightButtonHeight()));
-    const int titleWidth = px(NB::titleWidth());
+    m_rightButton->setGeometry(width() - padding - side, px(NB::topPadding()), side, px(NB::rightButtonHeight()));
+    // 160 points in the middle, narrowed (on both sides, so it stays
+    // centred) only where the buttons need the room; what does not fit is cut.
+    const int sideWidth = std::max(backWidth, side) + padding + gap;
+    const int titleWidth = std::max(0, std::min(px(NB::titleWidth()), width() - 2 * sideWidth));
     const int titleHeight = px(NB::buttonHeight());
     m_title->setGeometry((width() - titleWidth) / 2, (height() - titleHeight) / 2, titleWidth, titleHeight);
 }

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "ElidedLabel.h"
+#include "ElidedPushButton.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-
 // The in-view bar that screens place themselves: a "Cancel" back button on
 // the left, a centred title, and a close button on the right (always shown;
-// without rightAction it does nothing).
+// without rightAction it does nothing). The back button is at least its 80
+// points wide and grows with its content up to a third of the bar; the
+// 160-point title narrows where the buttons need the room. What does not
+// fit ends in "…" with the full text as tooltip.
 class CustomNavigationBar : public QWidget {
     Q_OBJECT
 public:
@@ -23,23 +26,25 @@ public:
     // A value is copied into the title label; no value leaves the label as it was.
     void setTitleText(const std::optional<QString> &text);
 
-    QPushButton *backButton() const { return m_backButton; }
+    ElidedPushButton *backButton() const { return m_backButton; }
     QPushButton *rightButton() const { return m_rightButton; }
-    QLabel *title() const { return m_title; }
+    ElidedLabel *title() const { return m_title; }
 
     void backButtonTapped();
     void rightButtonTapped();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void layoutBackButton();
     void layoutRightButton();
     void layoutTitle();
+    void placeSubviews();
 
     std::optional<QString> m_titleText;
-    QPushButton *m_backButton;
+    ElidedPushButton *m_backButton;
     QPushButton *m_rightButton;
-    QLabel *m_title;
+    ElidedLabel *m_title;
 };

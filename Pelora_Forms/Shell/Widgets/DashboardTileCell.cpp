@@ -1,6 +1,7 @@
 #include "DashboardTileCell.h"
 
 #include "Color.h"
+#include "ElidedLabel.h"
 #include "ImageAssets.h"
 
 #include <QFontMetrics>
@@ -44,23 +45,24 @@ void DashboardTileCell::setUpTile(const QString &iconName)
     imgView->setObjectName(QStringLiteral("imgView"));
     imgView->setFixedSize(iconSize, iconSize);
     imgView->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
-    imgView->setPixmap(
-        QPixmap::fromImage(ImageAssets::tinted(ImageAssets::image(iconName, QSize(iconSize, iconSize)), Qt::white)));
+    imgView->setPixmap(ImageAssets::pixmap(iconName, QSize(iconSize, iconSize), Qt::white));
     m_topRow->addWidget(imgView);
     m_topRow->addStretch(1);
     card->addLayout(m_topRow);
 
     const QString white = QStringLiteral("QLabel { color: white; background: transparent; }");
-    lblCategory = new QLabel(containerView);
+    // At most two lines; a longer name ends in "…" and shows whole as tooltip.
+    auto *category = new ElidedLabel(containerView);
+    category->setMaximumLineCount(2);
+    lblCategory = category;
     lblCategory->setObjectName(QStringLiteral("lblCategory"));
     lblCategory->setStyleSheet(white);
-    lblCategory->setWordWrap(true);
     lblCategory->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont titleFont = lblCategory->font();
     titleFont.setPixelSize(17);
     titleFont.setWeight(QFont::DemiBold);
     lblCategory->setFont(titleFont);
-    // At most two whole lines: a longer name is cut between lines, not through one.
+    lblCategory->setMinimumHeight(2 * QFontMetrics(titleFont).lineSpacing());
     lblCategory->setMaximumHeight(2 * QFontMetrics(titleFont).lineSpacing());
     card->addWidget(lblCategory);
     card->addStretch(1);
@@ -77,8 +79,6 @@ void DashboardTileCell::setUpTile(const QString &iconName)
 
 void DashboardTileCell::showTexts(const QString &category, const QString &count)
 {
-    lblCategory->setText(category);
-    // Long names are cut at two lines on the tile.
-    lblCategory->setToolTip(category);
+    static_cast<ElidedLabel *>(lblCategory.data())->setText(category);
     lblCount->setText(count);
 }

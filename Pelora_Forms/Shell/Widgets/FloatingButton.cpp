@@ -4,10 +4,13 @@
 #include "Constants.h"
 #include "ImageAssets.h"
 #include "ViewAnimator.h"
+#include "ViewController.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPointer>
+
+#include <cmath>
 
 FloatingButton::FloatingButton(QWidget *parent) : QAbstractButton(parent)
 {
@@ -47,6 +50,21 @@ void FloatingButton::animateOnTap()
             if (self->buttonPressedAction)
                 self->buttonPressedAction();
         });
+}
+
+void FloatingButton::pinTo(ViewController *screen)
+{
+    if (!screen)
+        return;
+    using FB = Constants::FloatingButton;
+    setParent(screen);
+    const int trailing = static_cast<int>(std::lround(-FB::trailingOffset()));
+    const int bottom = static_cast<int>(std::lround(-FB::bottomOffset()));
+    screen->pinToContent(this, QMargins(0, 0, trailing, bottom),
+                         QSize(static_cast<int>(FB::width()), static_cast<int>(FB::height())),
+                         Qt::AlignRight | Qt::AlignBottom);
+    show();
+    raise();
 }
 
 void FloatingButton::removeFromSuperview()

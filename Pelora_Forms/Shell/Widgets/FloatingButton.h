@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class ViewController;
+
 // The round floating "+" of the list screens. A tap shrinks it briefly, then
 // runs buttonPressedAction: exactly once per tap, also when a later tap cuts
 // the animation short.
@@ -17,6 +19,10 @@ public:
     void applyLook();
     void animateOnTap();
     void removeFromSuperview();
+    // Adds the button to screen at its usual place: 70 x 70, 15 from the
+    // trailing edge and the bottom offset from the window's bottom (the
+    // bars' share taken off), kept there as the screen resizes.
+    void pinTo(ViewController *screen);
     double currentScale() const { return m_scale; }
 
 protected:

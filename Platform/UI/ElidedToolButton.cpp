@@ -1,0 +1,47 @@
+#include "ElidedToolButton.h"
+
+#include "TextElision.h"
+
+#include <QFontMetrics>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+#include <algorithm>
+
+ElidedToolButton::ElidedToolButton(QWidget *parent) : QToolButton(parent) {}
+
+QString ElidedToolButton::displayedText() const
+{
+    const QSize hint = sizeHint();
+    if (width() >= hint.width() || text().isEmpty() || toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return text();
+    // What the button needs besides its title (icon, padding) stays; the
+    // title gets the rest.
+    const int titleWidth = QFontMetrics(font()).horizontalAdvance(text());
+    const int room = width() - (hint.width() - titleWidth);
+    return TextElision::elided(text(), font(), std::max(0, room));
+}
+
+QSize ElidedToolButton::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    const int titleWidth = text().isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(text());
+    const int ellipsis = text().isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(QChar(0x2026));
+    return QSize(std::max(0, hint.width() - titleWidth + ellipsis), hint.height());
+}
+
+void ElidedToolButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text = displayedText();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    TextElision::showFullTextAsToolTip(this, text(), option.text != text(), m_autoToolTip);
+}
+
+void ElidedToolButton::resizeEvent(QResizeEvent *event)
+{
+    QToolButton::resizeEvent(event);
+    TextElision::showFullTextAsToolTip(this, text(), isElided(), m_autoToolTip);
+}
