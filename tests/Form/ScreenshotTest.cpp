@@ -14,6 +14,7 @@
 #include "PeloraStepperView.h"
 #include "TxtBlueButton.h"
 #include "TxtGreenButton.h"
+#include "UiAppearance.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -117,6 +121,14 @@ TEST(Screenshot, ContainersButtonsAndSwatches)
 
 TEST(Screenshot, TextToggleCounterAndMasterDetailRowsFilled)
 {
+    // The app's own look, as its window pins it; put back afterwards.
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    UiAppearance::install();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(QStyleFactory::create(style));
+        QApplication::setPalette(palette);
+    });
     const auto make = [](PeloraRowInputTypes kind, const QString &title, std::optional<QString> value,
                          std::optional<QStringList> options = std::nullopt,
                          std::optional<QString> placeholder = std::nullopt) {

@@ -1,4 +1,5 @@
 #include "InputTestSupport.h"
+#include "KeyboardOwnership.h"
 #include "PeloraDoneToolbar.h"
 #include "PeloraFormRowInputFactory.h"
 #include "PeloraFormRowInputModel.h"
@@ -9,6 +10,7 @@
 
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace InputTest;
 
@@ -245,4 +247,41 @@ TEST_F(TextFieldTest, AFieldFocusedWithItsWindowShowsTheDoneBarOnlyOnceThePerson
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(model->inputType()->checkedInValue(), "a");
+}
+
+TEST_F(TextFieldTest, OnAPresentedScreenTheDoneBarIsTheScreensOwnAndWorks)
+{
+    // A window with a screen presented over it, which owns the window's
+    // input: a bar outside it would never hear a click.
+    QWidget window;
+    window.resize(390, 844);
+    auto *covered = new QWidget(&window);
+    covered->setGeometry(window.rect());
+    auto *presented = new QWidget(&window);
+    presented->setGeometry(0, 100, 390, 744);
+    auto *column = new QVBoxLayout(presented);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto model = row(PeloraRowInputTypes::FormBuilderPwdTextField, "secret");
+    auto *form = new PeloraForm({model});
+    column->addWidget(form);
+    window.show();
+    window.activateWindow();
+    settleUi();
+    KeyboardOwnership::claim(presented);
+    settleUi();
+
+    auto *field = control<PeloraPasswordTextField>(*form, 0);
+    click(field);
+    ASSERT_TRUE(field->hasFocus());
+    PeloraDoneToolbar *bar = PeloraDoneToolbar::shownFor(field);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), presented);
+    EXPECT_EQ(bar->geometry().bottom(), presented->height() - 1);
+    EXPECT_EQ(PeloraDoneToolbar::find(&window), nullptr);
+
+    click(bar->doneButton());
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(PeloraDoneToolbar::shownFor(field), nullptr);
+    EXPECT_EQ(model->inputType()->checkedInValue(), "secret");
+    KeyboardOwnership::release(presented);
 }

@@ -1,6 +1,7 @@
 #include "PeloraDoneToolbar.h"
 
 #include "Color.h"
+#include "KeyboardOwnership.h"
 #include "PeloraKeyboardAvoidance.h"
 
 #include <QEvent>
@@ -8,7 +9,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-PeloraDoneToolbar::PeloraDoneToolbar(QWidget *window) : QWidget(window), m_doneButton(new QToolButton(this))
+PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host) : QWidget(host), m_doneButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("doneToolbar"));
     setAttribute(Qt::WA_NoMousePropagation);
@@ -31,25 +32,41 @@ PeloraDoneToolbar::PeloraDoneToolbar(QWidget *window) : QWidget(window), m_doneB
     m_doneButton->setPalette(tint);
     row->addWidget(m_doneButton);
     connect(m_doneButton, &QToolButton::clicked, this, &PeloraDoneToolbar::done);
-    window->installEventFilter(this);
+    host->installEventFilter(this);
     PeloraKeyboardAvoidance::observe(
         this, [this](const QRectF &) { place(); }, [this] { place(); });
     hide();
 }
 
-PeloraDoneToolbar *PeloraDoneToolbar::find(QWidget *window)
+PeloraDoneToolbar *PeloraDoneToolbar::find(QWidget *host)
 {
-    return window ? window->findChild<PeloraDoneToolbar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return host ? host->findChild<PeloraDoneToolbar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget *PeloraDoneToolbar::hostFor(QWidget *field)
+{
+    if (!field)
+        return nullptr;
+    QWidget *window = field->window();
+    // Input outside the owner is dropped: the bar must be inside it.
+    QWidget *owner = KeyboardOwnership::owner(window);
+    return owner && owner->isAncestorOf(field) ? owner : window;
+}
+
+PeloraDoneToolbar *PeloraDoneToolbar::shownFor(QWidget *field)
+{
+    PeloraDoneToolbar *bar = find(hostFor(field));
+    return bar && bar->field() == field ? bar : nullptr;
 }
 
 PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done)
 {
     if (!field || field->isWindow())
         return nullptr;
-    QWidget *window = field->window();
-    PeloraDoneToolbar *bar = find(window);
+    QWidget *host = hostFor(field);
+    PeloraDoneToolbar *bar = find(host);
     if (!bar)
-        bar = new PeloraDoneToolbar(window);
+        bar = new PeloraDoneToolbar(host);
     bar->m_field = field;
     bar->m_done = std::move(done);
     bar->place();
@@ -60,7 +77,13 @@ PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void
 
 void PeloraDoneToolbar::hideFor(QWidget *field)
 {
-    PeloraDoneToolbar *bar = field ? find(field->window()) : nullptr;
+    if (!field)
+        return;
+    // Where it was shown: the owner may have come or gone since.
+    QWidget *window = field->window();
+    PeloraDoneToolbar *bar = find(hostFor(field));
+    if (!bar || bar->m_field != field)
+        bar = find(window);
     if (!bar || bar->m_field != field)
         return;
     bar->hide();
@@ -78,12 +101,15 @@ void PeloraDoneToolbar::done()
 
 void PeloraDoneToolbar::place()
 {
-    QWidget *window = parentWidget();
-    int bottom = window->height();
+    QWidget *host = parentWidget();
+    int bottom = host->height();
+    // The keyboard rectangle is in window coordinates.
     const QRectF keyboard = PeloraKeyboardAvoidance::keyboardRectangle();
-    if (!keyboard.isEmpty())
-        bottom = std::min(bottom, static_cast<int>(keyboard.top()));
-    setGeometry(0, bottom - barHeight, window->width(), barHeight);
+    if (!keyboard.isEmpty()) {
+        const int top = static_cast<int>(keyboard.top()) - host->mapTo(host->window(), QPoint(0, 0)).y();
+        bottom = std::min(bottom, top);
+    }
+    setGeometry(0, bottom - barHeight, host->width(), barHeight);
 }
 
 bool PeloraDoneToolbar::eventFilter(QObject *watched, QEvent *event)

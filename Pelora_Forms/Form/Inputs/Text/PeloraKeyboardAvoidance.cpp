@@ -90,8 +90,8 @@ void PeloraKeyboardAvoidance::reveal(QWidget *view, const QRect &area)
     // What covers the bottom of the form: the Done bar, an on-screen keyboard.
     int visibleBottom = shown.bottom() + 1;
     QList<QRect> covers;
-    if (PeloraDoneToolbar *bar = PeloraDoneToolbar::find(window); bar && bar->isVisible())
-        covers.append(bar->geometry());
+    if (PeloraDoneToolbar *bar = PeloraDoneToolbar::shownFor(view))
+        covers.append(QRect(bar->mapTo(window, QPoint(0, 0)), bar->size()));
     covers.append(keyboardRectangle().toAlignedRect());
     for (const QRect &cover : covers) {
         if (!cover.isEmpty() && cover.intersects(shown))
