@@ -285,3 +285,18 @@ TEST_F(TextFieldTest, OnAPresentedScreenTheDoneBarIsTheScreensOwnAndWorks)
     EXPECT_EQ(model->inputType()->checkedInValue(), "secret");
     KeyboardOwnership::release(presented);
 }
+
+TEST_F(TextFieldTest, AFieldDeletedWhileEditedTakesItsDoneBarAway)
+{
+    auto form = showForm({row(PeloraRowInputTypes::SimpleTextField), row(PeloraRowInputTypes::SimpleTextField)});
+    auto *field = control<PeloraSimpleTextField>(*form, 1);
+    click(field);
+    PeloraDoneToolbar *bar = PeloraDoneToolbar::shownFor(field);
+    ASSERT_NE(bar, nullptr);
+    delete field;
+    settleUi();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->field(), nullptr);
+    // Done on a bar without field does nothing.
+    QTest::mouseClick(bar->doneButton(), Qt::LeftButton);
+}

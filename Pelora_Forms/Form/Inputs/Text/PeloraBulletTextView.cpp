@@ -1,7 +1,5 @@
 #include "PeloraBulletTextView.h"
 
-#include "PeloraScrollView.h"
-
 #include <QPointer>
 #include <QTimer>
 
@@ -9,12 +7,7 @@ PeloraBulletTextView::PeloraBulletTextView(std::shared_ptr<PeloraRowInputTemplat
     : PeloraMultilineTextView(std::move(inputTemplate), placeholderText(), true, parent)
 {
     setObjectName(QStringLiteral("peloraBulletTextView"));
-    const std::shared_ptr<PeloraRowInputTemplate> model = this->inputTemplate();
-    const std::optional<QString> value = model ? model->checkedInValue() : std::nullopt;
-    if (value)
-        showText(*value);
-    else
-        showPlaceholder();
+    showValueOrPlaceholder();
 }
 
 void PeloraBulletTextView::textViewDidBeginEditing()
@@ -29,12 +22,6 @@ void PeloraBulletTextView::textViewDidBeginEditing()
         if (self && self->toPlainText() == bullet())
             self->moveCursor(QTextCursor::End);
     });
-}
-
-void PeloraBulletTextView::textViewDidChange()
-{
-    if (!isShowingPlaceholder())
-        write(toPlainText());
 }
 
 void PeloraBulletTextView::textViewDidEndEditing()
@@ -52,19 +39,4 @@ bool PeloraBulletTextView::returnTyped()
     // In place of the selection, the caret right after it.
     insertPlainText(QStringLiteral("\n") + bullet());
     return true;
-}
-
-void PeloraBulletTextView::keyboardWillShow(const QRectF &keyboard)
-{
-    PeloraScrollView *scroll = scrollView();
-    if (!hasFocus() || !scroll)
-        return;
-    const QRectF inScroll = keyboard.translated(-QPointF(scroll->mapTo(scroll->window(), QPoint(0, 0))));
-    setBottomInsetOfScrollView(inScroll.height());
-}
-
-void PeloraBulletTextView::keyboardWillHide()
-{
-    if (PeloraScrollView *scroll = scrollView())
-        scroll->setContentInsets(QMargins());
 }

@@ -15,12 +15,8 @@ public:
     static QString placeholderText() { return QStringLiteral("Enter List Values"); }
     static QString bullet() { return QStringLiteral(" \u2022 "); }
 
-    void keyboardWillShow(const QRectF &keyboard) override;
-    void keyboardWillHide() override;
-
 protected:
     void textViewDidBeginEditing() override;
     void textViewDidEndEditing() override;
-    void textViewDidChange() override;
     bool returnTyped() override;
 };

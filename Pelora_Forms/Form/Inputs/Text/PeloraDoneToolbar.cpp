@@ -69,6 +69,8 @@ PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void
         bar = new PeloraDoneToolbar(host);
     bar->m_field = field;
     bar->m_done = std::move(done);
+    // A field deleted while edited takes its bar down with it.
+    connect(field, &QObject::destroyed, bar, &PeloraDoneToolbar::fieldDestroyed, Qt::UniqueConnection);
     bar->place();
     bar->show();
     bar->raise();
@@ -97,6 +99,15 @@ void PeloraDoneToolbar::done()
     const std::function<void()> end = m_done;
     if (end)
         end();
+}
+
+void PeloraDoneToolbar::fieldDestroyed(QObject *field)
+{
+    if (m_field && m_field != field)
+        return;
+    hide();
+    m_field = nullptr;
+    m_done = nullptr;
 }
 
 void PeloraDoneToolbar::place()

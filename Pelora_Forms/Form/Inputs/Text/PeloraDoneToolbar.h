@@ -44,6 +44,7 @@ private:
     explicit PeloraDoneToolbar(QWidget *host);
     void place();
     void done();
+    void fieldDestroyed(QObject *field);
 
     QToolButton *m_doneButton;
     QPointer<QWidget> m_field;

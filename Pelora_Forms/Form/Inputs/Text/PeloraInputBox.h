@@ -1,29 +1,22 @@
 #pragma once
 
+#include "PeloraHStackView.h"
+
 #include <QColor>
 #include <QMargins>
-#include <QRect>
 
-class QPainter;
-
-// The look the text inputs share: a white box with corner radius 5, a 0.25
-// light grey border and a soft shadow of opacity 0.4 offset (3, 3). A widget
-// cannot paint outside itself, so the box keeps shadowRoom at its right and
-// bottom edges for the shadow.
+// The look the text inputs share with the one-line row boxes: the same white,
+// bordered and shadowed box (PeloraHStackView::paintBox), black text and a
+// light grey placeholder.
 class PeloraInputBox {
 public:
     PeloraInputBox() = delete;
 
-    static constexpr int shadowRoom = 3;
-    static constexpr double cornerRadius = 5.0;
-    static constexpr double borderWidth = 0.25;
-
-    static QColor borderColor();      // light grey
-    static QColor placeholderColor(); // light grey: the placeholder of the multi-line inputs
-    static QColor textColor();        // black
-
-    // Paints the shadow, the white fill and the border into rect.
-    static void paint(QPainter &painter, const QRect &rect);
-    // The margins that keep content off the shadow.
-    static QMargins shadowMargins() { return QMargins(0, 0, shadowRoom, shadowRoom); }
+    static QColor placeholderColor() { return QColor(170, 170, 170); } // light grey
+    static QColor textColor() { return QColor(0, 0, 0); }
+    // Keeps content off the shadow at the right and bottom.
+    static QMargins shadowMargins()
+    {
+        return QMargins(0, 0, PeloraHStackView::shadowRoom, PeloraHStackView::shadowRoom);
+    }
 };

@@ -1,6 +1,5 @@
 #include "PeloraMultilineTextView.h"
 
-#include "PeloraDoneToolbar.h"
 #include "PeloraInputBox.h"
 #include "PeloraKeyboardAvoidance.h"
 #include "PeloraScrollView.h"
@@ -22,7 +21,9 @@ constexpr int smallestHeight = 44;
 
 PeloraMultilineTextView::PeloraMultilineTextView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate,
                                                  const QString &placeholder, bool hasDoneBar, QWidget *parent)
-    : QTextEdit(parent), m_inputTemplate(std::move(inputTemplate)), m_placeholder(placeholder), m_hasDoneBar(hasDoneBar)
+    : QTextEdit(parent), m_inputTemplate(std::move(inputTemplate)), m_placeholder(placeholder),
+      m_editing(
+          this, hasDoneBar, [this] { textViewDidBeginEditing(); }, [this] { textViewDidEndEditing(); })
 {
     QFont font;
     font.setPixelSize(17);
@@ -112,20 +113,52 @@ void PeloraMultilineTextView::write(const QString &text)
         m_inputTemplate->setCheckedInValue(text);
 }
 
+void PeloraMultilineTextView::showValueOrPlaceholder()
+{
+    const std::optional<QString> value = m_inputTemplate ? m_inputTemplate->checkedInValue() : std::nullopt;
+    if (value)
+        showText(*value);
+    else
+        showPlaceholder();
+}
+
+void PeloraMultilineTextView::textViewDidChange()
+{
+    // While the placeholder shows the person has not edited anything.
+    if (!isShowingPlaceholder())
+        write(toPlainText());
+}
+
+void PeloraMultilineTextView::textViewDidEndEditing()
+{
+    const QString text = toPlainText();
+    if (text.isEmpty())
+        showPlaceholder();
+    else
+        write(text);
+}
+
 void PeloraMultilineTextView::textViewDidBeginEditing()
 {
     if (isShowingPlaceholder())
         showText(QString());
 }
 
-void PeloraMultilineTextView::setBottomInsetOfScrollView(double inset)
+void PeloraMultilineTextView::keyboardWillShow(const QRectF &keyboard)
 {
     PeloraScrollView *scroll = scrollView();
-    if (!scroll)
+    if (!hasFocus() || !scroll)
         return;
+    // The keyboard's frame in the form's coordinates: only its height counts.
     QMargins insets = scroll->contentInsets();
-    insets.setBottom(qRound(inset));
+    insets.setBottom(qRound(keyboard.height()));
     scroll->setContentInsets(insets);
+}
+
+void PeloraMultilineTextView::keyboardWillHide()
+{
+    if (PeloraScrollView *scroll = scrollView())
+        scroll->setContentInsets(QMargins());
 }
 
 bool PeloraMultilineTextView::event(QEvent *event)
@@ -133,33 +166,16 @@ bool PeloraMultilineTextView::event(QEvent *event)
     // The view's own area (the viewport lies inside it): the box.
     if (event->type() == QEvent::Paint) {
         QPainter p(this);
-        PeloraInputBox::paint(p, rect());
+        PeloraHStackView::paintBox(p, rect());
         return true;
     }
     return QTextEdit::event(event);
 }
 
-void PeloraMultilineTextView::beginEditing()
-{
-    m_focusedUnasked = false;
-    if (m_editing)
-        return;
-    m_editing = true;
-    textViewDidBeginEditing();
-    if (m_hasDoneBar) {
-        QPointer<PeloraMultilineTextView> self = this;
-        PeloraDoneToolbar::showFor(this, [self] {
-            if (self)
-                self->doneButtonAction();
-        });
-    }
-    PeloraKeyboardAvoidance::reveal(this);
-}
-
 void PeloraMultilineTextView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_focusedUnasked && !event->text().isEmpty())
-        beginEditing();
+    if (!event->text().isEmpty())
+        m_editing.personActed();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && returnTyped()) {
         event->accept();
         return;
@@ -169,51 +185,32 @@ void PeloraMultilineTextView::keyPressEvent(QKeyEvent *event)
 
 void PeloraMultilineTextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_focusedUnasked)
-        beginEditing();
+    m_editing.personActed();
     QTextEdit::inputMethodEvent(event);
 }
 
 void PeloraMultilineTextView::mousePressEvent(QMouseEvent *event)
 {
-    if (m_focusedUnasked)
-        beginEditing();
+    m_editing.personActed();
     QTextEdit::mousePressEvent(event);
 }
 
 void PeloraMultilineTextView::insertFromMimeData(const QMimeData *source)
 {
-    if (m_focusedUnasked)
-        beginEditing();
+    m_editing.personActed();
     QTextEdit::insertFromMimeData(source);
 }
 
 void PeloraMultilineTextView::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
-    // A window that opens gives its first field the focus without the
-    // person asking for it: the placeholder stays, and the Done bar stays
-    // away, until they type or click. A window that comes back finds the
-    // view still editing.
-    if (event->reason() == Qt::ActiveWindowFocusReason && !m_editing)
-        m_focusedUnasked = true;
-    else
-        beginEditing();
+    m_editing.focusIn(event->reason());
 }
 
 void PeloraMultilineTextView::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
-    // Another window or a context menu takes the focus only for a while:
-    // editing goes on.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    m_focusedUnasked = false;
-    PeloraDoneToolbar::hideFor(this);
-    if (m_editing) {
-        m_editing = false;
-        textViewDidEndEditing();
-    }
+    m_editing.focusOut(event->reason());
 }
 
 void PeloraMultilineTextView::updateHeight()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PeloraEditingSession.h"
 #include "PeloraInputUI.h"
 
 #include <QColor>
@@ -15,8 +16,8 @@ class PeloraScrollView;
 // that whether the placeholder shows is known from the text colour. Only
 // the person's edits reach textViewDidChange, never the text the view sets
 // itself. Return is the subclass's to answer. Like the text fields, the view
-// keeps itself and its caret in sight on the desktop and answers an
-// on-screen keyboard as its subclass says.
+// keeps itself and its caret in sight on the desktop, and it answers an
+// on-screen keyboard (keyboardWillShow).
 class PeloraMultilineTextView : public QTextEdit, public PeloraInputUI {
     Q_OBJECT
 public:
@@ -31,13 +32,16 @@ public:
     bool isShowingPlaceholder() const { return m_shownTextColor == placeholderColor(); }
     static QColor placeholderColor();
 
-    // The "Done" bar's action (free text and bullets): ends editing.
+    // Ends editing, as the "Done" bar of the free text and bullet views does.
     void doneButtonAction();
 
     // An on-screen keyboard came up (its rectangle in window coordinates)
-    // or went.
-    virtual void keyboardWillShow(const QRectF &keyboard) = 0;
-    virtual void keyboardWillHide() = 0;
+    // or went. The free text and bullet views answer as here: the view being
+    // edited makes room for the keyboard under the form's content (the
+    // form's bottom inset becomes the keyboard's height), and every view
+    // takes that room back when the keyboard goes.
+    virtual void keyboardWillShow(const QRectF &keyboard);
+    virtual void keyboardWillHide();
 
 protected:
     PeloraMultilineTextView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, const QString &placeholder,
@@ -49,16 +53,19 @@ protected:
     void showPlaceholder();
     // Writes text as the row's value when there is a model.
     void write(const QString &text);
+    // Shows the stored value, an empty one too, in black; the placeholder
+    // when there is none.
+    void showValueOrPlaceholder();
 
     // The person started or stopped editing, or changed the text.
     virtual void textViewDidBeginEditing();
-    virtual void textViewDidEndEditing() = 0;
-    virtual void textViewDidChange() = 0;
+    // Leaving keeps a non-empty text as the value; an empty view shows its
+    // placeholder again and the value stays as the edits left it.
+    virtual void textViewDidEndEditing();
+    // Every edit is written as the row's value, emptied text too.
+    virtual void textViewDidChange();
     // Return or Enter was typed; true when the view took care of it.
     virtual bool returnTyped() = 0;
-
-    // For the subclasses' keyboard answers.
-    void setBottomInsetOfScrollView(double inset);
 
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -69,17 +76,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void beginEditing();
     void updateHeight();
     void revealCaret();
 
     std::shared_ptr<PeloraRowInputTemplate> m_inputTemplate;
     QString m_placeholder;
-    bool m_hasDoneBar;
     QColor m_shownTextColor;
     bool m_settingText = false;
-    bool m_editing = false;
-    // The view got the focus with its window, before the person did
-    // anything: editing begins with the first key, click or paste.
-    bool m_focusedUnasked = false;
+    PeloraEditingSession m_editing;
 };

@@ -21,22 +21,6 @@ PeloraOptionsTextView::PeloraOptionsTextView(std::shared_ptr<PeloraRowInputTempl
     }
 }
 
-void PeloraOptionsTextView::textViewDidChange()
-{
-    // Emptied too: a list emptied by the person has no options left.
-    if (!isShowingPlaceholder())
-        write(toPlainText());
-}
-
-void PeloraOptionsTextView::textViewDidEndEditing()
-{
-    const QString text = toPlainText();
-    if (text.isEmpty())
-        showPlaceholder();
-    else
-        write(text);
-}
-
 bool PeloraOptionsTextView::returnTyped()
 {
     // The return key is a "done" key here; the line break is not kept.

@@ -20,7 +20,5 @@ public:
     void keyboardWillHide() override {}
 
 protected:
-    void textViewDidEndEditing() override;
-    void textViewDidChange() override;
     bool returnTyped() override;
 };

@@ -1,6 +1,5 @@
 #include "PeloraTextField.h"
 
-#include "PeloraDoneToolbar.h"
 #include "PeloraInputBox.h"
 #include "PeloraKeyboardAvoidance.h"
 #include "PeloraScrollView.h"
@@ -12,7 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
-PeloraTextField::PeloraTextField(QWidget *parent) : QLineEdit(parent)
+PeloraTextField::PeloraTextField(QWidget *parent) : QLineEdit(parent), m_editing(this, true)
 {
     setObjectName(QStringLiteral("peloraTextField"));
     QFont font;
@@ -78,65 +77,39 @@ void PeloraTextField::paintEvent(QPaintEvent *event)
 {
     {
         QPainter p(this);
-        PeloraInputBox::paint(p, rect());
+        PeloraHStackView::paintBox(p, rect());
     }
     QLineEdit::paintEvent(event);
-}
-
-void PeloraTextField::beginEditing()
-{
-    m_focusedUnasked = false;
-    if (m_editing)
-        return;
-    m_editing = true;
-    QPointer<PeloraTextField> self = this;
-    PeloraDoneToolbar::showFor(this, [self] {
-        if (self)
-            self->doneButtonAction();
-    });
-    PeloraKeyboardAvoidance::reveal(this);
 }
 
 void PeloraTextField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    // A window that opens gives its first field the focus unasked; one that
-    // comes back finds the field still editing.
-    if (event->reason() == Qt::ActiveWindowFocusReason && !m_editing)
-        m_focusedUnasked = true;
-    else
-        beginEditing();
+    m_editing.focusIn(event->reason());
 }
 
 void PeloraTextField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    // Another window or a context menu takes the focus only for a while.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    m_editing = false;
-    m_focusedUnasked = false;
-    PeloraDoneToolbar::hideFor(this);
+    m_editing.focusOut(event->reason());
 }
 
 void PeloraTextField::keyPressEvent(QKeyEvent *event)
 {
-    if (m_focusedUnasked && !event->text().isEmpty())
-        beginEditing();
+    if (!event->text().isEmpty())
+        m_editing.personActed();
     QLineEdit::keyPressEvent(event);
 }
 
 void PeloraTextField::mousePressEvent(QMouseEvent *event)
 {
-    if (m_focusedUnasked)
-        beginEditing();
+    m_editing.personActed();
     QLineEdit::mousePressEvent(event);
 }
 
 void PeloraTextField::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_focusedUnasked)
-        beginEditing();
+    m_editing.personActed();
     QLineEdit::inputMethodEvent(event);
 }
 

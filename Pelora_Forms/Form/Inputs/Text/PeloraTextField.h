@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PeloraEditingSession.h"
+
 #include <QLineEdit>
 #include <QRectF>
 
@@ -7,7 +9,7 @@ class PeloraScrollView;
 
 // The one-line text input of form rows: system font 17, placeholder
 // "Enter value", a white bordered and shadowed box with a 10-point inset
-// before the text, and the "Done" bar while it has the focus. It keeps
+// before the text, and the "Done" bar while it is being edited. It keeps
 // itself in sight: on the desktop the form scrolls it into view when it gets
 // the focus; when an on-screen keyboard comes up, the field being edited
 // scrolls its form by the keyboard rule (PeloraKeyboardAvoidance).
@@ -21,7 +23,7 @@ public:
     // The scroll view that holds the field (the form), or null.
     PeloraScrollView *scrollView() const;
 
-    // The "Done" bar's action: ends editing (the field gives up the focus).
+    // Ends editing, as the "Done" bar does: the field gives up the focus.
     void doneButtonAction();
 
     // What the field does when an on-screen keyboard comes up (its
@@ -45,10 +47,5 @@ protected:
     void listenForChanges();
 
 private:
-    void beginEditing();
-
-    bool m_editing = false;
-    // The field got the focus with its window, before the person did
-    // anything: the Done bar waits for the first key or click.
-    bool m_focusedUnasked = false;
+    PeloraEditingSession m_editing;
 };
