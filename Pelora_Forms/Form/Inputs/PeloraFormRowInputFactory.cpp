@@ -9,6 +9,9 @@
 #include "PeloraOptionsTextView.h"
 #include "PeloraPasswordTextField.h"
 #include "PeloraPicker.h"
+#include "PeloraSelectImageView.h"
+#include "PeloraSelectVideoView.h"
+#include "PeloraSign.h"
 #include "PeloraSimpleTextField.h"
 #include "PeloraStepper.h"
 #include "PeloraSwitch.h"
@@ -90,12 +93,16 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::TimePicker:
         return std::make_unique<PeloraTimePicker>(inputTemplate);
 
+    case PeloraRowInputTypes::ImagePicker:
+        return std::make_unique<PeloraSelectImageView>(inputTemplate);
+    case PeloraRowInputTypes::VideoPicker:
+        return std::make_unique<PeloraSelectVideoView>(inputTemplate);
+    case PeloraRowInputTypes::Signature:
+        return std::make_unique<PeloraSign>(inputTemplate);
+
     // Controls still to come: until each lands here, its row shows its
     // header alone.
     case PeloraRowInputTypes::FormBuilderTextField:
-    case PeloraRowInputTypes::ImagePicker:
-    case PeloraRowInputTypes::VideoPicker:
-    case PeloraRowInputTypes::Signature:
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
