@@ -19,6 +19,7 @@
 #include "PeloraLabel.h"
 #include "PeloraPicker.h"
 #include "PeloraPickerView.h"
+#include "PeloraSimpleTextField.h"
 #include "RealmDBHandler.h"
 #include "TempRoot.h"
 #include "TemplateJSONParser.h"
@@ -168,6 +169,21 @@ inline PeloraPicker *picker(PeloraFormViewController *screen, int index)
 {
     PeloraFormRow *row = formRow(screen, index);
     return row ? dynamic_cast<PeloraPicker *>(row->rowInputView()->control()) : nullptr;
+}
+
+inline PeloraSimpleTextField *textField(PeloraFormViewController *screen, int index)
+{
+    PeloraFormRow *row = formRow(screen, index);
+    return row ? dynamic_cast<PeloraSimpleTextField *>(row->rowInputView()->control()) : nullptr;
+}
+
+// Clicks into the field and types.
+inline void type(PeloraSimpleTextField *field, const QString &text)
+{
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QTest::keyClicks(field, text);
+    settleUi();
 }
 
 // Opens the option row and clicks the option.

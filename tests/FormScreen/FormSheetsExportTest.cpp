@@ -48,6 +48,7 @@ protected:
     PeloraFormViewController *fillAndExport()
     {
         PeloraFormViewController *screen = open(kTemplate);
+        type(textField(screen, 0), "=1+1");
         pick(picker(screen, 1), "Night");
         pick(picker(screen, 2), "Rain");
         chooseSaveToSheets();
@@ -100,9 +101,10 @@ TEST_F(FormSheetsExportTest, SignedInTheFormIsStoredAndAppendedBehindTheBusyOver
               QStringList({"Form name", "Inspector", "Shift", "Weather", "Arrival"}));
     const FakeHttpRequest append = session->server.requests(Route::Append)[0];
     EXPECT_EQ(append.json().value("range").toString(), "'Site visit'");
-    // The form's name, then each row's value ("" when empty).
+    // The form's name, then each row's value ("" when empty); a typed
+    // value that looks like a formula goes as text.
     EXPECT_EQ(stringsOf(append.json().value("values").toArray().at(0)),
-              QStringList({*stored.formName, "", "Night", "Rain", ""}));
+              QStringList({*stored.formName, "'=1+1", "Night", "Rain", ""}));
 
     EXPECT_TRUE(alert->pressAction("OK"));
     settleUi();

@@ -59,6 +59,7 @@ TEST(FormsTabEndToEnd, AnImportedTemplatesFormIsFilledSavedReopenedAndExported)
         EXPECT_TRUE(screen->isVisible());
         EXPECT_TRUE(decorator->tabBarController()->tabBar()->isVisible());
         ASSERT_EQ(screen->form()->formRows().size(), 4);
+        type(textField(screen, 0), "Ada Lovelace");
         pick(picker(screen, 1), "Night");
         pick(picker(screen, 2), "Snow");
         saveScreenshot(&window, QStringLiteral("issue-18-form-screen.png"));
@@ -76,6 +77,7 @@ TEST(FormsTabEndToEnd, AnImportedTemplatesFormIsFilledSavedReopenedAndExported)
         screen = qobject_cast<PeloraFormViewController *>(navigation->topViewController());
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->form()->titleLabel()->text(), kTemplate);
+        EXPECT_EQ(textField(screen, 0)->text(), "Ada Lovelace");
         EXPECT_EQ(picker(screen, 1)->rowTitle()->text(), "Night");
         EXPECT_EQ(picker(screen, 2)->rowTitle()->text(), "Snow");
 
@@ -92,6 +94,8 @@ TEST(FormsTabEndToEnd, AnImportedTemplatesFormIsFilledSavedReopenedAndExported)
         EXPECT_EQ(pdfScreen->templateName(), kTemplate);
         ASSERT_TRUE(pdfScreen->pdfModel().has_value());
         EXPECT_EQ(pdfScreen->pdfModel()->size(), 4);
+        EXPECT_EQ(pdfScreen->pdfModel()->at(0).title, "Inspector");
+        EXPECT_EQ(pdfScreen->pdfModel()->at(0).body, "Ada Lovelace");
         EXPECT_EQ(pdfScreen->pdfModel()->at(1).title, "Shift");
         EXPECT_EQ(pdfScreen->pdfModel()->at(1).body, "Night");
         EXPECT_EQ(forms->coordinator()->childCoordinators().size(), 3u);

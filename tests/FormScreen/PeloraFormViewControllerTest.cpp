@@ -87,6 +87,7 @@ TEST_F(FormScreenTest, SaveStoresTheFilledFormAndLeavesOnTheNextTurn)
 {
     importFixtureTemplate();
     PeloraFormViewController *screen = open(kTemplate);
+    type(textField(screen, 0), "Ada Lovelace");
     pick(picker(screen, 1), "Night");
     pick(picker(screen, 2), "Rain");
 
@@ -100,7 +101,8 @@ TEST_F(FormScreenTest, SaveStoresTheFilledFormAndLeavesOnTheNextTurn)
     const auto values = storedValues(forms[0]);
     EXPECT_EQ(values.value("Shift"), "Night");
     EXPECT_EQ(values.value("Weather"), "Rain");
-    EXPECT_EQ(values.value("Inspector"), std::nullopt);
+    EXPECT_EQ(values.value("Inspector"), "Ada Lovelace");
+    EXPECT_EQ(values.value("Arrival"), std::nullopt);
     EXPECT_EQ(values.size(), 4);
 
     // Still there during this turn; gone on the next.
@@ -124,6 +126,7 @@ TEST_F(FormScreenTest, AReopenedFormShowsItsValuesAndKeepsItsIdWhenSavedAgain)
 {
     importFixtureTemplate();
     PeloraFormViewController *first = open(kTemplate);
+    type(textField(first, 0), "Ada");
     pick(picker(first, 1), "Night");
     pick(picker(first, 2), "Snow");
     pressFormButton(first->form()->auxilarySubmitButton());
@@ -138,11 +141,14 @@ TEST_F(FormScreenTest, AReopenedFormShowsItsValuesAndKeepsItsIdWhenSavedAgain)
     ASSERT_NE(reopened->form(), nullptr);
     EXPECT_EQ(reopened->form()->titleLabel()->text(), kTemplate);
     EXPECT_EQ(modelTitles(reopened), QStringList({"Inspector", "Shift", "Weather", "Arrival"}));
+    ASSERT_NE(textField(reopened, 0), nullptr);
+    EXPECT_EQ(textField(reopened, 0)->text(), "Ada");
     ASSERT_NE(picker(reopened, 1), nullptr);
     EXPECT_EQ(picker(reopened, 1)->rowTitle()->text(), "Night");
     EXPECT_EQ(picker(reopened, 2)->rowTitle()->text(), "Snow");
 
     pick(picker(reopened, 1), "Day");
+    type(textField(reopened, 0), " King");
     pressFormButton(reopened->form()->auxilarySubmitButton());
     MainScheduler::advance(0);
     settleUi();
@@ -152,6 +158,7 @@ TEST_F(FormScreenTest, AReopenedFormShowsItsValuesAndKeepsItsIdWhenSavedAgain)
     EXPECT_EQ(forms[0].formName, formName);
     EXPECT_EQ(storedValues(forms[0]).value("Shift"), "Day");
     EXPECT_EQ(storedValues(forms[0]).value("Weather"), "Snow");
+    EXPECT_EQ(storedValues(forms[0]).value("Inspector"), "Ada King");
     EXPECT_EQ(stack().size(), 1);
 }
 
@@ -161,6 +168,7 @@ TEST_F(FormScreenTest, ExportPDFStoresTheFormAndHandsItsNameAndRowsOn)
     PeloraFormViewController *screen = open(kTemplate);
     pick(picker(screen, 2), "Sunny");
     pick(picker(screen, 1), "Day");
+    type(textField(screen, 0), "Grace");
 
     pressFormButton(screen->form()->submitButton());
     ASSERT_EQ(storedForms().size(), 1);
@@ -172,7 +180,8 @@ TEST_F(FormScreenTest, ExportPDFStoresTheFormAndHandsItsNameAndRowsOn)
     EXPECT_EQ(call.formName, stored.formName);
     EXPECT_EQ(call.templateName, kTemplate);
     // The filled rows, in form order; rows without a value are left out.
-    EXPECT_EQ(pdfRows(call.models), (QList<std::pair<QString, QString>>{{"Shift", "Day"}, {"Weather", "Sunny"}}));
+    EXPECT_EQ(pdfRows(call.models),
+              (QList<std::pair<QString, QString>>{{"Inspector", "Grace"}, {"Shift", "Day"}, {"Weather", "Sunny"}}));
     EXPECT_EQ(navigation->topViewController(), screen); // the tab decides what comes next
 
     // Saving after the export updates the same stored form.
