@@ -1,5 +1,7 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraBuilderText.h"
+
 namespace {
 
 PeloraFormRowInputFactory::Maker &standIn()
@@ -38,6 +40,9 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::PasswordTextField:
         return nullptr; // no control: password entry uses FormBuilderPwdTextField
 
+    case PeloraRowInputTypes::FormBuilderTextField:
+        return std::make_unique<PeloraBuilderText>(inputTemplate);
+
     case PeloraRowInputTypes::Picker:
     case PeloraRowInputTypes::MultiPicker:
         // Only with options (an empty list counts); the picker is given the
@@ -51,7 +56,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::Switch:
     case PeloraRowInputTypes::Stepper:
     case PeloraRowInputTypes::SimpleTextField:
-    case PeloraRowInputTypes::FormBuilderTextField:
     case PeloraRowInputTypes::FormBuilderPwdTextField:
     case PeloraRowInputTypes::FormBuilderOptionsTextView:
     case PeloraRowInputTypes::NumericTextField:
