@@ -11,7 +11,11 @@ PeloraBuilderText::PeloraBuilderText(std::shared_ptr<PeloraRowInputTemplate> inp
     setMinimumHeight(44);
     // Connected after the stored value is shown: showing it is no edit.
     connect(this, &QLineEdit::textChanged, this, &PeloraBuilderText::textFieldDidChangeSelection);
-    connect(this, &QLineEdit::cursorPositionChanged, this, &PeloraBuilderText::textFieldDidChangeSelection);
+    // Losing the focus reports a caret "move" from -1: nobody moved it.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int from, int to) {
+        if (from >= 0 && from != to)
+            textFieldDidChangeSelection();
+    });
     connect(this, &QLineEdit::selectionChanged, this, &PeloraBuilderText::textFieldDidChangeSelection);
 }
 

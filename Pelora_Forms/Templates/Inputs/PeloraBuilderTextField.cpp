@@ -119,8 +119,13 @@ void PeloraBuilderTextField::paintEvent(QPaintEvent *event)
 void PeloraBuilderTextField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (PeloraScrollView *scroll = enclosingScrollView())
-        scroll->ensureWidgetVisible(this, 0, 10);
+    // The whole field, 10 points clear of the edges (ensureWidgetVisible
+    // would settle for the caret).
+    PeloraScrollView *scroll = enclosingScrollView();
+    if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(this)) {
+        const QPoint centre = mapTo(scroll->widget(), rect().center());
+        scroll->ensureVisible(centre.x(), centre.y(), width() / 2, height() / 2 + 10);
+    }
 }
 
 void PeloraBuilderTextField::focusOutEvent(QFocusEvent *event)
