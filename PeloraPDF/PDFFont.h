@@ -26,4 +26,7 @@ private:
     Case value;
 };
 
-inline size_t qHash(PDFFont font, size_t seed = 0) { return qHash(font.rawValue(), seed); }
+inline size_t qHash(PDFFont font, size_t seed = 0)
+{
+    return qHash(font.rawValue(), seed);
+}

@@ -9,9 +9,8 @@ TEST(PDFFontTest, SettingTextsMapExactlyAndEverythingElseIsLarge)
         const char *name;
         PDFFont::Case expected;
     } cases[] = {
-        {"Large", PDFFont::large}, {"Medium", PDFFont::medium}, {"Small", PDFFont::small},
-        {"medium", PDFFont::large}, {"SMALL", PDFFont::large},  {"", PDFFont::large},
-        {"Medium ", PDFFont::large},
+        {"Large", PDFFont::large}, {"Medium", PDFFont::medium}, {"Small", PDFFont::small},   {"medium", PDFFont::large},
+        {"SMALL", PDFFont::large}, {"", PDFFont::large},        {"Medium ", PDFFont::large},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PDFFont(QString::fromUtf8(c.name)).kind(), c.expected) << c.name;

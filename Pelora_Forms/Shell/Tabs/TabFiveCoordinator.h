@@ -1,11 +1,9 @@
 #pragma once
 
-#include "PlaceholderTabCoordinator.h"
-#include "Tab1ViewController1.h"
-#include "Tab1ViewController2.h"
+#include "MainCoordinateClient.h"
 
-// The coordinator of the help-video tab.
-class TabFiveCoordinator : public PlaceholderTabCoordinator<Tab1ViewController1, Tab1ViewController2> {
+// The coordinator of the help-video tab: the help videos are its root.
+class TabFiveCoordinator : public MainCoordinateClient {
 public:
     void start() override;
 };

@@ -1,0 +1,250 @@
+#include "PDFDocumentFile.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// Streams what QPDFWriter produces into the save file in large blocks (the
+// writer hands over many tiny pieces): no copy of the whole document in
+// memory. The first failed write stops the writer; after it nothing more is
+// written and nothing throws again (finish may run while unwinding).
+class SaveFilePipeline : public Pipeline {
+public:
+    explicit SaveFilePipeline(QSaveFile &file) : Pipeline("save file", nullptr), m_file(file)
+    {
+        m_buffer.reserve(blockSize);
+    }
+    void write(unsigned char const *data, size_t length) override
+    {
+        if (m_cause)
+            throw std::runtime_error("write failed");
+        if (size_t(m_buffer.size()) + length > blockSize && !flushBlock())
+            throw std::runtime_error("write failed");
+        if (length >= blockSize) {
+            if (!writeOut(reinterpret_cast<const char *>(data), length))
+                throw std::runtime_error("write failed");
+        } else {
+            m_buffer.append(reinterpret_cast<const char *>(data), qsizetype(length));
+        }
+    }
+    void finish() override { flushBlock(); }
+    // errno of the failed write; 0 while all went well.
+    int cause() const { return m_cause; }
+
+private:
+    static constexpr size_t blockSize = 256 * 1024;
+
+    bool flushBlock()
+    {
+        if (m_cause)
+            return false;
+        if (m_buffer.isEmpty())
+            return true;
+        const bool ok = writeOut(m_buffer.constData(), size_t(m_buffer.size()));
+        m_buffer.clear();
+        return ok;
+    }
+    bool writeOut(const char *data, size_t length)
+    {
+        if (m_file.write(data, qint64(length)) == qint64(length))
+            return true;
+        m_cause = errno ? errno : EIO;
+        return false;
+    }
+
+    QSaveFile &m_file;
+    QByteArray m_buffer;
+    int m_cause = 0;
+};
+
+QString writeError(const QString &path, int cause, const QString &fallback)
+{
+    // QSaveFile often knows no more than "Unknown error"; errno does.
+    return QStringLiteral("%1 could not be written: %2")
+        .arg(path, cause ? QString::fromLocal8Bit(std::strerror(cause)) : fallback);
+}
+
+} // namespace
+
+PDFDocumentFile::PDFDocumentFile() : m_pdf(std::make_unique<QPDF>())
+{
+    m_pdf->setSuppressWarnings(true);
+}
+
+PDFDocumentFile::~PDFDocumentFile()
+{
+    // The document goes before the bytes it reads from.
+    m_pdf.reset();
+}
+
+std::shared_ptr<PDFDocumentFile> PDFDocumentFile::open(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        *error = QStringLiteral("There is no PDF at %1.").arg(path);
+        return nullptr;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The PDF %1 could not be read: %2").arg(path, file.errorString());
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("The PDF %1 could not be read: %2").arg(path, file.errorString());
+        return nullptr;
+    }
+    return fromBytes(bytes, path, error);
+}
+
+std::shared_ptr<PDFDocumentFile> PDFDocumentFile::fromBytes(const QByteArray &bytes, const QString &description,
+                                                            QString *error)
+{
+    std::shared_ptr<PDFDocumentFile> doc(new PDFDocumentFile);
+    doc->m_bytes = bytes;
+    try {
+        doc->m_pdf->processMemoryFile(description.toStdString().c_str(), doc->m_bytes.constData(),
+                                      size_t(doc->m_bytes.size()));
+        // Reading the page tree here turns a damaged file into an error now
+        // rather than in the middle of a change.
+        QPDFPageDocumentHelper(*doc->m_pdf).getAllPages();
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("%1 is not a PDF that can be opened: %2").arg(description, QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+    return doc;
+}
+
+std::shared_ptr<PDFDocumentFile> PDFDocumentFile::empty()
+{
+    std::shared_ptr<PDFDocumentFile> doc(new PDFDocumentFile);
+    doc->m_pdf->emptyPDF();
+    return doc;
+}
+
+std::vector<QPDFPageObjectHelper> PDFDocumentFile::pages()
+{
+    return QPDFPageDocumentHelper(*m_pdf).getAllPages();
+}
+
+void PDFDocumentFile::keepAlive(const std::shared_ptr<PDFDocumentFile> &source)
+{
+    m_sources.push_back(source);
+}
+
+bool PDFDocumentFile::hasInfo()
+{
+    return m_pdf->getTrailer().getKey("/Info").isDictionary();
+}
+
+std::optional<QString> PDFDocumentFile::infoText(const char *key)
+{
+    QPDFObjectHandle info = m_pdf->getTrailer().getKey("/Info");
+    if (!info.isDictionary())
+        return std::nullopt;
+    QPDFObjectHandle value = info.getKey(key);
+    if (!value.isString())
+        return std::nullopt;
+    return QString::fromStdString(value.getUTF8Value());
+}
+
+bool PDFDocumentFile::setInfoText(const char *key, const QString &value, bool create)
+{
+    QPDFObjectHandle trailer = m_pdf->getTrailer();
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (!info.isDictionary()) {
+        if (!create)
+            return false;
+        info = m_pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
+        trailer.replaceKey("/Info", info);
+    }
+    info.replaceKey(key, QPDFObjectHandle::newUnicodeString(value.toStdString()));
+    return true;
+}
+
+QByteArray PDFDocumentFile::toBytes(QString *error)
+{
+    try {
+        QPDFWriter writer(*m_pdf);
+        writer.setOutputMemory();
+        writer.write();
+        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("The PDF could not be made: %1").arg(QString::fromUtf8(e.what()));
+        return QByteArray();
+    }
+}
+
+bool PDFDocumentFile::writeTo(const QString &path, QString *error)
+{
+    // QSaveFile writes a temporary file beside the target and renames it over
+    // the target only when everything was written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = writeError(path, 0, file.errorString());
+        return false;
+    }
+    SaveFilePipeline pipeline(file);
+    QString failure;
+    try {
+        QPDFWriter writer(*m_pdf);
+        writer.setOutputPipeline(&pipeline);
+        writer.write();
+        pipeline.finish();
+    } catch (const std::exception &e) {
+        failure = QStringLiteral("The PDF could not be made: %1").arg(QString::fromUtf8(e.what()));
+    }
+    if (pipeline.cause())
+        failure = writeError(path, pipeline.cause(), QString());
+    if (!failure.isEmpty()) {
+        *error = failure;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.flush()) {
+        *error = writeError(path, errno, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = writeError(path, 0, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool PDFDocumentFile::writeBytes(const QByteArray &bytes, const QString &path, QString *error)
+{
+    if (bytes.isEmpty()) {
+        *error = QStringLiteral("There was nothing to write to %1.").arg(path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = writeError(path, 0, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = writeError(path, errno, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = writeError(path, 0, file.errorString());
+        return false;
+    }
+    return true;
+}

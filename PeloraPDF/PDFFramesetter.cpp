@@ -1,0 +1,123 @@
+#include "PDFFramesetter.h"
+
+#include <QPainter>
+#include <QTextCharFormat>
+#include <QTextLayout>
+#include <QTextLine>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal fitTolerance = 1e-6;
+
+} // namespace
+
+PDFFramesetter::PDFFramesetter(const PDFAttributedText &text) : m_attributed(text), m_text(text.string())
+{
+    qsizetype position = 0;
+    for (const PDFAttributedText::Run &run : text.runs()) {
+        m_runStarts.append(position);
+        position += run.text.size();
+    }
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype lineBreak = m_text.indexOf(QLatin1Char('\n'), start);
+        if (lineBreak < 0) {
+            // Text after the last line break; nothing when the text ends with one.
+            if (start < m_text.size())
+                m_paragraphs.append(Paragraph{start, m_text.size(), false});
+            break;
+        }
+        m_paragraphs.append(Paragraph{start, lineBreak, true});
+        start = lineBreak + 1;
+    }
+}
+
+PDFTextStyle PDFFramesetter::styleAt(qsizetype position) const
+{
+    const auto &runs = m_attributed.runs();
+    if (runs.isEmpty())
+        return PDFTextStyle();
+    const auto it = std::upper_bound(m_runStarts.begin(), m_runStarts.end(), position);
+    const qsizetype index = std::max<qsizetype>(0, (it - m_runStarts.begin()) - 1);
+    return runs.at(index).style;
+}
+
+std::unique_ptr<QTextLayout> PDFFramesetter::layoutPiece(qsizetype from, qsizetype end, qreal width) const
+{
+    const QString piece = m_text.mid(from, end - from);
+    // An empty paragraph is as tall as its line break's font.
+    const PDFTextStyle first = styleAt(piece.isEmpty() ? end : from);
+    auto layout = std::make_unique<QTextLayout>(piece, first.font);
+    QTextOption option(first.alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    for (qsizetype i = 0; i < m_runStarts.size(); ++i) {
+        const qsizetype runStart = m_runStarts.at(i);
+        const qsizetype runEnd = runStart + m_attributed.runs().at(i).text.size();
+        const qsizetype a = std::max(runStart, from);
+        const qsizetype b = std::min(runEnd, end);
+        if (a >= b)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = int(a - from);
+        range.length = int(b - a);
+        range.format.setFont(m_attributed.runs().at(i).style.font);
+        formats.append(range);
+    }
+    layout->setFormats(formats);
+    layout->beginLayout();
+    qreal y = 0;
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+PDFTextRange PDFFramesetter::frame(qsizetype start, const QRectF &frameRect, QPainter *painter) const
+{
+    start = std::clamp<qsizetype>(start, 0, m_text.size());
+    qreal y = 0;
+    qsizetype shownEnd = start;
+    for (const Paragraph &paragraph : m_paragraphs) {
+        if (paragraph.end + (paragraph.endsWithBreak ? 1 : 0) <= start)
+            continue;
+        const qsizetype from = std::max(start, paragraph.start);
+        const std::unique_ptr<QTextLayout> layout = layoutPiece(from, paragraph.end, frameRect.width());
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (y + line.height() > frameRect.height() + fitTolerance)
+                return PDFTextRange{start, shownEnd - start};
+            if (painter)
+                line.draw(painter, QPointF(frameRect.x(), frameRect.y() + y - line.y()));
+            y += line.height();
+            shownEnd = from + line.textStart() + line.textLength();
+        }
+        if (paragraph.endsWithBreak)
+            shownEnd = paragraph.end + 1;
+    }
+    return PDFTextRange{start, shownEnd - start};
+}
+
+qreal PDFFramesetter::suggestedHeight(qreal width) const
+{
+    qreal height = 0;
+    for (const Paragraph &paragraph : m_paragraphs) {
+        const std::unique_ptr<QTextLayout> layout = layoutPiece(paragraph.start, paragraph.end, width);
+        const int n = layout->lineCount();
+        if (n > 0)
+            height += layout->lineAt(n - 1).y() + layout->lineAt(n - 1).height();
+    }
+    return height;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "PDFAttributedText.h"
+#include "PDFTextRange.h"
+
+#include <QList>
+#include <QRectF>
+
+#include <memory>
+
+class QPainter;
+class QTextLayout;
+
+// Sets styled text into frames: the lines that fit in a rectangle, from a
+// given position on, the way a page of flowing text is filled. Each paragraph
+// takes the alignment and font of its first character; an empty paragraph is
+// one line of its line break's font.
+class PDFFramesetter {
+public:
+    explicit PDFFramesetter(const PDFAttributedText &text);
+
+    // Lays out whole lines from start while they fit in frame (top left
+    // origin) and draws them when a painter is given. Returns the range shown.
+    PDFTextRange frame(qsizetype start, const QRectF &frame, QPainter *painter) const;
+    // The height of all the text laid out at width.
+    qreal suggestedHeight(qreal width) const;
+    qsizetype length() const { return m_text.size(); }
+
+private:
+    struct Paragraph {
+        qsizetype start;
+        qsizetype end; // the line break's position, or the text's end
+        bool endsWithBreak;
+    };
+
+    PDFTextStyle styleAt(qsizetype position) const;
+    // The characters [from, end) of one paragraph, laid out at width from y 0.
+    std::unique_ptr<QTextLayout> layoutPiece(qsizetype from, qsizetype end, qreal width) const;
+
+    PDFAttributedText m_attributed;
+    QString m_text;
+    QList<Paragraph> m_paragraphs;
+    QList<qsizetype> m_runStarts;
+};

@@ -1,0 +1,58 @@
+#include "MediaVideoPlayer.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+
+namespace Vistrel {
+
+MediaVideoPlayer::MediaVideoPlayer(const QUrl &url) : m_player(std::make_unique<QMediaPlayer>())
+{
+    // Without an output device an audio sink would fail the whole pipeline.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        m_audio = std::make_unique<QAudioOutput>();
+        m_player->setAudioOutput(m_audio.get());
+    }
+    m_player->setSource(url);
+}
+
+MediaVideoPlayer::~MediaVideoPlayer()
+{
+    // No stop() first: on a paused pipeline it waits up to a second, and
+    // the player's own teardown ends playback anyway.
+    m_player->setVideoSink(nullptr);
+    m_player->setAudioOutput(nullptr);
+}
+
+QUrl MediaVideoPlayer::source() const
+{
+    return m_player->source();
+}
+
+void MediaVideoPlayer::setVideoSink(QVideoSink *sink)
+{
+    m_player->setVideoSink(sink);
+}
+
+void MediaVideoPlayer::play()
+{
+    m_player->play();
+}
+
+void MediaVideoPlayer::pause()
+{
+    m_player->pause();
+}
+
+void MediaVideoPlayer::seek(qint64 position)
+{
+    m_player->setPosition(position);
+}
+
+bool MediaVideoPlayer::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+} // namespace Vistrel

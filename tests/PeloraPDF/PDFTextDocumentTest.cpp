@@ -1,0 +1,235 @@
+// The rows as flowing text: info, styles, carried-over answers and page numbers.
+#include "PDFCreator.h"
+#include "PDFTestSupport.h"
+#include "PDFTools.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+namespace {
+
+using PDFTools::Word;
+
+class PDFTextDocumentTest : public PDFTestBase {
+protected:
+    std::unique_ptr<PDFCreator> make(const QList<PDFModel> &list, PDFFont font = PDFFont())
+    {
+        return std::make_unique<PDFCreator>(list, QStringLiteral("Form"), QStringLiteral("Site"), font, std::nullopt,
+                                            std::nullopt, std::nullopt, std::nullopt);
+    }
+    QString write(const QByteArray &bytes)
+    {
+        const QString path = tempPath() + QStringLiteral("/text.pdf");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
+        return path;
+    }
+    static const Word *find(const QList<Word> &words, const QString &text, int page = 0)
+    {
+        for (const Word &w : words)
+            if (w.text == text && (page == 0 || w.page == page))
+                return &w;
+        return nullptr;
+    }
+    static qreal pageNumberTop() { return 792 - QFontMetricsF(PDFCreator::pageNumberStyle().font).height() * 0.5 - 15; }
+    static QStringList numbered(const QString &prefix, int count)
+    {
+        QStringList list;
+        for (int i = 1; i <= count; ++i)
+            list.append(QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')));
+        return list;
+    }
+};
+
+TEST_F(PDFTextDocumentTest, AFreshDocumentHasItsInfoHeadingLabelsAndPageOne)
+{
+    auto creator = make({PDFModel("Name", "Ann"), PDFModel("City", "Oslo")});
+    creator->setCurrentPage(0);
+    const QString path = write(creator->prepareData());
+    EXPECT_EQ(creator->currentPage(), 1);
+    const auto info = PDFTools::info(path);
+    EXPECT_EQ(info.value("Pages"), "1");
+    EXPECT_EQ(info.value("Creator"), "Pelora Forms");
+    EXPECT_EQ(info.value("Author"), "Pelora Forms");
+    EXPECT_EQ(info.value("Title"), "Pelora Forms PDF");
+    EXPECT_EQ(info.value("Page size"), "612 x 792 pts (letter)");
+
+    const QList<Word> words = PDFTools::words(path);
+    const Word *heading = find(words, "Site");
+    const Word *name = find(words, "Name");
+    const Word *ann = find(words, "Ann");
+    const Word *city = find(words, "City");
+    const Word *page = find(words, "Page");
+    const Word *one = find(words, "1");
+    ASSERT_TRUE(heading && name && ann && city && page && one);
+    EXPECT_NEAR(heading->box.center().x(), 306, 2);
+    EXPECT_NEAR(heading->box.top(), 125, 3); // page 1's frame starts 125 below the top
+    EXPECT_NEAR(name->box.left(), 10, 1.5);
+    EXPECT_GT(ann->box.top(), name->box.bottom() - 1);
+    EXPECT_GT(city->box.top(), ann->box.bottom() + 15); // two line breaks after an answer
+    EXPECT_NEAR((page->box.left() + one->box.right()) * 0.5, 306, 2);
+    EXPECT_NEAR(page->box.top(), pageNumberTop(), 3);
+}
+
+TEST_F(PDFTextDocumentTest, PagesCountOnFromTheTablePages)
+{
+    auto creator = make({PDFModel("Name", "Ann")});
+    ASSERT_EQ(creator->currentPage(), 1);
+    const QString path = write(creator->prepareData());
+    EXPECT_EQ(creator->currentPage(), 2);
+    const QList<Word> words = PDFTools::words(path);
+    ASSERT_TRUE(find(words, "2"));
+    EXPECT_FALSE(find(words, "1"));
+    const Word *heading = find(words, "Site");
+    ASSERT_TRUE(heading);
+    EXPECT_NEAR(heading->box.top(), 60, 3);
+}
+
+TEST_F(PDFTextDocumentTest, ALongAnswerContinuesOnTheNextPagesWithoutItsLabel)
+{
+    const QStringList story = numbered(QStringLiteral("W"), 700);
+    auto creator = make({PDFModel("Intro", "Short"), PDFModel("Story", story.join(' ')), PDFModel("End", "Last")});
+    creator->setCurrentPage(0);
+    const QString path = write(creator->prepareData());
+    const int pages = PDFTools::pageCount(path);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(creator->currentPage(), pages);
+
+    const QList<Word> words = PDFTools::words(path);
+    // Answers are cut between characters, so a word may end on the next page:
+    // the characters, in order, are what must all be there.
+    QString seen;
+    int labels = 0;
+    for (const Word &w : words) {
+        const bool number = w.text == "Page" || w.text == QString::number(w.page);
+        if (w.text == "Story")
+            ++labels;
+        else if (!number && w.text != "Site" && w.text != "Intro" && w.text != "Short" && w.text != "End" &&
+                 w.text != "Last")
+            seen += w.text;
+        if (!number) {
+            EXPECT_LT(w.box.bottom(), pageNumberTop() + 1) << w.text.toStdString() << " on page " << w.page;
+            EXPECT_GE(w.box.top(), 0) << w.text.toStdString();
+        }
+    }
+    EXPECT_EQ(seen, story.join(QString())); // nothing dropped, nothing repeated
+    EXPECT_EQ(labels, 1);
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PDFTools::pageText(words, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(page))) << page;
+        // Continued pages start with the answer, not with its label.
+        if (page > 1) {
+            EXPECT_FALSE(text.startsWith("Story")) << page;
+        }
+    }
+    EXPECT_TRUE(find(words, "Last"));
+}
+
+TEST_F(PDFTextDocumentTest, TextTheRoomCountDoesNotForeseeGoesOnTheNextPage)
+{
+    // Labels and blank lines are not counted against the room, so a page
+    // of short rows holds more than its frame: the rest is carried over.
+    auto creator = make(rows(40));
+    creator->setCurrentPage(0);
+    const QString path = write(creator->prepareData());
+    const QList<Word> words = PDFTools::words(path);
+    // An answer that does not fit is cut between characters ("A" | "nswer 11"):
+    // compare the characters in reading order.
+    QString seen, expected;
+    for (int i = 0; i < 40; ++i)
+        expected += QStringLiteral("Field%1Answer%1").arg(i);
+    for (const Word &w : words) {
+        const bool pageNumber = w.text == "Page" || (w.text == QString::number(w.page) && w.box.top() > 700);
+        if (pageNumber || w.text == "Site")
+            continue;
+        seen += w.text;
+        EXPECT_LT(w.box.bottom(), pageNumberTop() + 1) << w.text.toStdString() << " on page " << w.page;
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(creator->currentPage(), PDFTools::pageCount(path));
+}
+
+TEST_F(PDFTextDocumentTest, SmallTextIsDrawnSmallButMeasuredAtEighteen)
+{
+    const QStringList answer = numbered(QStringLiteral("S"), 260);
+    const struct {
+        PDFFont font;
+        qreal labelHeight;
+    } cases[] = {{PDFFont(PDFFont::small), 12 * 1.164}, {PDFFont(PDFFont::large), 18 * 1.164}};
+    for (const auto &c : cases) {
+        auto creator = make({PDFModel("Label", answer.join(' '))}, c.font);
+        creator->setCurrentPage(0);
+        const QString path = write(creator->prepareData());
+        const QList<Word> words = PDFTools::words(path);
+        const Word *label = find(words, "Label");
+        ASSERT_TRUE(label);
+        EXPECT_NEAR(label->box.height(), c.labelHeight, 1.5) << c.font.rawValue();
+        if (c.font == PDFFont(PDFFont::small)) {
+            // Measured at 18 the answer overflows page 1, though drawn at 12 it
+            // would have fitted: page 1 ends far above its foot.
+            EXPECT_EQ(PDFTools::pageCount(path), 2);
+            qreal lowest = 0;
+            for (const Word &w : words)
+                if (w.page == 1 && w.text.startsWith('S') && w.text.size() == 4)
+                    lowest = std::max(lowest, w.box.bottom());
+            EXPECT_LT(lowest, 500);
+        }
+    }
+}
+
+TEST_F(PDFTextDocumentTest, PlayaroundSplitsByMeasuredHeight)
+{
+    auto creator = make({});
+    int remaining = 500;
+    auto [emptyPart, emptyRest] = creator->playaround(QString(), remaining);
+    EXPECT_TRUE(emptyPart.isEmpty());
+    EXPECT_TRUE(emptyRest.isEmpty());
+    EXPECT_EQ(remaining, 480);
+
+    remaining = 40; // no room: everything is carried over
+    auto [nothing, all] = creator->playaround(QStringLiteral("Some answer"), remaining);
+    EXPECT_TRUE(nothing.isEmpty());
+    EXPECT_EQ(all, QStringLiteral("Some answer"));
+    EXPECT_EQ(remaining, 20);
+
+    const QString text = QStringLiteral("word ").repeated(600) + QStringLiteral("e\u0301\U0001D400");
+    remaining = 300;
+    auto [part, rest] = creator->playaround(text, remaining);
+    EXPECT_FALSE(rest.isEmpty());
+    EXPECT_EQ(part.string() + rest, text);
+    const int height = int(std::ceil(part.measuredHeight(596)));
+    EXPECT_GE(height, 300 - 40);
+    EXPECT_EQ(remaining, 300 - 20 - height);
+    // One character less would have stayed below the limit.
+    EXPECT_LT(std::ceil(PDFAttributedText(part.string().chopped(1), PDFCreator::measuringStyle()).measuredHeight(596)),
+              300 - 40);
+}
+
+TEST_F(PDFTextDocumentTest, NoRowsGiveADocumentWithoutPages)
+{
+    auto creator = make({});
+    creator->setCurrentPage(0);
+    const QString path = write(creator->prepareData());
+    // poppler will not open a document without pages; qpdf reads it.
+    const PDFTools::Result pages = PDFTools::run("qpdf", {"--show-npages", path});
+    EXPECT_EQ(pages.out.trimmed(), "0");
+    EXPECT_EQ(creator->currentPage(), 0);
+}
+
+TEST_F(PDFTextDocumentTest, CheckPageBreakLooksAtTheNextRowOnly)
+{
+    auto creator = make({PDFModel("A", "1"), PDFModel("B", QStringLiteral("long ").repeated(2000)), PDFModel("C", "3"),
+                         PDFModel("D", "4")});
+    EXPECT_TRUE(creator->checkPageBreak(PDFAttributedText(), 0));
+    EXPECT_FALSE(creator->checkPageBreak(PDFAttributedText(), 1));
+    EXPECT_FALSE(creator->checkPageBreak(PDFAttributedText(), 2)); // no row after the next-to-last
+    auto empty = make({});
+    EXPECT_FALSE(empty->checkPageBreak(PDFAttributedText(), 0));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "PDFTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace PDFTools {
+
+Result run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Result result;
+    if (!process.waitForFinished(60000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString qpdfCheck(const QString &path)
+{
+    const Result r = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (r.exitCode == 0)
+        return QString();
+    return QStringLiteral("qpdf --check exit %1: %2 %3")
+        .arg(r.exitCode)
+        .arg(QString::fromUtf8(r.out), QString::fromUtf8(r.err));
+}
+
+QMap<QString, QString> info(const QString &path)
+{
+    const Result r = run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    QMap<QString, QString> map;
+    for (const QString &line : QString::fromUtf8(r.out).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        map.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    return map;
+}
+
+int pageCount(const QString &path)
+{
+    return info(path).value(QStringLiteral("Pages"), QStringLiteral("-1")).toInt();
+}
+
+QSizeF pageSize(const QString &path, int page)
+{
+    const Result r = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                     QString::number(page), path});
+    static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(r.out));
+    if (!m.hasMatch())
+        return QSizeF();
+    return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+}
+
+QList<Word> words(const QString &path)
+{
+    const Result r = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"),
+                                                       QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    QList<Word> list;
+    QXmlStreamReader xml(r.out);
+    int page = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            const double x0 = a.value(QLatin1String("xMin")).toDouble();
+            const double y0 = a.value(QLatin1String("yMin")).toDouble();
+            const double x1 = a.value(QLatin1String("xMax")).toDouble();
+            const double y1 = a.value(QLatin1String("yMax")).toDouble();
+            list.append(Word{page, QRectF(QPointF(x0, y0), QPointF(x1, y1)), xml.readElementText()});
+        }
+    }
+    return list;
+}
+
+QString pageText(const QList<Word> &words, int page)
+{
+    QStringList parts;
+    for (const Word &w : words)
+        if (w.page == page)
+            parts.append(w.text);
+    return parts.join(QLatin1Char(' '));
+}
+
+int imageCount(const QString &path)
+{
+    const Result r = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    int count = 0;
+    const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) // two header lines
+        if (lines[i].contains(QLatin1String(" image ")))
+            ++count;
+    return count;
+}
+
+QImage render(const QString &path, int page)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + QStringLiteral("/page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                     QString::number(page), QStringLiteral("-singlefile"), path, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(QRgb pixel, const QColor &colour, int tolerance)
+{
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+QList<QImage> renderAll(const QString &path)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + QStringLiteral("/page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), path, prefix});
+    QList<QImage> pages;
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        pages.append(QImage(dir.filePath(file)).convertToFormat(QImage::Format_RGB32));
+    return pages;
+}
+
+int countNear(const QImage &image, const QRect &rect, const QColor &colour, int tolerance)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += near(line[x], colour, tolerance) ? 1 : 0;
+    }
+    return n;
+}
+
+QRect boxOf(const QImage &image, const QColor &colour, int tolerance)
+{
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (!near(line[x], colour, tolerance))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool isMostly(const QImage &image, const QRect &rect, const QColor &colour, double share, int tolerance)
+{
+    const QRect r = rect.intersected(image.rect());
+    if (r.isEmpty())
+        return false;
+    return countNear(image, r, colour, tolerance) >= share * r.width() * r.height();
+}
+
+int darkPixels(const QImage &image, const QRect &rect, int threshold)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(line[x]) < threshold ? 1 : 0;
+    }
+    return n;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+} // namespace PDFTools
