@@ -104,9 +104,9 @@ TEST_F(PeloraFormTest, ShowsTitleThenOneHeaderAndControlPerRowInOrderThenTheButt
         EXPECT_EQ(formRow->objectName(), QStringLiteral("peloraFormRow:%1").arg(i));
         EXPECT_EQ(headerText(formRow), titles.at(i));
         // The control shares the row's own input model.
-        auto *control = dynamic_cast<StandInControl *>(formRow->rowInputView()->control());
+        QWidget *control = formRow->rowInputView()->control();
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->inputTemplate(), rows.at(i)->inputType());
+        EXPECT_EQ(formRow->rowInputView()->inputControl()->inputTemplate(), rows.at(i)->inputType());
         EXPECT_TRUE(control->isVisible());
         // Header above control, each row below the last.
         EXPECT_LT(formRow->rowHeaderView()->geometry().bottom(), formRow->rowInputView()->geometry().top());

@@ -1,6 +1,10 @@
 #include "PeloraFormRowInputFactory.h"
 
 #include "PeloraBuilderText.h"
+#include "PeloraDatePicker.h"
+#include "PeloraMultiPicker.h"
+#include "PeloraPicker.h"
+#include "PeloraTimePicker.h"
 
 namespace {
 
@@ -44,12 +48,20 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return std::make_unique<PeloraBuilderText>(inputTemplate);
 
     case PeloraRowInputTypes::Picker:
-    case PeloraRowInputTypes::MultiPicker:
+    case PeloraRowInputTypes::MultiPicker: {
         // Only with options (an empty list counts); the picker is given the
         // list as it stands now.
-        if (!inputTemplate->pickerOptions())
+        const std::optional<QStringList> options = inputTemplate->pickerOptions();
+        if (!options)
             return nullptr;
-        break;
+        if (*kind == PeloraRowInputTypes::Picker)
+            return std::make_unique<PeloraPicker>(inputTemplate, *options);
+        return std::make_unique<PeloraMultiPicker>(inputTemplate, *options);
+    }
+    case PeloraRowInputTypes::DatePicker:
+        return std::make_unique<PeloraDatePicker>(inputTemplate);
+    case PeloraRowInputTypes::TimePicker:
+        return std::make_unique<PeloraTimePicker>(inputTemplate);
 
     // Controls still to come: until each lands here, its row shows its
     // header alone.
@@ -60,8 +72,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::FormBuilderOptionsTextView:
     case PeloraRowInputTypes::NumericTextField:
     case PeloraRowInputTypes::InfiniteText:
-    case PeloraRowInputTypes::DatePicker:
-    case PeloraRowInputTypes::TimePicker:
     case PeloraRowInputTypes::ImagePicker:
     case PeloraRowInputTypes::VideoPicker:
     case PeloraRowInputTypes::Signature:

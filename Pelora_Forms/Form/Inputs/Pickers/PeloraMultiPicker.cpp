@@ -1,0 +1,99 @@
+#include "PeloraMultiPicker.h"
+
+#include "AppWindow.h"
+#include "PeloraLabel.h"
+
+#include <QPointer>
+
+namespace {
+
+// The list covers the whole window: it is presented by the root screen of
+// the window the row is in (of the app's window when the row is elsewhere).
+ViewController *presenterFor(QWidget *row)
+{
+    auto *window = qobject_cast<AppWindow *>(row->window());
+    if (!window)
+        window = AppWindow::keyWindow();
+    return window ? window->rootViewController() : nullptr;
+}
+
+} // namespace
+
+PeloraMultiPicker::PeloraMultiPicker(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, const QStringList &options,
+                                     QWidget *parent)
+    : PeloraPickerRow(std::move(inputTemplate), placeholderText(), parent), m_options(options)
+{
+    setObjectName(QStringLiteral("peloraMultiPicker"));
+    const std::optional<QString> stored =
+        this->inputTemplate() ? this->inputTemplate()->checkedInValue() : std::nullopt;
+    // Split at every "," as stored, empty parts and blanks included, so Done
+    // writes back exactly what it was given.
+    if (stored && !stored->isEmpty())
+        selectionController()->setSelectedItem(stored->split(QLatin1Char(',')));
+}
+
+PeloraMultiPicker::~PeloraMultiPicker()
+{
+    // The list must not outlive its row on screen.
+    if (ZwSelectionController *list = m_selectionController.get(); list && list->isPresented())
+        list->dismissSelf();
+}
+
+ZwSelectionController *PeloraMultiPicker::selectionController()
+{
+    if (!m_selectionController)
+        m_selectionController = ScreenHandle<ZwSelectionController>(new ZwSelectionController);
+    return m_selectionController.get();
+}
+
+void PeloraMultiPicker::handleTap()
+{
+    if (isPickerOpen()) {
+        setPickerOpen(false);
+        return;
+    }
+    ZwSelectionController *list = selectionController();
+    list->setModalPresentationStyle(PresentationStyle::OverFullScreen);
+    list->setSingleSelect(false);
+    QPointer<PeloraMultiPicker> self = this;
+    list->doneButton().action = [self] {
+        if (self)
+            self->done();
+    };
+    list->backButton().action = [self] {
+        if (self)
+            self->cancel();
+    };
+    list->setSelectionArray(m_options);
+    ViewController *presenter = presenterFor(this);
+    // Nowhere to show the list: the row stays closed.
+    if (!presenter || list->isPresented())
+        return;
+    list->setBackdrop(presenter->grab());
+    presenter->present(list);
+    setPickerOpen(true);
+}
+
+void PeloraMultiPicker::done()
+{
+    const QString joined = selectionController()->selectedItem().join(QLatin1Char(','));
+    if (inputTemplate())
+        inputTemplate()->setCheckedInValue(joined);
+    const std::optional<QString> value = inputTemplate() ? inputTemplate()->checkedInValue() : std::nullopt;
+    rowTitle()->setText(value && !value->isEmpty() ? *value : emptySelectionText());
+    closeList();
+}
+
+void PeloraMultiPicker::cancel()
+{
+    // Value and title stay; the ticks made stay in the list for next time.
+    closeList();
+}
+
+void PeloraMultiPicker::closeList()
+{
+    setPickerOpen(false);
+    if (ZwSelectionController *list = m_selectionController.get(); list && list->isPresented())
+        list->dismissSelf();
+    setFocus(Qt::OtherFocusReason);
+}

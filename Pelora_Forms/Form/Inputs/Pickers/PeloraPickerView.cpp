@@ -1,0 +1,77 @@
+#include "PeloraPickerView.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+PeloraPickerView::PeloraPickerView(const QStringList &options, QWidget *parent)
+    : QListWidget(parent), m_options(options)
+{
+    setObjectName(QStringLiteral("peloraPickerView"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    // A thin light-grey border around white rows.
+    setStyleSheet(QStringLiteral("#peloraPickerView { border: 1px solid rgb(211, 211, 211); background: white; }"));
+    QFont font;
+    font.setPixelSize(17);
+    setFont(font);
+    reload();
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_showing)
+            pickerViewDidSelectRow(row);
+    });
+}
+
+void PeloraPickerView::setOptions(const QStringList &options)
+{
+    m_options = options;
+    reload();
+}
+
+void PeloraPickerView::reload()
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const QString &option : m_options) {
+        auto *item = new QListWidgetItem(option, this);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setSizeHint(QSize(0, rowHeight));
+        item->setToolTip(option);
+    }
+    updateGeometry();
+}
+
+void PeloraPickerView::showRow(int row)
+{
+    m_showing = true;
+    setCurrentRow(row);
+    if (row >= 0 && row < count())
+        scrollToItem(item(row), QAbstractItemView::PositionAtCenter);
+    m_showing = false;
+}
+
+void PeloraPickerView::pickerViewDidSelectRow(int row)
+{
+    if (row < 0 || row >= m_options.size())
+        return;
+    if (selectedCallBack)
+        selectedCallBack(m_options.at(row));
+}
+
+int PeloraPickerView::listHeight() const
+{
+    const auto rows = std::clamp(static_cast<int>(m_options.size()), 1, static_cast<int>(visibleRows));
+    return rows * rowHeight + 2 * frameWidth();
+}
+
+QSize PeloraPickerView::sizeHint() const
+{
+    return QSize(120, listHeight());
+}
+
+QSize PeloraPickerView::minimumSizeHint() const
+{
+    return QSize(40, listHeight());
+}
