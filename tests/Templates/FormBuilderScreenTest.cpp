@@ -1,3 +1,4 @@
+#include "../Form/PickerTestSupport.h"
 #include "../Form/StandInControl.h"
 #include "AlertController.h"
 #include "AppWindow.h"
@@ -13,6 +14,8 @@
 #include "PeloraFormBuilder.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
+#include "PeloraPicker.h"
+#include "PeloraPickerView.h"
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
 #include "TempRoot.h"
@@ -112,9 +115,14 @@ protected:
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
     }
+    // Opens the "Input Type" list when it is closed and clicks the kind.
     static void chooseKind(FormBuilderViewController *screen, const QString &kind)
     {
-        screen->formModel().at(2)->inputType()->setCheckedInValue(kind);
+        auto *picker = qobject_cast<PeloraPicker *>(screen->form()->formRows().at(2)->rowInputView()->control());
+        ASSERT_NE(picker, nullptr);
+        if (!picker->isPickerOpen())
+            PickerForm::clickTitleLine(picker);
+        ASSERT_TRUE(clickItem(picker->pickerView(), kind)) << kind.toStdString();
     }
     static void typeOptions(FormBuilderViewController *screen, const QString &text)
     {
@@ -241,6 +249,8 @@ TEST_F(FormBuilderScreenTest, WhatCannotBeStoredIsToldAndTheScreenKeepsTheInput)
             typeTitle(screen, c.title);
         if (!c.kind.isEmpty())
             chooseKind(screen, c.kind);
+        else
+            EXPECT_FALSE(screen->formModel().at(2)->inputType()->checkedInValue());
         if (c.options)
             typeOptions(screen, *c.options);
         save(screen);
@@ -285,9 +295,11 @@ TEST_F(FormBuilderScreenTest, TheTemplatesOnlyVideoRowCanBeEditedButASecondOneIs
     navigation->popViewController();
     settleUi();
 
+    // The list never offers "Add video"; a row holding it (as imported
+    // templates can) meets the rule.
     FormBuilderViewController *adding = open("Visit", true);
     typeTitle(adding, "Second clip");
-    chooseKind(adding, "Add video");
+    adding->formModel().at(2)->inputType()->setCheckedInValue(Constants::BuilderRows::addVideo());
     save(adding);
     EXPECT_EQ(dismissAlert(), "Cannot add multiple video input fields");
     EXPECT_EQ(stored().size(), 1);
