@@ -1,4 +1,5 @@
 #include "../Form/StandInControl.h"
+#include "../TemplatesData/FormBuilderModelPrinter.h"
 #include "Constants.h"
 #include "FormBuilderViewController.h"
 #include "MainScheduler.h"
@@ -114,6 +115,8 @@ TEST_F(FormBuilderFormTest, OptionsTypedEarlierComeBackWithTheRowAndAreCollected
     choose("Date picker");
     choose("Options picker");
     EXPECT_EQ(form->options()->inputType()->checkedInValue(), "a, b");
+    // Built again with them, the row shows them.
+    EXPECT_EQ(form->options()->inputType()->pickerOptions(), (QStringList{"a", " b"}));
 
     input(0)->setCheckedInValue(QStringLiteral("Colour"));
     submit();
@@ -122,7 +125,7 @@ TEST_F(FormBuilderFormTest, OptionsTypedEarlierComeBackWithTheRowAndAreCollected
     EXPECT_EQ(*submitted[0], (QList<FormBuilderModel>{
                                  record("Row Title", "Colour"),
                                  record("Input Type", "Options picker", FormBuilderViewController::inputTypeTitles()),
-                                 record("Options", "a, b")}));
+                                 record("Options", "a, b", QStringList{"a", " b"})}));
 }
 
 TEST_F(FormBuilderFormTest, StoredOptionsShowTheOptionsRowAtOnceWhateverTheKind)

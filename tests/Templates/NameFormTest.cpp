@@ -1,3 +1,4 @@
+#include "../TemplatesData/FormBuilderModelPrinter.h"
 #include "MainScheduler.h"
 #include "PeloraBuilderText.h"
 #include "PeloraButton.h"

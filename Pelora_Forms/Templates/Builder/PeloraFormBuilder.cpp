@@ -1,6 +1,7 @@
 #include "PeloraFormBuilder.h"
 
 #include "Constants.h"
+#include "FormBuilderViewModel.h"
 #include "LocalizationTable.h"
 #include "PeloraButton.h"
 #include "PeloraFormModel.h"
@@ -124,6 +125,14 @@ void PeloraFormBuilder::onInputTypeChanged(const std::optional<QString> &value)
 
 void PeloraFormBuilder::addOptionsRow()
 {
+    // The row shows the options it was built with. Options typed before the
+    // row went are still its value and will be saved: shown again, they are
+    // what the person sees.
+    const std::shared_ptr<PeloraRowInputTemplate> input = m_options->inputType();
+    if (input && !input->pickerOptions()) {
+        if (const std::optional<QString> typed = input->checkedInValue())
+            input->setPickerOptions(FormBuilderViewModel::splitOptions(*typed));
+    }
     PeloraFormView *stack = peloraFormView();
     auto *row = new PeloraFormRow(m_options, stack);
     row->setObjectName(QStringLiteral("optionsRow"));
