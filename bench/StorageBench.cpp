@@ -1,12 +1,19 @@
-// Storage speed: saving one filled form, reading many, the list reads of the
-// stores and a template import.
-//   StorageBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+// Storage speed as a person meets it: saving a filled form from the form
+// screen, the forms dashboard appearing, the forms list and the template list
+// reading, a template import. Each iteration is one action through the same
+// store calls the screen makes; the p50/p90/p99 counters are of single actions.
+//
+//   StorageBench                          all of them
+//   StorageBench --benchmark_filter=Save  the saves only
+//
+// The 100,000-form database is built once (a minute or two) and kept in
+// $PELORA_BENCH_DATA (default: /tmp/pelora-bench) for later runs.
 #include "AppPaths.h"
+#include "ConsoleLog.h"
 #include "DashboardViewModel.h"
 #include "FormBuilderLocalStore.h"
-#include "FormsUtility.h"
+#include "Latency.h"
 #include "PeloraFormEntity.h"
-#include "PeloraFormHeader.h"
 #include "PeloraFormListLocalStore.h"
 #include "PeloraFormLocalStore.h"
 #include "PeloraTemplateListLocalStore.h"
@@ -17,25 +24,43 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
-PeloraFormEntity makeForm(const QString &formId, int rows, qsizetype pictureBytes)
+constexpr int kTemplates = 20;
+constexpr int kRowsPerTemplate = 10;
+constexpr int kForms = 100000;
+constexpr int kRowsPerSavedForm = 20;
+
+QString templateName(int i)
+{
+    return QStringLiteral("Inspection %1").arg(i);
+}
+
+// A filled form as the form screen builds it: rows keyed by the form id and
+// their titles, every fifth row a picker; the first row holds the picture
+// (random bytes, as incompressible as a JPEG) when one is asked for.
+PeloraFormEntity makeForm(const QString &formId, const QString &templ, int rows, const QByteArray &picture = {},
+                          int version = 0)
 {
     PeloraFormEntity form;
     form.formId = formId;
     form.formName = formId;
-    form.template_ = QStringLiteral("Inspection");
+    form.template_ = templ;
     for (int i = 0; i < rows; ++i) {
         const QString title = QStringLiteral("Field %1").arg(i);
         PeloraFormTemplate copy;
         copy.primaryId = RecordKeys::rowKey(formId, title);
         copy.title = title;
-        copy.templateName = form.template_;
-        copy.isMandatory = QStringLiteral("No");
+        copy.templateName = templ;
         if (i % 5 == 4) {
             copy.inputType = QStringLiteral("Options picker");
             copy.options = {QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")};
@@ -44,10 +69,12 @@ PeloraFormEntity makeForm(const QString &formId, int rows, qsizetype pictureByte
         }
         PeloraFormRowEntity row;
         row.primaryId = copy.primaryId;
-        row.checkedInValue = QStringLiteral("Value %1 of %2").arg(i).arg(formId);
-        if (i == 0 && pictureBytes > 0) {
+        // Some rows left empty, so fill counts have something to count.
+        if (i % 3 != 2)
+            row.checkedInValue = QStringLiteral("Value %1 of %2, version %3").arg(i).arg(formId).arg(version);
+        if (i == 0 && !picture.isEmpty()) {
             copy.inputType = QStringLiteral("Add image");
-            copy.imageAttachments = {QByteArray(pictureBytes, '\x5a')};
+            copy.imageAttachments = {picture};
             row.checkedInValue = QStringLiteral("Image added");
         }
         row.rowTemplate = copy;
@@ -56,12 +83,20 @@ PeloraFormEntity makeForm(const QString &formId, int rows, qsizetype pictureByte
     return form;
 }
 
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
 
-class StorageFixture : public benchmark::Fixture {
+// A fresh, empty database in a folder of its own on disk.
+class FreshDatabase : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State &) override
     {
-        dir = std::make_unique<QTemporaryDir>();
+        dir = std::make_unique<QTemporaryDir>(benchDataRoot() + QStringLiteral("/fresh-XXXXXX"));
         AppPaths::setRoot(dir->path());
         db = RealmDBHandler::shared().database();
     }
@@ -71,218 +106,230 @@ public:
         ObjectDatabase::closeThreadConnections();
         dir.reset();
     }
+    static QString benchDataRoot()
+    {
+        const QString root = qEnvironmentVariable("PELORA_BENCH_DATA", QStringLiteral("/tmp/pelora-bench"));
+        QDir().mkpath(root);
+        return root;
+    }
 
     std::unique_ptr<QTemporaryDir> dir;
     std::shared_ptr<ObjectDatabase> db;
 };
 
-// A new 30-row form with one 200 KB picture, stored in one write transaction.
-BENCHMARK_DEFINE_F(StorageFixture, SaveForm30RowsWith200KBPicture)(benchmark::State &state)
+// The save time of the nth new form: one a second, as a person saves.
+QString secondOfSave(int n)
 {
+    return QStringLiteral("05Mar2024_%1%2%3")
+        .arg(14 + n / 3600, 2, 10, QLatin1Char('0'))
+        .arg(n / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(n % 60, 2, 10, QLatin1Char('0'));
+}
+
+// "Save" on a new 30-row form whose first row holds a 200 KB picture: the
+// form store's new-form save (the id picked inside the write), one
+// transaction, with the sync that makes it durable.
+BENCHMARK_DEFINE_F(FreshDatabase, FormSave_New30RowFormWith200KBPicture)(benchmark::State &state)
+{
+    const QByteArray picture = randomBytes(200 * 1024);
+    Latency latency(state);
     int n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const PeloraFormEntity form = makeForm(QStringLiteral("Inspection_%1").arg(n++), 30, 200 * 1024);
-        state.ResumeTiming();
-        if (db->write([&](WriteTransaction &t) { t.add(form); }))
+        PeloraFormEntity form = makeForm(QString(), templateName(0), 30, picture);
+        const QString time = secondOfSave(n++);
+        std::optional<DatabaseError> error;
+        latency.measure([&] { error = PeloraFormLocalStore().saveNew(form, time); });
+        if (error)
             state.SkipWithError("save failed");
     }
 }
-BENCHMARK_REGISTER_F(StorageFixture, SaveForm30RowsWith200KBPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(FreshDatabase, FormSave_New30RowFormWith200KBPicture)
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The same form saved again (add-or-update in place).
-BENCHMARK_DEFINE_F(StorageFixture, ResaveForm30RowsWith200KBPicture)(benchmark::State &state)
+// "Save" on a new 30-row text form.
+BENCHMARK_DEFINE_F(FreshDatabase, FormSave_New30RowTextForm)(benchmark::State &state)
 {
-    const PeloraFormEntity form = makeForm(QStringLiteral("Inspection_0"), 30, 200 * 1024);
+    Latency latency(state);
+    int n = 0;
     for (auto _ : state) {
-        if (db->write([&](WriteTransaction &t) { t.add(form); }))
+        PeloraFormEntity form = makeForm(QString(), templateName(0), 30);
+        const QString time = secondOfSave(n++);
+        std::optional<DatabaseError> error;
+        latency.measure([&] { error = PeloraFormLocalStore().saveNew(form, time); });
+        if (error)
             state.SkipWithError("save failed");
     }
 }
-BENCHMARK_REGISTER_F(StorageFixture, ResaveForm30RowsWith200KBPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(FreshDatabase, FormSave_New30RowTextForm)
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// As the form screen saves: one transaction per row, then the whole form.
-BENCHMARK_DEFINE_F(StorageFixture, SaveForm30RowsRowByRow)(benchmark::State &state)
+// "Save" again on an opened 30-row form with its 200 KB picture, a value changed each time.
+BENCHMARK_DEFINE_F(FreshDatabase, FormSave_Resave30RowFormWith200KBPicture)(benchmark::State &state)
 {
-    int n = 0;
+    const QByteArray picture = randomBytes(200 * 1024);
+    Latency latency(state);
+    int version = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const PeloraFormEntity form = makeForm(QStringLiteral("Inspection_%1").arg(n++), 30, 200 * 1024);
-        state.ResumeTiming();
-        for (const PeloraFormRowEntity &row : form.rowEntities)
-            db->write([&](WriteTransaction &t) { t.add(row); });
-        db->write([&](WriteTransaction &t) { t.add(form); });
+        const PeloraFormEntity form =
+            makeForm(QStringLiteral("Inspection_05Mar2024_142233"), templateName(0), 30, picture, version++);
+        std::optional<DatabaseError> error;
+        latency.measure([&] { error = PeloraFormLocalStore().save(form); });
+        if (error)
+            state.SkipWithError("save failed");
     }
 }
-BENCHMARK_REGISTER_F(StorageFixture, SaveForm30RowsRowByRow)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(FreshDatabase, FormSave_Resave30RowFormWith200KBPicture)
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-class ManyFormsFixture : public StorageFixture {
+// 20 templates of 10 rows and 100,000 saved forms of 20 rows, 5,000 per
+// template: built once and kept between runs.
+class HundredThousandForms : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State &state) override
     {
-        StorageFixture::SetUp(state);
-        db->write([](WriteTransaction &t) {
-            for (int i = 0; i < 10000; ++i)
-                t.add(makeForm(QStringLiteral("Inspection_%1").arg(i), 20, 0));
-        });
-    }
-};
-
-// All 10,000 saved forms of 20 rows each, newest first, rows and row copies filled in.
-BENCHMARK_DEFINE_F(ManyFormsFixture, ReadAll10000FormsOf20Rows)(benchmark::State &state)
-{
-    for (auto _ : state) {
-        auto forms = db->objects<PeloraFormEntity>(ObjectQuery<PeloraFormEntity>().newestFirst());
-        if (!forms || forms->size() != 10000 || forms->first().rowEntities.size() != 20)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(forms);
-        // Freeing the result is the reader's business, later; it is not part of the read.
-        state.PauseTiming();
-        forms.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK_REGISTER_F(ManyFormsFixture, ReadAll10000FormsOf20Rows)->Unit(benchmark::kMillisecond);
-
-// The same 10,000 forms read for a list: id, name and template, newest first.
-BENCHMARK_DEFINE_F(ManyFormsFixture, ReadAll10000FormsAsListEntries)(benchmark::State &state)
-{
-    for (auto _ : state) {
-        const auto forms = db->objects<PeloraFormHeader>(ObjectQuery<PeloraFormHeader>().newestFirst());
-        if (!forms || forms->size() != 10000)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(forms);
-    }
-}
-BENCHMARK_REGISTER_F(ManyFormsFixture, ReadAll10000FormsAsListEntries)->Unit(benchmark::kMillisecond);
-
-// One saved form of 20 rows by its id, among 10,000.
-BENCHMARK_DEFINE_F(ManyFormsFixture, ReadOneFormOf20RowsAmong10000)(benchmark::State &state)
-{
-    int n = 0;
-    for (auto _ : state) {
-        const auto form = db->object<PeloraFormEntity>(QStringLiteral("Inspection_%1").arg((n++ * 7919) % 10000));
-        if (!form || form->rowEntities.size() != 20)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(form);
-    }
-}
-BENCHMARK_REGISTER_F(ManyFormsFixture, ReadOneFormOf20RowsAmong10000)->Unit(benchmark::kMicrosecond);
-
-// The stores' list reads over one database built once: 20 templates of 10
-// rows (200 template rows) and 10,000 filled forms of 20 rows, 500 per template.
-class StoresFixture : public benchmark::Fixture {
-public:
-    static constexpr int kTemplates = 20;
-    static constexpr int kRowsPerTemplate = 10;
-    static constexpr int kForms = 10000;
-
-    void SetUp(const benchmark::State &) override
-    {
-        static QTemporaryDir shared;
-        AppPaths::setRoot(shared.path());
+        const QString root = FreshDatabase::benchDataRoot() + QStringLiteral("/forms-100000");
+        const QString built = root + QStringLiteral("/built");
+        AppPaths::setRoot(root);
         db = RealmDBHandler::shared().database();
-        static bool built = false;
-        if (!built) {
-            built = true;
-            db->write([](WriteTransaction &t) {
-                for (int i = 0; i < kTemplates * kRowsPerTemplate; ++i) {
-                    PeloraFormTemplate row;
-                    row.title = QStringLiteral("Field %1").arg(i % kRowsPerTemplate);
-                    row.templateName = templateName(i / kRowsPerTemplate);
-                    row.inputType = QStringLiteral("Options picker");
-                    row.options = {QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")};
-                    row.isMandatory = QStringLiteral("No");
-                    row.primaryId = RecordKeys::templateRowKey(*row.title, *row.templateName);
-                    t.add(row);
-                }
-                for (int i = 0; i < kForms; ++i) {
-                    PeloraFormEntity form = makeForm(QStringLiteral("Form_%1").arg(i), 20, 0);
-                    form.template_ = templateName(i % kTemplates);
-                    t.add(form);
-                }
-            });
+        if (!db) {
+            const_cast<benchmark::State &>(state).SkipWithError("no database");
+            return;
         }
+        if (QFile::exists(built))
+            return;
+        const auto failure = db->write([](WriteTransaction &t) {
+            for (int i = 0; i < kTemplates * kRowsPerTemplate; ++i) {
+                PeloraFormTemplate row;
+                row.title = QStringLiteral("Field %1").arg(i % kRowsPerTemplate);
+                row.templateName = templateName(i / kRowsPerTemplate);
+                row.inputType = QStringLiteral("Options picker");
+                row.options = {QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")};
+                row.isMandatory = QStringLiteral("No");
+                row.primaryId = RecordKeys::templateRowKey(*row.title, *row.templateName);
+                t.add(row);
+            }
+            for (int i = 0; i < kForms; ++i)
+                t.add(makeForm(QStringLiteral("Form_%1").arg(i), templateName(i % kTemplates), kRowsPerSavedForm));
+        });
+        if (failure) {
+            const_cast<benchmark::State &>(state).SkipWithError("could not build the database");
+            return;
+        }
+        QFile(built).open(QIODevice::WriteOnly);
     }
     void TearDown(const benchmark::State &) override
     {
         db.reset();
         ObjectDatabase::closeThreadConnections();
     }
-    static QString templateName(int i) { return QStringLiteral("Inspection %1").arg(i); }
 
     std::shared_ptr<ObjectDatabase> db;
 };
 
-// The form screen's read: the 200 template rows among 200,000 row copies.
-BENCHMARK_DEFINE_F(StoresFixture, TemplateRows)(benchmark::State &state)
+void checkTiles(benchmark::State &state, const DashboardViewModel &model)
 {
+    const auto tiles = model.outputModel();
+    if (!tiles || tiles->size() != kTemplates + 1 || tiles->first().count != QString::number(kForms) ||
+        tiles->at(1).count != QString::number(kForms / kTemplates))
+        state.SkipWithError("tiles wrong");
+}
+
+// The forms tab shown for the first time: the screen's own view model (made
+// while the grid loads), a fresh one at appearance, and its template count.
+BENCHMARK_DEFINE_F(HundredThousandForms, FormsDashboard_FirstAppearance)(benchmark::State &state)
+{
+    Latency latency(state);
     for (auto _ : state) {
-        const auto rows = PeloraFormLocalStore().templateRows(db);
+        latency.measure([&] {
+            const auto screenModel = std::make_shared<DashboardViewModel>();
+            const auto gridModel = std::make_shared<DashboardViewModel>();
+            benchmark::DoNotOptimize(screenModel->templateCount());
+            checkTiles(state, *gridModel);
+        });
+    }
+}
+BENCHMARK_REGISTER_F(HundredThousandForms, FormsDashboard_FirstAppearance)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Every later return to the forms tab: a fresh view model and the template count.
+BENCHMARK_DEFINE_F(HundredThousandForms, FormsDashboard_LaterAppearance)(benchmark::State &state)
+{
+    const auto screenModel = std::make_shared<DashboardViewModel>();
+    Latency latency(state);
+    for (auto _ : state) {
+        latency.measure([&] {
+            const auto gridModel = std::make_shared<DashboardViewModel>();
+            benchmark::DoNotOptimize(screenModel->templateCount());
+            checkTiles(state, *gridModel);
+        });
+    }
+}
+BENCHMARK_REGISTER_F(HundredThousandForms, FormsDashboard_LaterAppearance)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The forms list's read: all 100,000 forms newest first as list entries with
+// their fill counts.
+BENCHMARK_DEFINE_F(HundredThousandForms, FormsList_AllFormsWithFillCounts)(benchmark::State &state)
+{
+    Latency latency(state);
+    for (auto _ : state) {
+        std::optional<QList<PeloraFormListEntry>> forms;
+        latency.measure([&] { forms = PeloraFormListLocalStore().allForms(); });
+        if (!forms || forms->size() != kForms || forms->first().rowCount != kRowsPerSavedForm ||
+            forms->first().filledRowCount == 0)
+            state.SkipWithError("read failed");
+    }
+}
+BENCHMARK_REGISTER_F(HundredThousandForms, FormsList_AllFormsWithFillCounts)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The form screen's read for a new form: the 200 template rows among
+// 2,000,000 row copies.
+BENCHMARK_DEFINE_F(HundredThousandForms, FormScreen_TemplateRows)(benchmark::State &state)
+{
+    Latency latency(state);
+    for (auto _ : state) {
+        std::optional<QList<PeloraFormTemplate>> rows;
+        latency.measure([&] { rows = PeloraFormLocalStore().templateRows(); });
         if (!rows || rows->size() != kTemplates * kRowsPerTemplate)
             state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK_REGISTER_F(StoresFixture, TemplateRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(HundredThousandForms, FormScreen_TemplateRows)
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The forms list: 10,000 forms newest first with their fill counts.
-BENCHMARK_DEFINE_F(StoresFixture, AllForms)(benchmark::State &state)
+// The template list's read: one entry per template row, newest first.
+BENCHMARK_DEFINE_F(HundredThousandForms, TemplateList_Templates)(benchmark::State &state)
 {
+    Latency latency(state);
     for (auto _ : state) {
-        const auto forms = PeloraFormListLocalStore().allForms(db);
-        if (!forms || forms->size() != kForms || forms->first().rowCount != 20)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(forms);
-    }
-}
-BENCHMARK_REGISTER_F(StoresFixture, AllForms)->Unit(benchmark::kMillisecond);
-
-// The template list: one entry per template row, newest first.
-BENCHMARK_DEFINE_F(StoresFixture, Templates)(benchmark::State &state)
-{
-    for (auto _ : state) {
-        const auto templates = PeloraTemplateListLocalStore().templates(db);
+        std::optional<QList<Template>> templates;
+        latency.measure([&] { templates = PeloraTemplateListLocalStore().templates(); });
         if (!templates || templates->size() != kTemplates * kRowsPerTemplate)
             state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(templates);
     }
 }
-BENCHMARK_REGISTER_F(StoresFixture, Templates)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(HundredThousandForms, TemplateList_Templates)
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// What the forms dashboard's tiles need: every template name and the number of
-// forms of each.
-BENCHMARK_DEFINE_F(StoresFixture, DashboardTiles)(benchmark::State &state)
-{
-    for (auto _ : state) {
-        const auto counts = PeloraFormListLocalStore().formCounts(db);
-        const auto names = FormsUtility::allTemplateNames(counts.value_or(PeloraFormCounts()), db);
-        if (!names || names->size() != kTemplates || !counts || counts->count(templateName(0)) != kForms / kTemplates)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(names);
-        benchmark::DoNotOptimize(counts);
-    }
-}
-BENCHMARK_REGISTER_F(StoresFixture, DashboardTiles)->Unit(benchmark::kMillisecond);
-
-// The forms dashboard's view model as the screen builds it at each
-// appearance: "All Forms" and the 20 template tiles with their counts, sorted.
-BENCHMARK_DEFINE_F(StoresFixture, DashboardViewModel)(benchmark::State &state)
-{
-    for (auto _ : state) {
-        const DashboardViewModel model;
-        const auto tiles = model.outputModel();
-        if (!tiles || tiles->size() != kTemplates + 1 || tiles->first().count != QString::number(kForms) ||
-            tiles->at(1).count != QString::number(kForms / kTemplates))
-            state.SkipWithError("tiles wrong");
-        benchmark::DoNotOptimize(tiles);
-    }
-}
-BENCHMARK_REGISTER_F(StoresFixture, DashboardViewModel)->Unit(benchmark::kMillisecond);
-
-// Importing a template file of 500 rows into that database: read, decode,
-// check and store in one transaction.
-BENCHMARK_DEFINE_F(StoresFixture, Import500RowTemplate)(benchmark::State &state)
+// Importing a template file of 500 rows: read, decode, check and store.
+BENCHMARK_DEFINE_F(HundredThousandForms, TemplateImport_500Rows)(benchmark::State &state)
 {
     QByteArray json = R"({"formtemplatename": "Imported", "rows": [)";
     for (int i = 0; i < 500; ++i) {
@@ -293,29 +340,33 @@ BENCHMARK_DEFINE_F(StoresFixture, Import500RowTemplate)(benchmark::State &state)
                     .toUtf8();
     }
     json += "]}";
-    const QString path = AppPaths::caches() + QStringLiteral("/Imported.json");
     AppPaths::ensureFolder(AppPaths::caches());
+    const QString path = AppPaths::caches() + QStringLiteral("/Imported.json");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
         state.SkipWithError("could not write the template file");
+    Latency latency(state);
     for (auto _ : state) {
-        state.PauseTiming();
         FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Imported"));
-        state.ResumeTiming();
-        TemplateJSONParser().parse(QUrl::fromLocalFile(path), db);
+        latency.measure([&] { TemplateJSONParser().parse(QUrl::fromLocalFile(path)); });
     }
     if (db->count<PeloraFormTemplate>(ObjectQuery<PeloraFormTemplate>().equals(&PeloraFormTemplate::templateName,
-                                                                             QStringLiteral("Imported"))) != 500)
+                                                                               QStringLiteral("Imported"))) != 500)
         state.SkipWithError("import failed");
     FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Imported"));
 }
-BENCHMARK_REGISTER_F(StoresFixture, Import500RowTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(HundredThousandForms, TemplateImport_500Rows)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The database location line printed at each request would drown the table.
+    ConsoleLog::Capture console;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

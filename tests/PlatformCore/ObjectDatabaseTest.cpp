@@ -1,10 +1,14 @@
 #include "ObjectDatabase.h"
 #include "TempRoot.h"
+#include "WalCheckpointer.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -115,11 +119,19 @@ protected:
         c.types = ObjectDatabaseConfiguration::typesOf<Tag, Note>();
         return c;
     }
+    // The same, with the indexes an app would keep for its list screens.
+    ObjectDatabaseConfiguration indexedConfiguration() const
+    {
+        ObjectDatabaseConfiguration c = configuration();
+        c.fieldIndexes = {ObjectFieldIndex::of(&Note::text)};
+        c.listFillIndexes = {ObjectListFillIndex::of(&Note::tags, &Tag::colour)};
+        return c;
+    }
 
-    std::shared_ptr<ObjectDatabase> openDb()
+    std::shared_ptr<ObjectDatabase> openDb(bool indexed = false)
     {
         ObjectDatabaseError error;
-        auto db = ObjectDatabase::open(configuration(), &error);
+        auto db = ObjectDatabase::open(indexed ? indexedConfiguration() : configuration(), &error);
         EXPECT_TRUE(db) << error.localizedDescription().toStdString();
         return db;
     }
@@ -445,9 +457,27 @@ TEST_F(ObjectDatabaseTest, AProjectionReadsSomeFieldsAndCannotBeWritten)
     EXPECT_EQ(db->lastError()->code(), ObjectDatabaseError::Code::UnknownType);
 }
 
-TEST_F(ObjectDatabaseTest, ListFillCountsEntriesAndThoseLinkingToAFilledTextWithoutLoadingThem)
+// Joined at each read, or kept by the database in its fill index: the same counts.
+class ListFillTest : public ObjectDatabaseTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // What the counts must be, worked out from the records themselves.
+    static QList<ObjectListFill> truth(ObjectDatabase &db, bool newestFirst = false)
+    {
+        QList<ObjectListFill> result;
+        const auto notes = db.objects<Note>(newestFirst ? ObjectQuery<Note>().newestFirst() : ObjectQuery<Note>());
+        for (const Note &n : notes.value_or(QList<Note>())) {
+            qsizetype filled = 0;
+            for (const Tag &t : n.tags)
+                filled += t.colour && !t.colour->isEmpty();
+            result.append({n.noteId, n.tags.size(), filled});
+        }
+        return result;
+    }
+};
+
+TEST_P(ListFillTest, CountsEntriesAndThoseLinkingToAFilledTextThroughEveryKindOfWrite)
 {
-    auto db = openDb();
+    auto db = openDb(GetParam());
     Note a = note("a");
     // Present, empty, absent, and one record listed twice: each entry counts.
     a.tags = {tag("red", "red"), tag("empty", ""), Tag{QStringLiteral("none"), std::nullopt}, tag("red", "red")};
@@ -464,17 +494,148 @@ TEST_F(ObjectDatabaseTest, ListFillCountsEntriesAndThoseLinkingToAFilledTextWith
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, (QList<ObjectListFill>{
                         {QStringLiteral("c"), 1, 1}, {QStringLiteral("b"), 0, 0}, {QStringLiteral("a"), 4, 2}}));
-
     const auto some =
         db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().equals(&Note::text, QStringLiteral("x")));
     ASSERT_TRUE(some);
     EXPECT_EQ(*some, (QList<ObjectListFill>{{QStringLiteral("c"), 1, 1}}));
 
-    // Deleting a linked record takes it out of the lists, and so out of the counts.
-    writeOk(*db, [&](WriteTransaction &t) { t.remove<Tag>(QStringLiteral("red")); });
-    EXPECT_EQ(db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().equals(&Note::noteId, QStringLiteral("a")))
-                  ->first(),
-              (ObjectListFill{QStringLiteral("a"), 2, 0}));
+    // Each step changes what the lists hold or what their records say.
+    const std::pair<const char *, std::function<void(WriteTransaction &)>> steps[] = {
+        {"a linked record emptied", [](WriteTransaction &t) { t.add(tag("red", "")); }},
+        {"and filled again", [](WriteTransaction &t) { t.add(tag("red", "dark red")); }},
+        {"an absent value filled", [](WriteTransaction &t) { t.add(tag("none", "grey")); }},
+        {"a list rewritten",
+         [&](WriteTransaction &t) {
+             Note changed = a;
+             changed.tags = {tag("empty", ""), tag("blue", "blue"), tag("blue", "blue")};
+             t.add(changed);
+         }},
+        {"a linked record listed twice deleted", [](WriteTransaction &t) { t.remove<Tag>(QStringLiteral("blue")); }},
+        {"a record deleted", [](WriteTransaction &t) { t.remove<Note>(QStringLiteral("c")); }},
+        {"a record of the same key added again",
+         [&](WriteTransaction &t) {
+             Note again = note("c");
+             again.tags = {tag("green", "green"), tag("red", "red")};
+             t.add(again);
+         }},
+        {"a write that fails changes nothing",
+         [&](WriteTransaction &t) {
+             Note lost = note("b");
+             lost.tags = {tag("lost", "lost")};
+             t.add(lost);
+             t.cancel(QStringLiteral("given up"));
+         }},
+    };
+    for (const auto &[what, step] : steps) {
+        SCOPED_TRACE(what);
+        db->write(step);
+        EXPECT_EQ(db->listFill(&Note::tags, &Tag::colour), truth(*db));
+        EXPECT_EQ(db->listFill(&Note::tags, &Tag::colour, ObjectQuery<Note>().newestFirst()), truth(*db, true));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(JoinedOrKept, ListFillTest, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Kept" : "Joined"; });
+
+TEST_F(ObjectDatabaseTest, AFillIndexIsMadeForAFileThatHadNoneAndCountsWhatItAlreadyHeld)
+{
+    {
+        auto db = openDb();
+        Note a = note("a");
+        a.tags = {tag("red", "red"), tag("empty", "")};
+        writeOk(*db, [&](WriteTransaction &t) { t.add(a); });
+    }
+    ObjectDatabase::closeThreadConnections();
+    auto db = openDb(true);
+    EXPECT_EQ(db->listFill(&Note::tags, &Tag::colour), (QList<ObjectListFill>{{QStringLiteral("a"), 2, 1}}));
+    writeOk(*db, [&](WriteTransaction &t) { t.add(tag("empty", "blue")); });
+    EXPECT_EQ(db->listFill(&Note::tags, &Tag::colour), (QList<ObjectListFill>{{QStringLiteral("a"), 2, 2}}));
+}
+
+TEST_F(ObjectDatabaseTest, CountsByAFieldGroupEveryValueAbsentIncluded)
+{
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+        QDir(root.path()).removeRecursively();
+        QDir().mkpath(root.path());
+        ObjectDatabase::closeThreadConnections();
+        auto db = openDb(indexed);
+        writeOk(*db, [](WriteTransaction &t) {
+            for (const auto &[id, text] : {std::pair{"1", "B"}, {"2", "a"}, {"3", "B"}, {"4", ""}, {"5", "b"}})
+                t.add(note(QString::fromLatin1(id), QString::fromLatin1(text)));
+            t.add(note("6"));
+        });
+        auto counts = db->countsBy(&Note::text);
+        ASSERT_TRUE(counts);
+        std::sort(counts->begin(), counts->end(), [](const auto &x, const auto &y) { return x.value < y.value; });
+        EXPECT_EQ(*counts, (QList<ObjectValueCount>{{std::nullopt, 1},
+                                                    {QString(""), 1},
+                                                    {QStringLiteral("B"), 2},
+                                                    {QStringLiteral("a"), 1},
+                                                    {QStringLiteral("b"), 1}}));
+        const auto some = db->countsBy(&Note::text, ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("3")));
+        EXPECT_EQ(some, (QList<ObjectValueCount>{{QStringLiteral("B"), 1}}));
+    }
+}
+
+TEST_F(ObjectDatabaseTest, CommitsAreSyncedAndTheLogIsCheckpointedOffTheWritersThread)
+{
+    // The suites run without syncs; the app never does.
+    const QByteArray waived = qgetenv(ObjectDatabase::unsafeNoSyncVariable());
+    qunsetenv(ObjectDatabase::unsafeNoSyncVariable());
+    auto db = openDb();
+    if (!waived.isNull())
+        qputenv(ObjectDatabase::unsafeNoSyncVariable(), waived);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->syncsEachCommit());
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db->filePath()).constData(), &raw), SQLITE_OK);
+
+    const std::uint64_t before = WalCheckpointer::shared().completedCount();
+    // Well past the log's threshold, in commits of 64 KB.
+    const QByteArray picture(64 * 1024, 'p');
+    for (int i = 0; i < 2 * WalCheckpointer::pageThreshold() / 16; ++i) {
+        Note n = note(QString::number(i));
+        n.picture = picture;
+        writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+    }
+    WalCheckpointer::shared().waitUntilIdle();
+    EXPECT_GT(WalCheckpointer::shared().completedCount(), before);
+    // What the checkpoints left is less than one threshold's worth of log.
+    int logFrames = -1;
+    int copied = -1;
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied), SQLITE_OK);
+    EXPECT_LT(logFrames, WalCheckpointer::pageThreshold());
+    sqlite3_close(raw);
+}
+
+TEST_F(ObjectDatabaseTest, TheSchemaVersionOfAFileIsReadWithoutChangingIt)
+{
+    const QString path = root.path() + QStringLiteral("/notes.sqlite");
+    QString problem;
+    EXPECT_FALSE(ObjectDatabase::schemaVersionOfFile(path, &problem));
+    EXPECT_FALSE(QFileInfo::exists(path)) << "looking created the file";
+    EXPECT_FALSE(problem.isEmpty());
+
+    QFile garbage(path);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    EXPECT_FALSE(ObjectDatabase::schemaVersionOfFile(path, &problem));
+    EXPECT_TRUE(problem.contains(QLatin1String("not a database"))) << problem.toStdString();
+    ASSERT_TRUE(QFile::remove(path));
+
+    openDb();
+    ObjectDatabase::closeThreadConnections();
+    const QByteArray bytes = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_EQ(ObjectDatabase::schemaVersionOfFile(path), std::uint64_t(3));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
 }
 
 TEST_F(ObjectDatabaseTest, ALowerSchemaVersionIsUpgradedInPlaceAndAHigherOneRefused)

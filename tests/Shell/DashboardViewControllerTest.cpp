@@ -322,16 +322,17 @@ TEST_F(DashboardTest, AFailedAdLoadIsOnlyWrittenToTheConsole)
 
 TEST_F(DashboardTest, PDFTilesAreTheFoldersInCodePointOrderCountingOnlyPDFFiles)
 {
+    // "scan.PDF" is a PDF too: the extension counts in any case.
     makePDFFolder("b", {"one.pdf", "two.pdf", "scan.PDF", "notes.txt"});
     makePDFFolder("a", {});
     makePDFFolder("B", {"three.pdf"});
     auto *screen = start<PeloraPDFDashboardViewController>(tab);
     EXPECT_EQ(screen->title(), Constants::NavBar::pdfsTitle());
     PeloraPDFDashboardViewController::Grid *grid = screen->gridView();
-    EXPECT_EQ(shownTiles(grid), QStringList({"B=1", "a=0", "b=2"}));
+    EXPECT_EQ(shownTiles(grid), QStringList({"B=1", "a=0", "b=3"}));
     ASSERT_EQ(grid->numberOfItems(), 3);
     EXPECT_EQ(grid->cellAt(2)->lblCategory->text(), "b PDF");
-    EXPECT_EQ(grid->cellAt(2)->lblCount->text(), "2");
+    EXPECT_EQ(grid->cellAt(2)->lblCount->text(), "3");
     MainScheduler::advance(2.0);
     EXPECT_TRUE(toastTexts().isEmpty());
 }

@@ -130,7 +130,7 @@ TEST_F(DashboardViewModelTest, PDFFoldersInCodePointOrderCountingOnlyTheirPDFFil
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
     const PDFDashboardViewModel model;
-    EXPECT_EQ(tilesOf(model.outputModel()), QStringList({" Spaced =1", "B=0", "a=1", "b=2"}));
-    // Every file of every folder counts here, whatever its extension.
-    EXPECT_EQ(model.pdfCount(), 7);
+    // "scan.PDF" counts in the tile and in the total; other files in neither.
+    EXPECT_EQ(tilesOf(model.outputModel()), QStringList({" Spaced =1", "B=0", "a=1", "b=3"}));
+    EXPECT_EQ(model.pdfCount(), 5);
 }

@@ -95,7 +95,10 @@ TEST_F(DocumentsHandlerTest, PdfFilesAreTheVisiblePdfFilesOfOneFolder)
 
     const auto names = DocumentsHandler::pdfFiles(QStringLiteral("Visit"));
     ASSERT_TRUE(names);
-    EXPECT_EQ(sorted(*names), (QStringList{"a.pdf", "linked.pdf", "name with spaces.pdf", "report.v2.pdf"}));
+    // The extension in any case; hidden files, other extensions, folders and
+    // dangling links are no PDFs.
+    EXPECT_EQ(sorted(*names),
+              (QStringList{"B.PDF", "a.pdf", "c.Pdf", "linked.pdf", "name with spaces.pdf", "report.v2.pdf"}));
     // Reached through a link inside the tree.
     link(pdf("Visit"), pdf("Alias"));
     EXPECT_EQ(sorted(DocumentsHandler::pdfFiles(QStringLiteral("Alias")).value_or(QStringList())), sorted(*names));
@@ -155,19 +158,17 @@ TEST_F(DocumentsHandlerTest, TheWalkOverAllFoldersPassesStrayFilesAndKeepsEachFo
     makeTree();
     const auto names = DocumentsHandler::allPDFFileNames();
     ASSERT_TRUE(names);
-    // Hidden entries and any extension inside a folder count; hidden folders,
-    // stray files and links leaving the tree do not. "Alias" is Visit again.
-    EXPECT_EQ(sorted(*names), (QStringList{".hidden", ".hidden", "B.PDF", "a.pdf", "a.pdf", "a.pdf", "inner", "inner",
-                                           "notes.txt", "notes.txt"}));
+    // The PDFs of each folder, whatever the case of their extension; hidden
+    // entries, other files, hidden folders, stray files and links leaving the
+    // tree do not count. "Alias" is Visit again.
+    EXPECT_EQ(sorted(*names), (QStringList{"B.PDF", "a.pdf", "a.pdf", "a.pdf"}));
 
     const auto files = DocumentsHandler::allPDFFiles();
     ASSERT_TRUE(files);
     QStringList placed;
     for (const PDFListModel &f : *files)
         placed.append(f.folderName.value_or("?") + u'/' + f.pdfFileName.value_or("?"));
-    EXPECT_EQ(sorted(placed),
-              (QStringList{"Alias/.hidden", "Alias/a.pdf", "Alias/inner", "Alias/notes.txt", "Audit/B.PDF",
-                           "Audit/a.pdf", "Visit/.hidden", "Visit/a.pdf", "Visit/inner", "Visit/notes.txt"}));
+    EXPECT_EQ(sorted(placed), (QStringList{"Alias/a.pdf", "Audit/B.PDF", "Audit/a.pdf", "Visit/a.pdf"}));
 }
 
 TEST_F(DocumentsHandlerTest, TheWalkGivesNoneWhenItFindsNoName)
@@ -181,6 +182,8 @@ TEST_F(DocumentsHandlerTest, TheWalkGivesNoneWhenItFindsNoName)
     folder(pdf("Audit"));
     file(pdf("stray.pdf"));
     file(pdf(".hidden/a.pdf"));
+    file(pdf("Visit/notes.txt")); // no PDF either
+    file(pdf("Visit/.a.pdf"));
     EXPECT_EQ(DocumentsHandler::allPDFFileNames(), std::nullopt);
     EXPECT_EQ(DocumentsHandler::allPDFFiles(), std::nullopt);
 }

@@ -1,6 +1,9 @@
-#include "PeloraFormEntityLocalStore.h"
 #include "PeloraFormLocalStore.h"
+#include "PeloraFormEntityLocalStore.h"
 #include "StoreTestSupport.h"
+
+#include <barrier>
+#include <thread>
 
 namespace {
 
@@ -32,7 +35,8 @@ TEST_F(PeloraFormLocalStoreTest, ResavingAFormReplacesItInPlaceAndDropsTheRowsIt
 {
     const QString id = QStringLiteral("Visit_05Mar2024_142233");
     store(filledForm("Other_01Jan2024_000000", QStringLiteral("Other"), {{"Name", "Bob"}}));
-    ASSERT_FALSE(store_.save(filledForm(id, QStringLiteral("Visit"), {{"Name", "Ann"}, {"Age", "40"}, {"Town", "Oslo"}}), db));
+    ASSERT_FALSE(
+        store_.save(filledForm(id, QStringLiteral("Visit"), {{"Name", "Ann"}, {"Age", "40"}, {"Town", "Oslo"}}), db));
     store(filledForm("Last_01Jan2024_000000", std::nullopt, {}));
 
     // The template's "Age" row was renamed "Years": the form is saved again with it.
@@ -147,6 +151,132 @@ TEST_F(PeloraFormLocalStoreTest, FetchReadsTheWholeFormOrNothing)
     store(form);
     EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit_1"), db), form);
     EXPECT_FALSE(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit"), db));
+}
+
+// A new form as the form screen hands it over: rows with titles and values, no keys yet.
+PeloraFormEntity newForm(const std::optional<QString> &templateName, const QList<std::pair<QString, QString>> &rows)
+{
+    PeloraFormEntity form;
+    form.template_ = templateName;
+    for (const auto &[title, value] : rows) {
+        PeloraFormRowEntity row;
+        row.checkedInValue = value;
+        row.rowTemplate = PeloraFormTemplate();
+        row.rowTemplate->title = title;
+        row.rowTemplate->inputType = QStringLiteral("Text box");
+        row.rowTemplate->templateName = templateName;
+        form.rowEntities.append(row);
+    }
+    return form;
+}
+
+TEST_F(PeloraFormLocalStoreTest, NewFormsSavedInTheSameSecondAreTwoFormsWithTheirOwnRows)
+{
+    const QString second = QStringLiteral("05Mar2024_142233");
+    PeloraFormEntity first = newForm(QStringLiteral("Visit"), {{"Name", "Ann"}, {"Site", "Oslo"}});
+    PeloraFormEntity next = newForm(QStringLiteral("Visit"), {{"Name", "Bob"}, {"Site", "Bergen"}});
+    PeloraFormEntity untemplated = newForm(std::nullopt, {{"Name", "Cid"}});
+    ASSERT_FALSE(store_.saveNew(first, second, db));
+    ASSERT_FALSE(store_.saveNew(next, second, db));
+    ASSERT_FALSE(store_.saveNew(untemplated, second, db));
+
+    EXPECT_EQ(first.formId, QStringLiteral("Visit_05Mar2024_142233"));
+    EXPECT_EQ(next.formId, QStringLiteral("Visit_05Mar2024_142233_2"));
+    EXPECT_EQ(untemplated.formId, QStringLiteral("PeloraForm_05Mar2024_142233"));
+    EXPECT_EQ(next.formName, next.formId);
+    EXPECT_EQ(keysOf(next.rowEntities),
+              (QStringList{"Visit_05Mar2024_142233_2_Name", "Visit_05Mar2024_142233_2_Site"}));
+    EXPECT_EQ(next.rowEntities[1].rowTemplate->primaryId, QStringLiteral("Visit_05Mar2024_142233_2_Site"));
+    // What the call handed back is what is stored, rows and all.
+    for (const PeloraFormEntity &form : {first, next, untemplated})
+        EXPECT_EQ(PeloraFormEntityLocalStore().fetch(*form.formId, db), form);
+    EXPECT_EQ(countOf(PeloraFormRowEntity()), 5);
+}
+
+TEST_F(PeloraFormLocalStoreTest, NewFormsSavedFromTwoThreadsInTheSameSecondAreTwoForms)
+{
+    constexpr int threadCount = 2;
+    std::barrier start(threadCount);
+    PeloraFormEntity forms[threadCount];
+    std::optional<DatabaseError> errors[threadCount];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i) {
+        forms[i] = newForm(QStringLiteral("Visit"), {{"Name", QString::number(i)}, {"Site", QString::number(i)}});
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            errors[i] = PeloraFormLocalStore().saveNew(forms[i], QStringLiteral("05Mar2024_142233"));
+            ObjectDatabase::closeThreadConnections();
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    ASSERT_FALSE(errors[0]);
+    ASSERT_FALSE(errors[1]);
+    EXPECT_NE(forms[0].formId, forms[1].formId);
+    for (const PeloraFormEntity &form : forms) {
+        const auto stored = PeloraFormEntityLocalStore().fetch(*form.formId, db);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, form);
+    }
+    EXPECT_EQ(countOf(PeloraFormEntity()), 2);
+    EXPECT_EQ(countOf(PeloraFormRowEntity()), 4);
+}
+
+TEST_F(PeloraFormLocalStoreTest, ARowKeyThatIsNotTheFormsOwnIsRefusedAndNothingIsWritten)
+{
+    const PeloraFormTemplate templateName = templateRow("Name", "Visit");
+    store({templateName});
+    const PeloraFormEntity other = filledForm("Other_1", QStringLiteral("Other"), {{"Name", "Bob"}});
+    store(other);
+    const PeloraFormEntity before = filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}});
+    store(before);
+
+    const struct {
+        const char *what;
+        QString rowKey;
+        QString copyKey;
+    } cases[] = {
+        {"a copy under a template row's key", "Visit_1_Name", "PeloraTemplate_Name_Visit"},
+        {"a row under the template prefix", "PeloraTemplate_Name_Visit", "Visit_1_Name"},
+        {"a copy under another form's key", "Visit_1_Name", "Other_1_Name"},
+        {"a row under another form's key", "Other_1_Name", "Visit_1_Name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PeloraFormEntity form = filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "changed"}, {"Age", "40"}});
+        form.rowEntities[0].primaryId = c.rowKey;
+        form.rowEntities[0].rowTemplate->primaryId = c.copyKey;
+        const auto error = store_.save(form, db);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), DatabaseError::Code::invalidRowKey);
+        EXPECT_FALSE(error->reason().isEmpty());
+        EXPECT_EQ(db->object<PeloraFormTemplate>(templateName.primaryId), templateName);
+        EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("Other_1"), db), other);
+        EXPECT_EQ(PeloraFormEntityLocalStore().fetch(QStringLiteral("Visit_1"), db), before);
+        EXPECT_EQ(countOf(PeloraFormRowEntity()), 2);
+    }
+
+    // A template whose name has the prefix (made before names were checked)
+    // would give its new forms such keys: refused too.
+    PeloraFormEntity prefixed = newForm(QStringLiteral("PeloraTemplateX"), {{"Name", "Ann"}});
+    const auto error = store_.saveNew(prefixed, QStringLiteral("05Mar2024_142233"), db);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), DatabaseError::Code::invalidRowKey);
+    EXPECT_FALSE(prefixed.formId);
+    EXPECT_EQ(countOf(PeloraFormEntity()), 2);
+}
+
+TEST_F(PeloraFormLocalStoreTest, DeletingAFormStoredWithATemplateRowAsItsCopyLeavesTheTemplateRow)
+{
+    // Written past the store, as a form saved before keys were checked.
+    const PeloraFormTemplate templateName = templateRow("Name", "Visit");
+    PeloraFormEntity form = filledForm("Visit_1", QStringLiteral("Visit"), {{"Name", "Ann"}, {"Age", "40"}});
+    form.rowEntities[0].rowTemplate = templateName;
+    store(form);
+
+    ASSERT_FALSE(store_.remove(QStringLiteral("Visit_1"), db));
+    EXPECT_EQ(countOf(PeloraFormEntity()), 0);
+    EXPECT_EQ(storedKeys(), QStringList{"PeloraTemplate_Name_Visit"});
 }
 
 TEST_F(PeloraFormLocalStoreTest, WithoutADatabaseReadsGiveNoneAndWritesFailChangingNothing)

@@ -42,11 +42,12 @@ TEST_F(PeloraPDFListLocalStoreTest, AFolderListsItsPdfFilesEachWithTheFolder)
     EXPECT_EQ(placed(store.folderPDFs(QStringLiteral("Audit"))), QStringList{"Audit/a.pdf"});
 }
 
-TEST_F(PeloraPDFListLocalStoreTest, NoFolderListsEveryEntryOfEveryFolder)
+TEST_F(PeloraPDFListLocalStoreTest, NoFolderListsThePdfsOfEveryFolder)
 {
     EXPECT_FALSE(store.templateName);
-    // Equal names in two folders are two entries, told apart by their folder.
-    EXPECT_EQ(placed(store.read()), (QStringList{"Audit/a.pdf", "Visit/a.pdf", "Visit/b.pdf", "Visit/c.txt"}));
+    // Equal names in two folders are two entries, told apart by their folder;
+    // other files are no PDF rows.
+    EXPECT_EQ(placed(store.read()), (QStringList{"Audit/a.pdf", "Visit/a.pdf", "Visit/b.pdf"}));
     const QJsonObject encoded = CodableRecord(store.read().first()).encoded();
     EXPECT_TRUE(encoded.contains(QStringLiteral("pdfFileName")));
     EXPECT_TRUE(encoded.contains(QStringLiteral("folderName")));

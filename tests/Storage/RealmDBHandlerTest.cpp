@@ -1,10 +1,10 @@
+#include "RealmDBHandler.h"
 #include "CompanyName.h"
 #include "ConsoleLog.h"
 #include "Email.h"
 #include "PDFSettings.h"
 #include "PeloraFormEntity.h"
 #include "PeloraFormTemplateList.h"
-#include "RealmDBHandler.h"
 #include "Stamp.h"
 #include "TempRoot.h"
 
@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <barrier>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,17 @@ protected:
     }
 
     static bool exists(const QString &path) { return QFileInfo::exists(path); }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     // A database left uncleanly in Documents: the file, its lock and management
     // items, and a log that alone holds the commit of one stamp. `fileAlone`,
@@ -121,9 +133,9 @@ TEST_F(RealmDBHandlerTest, TheConfigurationIsFixedByTheConstructor)
     QStringList names;
     for (const auto &t : config.types)
         names << t.name();
-    EXPECT_EQ(names, (QStringList{"PeloraFormTemplate", "PeloraFormEntity", "PeloraFormRowEntity", "Stamp",
-                                  "PeloraFormTemplates", "PeloraFormTemplateList", "CompanyName", "Email",
-                                  "PDFSettings"}));
+    EXPECT_EQ(names,
+              (QStringList{"PeloraFormTemplate", "PeloraFormEntity", "PeloraFormRowEntity", "Stamp",
+                           "PeloraFormTemplates", "PeloraFormTemplateList", "CompanyName", "Email", "PDFSettings"}));
     EXPECT_EQ(QFileInfo(config.filePath).fileName(), kFile);
     ASSERT_TRUE(RealmDBHandler::shared().database());
     EXPECT_EQ(RealmDBHandler::shared().config(), config);
@@ -204,6 +216,57 @@ TEST_F(RealmDBHandlerTest, WhenTheMoveFailsAndApplicationSupportHoldsNoDatabaseT
     ASSERT_TRUE(db);
     EXPECT_EQ(stampNames(*db), QStringList{"only copy"});
     EXPECT_FALSE(exists(documents()));
+}
+
+TEST_F(RealmDBHandlerTest, AFileInApplicationSupportThatIsNoDatabaseOfThisAppKeepsTheDocumentsDatabase)
+{
+    // Whatever holds the name in Application Support, only a database this
+    // app can open may replace the one in Documents.
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        const char *reason;
+    } cases[] = {
+        {"text", [this] { writeFile(support(), QByteArray(8192, 'x')); }, "not a database"},
+        {"an empty file", [this] { writeFile(support(), QByteArray()); }, "no schema version"},
+        {"another program's database", [this] { rawSql(support(), "CREATE TABLE notes(text TEXT);"); },
+         "no schema version"},
+        {"a database of a newer version",
+         [this] {
+             makeDatabase(support(), QStringLiteral("newer"));
+             rawSql(support(), "PRAGMA user_version=12;");
+         },
+         "schema version 12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(root.documents()).removeRecursively() && QDir().mkpath(root.documents()));
+        ASSERT_TRUE(QDir(root.applicationSupport()).removeRecursively() && QDir().mkpath(root.applicationSupport()));
+        makeDatabase(documents(), QStringLiteral("only copy"));
+        c.make();
+        const QByteArray documentsBytes = readFile(documents());
+        const QByteArray supportBytes = readFile(support());
+
+        ConsoleLog::Capture console;
+        EXPECT_FALSE(RealmDBHandler::shared().database());
+        EXPECT_EQ(readFile(documents()), documentsBytes);
+        EXPECT_EQ(readFile(support()), supportBytes);
+        for (const QString &name : {kFile + ".lock", kFile + ".management"})
+            EXPECT_TRUE(exists(documents(name))) << name.toStdString();
+        const QString printed = console.lines().join('\n');
+        EXPECT_TRUE(printed.contains(QLatin1String("was kept there and neither database was opened")))
+            << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QLatin1String(c.reason))) << printed.toStdString();
+
+        // Once the file in the way is gone, the Documents database moves with its data.
+        ASSERT_TRUE(QFile::remove(support()));
+        auto db = RealmDBHandler::shared().database();
+        ASSERT_TRUE(db);
+        EXPECT_EQ(stampNames(*db), QStringList{"only copy"});
+        EXPECT_FALSE(exists(documents()));
+        db.reset();
+        ObjectDatabase::closeThreadConnections();
+    }
 }
 
 TEST_F(RealmDBHandlerTest, WhenTheLogCannotFollowTheMovedFileTheFileGoesBackAndTheLogIsKept)

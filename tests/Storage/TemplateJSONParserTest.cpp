@@ -1,11 +1,16 @@
+#include "TemplateJSONParser.h"
 #include "ConsoleLog.h"
 #include "FormBuilderLocalStore.h"
 #include "StoreTestSupport.h"
-#include "TemplateJSONParser.h"
 #include "TemplateJSONWriter.h"
 
+#include "SettingsStore.h"
+
+#include <QDir>
 #include <QSaveFile>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,7 +111,8 @@ TEST_F(TemplateJSONParserTest, EachFileStoresItsTitledRowsOrNothingAtAll)
         ConsoleLog::Capture console;
         TemplateJSONParser().parse(fixture(QLatin1String(c.file)), db);
         EXPECT_EQ(imported(), c.stored) << c.file;
-        EXPECT_EQ(console.lines().size(), c.printsWhy ? 1 : 0) << c.file << ": " << console.lines().join('|').toStdString();
+        EXPECT_EQ(console.lines().size(), c.printsWhy ? 1 : 0)
+            << c.file << ": " << console.lines().join('|').toStdString();
         EXPECT_EQ(storedKeys().first(), QStringLiteral("PeloraTemplate_A_B_C")) << c.file;
     }
 }
@@ -144,8 +150,8 @@ TEST_F(TemplateJSONParserTest, HostileFilesNeitherCrashNorStoreAnything)
     // A huge string is a string: stored whole when the file is fine, and not at
     // all when something after it is wrong.
     const QByteArray huge(1024 * 1024, 'x');
-    EXPECT_EQ(parseBytes(R"({"formtemplatename": "Visit", "rows": [{"title": ")" + huge + R"("}, {"title": 5}]})").size(),
-              1);
+    EXPECT_EQ(
+        parseBytes(R"({"formtemplatename": "Visit", "rows": [{"title": ")" + huge + R"("}, {"title": 5}]})").size(), 1);
     EXPECT_TRUE(imported().isEmpty());
     EXPECT_TRUE(parseBytes(R"({"formtemplatename": "Visit", "rows": [{"title": ")" + huge + R"("}]})").isEmpty());
     ASSERT_EQ(imported().size(), 1);
@@ -159,6 +165,82 @@ TEST_F(TemplateJSONParserTest, HostileFilesNeitherCrashNorStoreAnything)
     EXPECT_EQ(parseBytes(many + R"({"title": "Last", "options": [1]}]})").size(), 1);
     EXPECT_EQ(parseBytes(QByteArray("\xef\xbb\xbf\xff\xfe\x00{}", 8)).size(), 1);
     EXPECT_TRUE(imported().isEmpty());
+}
+
+TEST_F(TemplateJSONParserTest, OnlyARegularFileWithinTheSizeLimitIsRead)
+{
+    const QByteArray good = R"({"formtemplatename": "Visit", "rows": [{"title": "Name"}]})";
+    const QString big = root.path() + QStringLiteral("/big.json");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(good);
+        ASSERT_TRUE(file.resize(20 * 1024 * 1024)); // 20 MB, mostly a hole
+    }
+    const QString fifo = root.path() + QStringLiteral("/pipe.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = root.path() + QStringLiteral("/folder.json");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const struct {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {big, "larger than the 10.0 MB"},
+        // Opening a pipe for reading would wait for a writer forever.
+        {fifo, "not a regular file"},
+        {folder, "not a regular file"},
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+    };
+    for (const auto &c : cases) {
+        ConsoleLog::Capture console;
+        TemplateJSONParser().parse(QUrl::fromLocalFile(c.path), db);
+        ASSERT_EQ(console.lines().size(), 1) << c.path.toStdString();
+        EXPECT_TRUE(console.lines().first().contains(QLatin1String(c.reason))) << console.lines().first().toStdString();
+        EXPECT_TRUE(imported().isEmpty()) << c.path.toStdString();
+    }
+
+    // The limit is a setting: a file of exactly that size is read, one byte more is not.
+    SettingsStore::standard()->setInteger(TemplateJSONParser::maximumFileSizeKey(), good.size());
+    EXPECT_TRUE(parseBytes(good).isEmpty());
+    EXPECT_EQ(imported().size(), 1);
+    clearImported();
+    const QStringList refused = parseBytes(good + ' ');
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QLatin1String("larger than"))) << refused.first().toStdString();
+    EXPECT_TRUE(imported().isEmpty());
+    SettingsStore::standard()->remove(TemplateJSONParser::maximumFileSizeKey());
+}
+
+TEST_F(TemplateJSONParserTest, NamesThatCannotNameAFileAndInvalidTextAreRefusedWithTheirReasons)
+{
+    auto file = [](const QByteArray &name, const QByteArray &title = "Name") {
+        return R"({"formtemplatename": ")" + name + R"(", "rows": [{"title": ")" + title + R"("}]})";
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"a line break", file(R"(Visit\nNext)"), "control character"},
+        {"a tab", file(R"(Visit\tNext)"), "control character"},
+        {"256 bytes", file(QByteArray(128, '\0').replace('\0', "\xc3\xa9")), "255 bytes"},
+        {"a lone surrogate in the name", file(R"(Visit\ud800)"), "invalid character"},
+        {"a lone surrogate in a title", file("Visit", R"(Na\udc00me)"), "invalid character"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A second import of the same file is refused for the same reason.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const QStringList printed = parseBytes(c.bytes);
+            ASSERT_EQ(printed.size(), 1);
+            EXPECT_TRUE(printed.first().contains(QLatin1String(c.reason))) << printed.first().toStdString();
+            EXPECT_TRUE(imported().isEmpty());
+        }
+    }
+    // 255 bytes is still a name.
+    EXPECT_TRUE(parseBytes(file(QByteArray(255, 'v'))).isEmpty());
+    EXPECT_EQ(imported().size(), 1);
 }
 
 TEST_F(TemplateJSONParserTest, SaveWithoutADatabaseStoresNothingAndPrintsNothing)

@@ -4,6 +4,9 @@
 #include "PeloraDatePicker.h"
 #include "PeloraMultiPicker.h"
 #include "PeloraPicker.h"
+#include "PeloraSelectImageView.h"
+#include "PeloraSelectVideoView.h"
+#include "PeloraSign.h"
 #include "PeloraTimePicker.h"
 
 namespace {
@@ -63,6 +66,13 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::TimePicker:
         return std::make_unique<PeloraTimePicker>(inputTemplate);
 
+    case PeloraRowInputTypes::ImagePicker:
+        return std::make_unique<PeloraSelectImageView>(inputTemplate);
+    case PeloraRowInputTypes::VideoPicker:
+        return std::make_unique<PeloraSelectVideoView>(inputTemplate);
+    case PeloraRowInputTypes::Signature:
+        return std::make_unique<PeloraSign>(inputTemplate);
+
     // Controls still to come: until each lands here, its row shows its
     // header alone.
     case PeloraRowInputTypes::Switch:
@@ -72,9 +82,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::FormBuilderOptionsTextView:
     case PeloraRowInputTypes::NumericTextField:
     case PeloraRowInputTypes::InfiniteText:
-    case PeloraRowInputTypes::ImagePicker:
-    case PeloraRowInputTypes::VideoPicker:
-    case PeloraRowInputTypes::Signature:
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:

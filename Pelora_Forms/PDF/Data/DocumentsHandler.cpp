@@ -6,8 +6,18 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileInfoList>
+#include <QTemporaryFile>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -109,7 +119,7 @@ std::optional<QStringList> DocumentsHandler::pdfFiles(const QString &inFolder)
     }
     QStringList names;
     for (const QFileInfo &file : *files) {
-        if (file.suffix() == QLatin1String("pdf"))
+        if (DocumentsHandler::isPDFName(file.fileName()))
             names.append(file.fileName());
     }
     return names;
@@ -137,16 +147,242 @@ std::optional<QList<PDFListModel>> DocumentsHandler::allPDFFiles()
     }
     QList<PDFListModel> files;
     for (const QFileInfo &folder : *folders) {
-        const std::optional<QFileInfoList> entries =
-            entriesOf(folder.filePath(), QDir::AllEntries | QDir::Hidden | QDir::System, &reason);
+        const std::optional<QFileInfoList> entries = entriesOf(folder.filePath(), QDir::Files, &reason);
         if (!entries) {
             qWarning().noquote() << "PDF folder skipped:" << reason;
             continue;
         }
-        for (const QFileInfo &entry : *entries)
-            files.append(PDFListModel{entry.fileName(), folder.fileName()});
+        for (const QFileInfo &entry : *entries) {
+            if (isPDFName(entry.fileName()))
+                files.append(PDFListModel{entry.fileName(), folder.fileName()});
+        }
     }
     if (files.isEmpty())
         return std::nullopt;
     return files;
+}
+
+bool DocumentsHandler::isPDFName(const QString &fileName)
+{
+    return !fileName.startsWith(QLatin1Char('.')) && fileName.size() > 4 &&
+           fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+namespace {
+
+std::optional<DocumentsError> failed(DocumentsError error, const QString &what)
+{
+    qWarning().noquote() << what << "-" << documentsErrorText(error);
+    return error;
+}
+
+// Whether anything, a dangling link included, takes the path.
+bool taken(const QString &path)
+{
+    const QFileInfo item(path);
+    return item.exists() || item.isSymLink();
+}
+
+} // namespace
+
+std::optional<QString> DocumentsHandler::filePath(const QString &named, const QString &inFolder)
+{
+    if (const auto problem = NameRule::fileNameProblem(named)) {
+        qWarning().noquote() << "PDF file name refused:" << named << "-" << *problem;
+        return std::nullopt;
+    }
+    const std::optional<QString> folder = folderPath(inFolder);
+    if (!folder)
+        return std::nullopt;
+    return *folder + QLatin1Char('/') + named;
+}
+
+std::optional<DocumentsError> DocumentsHandler::deleteFile(const std::optional<QString> &named,
+                                                           const std::optional<QString> &inFolder)
+{
+    if (!named || !inFolder)
+        return std::nullopt;
+    const std::optional<QString> path = filePath(*named, *inFolder);
+    if (!path)
+        return failed(DocumentsError::InvalidName, QStringLiteral("File not deleted: %1 in %2").arg(*named, *inFolder));
+    const QFileInfo file(*path);
+    if (!file.isSymLink() && !file.isFile())
+        return failed(DocumentsError::FileMissing, QStringLiteral("File not deleted: %1").arg(*path));
+    QFile remover(*path);
+    if (!remover.remove())
+        return failed(DocumentsError::WriteFailed,
+                      QStringLiteral("File not deleted: %1 (%2)").arg(*path, remover.errorString()));
+    return std::nullopt;
+}
+
+bool DocumentsHandler::isEncryptedFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(QFile::encodeName(path).constData());
+        return pdf.isEncrypted();
+    } catch (const QPDFExc &e) {
+        // A user password is needed just to open it.
+        return e.getErrorCode() == qpdf_e_password;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool DocumentsHandler::isEncrypted(const std::optional<QString> &named, const std::optional<QString> &inFolder)
+{
+    if (!named || !inFolder)
+        return false;
+    const std::optional<QString> path = filePath(*named, *inFolder);
+    return path && isEncryptedFile(*path);
+}
+
+std::optional<DocumentsError> DocumentsHandler::lockPDF(const std::optional<QString> &named,
+                                                        const std::optional<QString> &inFolder, const QString &password)
+{
+    if (!named || !inFolder)
+        return std::nullopt;
+    const QString what = QStringLiteral("PDF not locked: %1 in %2").arg(*named, *inFolder);
+    // An empty password encrypts with no protection, and the file could
+    // never be locked properly afterwards.
+    if (password.isEmpty())
+        return failed(DocumentsError::EmptyPassword, what);
+    const std::optional<QString> path = filePath(*named, *inFolder);
+    if (!path)
+        return failed(DocumentsError::InvalidName, what);
+    if (!QFileInfo(*path).isFile())
+        return failed(DocumentsError::FileMissing, what);
+    const QByteArray nativePath = QFile::encodeName(*path);
+
+    QTemporaryFile temporary(QFileInfo(*path).absolutePath() + QStringLiteral("/.lock-XXXXXX.pdf"));
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        try {
+            pdf.processFile(nativePath.constData());
+        } catch (const QPDFExc &e) {
+            if (e.getErrorCode() == qpdf_e_password)
+                return failed(DocumentsError::AlreadyEncrypted, what);
+            return failed(DocumentsError::NotAPDF,
+                          what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
+        }
+        if (pdf.isEncrypted())
+            return failed(DocumentsError::AlreadyEncrypted, what);
+        // Written and synced under a temporary name beside the file; the
+        // original stays until the copy is whole.
+        if (!temporary.open())
+            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(temporary.errorString()));
+        FILE *out = fdopen(dup(temporary.handle()), "wb");
+        if (!out)
+            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
+        const QByteArray secret = password.toUtf8();
+        const QByteArray description = QFile::encodeName(temporary.fileName()); // the writer keeps the pointer
+        try {
+            QPDFWriter writer(pdf);
+            writer.setOutputFile(description.constData(), out, false);
+            writer.setR6EncryptionParameters(secret.constData(), secret.constData(), true, true, true, true, true, true,
+                                             qpdf_r3p_full, true);
+            writer.write();
+        } catch (...) {
+            std::fclose(out);
+            throw;
+        }
+        const bool written = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+        const int closed = std::fclose(out);
+        if (!written || closed != 0)
+            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
+    } catch (const std::exception &e) {
+        return failed(DocumentsError::WriteFailed,
+                      what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
+    }
+    temporary.setPermissions(QFile::permissions(*path));
+    temporary.close();
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), nativePath.constData()) != 0)
+        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
+    temporary.setAutoRemove(false);
+    return std::nullopt;
+}
+
+std::optional<DocumentsError>
+DocumentsHandler::renameFile(const std::optional<QString> &currentName, const std::optional<QString> &folderName,
+                             const std::optional<QString> &newName,
+                             const std::function<void(std::optional<DocumentsError>)> &completion)
+{
+    if (!currentName || !folderName || !newName)
+        return std::nullopt;
+    const auto report = [&](DocumentsError error) {
+        failed(error, QStringLiteral("File not renamed: %1 to %2 in %3").arg(*currentName, *newName, *folderName));
+        if (completion)
+            completion(error);
+        return error;
+    };
+    const std::optional<QString> from = filePath(*currentName, *folderName);
+    const std::optional<QString> to = filePath(*newName, *folderName);
+    if (!from || !to)
+        return report(DocumentsError::InvalidName);
+    if (!QFileInfo(*from).isFile())
+        return report(DocumentsError::FileMissing);
+    if (*newName == *currentName || taken(*to))
+        return report(DocumentsError::UpdateErrorSameName);
+    // QFile::rename never replaces an existing file, also when one appears meanwhile.
+    if (!QFile::rename(*from, *to))
+        return report(taken(*to) ? DocumentsError::UpdateErrorSameName : DocumentsError::WriteFailed);
+    return std::nullopt;
+}
+
+std::optional<DocumentsError> DocumentsHandler::deleteFolder(const QString &named)
+{
+    const QString what = QStringLiteral("PDF folder not deleted: %1").arg(named);
+    const std::optional<QString> path = folderPath(named);
+    if (!path)
+        return failed(DocumentsError::InvalidName, what);
+    const QFileInfo folder(*path);
+    if (folder.isSymLink()) {
+        if (!QFile::remove(*path))
+            return failed(DocumentsError::WriteFailed, what);
+        return std::nullopt;
+    }
+    if (!folder.isDir())
+        return failed(DocumentsError::FolderMissing, what);
+    // Links inside are removed, not followed.
+    if (!QDir(*path).removeRecursively())
+        return failed(DocumentsError::WriteFailed, what);
+    return std::nullopt;
+}
+
+std::optional<DocumentsError> DocumentsHandler::createFolder(const QString &named)
+{
+    const QString what = QStringLiteral("PDF folder not created: %1").arg(named);
+    const std::optional<QString> path = folderPath(named);
+    if (!path)
+        return failed(DocumentsError::InvalidName, what);
+    if (taken(*path))
+        return failed(DocumentsError::UpdateErrorSameName, what);
+    if (!QDir().mkpath(pdfRootPath()) || !QDir().mkdir(*path))
+        return failed(DocumentsError::WriteFailed, what);
+    return std::nullopt;
+}
+
+std::optional<DocumentsError> DocumentsHandler::moveFile(const QUrl &at, const QString &toFolder)
+{
+    const QString source = at.isLocalFile() ? at.toLocalFile() : QString();
+    const QString name = QFileInfo(source).fileName();
+    const QString what = QStringLiteral("File not moved: %1 to %2").arg(at.toDisplayString(), toFolder);
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return failed(DocumentsError::FileMissing, what);
+    const std::optional<QString> target = filePath(name, toFolder);
+    if (!target)
+        return failed(DocumentsError::InvalidName, what);
+    if (!QFileInfo(QFileInfo(*target).absolutePath()).isDir())
+        return failed(DocumentsError::FolderMissing, what);
+    if (taken(*target))
+        return failed(DocumentsError::UpdateErrorSameName, what);
+    // Across file systems QFile::rename copies, then removes the source; a
+    // failed copy leaves no partial target behind.
+    if (!QFile::rename(source, *target))
+        return failed(taken(*target) ? DocumentsError::UpdateErrorSameName : DocumentsError::WriteFailed, what);
+    return std::nullopt;
 }

@@ -1,23 +1,32 @@
 #pragma once
 
+#include "DocumentsError.h"
 #include "PDFListModel.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // The file operations on the PDF folder tree: Documents/"PDF"/<folder>/<file>.
 // No state; everything runs synchronously on the caller's thread. Listings
 // come back in the order the file system delivers them, unsorted.
 //
-// Folder names come from stored and typed text, so every one is resolved
-// inside the PDF folder first: a name that is empty, "." or "..", holds "/",
-// "\" or NUL, or resolves (through a symbolic link) to an item that does not
-// lie directly inside the PDF folder is refused with a warning. Only where
-// the name lands is checked, not what lies there: a name not in use yet, or
-// that of a file, passes, and the operation itself meets what it finds.
+// Folder and file names come from stored and typed text, so every one passes
+// NameRule and a folder resolves inside the PDF folder first: a name that is
+// empty, "." or "..", holds "/", "\" or NUL, or resolves (through a symbolic
+// link) to an item that does not lie directly inside the PDF folder is
+// refused with a warning. Only where the name lands is checked, not what lies
+// there: a name not in use yet, or that of a file, passes, and the operation
+// itself meets what it finds.
+//
+// A PDF is a visible file whose extension is "pdf" in any case ("Scan.PDF").
+// The changing operations never overwrite anything, print the reason of a
+// failure and give it back (none: done); what they act on stays as it was
+// when they fail.
 class DocumentsHandler {
 public:
     DocumentsHandler() = delete;
@@ -32,16 +41,56 @@ public:
     // none when there is no folder or the PDF folder cannot be listed.
     static std::optional<QStringList> folderNames();
 
-    // The visible files of the folder whose extension is exactly "pdf"
-    // (case-sensitive); empty when there are none; none, with the reason
-    // printed, when the folder cannot be listed or its name is refused.
+    // The PDFs of the folder; empty when there are none; none, with the
+    // reason printed, when the folder cannot be listed or its name is refused.
     static std::optional<QStringList> pdfFiles(const QString &inFolder);
 
-    // The names of every entry of every folder (hidden entries and any
-    // extension included), folder after folder; none when no name was found.
+    // The PDFs of every folder, folder after folder; none when there is none.
     // A stray file in the PDF folder, or a folder that cannot be listed, is
     // passed over: the walk goes on to the next folder.
     static std::optional<QStringList> allPDFFileNames();
-    // The same walk, each entry with the folder it lies in.
+    // The same walk, each file with the folder it lies in.
     static std::optional<QList<PDFListModel>> allPDFFiles();
+
+    // The path of a file of a folder (whether it exists or not), or none,
+    // with a warning, when either name is refused.
+    static std::optional<QString> filePath(const QString &named, const QString &inFolder);
+
+    // Removes the file (a link, not what it points to). Nothing without both names.
+    static std::optional<DocumentsError> deleteFile(const std::optional<QString> &named,
+                                                    const std::optional<QString> &inFolder);
+
+    // Replaces the file by a copy encrypted with AES-256 (revision 6), user
+    // and owner password both `password`. The copy is written beside it
+    // under a temporary name and renamed over it only once complete, so the
+    // file is either the whole locked copy or untouched. Refused for "", a
+    // file that is no PDF, and one that is locked already. Nothing without
+    // both names.
+    static std::optional<DocumentsError> lockPDF(const std::optional<QString> &named,
+                                                 const std::optional<QString> &inFolder, const QString &password);
+    // Whether the file is an encrypted PDF (false also when it is no PDF or missing).
+    static bool isEncrypted(const std::optional<QString> &named, const std::optional<QString> &inFolder);
+    static bool isEncryptedFile(const QString &path);
+
+    // Gives the file the new name in the same folder, never overwriting: an
+    // existing item of the new name, or the file's own name, is
+    // UpdateErrorSameName. The completion runs only on failure, with the
+    // reason also returned. Nothing (and no completion) without all three names.
+    static std::optional<DocumentsError>
+    renameFile(const std::optional<QString> &currentName, const std::optional<QString> &folderName,
+               const std::optional<QString> &newName,
+               const std::function<void(std::optional<DocumentsError>)> &completion = {});
+
+    // Removes the folder with everything in it; a link in the PDF folder is
+    // removed itself, never what it points to.
+    static std::optional<DocumentsError> deleteFolder(const QString &named);
+    // Creates the folder (and the PDF folder when missing). When anything
+    // is there already, does nothing: UpdateErrorSameName.
+    static std::optional<DocumentsError> createFolder(const QString &named);
+    // Moves a local file into the folder under its own name, never
+    // overwriting (UpdateErrorSameName leaves both files as they were).
+    static std::optional<DocumentsError> moveFile(const QUrl &at, const QString &toFolder);
+
+    // Whether a file name counts as a PDF: visible, extension "pdf" in any case.
+    static bool isPDFName(const QString &fileName);
 };

@@ -1,8 +1,6 @@
 #include "DatabaseError.h"
 
-DatabaseError::DatabaseError(Code code, QString reason) : m_code(code), m_reason(std::move(reason))
-{
-}
+DatabaseError::DatabaseError(Code code, QString reason) : m_code(code), m_reason(std::move(reason)) {}
 
 DatabaseError DatabaseError::saveError(const QString &reason)
 {
@@ -34,4 +32,9 @@ DatabaseError DatabaseError::duplicateTitle(const QString &reason)
 DatabaseError DatabaseError::invalidName(const QString &reason)
 {
     return DatabaseError(Code::invalidName, reason);
+}
+
+DatabaseError DatabaseError::invalidRowKey(const QString &reason)
+{
+    return DatabaseError(Code::invalidRowKey, reason);
 }

@@ -12,10 +12,12 @@
 // a write asked for while the database cannot be opened (noDatabase).
 // Two refusals get codes of their own, so a screen can tell the user why:
 // `duplicateTitle` (a new or renamed template row would replace another row of
-// its template) and `invalidName` (a name that breaks NameRule).
+// its template) and `invalidName` (a name that breaks NameRule). A form whose
+// row keys are not its own (`invalidRowKey`) is refused before it can reach
+// a template row or another form's rows.
 class DatabaseError {
 public:
-    enum class Code { saveError, writeFailed, duplicateTitle, invalidName };
+    enum class Code { saveError, writeFailed, duplicateTitle, invalidName, invalidRowKey };
 
     static DatabaseError saveError(const QString &reason);
     static DatabaseError writeFailed(const ObjectDatabaseError &error);
@@ -25,6 +27,7 @@ public:
     static DatabaseError noDatabase();
     static DatabaseError duplicateTitle(const QString &reason);
     static DatabaseError invalidName(const QString &reason);
+    static DatabaseError invalidRowKey(const QString &reason);
 
     Code code() const { return m_code; }
     QString reason() const { return m_reason; }

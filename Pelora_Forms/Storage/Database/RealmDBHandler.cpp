@@ -73,8 +73,7 @@ bool removeItem(const QString &path, QString *error)
     else
         removed = QFile::remove(path);
     if (!removed)
-        *error = QStringLiteral("“%1” couldn’t be removed: %2")
-                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("“%1” couldn’t be removed: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     return removed;
 }
 
@@ -111,6 +110,11 @@ RealmDBHandler::RealmDBHandler()
     m_config.types = ObjectDatabaseConfiguration::typesOf<PeloraFormTemplate, PeloraFormEntity, PeloraFormRowEntity,
                                                           Stamp, PeloraFormTemplates, PeloraFormTemplateList,
                                                           CompanyName, Email, PDFSettings>();
+    // The forms dashboard counts forms per template; the forms list shows how
+    // far each form is filled in. Both over 100,000 forms, at every appearance.
+    m_config.fieldIndexes = {ObjectFieldIndex::of(&PeloraFormEntity::template_)};
+    m_config.listFillIndexes = {
+        ObjectListFillIndex::of(&PeloraFormEntity::rowEntities, &PeloraFormRowEntity::checkedInValue)};
 }
 
 QString RealmDBHandler::databaseFileName()
@@ -121,6 +125,23 @@ QString RealmDBHandler::databaseFileName()
 QString RealmDBHandler::locationLabel()
 {
     return QStringLiteral("Database file:");
+}
+
+std::optional<QString> RealmDBHandler::unusableDatabase(const QString &filePath) const
+{
+    QString problem;
+    const std::optional<std::uint64_t> version = ObjectDatabase::schemaVersionOfFile(filePath, &problem);
+    if (!version)
+        return problem;
+    // Every file this app writes has its schema version set; 0 is a file
+    // nothing was ever stored in, or another program's.
+    if (*version == 0)
+        return QStringLiteral("it holds no schema version");
+    if (*version > m_config.schemaVersion)
+        return QStringLiteral("it was written with schema version %1, newer than %2")
+            .arg(*version)
+            .arg(m_config.schemaVersion);
+    return std::nullopt;
 }
 
 bool RealmDBHandler::relocate(const QString &documents, const QString &support) const
@@ -160,11 +181,21 @@ bool RealmDBHandler::relocate(const QString &documents, const QString &support) 
 
     // Only with a database in Application Support may the Documents items go;
     // otherwise they may be the only copy of the user's data.
-    if (QFileInfo(documentsFile).isFile() && !QFileInfo(supportFile).isFile()) {
-        ConsoleLog::print(QStringLiteral("The database in %1 was kept there: it could not be moved to %2, which holds "
-                                         "no database.")
-                              .arg(documents, support));
-        return false;
+    if (QFileInfo(documentsFile).isFile()) {
+        if (!QFileInfo(supportFile).isFile()) {
+            ConsoleLog::print(QStringLiteral("The database in %1 was kept there: it could not be moved to %2, which "
+                                             "holds no database.")
+                                  .arg(documents, support));
+            return false;
+        }
+        // A file of that name that this app cannot open is no replacement:
+        // both stay as they are, and neither is opened over the other.
+        if (const auto problem = unusableDatabase(supportFile)) {
+            ConsoleLog::print(QStringLiteral("The database in %1 was kept there and neither database was opened: the "
+                                             "file “%2” in its place is no database of this app (%3).")
+                                  .arg(documents, supportFile, *problem));
+            return false;
+        }
     }
     // A companion goes only with its file: one found without it is what a
     // move that could not be completed left behind, and may be all that is

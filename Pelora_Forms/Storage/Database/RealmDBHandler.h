@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The one handle of the app's database. Every local store asks it for the
 // database at each call; each thread gets its own connection.
@@ -44,7 +45,12 @@ private:
     // none after the moves, or a companion of the file could not follow it):
     // opening an empty file, or the file without its log, now would shadow the
     // user's data, and the next request would delete it.
+    // The Documents items go only when Application Support holds a database
+    // this app can open (a schema version from 1 to its own); a file of that
+    // name that is none (another program's, a damaged one) keeps them both.
     bool relocate(const QString &documents, const QString &support) const;
+    // Why the file is no database of a schema version this app knows, or none.
+    std::optional<QString> unusableDatabase(const QString &filePath) const;
 
     ObjectDatabaseConfiguration m_config;
 };

@@ -5,29 +5,79 @@
 #include "NameRule.h"
 #include "RecordKeys.h"
 
+#include "SettingsStore.h"
+
 #include <QFile>
+#include <QLocale>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void TemplateJSONParser::parse(const QUrl &location, std::shared_ptr<ObjectDatabase> database)
 {
-    QFile file(QUrl::fromLocalFile(location.toLocalFile()).toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) {
-        ConsoleLog::print(QStringLiteral("The template file “%1” couldn’t be opened: %2")
-                              .arg(location.toDisplayString(), file.errorString()));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ConsoleLog::print(QStringLiteral("The template file “%1” couldn’t be read: %2")
-                              .arg(location.toDisplayString(), file.errorString()));
-        return;
-    }
     QString error;
-    const std::optional<FormTemplateRoot> root = FormTemplateRoot::decode(bytes, &error);
+    const std::optional<QByteArray> bytes = readFile(QUrl::fromLocalFile(location.toLocalFile()).toLocalFile(), &error);
+    if (!bytes) {
+        ConsoleLog::print(
+            QStringLiteral("The template file “%1” was not imported: %2").arg(location.toDisplayString(), error));
+        return;
+    }
+    const std::optional<FormTemplateRoot> root = FormTemplateRoot::decode(*bytes, &error);
     if (!root) {
         ConsoleLog::print(error);
         return;
     }
     save(root->formtemplatename, root->rows, std::move(database));
+}
+
+qint64 TemplateJSONParser::maximumFileSize()
+{
+    const qint64 fallback = 10 * 1024 * 1024;
+    const std::optional<qint64> set = SettingsStore::standard()->integerValue(maximumFileSizeKey());
+    return set && *set > 0 ? *set : fallback;
+}
+
+std::optional<QByteArray> TemplateJSONParser::readFile(const QString &path, QString *error)
+{
+    const qint64 limit = maximumFileSize();
+    auto tooLarge = [&] {
+        *error = QStringLiteral("it is larger than the %1 a template file may have.")
+                     .arg(QLocale::c().formattedDataSize(limit, 1, QLocale::DataSizeTraditionalFormat));
+        return std::nullopt;
+    };
+    // Not blocking: a pipe or device picked by mistake must not hang the app
+    // waiting for a writer, nor be read forever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QStringLiteral("it couldn’t be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = QStringLiteral("it couldn’t be opened: %1").arg(file.errorString());
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = QStringLiteral("it is not a regular file.");
+        return std::nullopt;
+    }
+    if (info.st_size > limit)
+        return tooLarge();
+    // One byte more than allowed tells a file that grew since from one that fits.
+    const QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("it couldn’t be read: %1").arg(file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > limit)
+        return tooLarge();
+    return bytes;
 }
 
 void TemplateJSONParser::save(const std::optional<QString> &name, const std::optional<QList<Rows>> &rows,
@@ -41,12 +91,32 @@ void TemplateJSONParser::save(const std::optional<QString> &name, const std::opt
         ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, *problem));
         return;
     }
+    if (const auto problem = textProblem(rows)) {
+        ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, *problem));
+        return;
+    }
     // Without a database the handle has printed why already; the store's
     // noDatabase failure would only say it again.
     if (!database)
         return;
     if (const auto error = FormBuilderLocalStore().saveAll(templateRows(name, rows), std::move(database)))
         ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, error->reason()));
+}
+
+std::optional<QString> TemplateJSONParser::textProblem(const std::optional<QList<Rows>> &rows)
+{
+    for (qsizetype i = 0; i < rows.value_or(QList<Rows>()).size(); ++i) {
+        const Rows &row = rows->at(i);
+        QStringList texts;
+        for (const std::optional<QString> &text : {row.title, row.inputtype, row.ismandatory})
+            texts << text.value_or(QString());
+        texts << row.options.value_or(QStringList());
+        for (const QString &text : std::as_const(texts)) {
+            if (const auto problem = NameRule::textProblem(text))
+                return QStringLiteral("row %1: %2").arg(i + 1).arg(*problem);
+        }
+    }
+    return std::nullopt;
 }
 
 QList<PeloraFormTemplate> TemplateJSONParser::templateRows(const std::optional<QString> &name,

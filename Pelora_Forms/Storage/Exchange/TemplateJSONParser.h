@@ -17,13 +17,17 @@
 class TemplateJSONParser {
 public:
     // Reads and decodes the file, then save()s its name and rows. An unreadable
-    // file (missing, not JSON, a value of the wrong type anywhere) stores nothing.
+    // file (missing, not JSON, a value of the wrong type anywhere) stores
+    // nothing, and so does anything but a regular file (a pipe, a device, a
+    // folder) or a file larger than maximumFileSize(): each is refused before
+    // it is read.
     void parse(const QUrl &location, std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
 
     // Stores the rows as template rows of the template `name`, adding new
     // titles and updating the rows whose titles are stored already. Nothing is
-    // stored without a name, for a name that breaks NameRule, or when any row
-    // would take another template's key.
+    // stored without a name, for a name that breaks NameRule, when any text of
+    // a row is invalid (NameRule::textProblem), or when any row would take
+    // another template's key.
     void save(const std::optional<QString> &name, const std::optional<QList<Rows>> &rows,
               std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
 
@@ -31,4 +35,13 @@ public:
     // keyed "PeloraTemplate_" + title + "_" + name; none without a name.
     static QList<PeloraFormTemplate> templateRows(const std::optional<QString> &name,
                                                   const std::optional<QList<Rows>> &rows);
+
+    // The setting that bounds an imported file, in bytes; 10 MB when unset.
+    static QString maximumFileSizeKey() { return QStringLiteral("TemplateImportMaximumBytes"); }
+    static qint64 maximumFileSize();
+
+private:
+    // The whole file, or none with the reason in `error`.
+    static std::optional<QByteArray> readFile(const QString &path, QString *error);
+    static std::optional<QString> textProblem(const std::optional<QList<Rows>> &rows);
 };

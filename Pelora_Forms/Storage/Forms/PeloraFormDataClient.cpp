@@ -1,5 +1,7 @@
 #include "PeloraFormDataClient.h"
 
+#include "FormTimestamp.h"
+
 void PeloraFormDataClient::setUp()
 {
     localStore = std::make_shared<PeloraFormLocalStore>();
@@ -15,8 +17,13 @@ void PeloraFormDataClient::read()
 
 void PeloraFormDataClient::write()
 {
-    if (writeModel && localStore)
+    if (!writeModel || !localStore)
+        return;
+    if (writeModel->formId)
         keepError("Saving the form", localStore->save(*writeModel));
+    else
+        keepError("Saving the new form",
+                  localStore->saveNew(*writeModel, newFormTimestamp.value_or(FormTimestamp::now())));
 }
 
 void PeloraFormDataClient::remove()

@@ -15,11 +15,17 @@ public:
     std::optional<QList<PeloraFormTemplate>> writeReorderedModel;
     std::optional<PeloraFormTemplate> readModel;
     std::optional<QString> deleteModelId;
+    // The save time a new form's id carries ("ddMMMyyyy_HHmmss"); now when unset.
+    std::optional<QString> newFormTimestamp;
 
     void setUp() override;
     // Sends the template rows (an empty list when there are none), or "no value"
     // without a store or database.
     void read() override;
+    // Saves writeModel in one transaction. A form without an id is a new form:
+    // its id is picked inside the write (PeloraFormLocalStore::saveNew) and
+    // writeModel then holds what was stored, id and row keys included. The
+    // outcome is in lastError().
     void write() override;
     // `delete` of the pattern (a keyword here): the form deleteModelId with its rows.
     void remove();

@@ -24,3 +24,6 @@ struct PeloraFormListEntry {
 
     bool operator==(const PeloraFormListEntry &) const = default;
 };
+
+// Moved in memory as bytes when a list grows (optional texts allow it).
+Q_DECLARE_TYPEINFO(PeloraFormListEntry, Q_RELOCATABLE_TYPE);

@@ -3,12 +3,13 @@
 #include "FilledForms.h"
 #include "RecordKeys.h"
 
-std::optional<QList<PeloraFormTemplate>> PeloraFormLocalStore::templateRows(std::shared_ptr<ObjectDatabase> database) const
+std::optional<QList<PeloraFormTemplate>>
+PeloraFormLocalStore::templateRows(std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
         return std::nullopt;
-    return database->objects<PeloraFormTemplate>(ObjectQuery<PeloraFormTemplate>().hasPrefix(
-        &PeloraFormTemplate::primaryId, RecordKeys::templateRowPrefix()));
+    return database->objects<PeloraFormTemplate>(
+        ObjectQuery<PeloraFormTemplate>().hasPrefix(&PeloraFormTemplate::primaryId, RecordKeys::templateRowPrefix()));
 }
 
 std::optional<DatabaseError> PeloraFormLocalStore::save(const PeloraFormEntity &form,
@@ -19,6 +20,14 @@ std::optional<DatabaseError> PeloraFormLocalStore::save(const PeloraFormEntity &
     return FilledForms::save(*database, form);
 }
 
+std::optional<DatabaseError> PeloraFormLocalStore::saveNew(PeloraFormEntity &form, const QString &timestamp,
+                                                           std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return DatabaseError::noDatabase();
+    return FilledForms::saveNew(*database, form, timestamp);
+}
+
 std::optional<QList<PeloraFormListEntry>> PeloraFormLocalStore::allForms(std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
@@ -27,7 +36,7 @@ std::optional<QList<PeloraFormListEntry>> PeloraFormLocalStore::allForms(std::sh
 }
 
 std::optional<DatabaseError> PeloraFormLocalStore::remove(const QString &formId,
-                                                           std::shared_ptr<ObjectDatabase> database) const
+                                                          std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
         return DatabaseError::noDatabase();

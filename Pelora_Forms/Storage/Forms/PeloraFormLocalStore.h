@@ -25,9 +25,21 @@ public:
 
     // Adds or replaces the form with its rows and their template copies, in one
     // transaction; rows the stored form held that the form no longer lists are
-    // deleted with their copies in the same transaction.
-    std::optional<DatabaseError> save(const PeloraFormEntity &form,
-                                      std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    // deleted with their copies in the same transaction. A row or copy keyed
+    // otherwise than the form's id + "_" (a template row's key above all) is
+    // refused with invalidRowKey, and nothing is written.
+    std::optional<DatabaseError>
+    save(const PeloraFormEntity &form,
+         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+
+    // Stores a new form: its id is picked inside the same write (template name
+    // or "PeloraForm", "_", `timestamp`, then "_2", "_3", … while that id is
+    // taken), and its rows and their copies are keyed id + "_" + title. Two new
+    // forms of one template saved in the same second, also from two threads,
+    // are two forms. On success `form` holds what was stored (id, keys, name).
+    std::optional<DatabaseError>
+    saveNew(PeloraFormEntity &form, const QString &timestamp,
+            std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Every stored form, oldest first, as a list entry (see PeloraFormListEntry).
     std::optional<QList<PeloraFormListEntry>>
@@ -35,6 +47,6 @@ public:
 
     // Deletes the form with its rows and their template copies, all or nothing;
     // an id that is not stored changes nothing.
-    std::optional<DatabaseError> remove(const QString &formId,
-                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    std::optional<DatabaseError>
+    remove(const QString &formId, std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 };

@@ -27,7 +27,8 @@ QString copiedRowKey(const QString &sourceId, const QString &formId, const Pelor
 
 } // namespace
 
-std::optional<QList<PeloraFormListEntry>> PeloraFormListLocalStore::allForms(std::shared_ptr<ObjectDatabase> database) const
+std::optional<QList<PeloraFormListEntry>>
+PeloraFormListLocalStore::allForms(std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
         return std::nullopt;
@@ -82,12 +83,16 @@ std::optional<DatabaseError> PeloraFormListLocalStore::copy(const QString &formI
             row.rowTemplate->primaryId = row.primaryId;
             copy.rowEntities.append(row);
         }
+        if (const auto problem = FilledForms::rowKeyProblem(copy)) {
+            t.cancel(*problem);
+            return;
+        }
         t.add(copy);
     }));
 }
 
 std::optional<DatabaseError> PeloraFormListLocalStore::remove(const QString &formId,
-                                                               std::shared_ptr<ObjectDatabase> database) const
+                                                              std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
         return DatabaseError::noDatabase();

@@ -14,6 +14,32 @@ std::optional<QString> NameRule::fileNameProblem(const QString &name)
     }
     if (name.contains(QChar(u'\0')))
         return QStringLiteral("A name cannot contain a NUL character.");
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("A name cannot contain a control character such as a line break or a tab.");
+    }
+    if (textProblem(name))
+        return QStringLiteral("A name cannot hold an invalid character (a lone UTF-16 surrogate).");
+    const qsizetype bytes = name.toUtf8().size();
+    if (bytes > maximumNameBytes())
+        return QStringLiteral("A name cannot be longer than %1 bytes in UTF-8; this one has %2.")
+            .arg(maximumNameBytes())
+            .arg(bytes);
+    return std::nullopt;
+}
+
+std::optional<QString> NameRule::textProblem(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("The text holds an invalid character (a lone UTF-16 surrogate, U+%1).")
+                .arg(QString::number(c.unicode(), 16).toUpper());
+    }
     return std::nullopt;
 }
 

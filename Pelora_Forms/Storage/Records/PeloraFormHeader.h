@@ -22,3 +22,6 @@ struct PeloraFormHeader {
                                objectField("template", &T::template_));
     }
 };
+
+// Moved in memory as bytes when a list grows (optional texts allow it).
+Q_DECLARE_TYPEINFO(PeloraFormHeader, Q_RELOCATABLE_TYPE);

@@ -1,10 +1,13 @@
 #include "ObjectDatabase.h"
 
+#include "ObjectIndexSql.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 
+#include <algorithm>
 #include <map>
 
 #include <fcntl.h>
@@ -178,15 +181,124 @@ std::optional<ObjectDatabaseError> ObjectDatabase::openConnection()
             qWarning().noquote() << "Database" << path << "stays in journal mode"
                                  << journal.text(0).value_or(QString());
     }
-    // In WAL mode NORMAL never corrupts the file; a power cut may lose the last commits only.
-    m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // A commit is on disk when it returns: NORMAL would lose the last commits
+    // to a power cut after the screen said "saved". With the log checkpointed
+    // elsewhere (WalCheckpointer) a commit costs one sync of its own frames.
+    // The test suites, which commit thousands of throwaway transactions, may
+    // waive the syncs through the environment; the app never sets it.
+    const bool syncs = !qEnvironmentVariableIsSet(unsafeNoSyncVariable());
+    if (!m_connection.execute(syncs ? QStringLiteral("PRAGMA synchronous=FULL")
+                                    : QStringLiteral("PRAGMA synchronous=OFF")))
+        return openFailure(m_connection.errorMessage());
+    // Our own number, not outside text; PRAGMA takes no parameters.
+    m_connection.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(m_configuration.cacheKilobytes));
     if (*version < m_configuration.schemaVersion) {
         if (auto failure = setUpSchema(*version)) {
             m_connection.close();
             return failure;
         }
     }
+    if (auto failure = setUpIndexes()) {
+        m_connection.close();
+        return failure;
+    }
     return std::nullopt;
+}
+
+std::optional<ObjectDatabaseError> ObjectDatabase::setUpIndexes()
+{
+    QList<ObjectIndexSql::Statements> wanted;
+    for (const ObjectFieldIndex &index : std::as_const(m_configuration.fieldIndexes))
+        wanted << ObjectIndexSql::fieldIndex(*m_configuration.type(index.type), index.field);
+    for (const ObjectListFillIndex &index : std::as_const(m_configuration.listFillIndexes)) {
+        const ObjectTypeDescription &owner = *m_configuration.type(index.type);
+        wanted << ObjectIndexSql::listFill(
+            owner, index.listField, *m_configuration.type(owner.field(index.listField)->linkedType), index.textField);
+    }
+    auto missing = [&]() -> std::optional<QList<ObjectIndexSql::Statements>> {
+        QList<ObjectIndexSql::Statements> result;
+        SqliteStatement exists =
+            m_connection.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE \"name\"=?1"));
+        if (!exists.isValid())
+            return std::nullopt;
+        for (const ObjectIndexSql::Statements &statements : std::as_const(wanted)) {
+            for (const QString &name : statements.names) {
+                exists.reset();
+                exists.bind(1, name);
+                if (exists.step() != SqliteStatement::Step::Row)
+                    return std::nullopt;
+                if (exists.int64(0) == 0) {
+                    result << statements;
+                    break;
+                }
+            }
+        }
+        return result;
+    };
+    auto failure = [&](const QString &what) {
+        const ObjectDatabaseError e(ObjectDatabaseError::Code::SchemaUpgradeFailed,
+                                    QStringLiteral("The indexes of the database “%1” could not be made: %2")
+                                        .arg(m_configuration.filePath, what),
+                                    m_connection.errorCode());
+        if (m_connection.inTransaction())
+            m_connection.execute(QStringLiteral("ROLLBACK"));
+        return e;
+    };
+    // Nearly always all there: a read, no write lock.
+    const auto before = missing();
+    if (!before)
+        return failure(m_connection.errorMessage());
+    if (before->isEmpty())
+        return std::nullopt;
+    if (!m_connection.execute(QStringLiteral("BEGIN IMMEDIATE")))
+        return failure(m_connection.errorMessage());
+    // Another connection may have made them while this one waited.
+    const auto now = missing();
+    if (!now)
+        return failure(m_connection.errorMessage());
+    for (const ObjectIndexSql::Statements &statements : *now) {
+        if (!statements.addColumns.isEmpty()) {
+            QStringList existing;
+            SqliteStatement info = m_connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+            info.bind(1, statements.table);
+            while (info.step() == SqliteStatement::Step::Row)
+                existing << info.text(0).value_or(QString());
+            for (qsizetype i = 0; i < statements.columns.size(); ++i) {
+                if (!existing.contains(statements.columns.at(i)) && !m_connection.execute(statements.addColumns.at(i)))
+                    return failure(m_connection.errorMessage());
+            }
+        }
+        for (const QString &statement : statements.rebuild) {
+            if (!m_connection.execute(statement))
+                return failure(m_connection.errorMessage());
+        }
+    }
+    if (!m_connection.execute(QStringLiteral("COMMIT")))
+        return failure(m_connection.errorMessage());
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> ObjectDatabase::schemaVersionOfFile(const QString &filePath, QString *problem)
+{
+    QString ignored;
+    QString &reason = problem ? *problem : ignored;
+    sqlite3 *db = nullptr;
+    // Read-only and never created: looking must change nothing.
+    const int rc =
+        sqlite3_open_v2(filePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::optional<std::uint64_t> version;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        // The first read of the file: one that is not a database fails here.
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            version = static_cast<std::uint64_t>(std::max<sqlite3_int64>(0, sqlite3_column_int64(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    if (!version)
+        reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close_v2(db);
+    return version;
 }
 
 std::optional<std::uint64_t> ObjectDatabase::readSchemaVersion() const
@@ -196,6 +308,14 @@ std::optional<std::uint64_t> ObjectDatabase::readSchemaVersion() const
         return std::nullopt;
     const qint64 version = statement.int64(0);
     return version < 0 ? std::uint64_t(0) : static_cast<std::uint64_t>(version);
+}
+
+bool ObjectDatabase::syncsEachCommit() const
+{
+    if (!checkThread())
+        return false;
+    SqliteStatement statement = m_connection.prepare(QStringLiteral("PRAGMA synchronous"));
+    return statement.isValid() && statement.step() == SqliteStatement::Step::Row && statement.int64(0) >= 2;
 }
 
 std::optional<std::uint64_t> ObjectDatabase::storedSchemaVersion() const

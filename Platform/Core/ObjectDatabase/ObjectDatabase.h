@@ -6,6 +6,7 @@
 #include "ObjectQuery.h"
 #include "ObjectRecord.h"
 #include "ObjectTableSql.h"
+#include "ObjectValueCount.h"
 #include "SqliteConnection.h"
 
 #include <QList>
@@ -51,6 +52,13 @@ public:
     // Removes SQLite companions left without their database file; a stale log
     // would otherwise be replayed into the next file created under that name.
     static void removeOrphanedCompanions(const QString &filePath);
+    // The schema version written in a file, read without opening it for use:
+    // nothing is created, upgraded or written. None, with the reason in
+    // `problem`, when the file is missing or is not a database.
+    static std::optional<std::uint64_t> schemaVersionOfFile(const QString &filePath, QString *problem = nullptr);
+    // Set in the environment, connections opened afterwards do not sync their
+    // commits to disk: for test runs only, where a power cut loses nothing.
+    static const char *unsafeNoSyncVariable() { return "PELORAFORMS_UNSAFE_NO_SYNC"; }
 
     ObjectDatabase(const ObjectDatabase &) = delete;
     ObjectDatabase &operator=(const ObjectDatabase &) = delete;
@@ -61,28 +69,34 @@ public:
     // The schema version written in the file; none when it cannot be read.
     std::optional<std::uint64_t> storedSchemaVersion() const;
     bool isOnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
+    // Whether a commit is synced to disk before it returns (SQLite's FULL).
+    bool syncsEachCommit() const;
 
     // Reads. None means the read failed (reported, and kept in lastError()).
     // Keep the result in a variable before iterating it: `for (x : *db->objects<R>())`
     // iterates a temporary that is already gone.
-    template <ObjectRecord R>
-    std::optional<QList<R>> objects(const ObjectQuery<R> &query = ObjectQuery<R>()) const;
+    template <ObjectRecord R> std::optional<QList<R>> objects(const ObjectQuery<R> &query = ObjectQuery<R>()) const;
     // The record stored under the key (an absent key finds the one record with
     // no key); none when there is none or the read failed.
-    template <ObjectRecord R>
-    std::optional<R> object(const std::optional<QString> &key) const;
-    template <ObjectRecord R>
-    std::optional<qsizetype> count(const ObjectQuery<R> &query = ObjectQuery<R>()) const;
+    template <ObjectRecord R> std::optional<R> object(const std::optional<QString> &key) const;
+    template <ObjectRecord R> std::optional<qsizetype> count(const ObjectQuery<R> &query = ObjectQuery<R>()) const;
     // Whether a record is stored under the key; false also when the read failed.
-    template <ObjectRecord R>
-    bool contains(const std::optional<QString> &key) const;
+    template <ObjectRecord R> bool contains(const std::optional<QString> &key) const;
     // For each record the query selects, in its order: its key and how full its
     // link list `list` is, judged by the linked records' text field `field`.
     // Neither the records nor what they link to are loaded, so a list screen can
     // show how far 10,000 forms are filled in without reading their 200,000 rows.
+    // With an ObjectListFillIndex for the list and field in the configuration,
+    // one row per record is read, whatever the lists hold.
     template <ObjectRecord R, ObjectRecord L>
     std::optional<QList<ObjectListFill>> listFill(QList<L> R::*list, std::optional<QString> L::*field,
-                                                 const ObjectQuery<R> &query = ObjectQuery<R>()) const;
+                                                  const ObjectQuery<R> &query = ObjectQuery<R>()) const;
+    // How many of the records the query selects hold each value of the text
+    // field (an absent value is one value), in no set order. With an
+    // ObjectFieldIndex of the field only the index is read.
+    template <ObjectRecord R>
+    std::optional<QList<ObjectValueCount>> countsBy(std::optional<QString> R::*field,
+                                                    const ObjectQuery<R> &query = ObjectQuery<R>()) const;
 
     // Runs body inside one write transaction: everything it does is committed
     // together, or, when any step fails or the body cancels, nothing is. None on
@@ -99,6 +113,7 @@ private:
     explicit ObjectDatabase(ObjectDatabaseConfiguration configuration);
     std::optional<ObjectDatabaseError> openConnection();
     std::optional<ObjectDatabaseError> setUpSchema(std::uint64_t foundVersion);
+    std::optional<ObjectDatabaseError> setUpIndexes();
     std::optional<std::uint64_t> readSchemaVersion() const;
 
     // Reports a failure (qWarning with the reason) and keeps it as lastError().
@@ -126,10 +141,8 @@ private:
     // The SQL of R's table; null (reported) when R is not in the configured
     // schema. A projection (see ObjectRecord.h) may be read, never written.
     enum class Access { Read, Write };
-    template <ObjectRecord R>
-    const ObjectTableSql *tableSql(Access access = Access::Read) const;
-    const ObjectTableSql *tableSql(std::type_index type, const ObjectTypeDescription &description,
-                                   Access access) const;
+    template <ObjectRecord R> const ObjectTableSql *tableSql(Access access = Access::Read) const;
+    const ObjectTableSql *tableSql(std::type_index type, const ObjectTypeDescription &description, Access access) const;
 
     ObjectDatabaseConfiguration m_configuration;
     std::thread::id m_owner;

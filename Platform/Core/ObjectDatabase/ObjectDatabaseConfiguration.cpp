@@ -11,6 +11,16 @@ const ObjectTypeDescription *ObjectDatabaseConfiguration::type(const QString &na
     return nullptr;
 }
 
+const ObjectListFillIndex *ObjectDatabaseConfiguration::listFillIndex(const QString &typeName, const QString &listField,
+                                                                      const QString &textField) const
+{
+    for (const auto &index : listFillIndexes) {
+        if (index.type == typeName && index.listField == listField && index.textField == textField)
+            return &index;
+    }
+    return nullptr;
+}
+
 QString ObjectDatabaseConfiguration::problem() const
 {
     if (filePath.isEmpty())
@@ -29,8 +39,26 @@ QString ObjectDatabaseConfiguration::problem() const
     for (const auto &t : types) {
         for (const auto &f : t.fields()) {
             if (!f.linkedType.isEmpty() && !names.contains(f.linkedType))
-                return QStringLiteral("%1.%2 links to %3, which is not in the schema").arg(t.name(), f.name, f.linkedType);
+                return QStringLiteral("%1.%2 links to %3, which is not in the schema")
+                    .arg(t.name(), f.name, f.linkedType);
         }
+    }
+    if (cacheKilobytes < 0)
+        return QStringLiteral("the page cache cannot be %1 KB").arg(cacheKilobytes);
+    for (const auto &index : fieldIndexes) {
+        const ObjectTypeDescription *t = type(index.type);
+        const ObjectFieldDescription *f = t ? t->field(index.field) : nullptr;
+        if (!f || f->kind != ObjectFieldKind::Text)
+            return QStringLiteral("%1 has no text field \"%2\" to index").arg(index.type, index.field);
+    }
+    for (const auto &index : listFillIndexes) {
+        const ObjectTypeDescription *t = type(index.type);
+        const ObjectFieldDescription *list = t ? t->field(index.listField) : nullptr;
+        const ObjectTypeDescription *linked = list ? type(list->linkedType) : nullptr;
+        const ObjectFieldDescription *text = linked ? linked->field(index.textField) : nullptr;
+        if (!list || list->kind != ObjectFieldKind::LinkList || !text || text->kind != ObjectFieldKind::Text)
+            return QStringLiteral("%1.%2 is no list of links to records with the text field \"%3\"")
+                .arg(index.type, index.listField, index.textField);
     }
     return QString();
 }

@@ -13,3 +13,6 @@ struct ObjectListFill {
 
     bool operator==(const ObjectListFill &) const = default;
 };
+
+// Moved in memory as bytes when a list grows (optional texts allow it).
+Q_DECLARE_TYPEINFO(ObjectListFill, Q_RELOCATABLE_TYPE);

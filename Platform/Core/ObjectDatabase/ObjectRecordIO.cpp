@@ -1,5 +1,7 @@
 #include "ObjectRecordIO.h"
 
+#include "ObjectIndexSql.h"
+
 bool ObjectRecordIO::isDense(const std::vector<qint64> &sortedIds)
 {
     // One range scan beats a query per id unless the ids are few and spread out.
@@ -73,12 +75,35 @@ bool ObjectRecordIO::readListEntries(const ObjectDatabase &db, const ObjectTable
 
 bool ObjectRecordIO::writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner,
                                       qsizetype count,
-                                      const std::function<void(SqliteStatement &, qsizetype)> &bindValue)
+                                      const std::function<void(SqliteStatement &, qsizetype)> &bindValue,
+                                      const std::function<bool(const SqliteStatement &, qsizetype)> &storedAt)
 {
     auto fail = [&] {
         db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed, QStringLiteral("Could not store a list"));
         return false;
     };
+    {
+        SqliteStatement stored = db.m_connection.prepare(sql.selectOwner);
+        if (!stored.isValid())
+            return fail();
+        stored.bind(1, owner);
+        qsizetype same = 0;
+        bool differs = false;
+        for (;;) {
+            const SqliteStatement::Step step = stored.step();
+            if (step == SqliteStatement::Step::Error)
+                return fail();
+            if (step == SqliteStatement::Step::Done)
+                break;
+            if (same == count || !storedAt(stored, same)) {
+                differs = true;
+                break;
+            }
+            ++same;
+        }
+        if (!differs && same == count)
+            return true;
+    }
     {
         SqliteStatement clear = db.m_connection.prepare(sql.deleteOwner);
         if (!clear.isValid())
@@ -155,33 +180,87 @@ std::optional<QList<ObjectListFill>> ObjectRecordIO::readListFill(const ObjectDa
         return std::nullopt;
     }
     // The filter picks the owners in a query of their own table alone, where
-    // its unqualified column names cannot meet the linked type's; then one
-    // pass over their list entries and the records those link to.
-    const QString sql =
-        QStringLiteral("SELECT o.id,o.key,count(l.\"value\"),count(CASE WHEN length(t.%1)>0 THEN 1 END) "
-                       "FROM (SELECT \"_id\" AS id,%2 AS key FROM %3%4) AS o "
-                       "LEFT JOIN %5 AS l ON l.\"owner\"=o.id LEFT JOIN %6 AS t ON t.\"_id\"=l.\"value\" "
-                       "GROUP BY o.id ORDER BY o.id%7")
-            .arg(ObjectTableSql::quoted(linked.field), ObjectTableSql::quoted(owner.type.primaryKey()),
-                 owner.sql.table(), where, owner.sql.listTable(owner.field), linked.sql.table(),
-                 filter.order() == ObjectFilter::Order::NewestFirst ? QStringLiteral(" DESC") : QString());
+    // its unqualified column names cannot meet the linked type's.
+    const QString owners = QStringLiteral("SELECT \"_id\" AS id,%1 AS key FROM %2%3")
+                               .arg(ObjectTableSql::quoted(owner.type.primaryKey()), owner.sql.table(), where);
+    const QString order = filter.order() == ObjectFilter::Order::NewestFirst ? QStringLiteral(" DESC") : QString();
+    QString sql;
+    if (db.m_configuration.listFillIndex(owner.type.name(), owner.field, linked.field)) {
+        // Kept by the database in the owners' own rows as the lists change.
+        sql = QStringLiteral("SELECT \"_id\",%1,%2,%3 FROM %4%5 ORDER BY \"_id\"%6")
+                  .arg(ObjectTableSql::quoted(owner.type.primaryKey()), ObjectIndexSql::entriesColumn(owner.field),
+                       ObjectIndexSql::filledColumn(owner.field), owner.sql.table(), where, order);
+    } else {
+        // One pass over their list entries and the records those link to.
+        sql = QStringLiteral("SELECT o.id,o.key,count(l.\"value\"),count(CASE WHEN length(t.%1)>0 THEN 1 END) "
+                             "FROM (%2) AS o LEFT JOIN %3 AS l ON l.\"owner\"=o.id LEFT JOIN %4 AS t ON "
+                             "t.\"_id\"=l.\"value\" GROUP BY o.id ORDER BY o.id%5")
+                  .arg(ObjectTableSql::quoted(linked.field), owners, owner.sql.listTable(owner.field),
+                       linked.sql.table(), order);
+    }
     SqliteStatement statement = db.m_connection.prepare(sql);
     if (!statement.isValid()) {
         db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not prepare a read"));
         return std::nullopt;
     }
     ObjectFilter::bindValues(statement, values);
+    // Gathered where growing moves nothing, then placed once.
+    std::deque<ObjectListFill> read;
+    for (;;) {
+        const SqliteStatement::Step step = statement.step();
+        if (step == SqliteStatement::Step::Done)
+            break;
+        if (step == SqliteStatement::Step::Error) {
+            db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
+                              QStringLiteral("Could not read the lists of %1").arg(owner.type.name()));
+            return std::nullopt;
+        }
+        read.push_back({statement.text(1), static_cast<qsizetype>(statement.int64(2)),
+                        static_cast<qsizetype>(statement.int64(3))});
+    }
     QList<ObjectListFill> result;
+    result.reserve(static_cast<qsizetype>(read.size()));
+    for (ObjectListFill &fill : read)
+        result.append(std::move(fill));
+    return result;
+}
+
+std::optional<QList<ObjectValueCount>> ObjectRecordIO::readValueCounts(const ObjectDatabase &db,
+                                                                       const ObjectTableSql &sql,
+                                                                       const ObjectTypeDescription &type,
+                                                                       const QString &field, const ObjectFilter &filter)
+{
+    const ObjectFieldDescription *counted = type.field(field);
+    if (!counted || counted->kind != ObjectFieldKind::Text) {
+        db.fail(ObjectDatabaseError::Code::ReadFailed,
+                QStringLiteral("%1 has no text field \"%2\" to count by").arg(type.name(), field));
+        return std::nullopt;
+    }
+    QString problem;
+    QList<std::optional<QByteArray>> values;
+    const QString where = filter.whereClause(type, &values, &problem);
+    if (!problem.isEmpty()) {
+        db.fail(ObjectDatabaseError::Code::ReadFailed, problem);
+        return std::nullopt;
+    }
+    const QString column = ObjectTableSql::quoted(field);
+    SqliteStatement statement = db.m_connection.prepare(
+        QStringLiteral("SELECT %1,count(*) FROM %2%3 GROUP BY %1").arg(column, sql.table(), where));
+    if (!statement.isValid()) {
+        db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not prepare a count"));
+        return std::nullopt;
+    }
+    ObjectFilter::bindValues(statement, values);
+    QList<ObjectValueCount> result;
     for (;;) {
         const SqliteStatement::Step step = statement.step();
         if (step == SqliteStatement::Step::Done)
             return result;
         if (step == SqliteStatement::Step::Error) {
             db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
-                              QStringLiteral("Could not read the lists of %1").arg(owner.type.name()));
+                              QStringLiteral("Could not count %1 by %2").arg(type.name(), field));
             return std::nullopt;
         }
-        result.append({statement.text(1), static_cast<qsizetype>(statement.int64(2)),
-                       static_cast<qsizetype>(statement.int64(3))});
+        result.append({statement.text(0), static_cast<qsizetype>(statement.int64(1))});
     }
 }

@@ -32,6 +32,9 @@ class ObjectRecordIO {
     template <ObjectRecord R, ObjectRecord L>
     static std::optional<QList<ObjectListFill>> listFill(const ObjectDatabase &db, const QString &listField,
                                                          const QString &textField, const ObjectFilter &filter);
+    template <ObjectRecord R>
+    static std::optional<QList<ObjectValueCount>> countsBy(const ObjectDatabase &db, const QString &field,
+                                                           const ObjectFilter &filter);
 
     // The records of one read: their row ids, ascending or in the query's
     // order, and where each is built. Records are built in their final place (a
@@ -88,8 +91,12 @@ class ObjectRecordIO {
     static bool readListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql,
                                 const std::vector<qint64> &ownerIds,
                                 const std::function<void(qsizetype, const SqliteStatement &)> &onEntry);
+    // Replaces the owner's entries with `count` new ones, unless the stored
+    // entries already are those (a re-saved form with its unchanged pictures
+    // writes none of them again).
     static bool writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner,
-                                 qsizetype count, const std::function<void(SqliteStatement &, qsizetype)> &bindValue);
+                                 qsizetype count, const std::function<void(SqliteStatement &, qsizetype)> &bindValue,
+                                 const std::function<bool(const SqliteStatement &, qsizetype)> &storedAt);
     static std::optional<int> removeMatching(const ObjectDatabase &db, const ObjectTableSql &sql,
                                              const ObjectTypeDescription &type, const ObjectFilter &filter);
     static QString selectSql(const ObjectTableSql &sql, const ObjectTypeDescription &type, const ObjectFilter &filter,
@@ -101,6 +108,9 @@ class ObjectRecordIO {
     };
     static std::optional<QList<ObjectListFill>> readListFill(const ObjectDatabase &db, const ListFillSide &owner,
                                                              const ListFillSide &linked, const ObjectFilter &filter);
+    static std::optional<QList<ObjectValueCount>> readValueCounts(const ObjectDatabase &db, const ObjectTableSql &sql,
+                                                                  const ObjectTypeDescription &type,
+                                                                  const QString &field, const ObjectFilter &filter);
 };
 
 template <ObjectRecord R, class Place>
@@ -476,13 +486,18 @@ template <ObjectRecord R> std::optional<qint64> ObjectRecordIO::add(const Object
         const auto &listSql = [&]() -> const ObjectTableSql::ListSql & { return sql->list(QLatin1String(field.name)); };
         if constexpr (kind == ObjectFieldKind::TextList || kind == ObjectFieldKind::BytesList) {
             const auto &values = record.*(field.member);
-            ok = writeListEntries(db, listSql(), id, values.size(),
-                                  [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, values.at(i)); });
+            ok = writeListEntries(
+                db, listSql(), id, values.size(),
+                [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, values.at(i)); },
+                [&](const SqliteStatement &stored, qsizetype i) { return stored.holds(1, values.at(i)); });
         } else if constexpr (kind == ObjectFieldKind::LinkList) {
             const std::vector<qint64> &ids = linkListIds[linkList++];
             ok = writeListEntries(
                 db, listSql(), id, static_cast<qsizetype>(ids.size()),
-                [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, ids[static_cast<size_t>(i)]); });
+                [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, ids[static_cast<size_t>(i)]); },
+                [&](const SqliteStatement &stored, qsizetype i) {
+                    return !stored.isNull(1) && stored.int64(1) == ids[static_cast<size_t>(i)];
+                });
         }
     });
     if (!ok)
@@ -508,6 +523,16 @@ std::optional<QList<ObjectListFill>> ObjectRecordIO::listFill(const ObjectDataba
     if (!owner || !linked)
         return std::nullopt;
     return readListFill(db, {*owner, description<R>(), listField}, {*linked, description<L>(), textField}, filter);
+}
+
+template <ObjectRecord R>
+std::optional<QList<ObjectValueCount>> ObjectRecordIO::countsBy(const ObjectDatabase &db, const QString &field,
+                                                                const ObjectFilter &filter)
+{
+    const ObjectTableSql *sql = db.tableSql<R>();
+    if (!sql)
+        return std::nullopt;
+    return readValueCounts(db, *sql, description<R>(), field, filter);
 }
 
 // --- ObjectDatabase's typed members -----------------------------------------
@@ -551,6 +576,16 @@ template <ObjectRecord R> bool ObjectDatabase::contains(const std::optional<QStr
     ObjectFilter filter;
     filter.addCondition({ObjectFilter::Condition::Kind::Equals, R::primaryKey(), key});
     return ObjectRecordIO::count<R>(*this, filter).value_or(0) > 0;
+}
+
+template <ObjectRecord R>
+std::optional<QList<ObjectValueCount>> ObjectDatabase::countsBy(std::optional<QString> R::*field,
+                                                                const ObjectQuery<R> &query) const
+{
+    if (!checkThread())
+        return std::nullopt;
+    const ReadScope scope(*this);
+    return ObjectRecordIO::countsBy<R>(*this, objectFieldName<R>(field), query.filter());
 }
 
 template <ObjectRecord R, ObjectRecord L>

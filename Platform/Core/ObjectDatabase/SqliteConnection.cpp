@@ -1,5 +1,7 @@
 #include "SqliteConnection.h"
 
+#include "WalCheckpointer.h"
+
 #include <sqlite3.h>
 
 SqliteConnection::~SqliteConnection()
@@ -17,7 +19,17 @@ bool SqliteConnection::open(const QString &filePath, int busyTimeoutMilliseconds
         return false;
     }
     sqlite3_busy_timeout(m_db, busyTimeoutMilliseconds);
+    // Replaces SQLite's own automatic checkpoint, which runs inside a commit.
+    m_filePath = filePath;
+    sqlite3_wal_hook(m_db, &SqliteConnection::walCommitted, this);
     return true;
+}
+
+int SqliteConnection::walCommitted(void *connection, sqlite3 *, const char *, int pages)
+{
+    if (pages >= WalCheckpointer::pageThreshold())
+        WalCheckpointer::shared().request(static_cast<SqliteConnection *>(connection)->m_filePath);
+    return SQLITE_OK;
 }
 
 void SqliteConnection::close()
@@ -42,8 +54,8 @@ SqliteStatement SqliteConnection::prepare(const QString &sql)
     const bool cache = it == m_statements.constEnd();
     sqlite3_stmt *statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), static_cast<int>(utf8.size()),
-                           cache ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), static_cast<int>(utf8.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0,
+                           &statement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(statement);
         return SqliteStatement();
     }

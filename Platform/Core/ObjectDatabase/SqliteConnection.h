@@ -11,7 +11,9 @@ struct sqlite3_stmt;
 
 // One SQLite connection with a cache of prepared statements. Used by one thread
 // only (the object database checks that); it is opened without SQLite's own
-// mutex for that reason.
+// mutex for that reason. Its commits never checkpoint the write-ahead log
+// themselves: past WalCheckpointer::pageThreshold() log pages they ask the
+// WalCheckpointer to do it on its own thread.
 class SqliteConnection {
 public:
     SqliteConnection() = default;
@@ -34,7 +36,10 @@ public:
     int errorCode() const;
 
 private:
+    static int walCommitted(void *connection, sqlite3 *db, const char *name, int pages);
+
     sqlite3 *m_db = nullptr;
+    QString m_filePath;
     QHash<QString, sqlite3_stmt *> m_statements;
     QSet<sqlite3_stmt *> m_inUse;
 };

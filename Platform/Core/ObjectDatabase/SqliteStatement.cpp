@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 SqliteStatement::SqliteStatement(sqlite3_stmt *statement, QSet<sqlite3_stmt *> *inUse)
     : m_statement(statement), m_inUse(inUse)
 {
@@ -169,6 +171,25 @@ std::optional<QString> SqliteStatement::TextPool::take(const char *data, size_t 
         m_known.emplace(bytes, value);
     }
     return value;
+}
+
+bool SqliteStatement::holds(int column, const QString &text) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return false;
+    const QByteArray utf8 = text.toUtf8();
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return size == utf8.size() && (size == 0 || std::memcmp(data, utf8.constData(), static_cast<size_t>(size)) == 0);
+}
+
+bool SqliteStatement::holds(int column, const QByteArray &bytes) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_BLOB)
+        return false;
+    const void *data = sqlite3_column_blob(m_statement, column);
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return size == bytes.size() && (size == 0 || std::memcmp(data, bytes.constData(), static_cast<size_t>(size)) == 0);
 }
 
 std::optional<QByteArray> SqliteStatement::bytes(int column) const

@@ -73,6 +73,10 @@ public:
     };
     std::optional<QString> text(int column, TextPool &pool) const;
     std::optional<QByteArray> bytes(int column) const;
+    // Whether the column holds exactly this text or these bytes, compared in
+    // place (a picture of megabytes is not copied out to be compared).
+    bool holds(int column, const QString &text) const;
+    bool holds(int column, const QByteArray &bytes) const;
 
     // Runs the statement to its end; false on an error.
     bool run();

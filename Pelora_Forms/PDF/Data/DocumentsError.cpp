@@ -1,0 +1,24 @@
+#include "DocumentsError.h"
+
+QString documentsErrorText(DocumentsError error)
+{
+    switch (error) {
+    case DocumentsError::UpdateErrorSameName:
+        return QStringLiteral("A file or folder with that name already exists.");
+    case DocumentsError::InvalidName:
+        return QStringLiteral("That name cannot be used for a file or folder.");
+    case DocumentsError::FileMissing:
+        return QStringLiteral("The file no longer exists.");
+    case DocumentsError::FolderMissing:
+        return QStringLiteral("The folder no longer exists.");
+    case DocumentsError::NotAPDF:
+        return QStringLiteral("The file is not a PDF document that can be opened.");
+    case DocumentsError::AlreadyEncrypted:
+        return QStringLiteral("The document is already locked with a password.");
+    case DocumentsError::EmptyPassword:
+        return QStringLiteral("Please enter a password.");
+    case DocumentsError::WriteFailed:
+        return QStringLiteral("The change could not be saved to the disk.");
+    }
+    return QString();
+}
