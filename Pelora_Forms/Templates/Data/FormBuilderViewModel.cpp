@@ -210,6 +210,7 @@ bool FormBuilderViewModel::makeTemplate()
             break;
         case DatabaseError::Code::saveError:
         case DatabaseError::Code::writeFailed:
+        case DatabaseError::Code::invalidRowKey:
             view->showRowNotSavedAlert(localizedString(QStringLiteral("Row not saved")), error->reason());
             break;
         }
