@@ -3,6 +3,8 @@
 #include "ConsoleLog.h"
 #include "Constants.h"
 #include "PeloraDashboardViewController.h"
+#include "PeloraPDFViewController.h"
+#include "SignViewController.h"
 #include "ViewCoordinator.h"
 
 void TabOneCoordinator::start()
@@ -33,4 +35,36 @@ void TabOneCoordinator::showFormList(const std::shared_ptr<CoordinatorClient> &,
     const std::optional<QString> listed = formListTemplateName(templateName);
     ConsoleLog::print(listed ? QStringLiteral("Forms list of template \"%1\": not available yet").arg(*listed)
                              : QStringLiteral("Forms list of all templates: not available yet"));
+}
+
+void TabOneCoordinator::showPDF(const std::shared_ptr<CoordinatorClient> &, const std::optional<QString> &formName,
+                                const std::optional<QList<PDFModel>> &pdfModels,
+                                const std::optional<QString> &templateName)
+{
+    auto child = ViewCoordinator<SignViewController>::make(coordinator()->navigationController(), shared_from_this(),
+                                                           PresentationStyle::CurrentContext);
+    SignViewController *screen = child->viewController();
+    screen->setTemplateName(templateName);
+    screen->setFormId(formName);
+    screen->setPdfModel(pdfModels);
+    child->push();
+    coordinator()->addChildCoordinator(child);
+}
+
+void TabOneCoordinator::close(const std::shared_ptr<CoordinatorClient> &child)
+{
+    // One answer for both screens: a pushed screen is not presented, so
+    // only the preview viewer is taken down here.
+    if (child)
+        child->dismiss();
+    coordinator()->removeChildCoordinator(child);
+}
+
+void TabOneCoordinator::showPDFFile(const std::shared_ptr<CoordinatorClient> &, const QUrl &url)
+{
+    auto child = ViewCoordinator<PeloraPDFViewController>::make(coordinator()->navigationController(),
+                                                                shared_from_this(), PresentationStyle::CurrentContext);
+    child->viewController()->setFileUrl(url);
+    child->present();
+    coordinator()->addChildCoordinator(child);
 }
