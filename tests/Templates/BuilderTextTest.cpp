@@ -1,9 +1,11 @@
 #include "PeloraBuilderText.h"
+#include "PeloraDoneToolbar.h"
 #include "PeloraFormModel.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
 #include "PeloraTemplateNameForm.h"
 #include "UiTestSupport.h"
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -20,16 +22,18 @@ std::shared_ptr<PeloraRowInputTemplate> textInput(std::optional<QString> value =
     return row->inputType();
 }
 
-// A field shown in a window of its own with the focus, as a person finds it.
+// A field shown in a window with the focus, as a person finds it.
 struct ShownField {
-    explicit ShownField(std::shared_ptr<PeloraRowInputTemplate> model) : field(std::move(model))
+    explicit ShownField(std::shared_ptr<PeloraRowInputTemplate> model) : field(std::move(model), &window)
     {
-        field.resize(300, 44);
-        field.show();
-        QApplication::setActiveWindow(&field);
+        window.resize(390, 400);
+        field.setGeometry(10, 10, 300, 44);
+        window.show();
+        QApplication::setActiveWindow(&window);
         field.setFocus();
         settleUi();
     }
+    QWidget window;
     PeloraBuilderText field;
 };
 
@@ -65,6 +69,19 @@ TEST(PeloraBuilderText, WritesWhatItShowsAfterEveryEditAndCaretMove)
     QTest::keyClick(&shown.field, Qt::Key_Backspace);
     ASSERT_TRUE(model->checkedInValue());
     EXPECT_EQ(*model->checkedInValue(), "") << "an emptied field is the empty text, not no value";
+}
+
+TEST(PeloraBuilderText, TheDoneBarShowsWhileEditingAndEndsIt)
+{
+    const auto model = textInput();
+    ShownField shown(model);
+    QTest::keyClicks(&shown.field, "Date");
+    PeloraDoneToolbar *bar = PeloraDoneToolbar::shownFor(&shown.field);
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(shown.field.hasFocus());
+    EXPECT_EQ(PeloraDoneToolbar::shownFor(&shown.field), nullptr);
+    EXPECT_EQ(model->checkedInValue(), "Date");
 }
 
 TEST(PeloraBuilderText, ReturnEndsEditingAndKeepsTheValue)

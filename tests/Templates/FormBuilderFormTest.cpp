@@ -1,13 +1,14 @@
-#include "../Form/StandInControl.h"
 #include "../TemplatesData/FormBuilderModelPrinter.h"
 #include "Constants.h"
 #include "FormBuilderViewController.h"
 #include "MainScheduler.h"
 #include "PeloraButton.h"
 #include "PeloraFormBuilder.h"
+#include "PeloraFormModel.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
 #include "PeloraFormView.h"
+#include "PeloraInputUI.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,16 @@
 #include <QTest>
 
 namespace {
+
+FormBuilderModel record(const QString &title, const std::optional<QString> &value,
+                        const std::optional<QStringList> &options = std::nullopt)
+{
+    FormBuilderModel r;
+    r.title = title;
+    r.checkedInValue = value;
+    r.options = options;
+    return r;
+}
 
 class FormBuilderFormTest : public ::testing::Test {
 protected:
@@ -53,17 +64,7 @@ protected:
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         MainScheduler::advance(0.15);
     }
-    static FormBuilderModel record(const QString &title, const std::optional<QString> &value,
-                                   const std::optional<QStringList> &options = std::nullopt)
-    {
-        FormBuilderModel r;
-        r.title = title;
-        r.checkedInValue = value;
-        r.options = options;
-        return r;
-    }
 
-    StandInControls standIn; // for the controls that are not this screen's own
     FormBuilderViewController::Rows rows = FormBuilderViewController::builderRows();
     std::unique_ptr<PeloraFormBuilder> form;
     std::vector<std::optional<QList<FormBuilderModel>>> submitted;
@@ -123,7 +124,7 @@ TEST_F(FormBuilderFormTest, OptionsTypedEarlierComeBackWithTheRowAndAreCollected
     ASSERT_EQ(submitted.size(), 1u);
     ASSERT_TRUE(submitted[0]);
     EXPECT_EQ(*submitted[0], (QList<FormBuilderModel>{
-                                 record("Row Title", "Colour"),
+                                 record("Row Title", "Colour"), record("Is Mandatory?", "No"),
                                  record("Input Type", "Options picker", FormBuilderViewController::inputTypeTitles()),
                                  record("Options", "a, b", QStringList{"a", " b"})}));
 }
@@ -138,22 +139,30 @@ TEST_F(FormBuilderFormTest, StoredOptionsShowTheOptionsRowAtOnceWhateverTheKind)
     EXPECT_EQ(stack(), withOptions) << "no list changes nothing";
 }
 
-TEST_F(FormBuilderFormTest, OnlyRowsWithAValueAreCollected)
+TEST(PeloraFormBuilder, OnlyRowsWithAValueAreCollected)
 {
-    submit();
-    input(0)->setCheckedInValue(QStringLiteral("x"));
-    submit();
-    input(0)->setCheckedInValue(std::nullopt);
-    submit();
-    input(0)->setCheckedInValue(QStringLiteral(""));
-    submit();
+    MainScheduler::useTestClock(true);
+    const auto text = std::make_shared<PeloraFormModel>(PeloraRowInputTypes::FormBuilderTextField, "Row Title");
+    const auto other = std::make_shared<PeloraFormModel>(PeloraRowInputTypes::FormBuilderTextField, "Other");
+    PeloraFormBuilder form({text, other});
+    std::vector<std::optional<QList<FormBuilderModel>>> submitted;
+    form.submitAction = [&](const std::optional<QList<FormBuilderModel>> &values) { submitted.push_back(values); };
+    const auto submit = [&](std::optional<QString> value) {
+        text->inputType()->setCheckedInValue(value);
+        form.submitTapped();
+    };
+    submit(std::nullopt);
+    submit("x");
+    submit(std::nullopt);
+    submit("");
+    MainScheduler::useTestClock(false);
     ASSERT_EQ(submitted.size(), 4u);
     EXPECT_FALSE(submitted[0]) << "absent until a submit collects a value";
     EXPECT_EQ(*submitted[1], QList<FormBuilderModel>{record("Row Title", "x")});
     ASSERT_TRUE(submitted[2]);
     EXPECT_TRUE(submitted[2]->isEmpty());
     EXPECT_EQ(*submitted[3], QList<FormBuilderModel>{record("Row Title", "")}) << "an erased value is still a value";
-    EXPECT_EQ(form->peloraBuilderModel(), submitted[3]);
+    EXPECT_EQ(form.peloraBuilderModel(), submitted[3]);
 }
 
 } // namespace

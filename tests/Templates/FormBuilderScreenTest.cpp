@@ -1,5 +1,4 @@
 #include "../Form/PickerTestSupport.h"
-#include "../Form/StandInControl.h"
 #include "AlertController.h"
 #include "AppWindow.h"
 #include "Constants.h"
@@ -14,8 +13,11 @@
 #include "PeloraFormBuilder.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
+#include "PeloraOptionsTextView.h"
 #include "PeloraPicker.h"
 #include "PeloraPickerView.h"
+#include "PeloraSwitch.h"
+#include "PeloraSwitchView.h"
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
 #include "TempRoot.h"
@@ -124,11 +126,26 @@ protected:
             PickerForm::clickTitleLine(picker);
         ASSERT_TRUE(clickItem(picker->pickerView(), kind)) << kind.toStdString();
     }
-    static void typeOptions(FormBuilderViewController *screen, const QString &text)
+    static PeloraOptionsTextView *optionsView(FormBuilderViewController *screen)
     {
         PeloraFormRow *row = screen->form()->optionsRow();
-        ASSERT_NE(row, nullptr);
-        row->rowInputView()->inputControl()->inputTemplate()->setCheckedInValue(text);
+        return row ? qobject_cast<PeloraOptionsTextView *>(row->rowInputView()->control()) : nullptr;
+    }
+    // Clicks into the options, replaces what they hold and types the text.
+    static void typeOptions(FormBuilderViewController *screen, const QString &text)
+    {
+        PeloraOptionsTextView *view = optionsView(screen);
+        ASSERT_NE(view, nullptr);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton);
+        view->selectAll();
+        QTest::keyClick(view->viewport(), Qt::Key_Delete);
+        QTest::keyClicks(view->viewport(), text);
+    }
+    static void toggleMandatory(FormBuilderViewController *screen)
+    {
+        auto *toggle = qobject_cast<PeloraSwitch *>(screen->form()->formRows().at(1)->rowInputView()->control());
+        ASSERT_NE(toggle, nullptr);
+        QTest::mouseClick(toggle->peloraSwitch(), Qt::LeftButton);
     }
     static void save(FormBuilderViewController *screen)
     {
@@ -150,7 +167,6 @@ protected:
     }
 
     TempRoot root;
-    StandInControls standIn; // for the controls that are not this screen's own
     std::shared_ptr<RecordingTab> tab = std::make_shared<RecordingTab>();
     std::unique_ptr<AppWindow> window;
     NavigationController *navigation = nullptr;
@@ -169,6 +185,7 @@ TEST_F(FormBuilderScreenTest, AddsATextBoxRowThenReportsClose)
     EXPECT_EQ(FormBuilderViewController::inputTypeTitles().size(), 15);
 
     typeTitle(screen, "Name");
+    toggleMandatory(screen);
     chooseKind(screen, "Text box");
     save(screen);
 
@@ -176,6 +193,7 @@ TEST_F(FormBuilderScreenTest, AddsATextBoxRowThenReportsClose)
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored().first().primaryId, "PeloraTemplate_Name_Visit");
     EXPECT_EQ(stored().first().inputType, "Text box");
+    EXPECT_EQ(stored().first().isMandatory, "Yes");
     ASSERT_EQ(tab->closed.size(), 1);
     EXPECT_EQ(tab->closed.first(), child);
 }
@@ -185,11 +203,12 @@ TEST_F(FormBuilderScreenTest, AChoiceRowStoresItsOptionsAsTyped)
     FormBuilderViewController *screen = open("Visit");
     typeTitle(screen, "Colour");
     chooseKind(screen, "Options picker");
-    ASSERT_NE(screen->form()->optionsRow(), nullptr);
+    ASSERT_NE(optionsView(screen), nullptr);
     typeOptions(screen, "a, b");
     save(screen);
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored().first().options, (QStringList{"a", " b"}));
+    EXPECT_EQ(stored().first().isMandatory, "No");
     EXPECT_EQ(tab->closed.size(), 1);
 }
 
@@ -201,6 +220,11 @@ TEST_F(FormBuilderScreenTest, AnotherKindTakesTheOptionsRowAndItsOptionsAway)
     typeOptions(screen, "a,b");
     chooseKind(screen, "Text box");
     EXPECT_EQ(screen->form()->optionsRow(), nullptr);
+    // Back to a choice kind, the options typed before show again.
+    chooseKind(screen, "Options picker");
+    ASSERT_NE(optionsView(screen), nullptr);
+    EXPECT_EQ(optionsView(screen)->toPlainText(), "a,b");
+    chooseKind(screen, "Text box");
     save(screen);
     ASSERT_EQ(stored().size(), 1);
     EXPECT_TRUE(stored().first().options.isEmpty());
@@ -213,8 +237,8 @@ TEST_F(FormBuilderScreenTest, EditingARowShowsItAndARetitledRowMovesToItsNewKey)
     EXPECT_EQ(titleField(screen)->text(), "Colour");
     EXPECT_EQ(screen->templateName(), "Visit");
     ASSERT_NE(screen->form()->optionsRow(), nullptr);
-    EXPECT_EQ(screen->form()->options()->inputType()->pickerOptions(), (QStringList{"red", "blue"}));
-    typeOptions(screen, "red,blue"); // what the options view shows for them
+    ASSERT_NE(optionsView(screen), nullptr);
+    EXPECT_EQ(optionsView(screen)->toPlainText(), "red,blue");
 
     typeTitle(screen, "Shade");
     save(screen);
@@ -269,7 +293,8 @@ TEST_F(FormBuilderScreenTest, ImportedOptionsHoldingACommaAreRefusedUntilRewritt
 {
     store({templateRow("Colour", "Visit", "Options picker", {"Red, dark", "Blue"})});
     FormBuilderViewController *screen = open("Visit", false, QStringLiteral("PeloraTemplate_Colour_Visit"));
-    typeOptions(screen, "Red, dark,Blue");
+    ASSERT_NE(optionsView(screen), nullptr);
+    EXPECT_EQ(optionsView(screen)->toPlainText(), "Red, dark,Blue");
     save(screen);
     EXPECT_EQ(dismissAlert(), "Options cannot contain commas");
     EXPECT_EQ(stored().first().options, (QStringList{"Red, dark", "Blue"}));

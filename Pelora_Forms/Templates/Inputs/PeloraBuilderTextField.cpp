@@ -1,25 +1,21 @@
 #include "PeloraBuilderTextField.h"
 
+#include "PeloraHStackView.h"
+#include "PeloraInputBox.h"
+#include "PeloraKeyboardAvoidance.h"
 #include "PeloraScrollView.h"
 
 #include <QFocusEvent>
-#include <QGuiApplication>
-#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollBar>
 
 #include <cmath>
 
-namespace {
-
-constexpr double cornerRadius = 5.0;
-constexpr int shadowOffset = 3;
-
-} // namespace
-
-PeloraBuilderTextField::PeloraBuilderTextField(QWidget *parent) : QLineEdit(parent)
+// The "Done" bar comes with the editing session.
+PeloraBuilderTextField::PeloraBuilderTextField(QWidget *parent) : QLineEdit(parent), m_editing(this, true)
 {
     setObjectName(QStringLiteral("peloraBuilderTextField"));
     QFont font;
@@ -27,33 +23,34 @@ PeloraBuilderTextField::PeloraBuilderTextField(QWidget *parent) : QLineEdit(pare
     setFont(font);
     setPlaceholderText(QStringLiteral("Enter value"));
     setInputMethodHints(inputMethodHints() | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    // The box is painted here instead of a frame; room is kept for its shadow.
+    // The box is painted here instead of a frame.
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette look = palette();
     look.setColor(QPalette::Base, Qt::transparent);
-    look.setColor(QPalette::Text, Qt::black);
-    look.setColor(QPalette::PlaceholderText, QColor(0x3c, 0x3c, 0x43, 0x4c));
+    look.setColor(QPalette::Text, PeloraInputBox::textColor());
+    look.setColor(QPalette::PlaceholderText, PeloraInputBox::placeholderColor());
     setPalette(look);
-    setTextMargins(textInset, 0, shadowOffset + 4, shadowOffset);
+    const QMargins room = PeloraInputBox::shadowMargins();
+    setTextMargins(textInset, room.top(), room.right() + 4, room.bottom());
     setUpToolbar();
 
     QPointer<PeloraBuilderTextField> self = this;
-    QInputMethod *inputMethod = QGuiApplication::inputMethod();
-    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, [self, inputMethod] {
-        if (!self)
-            return;
-        const QRectF keyboard = inputMethod->keyboardRectangle();
-        if (inputMethod->isVisible() && !keyboard.isEmpty())
-            self->keyboardWillShow(keyboard);
-        else
-            self->keyboardWillHide();
-    });
+    PeloraKeyboardAvoidance::observe(
+        this,
+        [self](const QRectF &keyboard) {
+            if (self)
+                self->keyboardWillShow(keyboard);
+        },
+        [self] {
+            if (self)
+                self->keyboardWillHide();
+        });
 }
 
 void PeloraBuilderTextField::setUpToolbar()
 {
-    // Return is the desktop's "Done" key.
+    // Return is the keyboard's own "Done".
     connect(this, &QLineEdit::returnPressed, this, &PeloraBuilderTextField::doneButtonAction);
 }
 
@@ -98,20 +95,7 @@ void PeloraBuilderTextField::paintEvent(QPaintEvent *event)
 {
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -shadowOffset - 0.5, -shadowOffset - 0.5);
-        // A soft shadow 3 points down and right, fading out over a few points.
-        for (int i = 3; i >= 1; --i) {
-            QPainterPath shadow;
-            shadow.addRoundedRect(box.translated(shadowOffset, shadowOffset).adjusted(-i + 1, -i + 1, i - 1, i - 1),
-                                  cornerRadius + i - 1, cornerRadius + i - 1);
-            p.fillPath(shadow, QColor(0, 0, 0, 30 / i));
-        }
-        QPainterPath path;
-        path.addRoundedRect(box, cornerRadius, cornerRadius);
-        p.fillPath(path, Qt::white);
-        p.setPen(QPen(QColor(Qt::lightGray), hasFocus() ? 1.0 : 0.5));
-        p.drawPath(path);
+        PeloraHStackView::paintBox(p, rect());
     }
     QLineEdit::paintEvent(event);
 }
@@ -119,16 +103,30 @@ void PeloraBuilderTextField::paintEvent(QPaintEvent *event)
 void PeloraBuilderTextField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    // The whole field, 10 points clear of the edges (ensureWidgetVisible
-    // would settle for the caret).
-    PeloraScrollView *scroll = enclosingScrollView();
-    if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(this)) {
-        const QPoint centre = mapTo(scroll->widget(), rect().center());
-        scroll->ensureVisible(centre.x(), centre.y(), width() / 2, height() / 2 + 10);
-    }
+    m_editing.focusIn(event->reason());
 }
 
 void PeloraBuilderTextField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    m_editing.focusOut(event->reason());
+}
+
+void PeloraBuilderTextField::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->text().isEmpty())
+        m_editing.personActed();
+    QLineEdit::keyPressEvent(event);
+}
+
+void PeloraBuilderTextField::mousePressEvent(QMouseEvent *event)
+{
+    m_editing.personActed();
+    QLineEdit::mousePressEvent(event);
+}
+
+void PeloraBuilderTextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    m_editing.personActed();
+    QLineEdit::inputMethodEvent(event);
 }

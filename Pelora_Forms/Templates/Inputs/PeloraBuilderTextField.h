@@ -1,17 +1,19 @@
 #pragma once
 
+#include "PeloraEditingSession.h"
+
 #include <QLineEdit>
 #include <QRectF>
 
 class PeloraScrollView;
 
 // The one-line text field of the template builder and the name dialogs:
-// system font 17, placeholder "Enter value", a white rounded box with a thin
-// grey border and a soft shadow, the text 10 points in, no autocorrection.
-// While it has the focus the "Done" bar ends editing (so does Return). It
-// keeps itself in sight: on the desktop its form scrolls it into view when
-// it gets the focus; when an on-screen keyboard comes up, the field being
-// edited moves its form by keyboardScroll.
+// system font 17, placeholder "Enter value", the white bordered and
+// shadowed box of the form's inputs with the text 10 points in, no
+// autocorrection. While it is being edited the "Done" bar ends editing (so
+// does Return). It keeps itself in sight: on the desktop its form scrolls
+// it into view when editing begins; when an on-screen keyboard comes up,
+// the field being edited moves its form by keyboardScroll.
 class PeloraBuilderTextField : public QLineEdit {
     Q_OBJECT
 public:
@@ -41,7 +43,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void setUpToolbar();
+
+    PeloraEditingSession m_editing;
 };
