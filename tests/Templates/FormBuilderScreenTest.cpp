@@ -183,6 +183,9 @@ TEST_F(FormBuilderScreenTest, AddsATextBoxRowThenReportsClose)
     EXPECT_TRUE(screen->form()->isVisible());
     EXPECT_EQ(screen->formModel().at(2)->inputType()->pickerOptions(), FormBuilderViewController::inputTypeTitles());
     EXPECT_EQ(FormBuilderViewController::inputTypeTitles().size(), 15);
+    // The rows keep their own heights; the space left goes below the button.
+    for (PeloraFormRow *row : screen->form()->formRows())
+        EXPECT_EQ(row->height(), row->sizeHint().height()) << row->objectName().toStdString();
 
     typeTitle(screen, "Name");
     toggleMandatory(screen);
