@@ -41,11 +41,17 @@
 #include <QToolButton>
 
 #include <optional>
-#include <utility>
 
 namespace formlist {
 
-using Values = QList<std::pair<QString, std::optional<QString>>>;
+// One row of a stored form: its title, value and pictures (an "Add image"
+// row when it has pictures).
+struct RowValue {
+    QString title;
+    std::optional<QString> value;
+    QList<QByteArray> pictures = {};
+};
+using Values = QList<RowValue>;
 
 inline std::shared_ptr<ObjectDatabase> database()
 {
@@ -76,15 +82,16 @@ inline void storeForm(const QString &formId, const std::optional<QString> &formN
     form.formId = formId;
     form.formName = formName;
     form.template_ = templateName;
-    for (const auto &[title, value] : values) {
+    for (const RowValue &value : values) {
         PeloraFormTemplate copy;
-        copy.primaryId = RecordKeys::rowKey(formId, title);
-        copy.title = title;
-        copy.inputType = QStringLiteral("Text box");
+        copy.primaryId = RecordKeys::rowKey(formId, value.title);
+        copy.title = value.title;
+        copy.inputType = value.pictures.isEmpty() ? QStringLiteral("Text box") : QStringLiteral("Add image");
+        copy.imageAttachments = value.pictures;
         copy.templateName = templateName;
         PeloraFormRowEntity row;
         row.primaryId = copy.primaryId;
-        row.checkedInValue = value;
+        row.checkedInValue = value.value;
         row.rowTemplate = copy;
         form.rowEntities.append(row);
     }

@@ -14,6 +14,7 @@
 #include "LocalizationTable.h"
 #include "MainScheduler.h"
 #include "NavigationController.h"
+#include "ObjectDatabase.h"
 #include "PeloraFormListView.h"
 #include "PeloraFormListViewModel.h"
 #include "TabBarController.h"
@@ -472,6 +473,8 @@ void PeloraFormVistrel::writeToExcel()
     promise->start();
     QThreadPool::globalInstance()->start([promise, name = m_templateName] {
         promise->addResult(ExcelManager::exportFormsOf(name));
+        // A pool thread is lent: its database connection is not kept.
+        ObjectDatabase::closeThreadConnections();
         promise->finish();
     });
     auto *watcher = new QFutureWatcher<QString>(this);
