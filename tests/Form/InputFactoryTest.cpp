@@ -75,7 +75,7 @@ TEST(InputFactory, AControlThatIsNoViewIsNotShown)
     struct NotAView : PeloraInputUI {};
     PeloraFormRowInputFactory::ScopedStandIn standIn(
         [](const std::shared_ptr<PeloraRowInputTemplate> &) { return std::make_unique<NotAView>(); });
-    PeloraFormRowInput row(input(PeloraRowInputTypes::Switch));
+    PeloraFormRowInput row(input(PeloraRowInputTypes::Location));
     EXPECT_EQ(row.control(), nullptr);
     EXPECT_EQ(row.inputControl(), nullptr);
     EXPECT_TRUE(row.arrangedSubviews().isEmpty());
