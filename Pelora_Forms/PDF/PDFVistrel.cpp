@@ -68,6 +68,10 @@ QLineEdit *PDFVistrel::searchField()
         m_searchField->setObjectName(QStringLiteral("searchField"));
         m_searchField->setPlaceholderText(localizedString(QStringLiteral("Search")));
         m_searchField->setClearButtonEnabled(true);
+        m_searchField->setMinimumHeight(36);
+        m_searchField->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: #EEEEF0; color: black;"
+                                                    " border: none; border-radius: 10px; padding: 0 10px;"
+                                                    " font-size: 16px; }"));
     }
     return m_searchField;
 }

@@ -1,8 +1,10 @@
 #include "SetPasswordViewController.h"
 
 #include "LocalizationTable.h"
+#include "PeloraDoneToolbar.h"
 #include "PeloraFormModel.h"
 
+#include <QChildEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -64,8 +66,30 @@ void SetPasswordViewController::layoutDisclosureLabel()
 void SetPasswordViewController::viewDidLayoutSubviews()
 {
     NameDialogViewController::viewDidLayoutSubviews();
-    if (m_disclosureLabel)
-        m_disclosureLabel->setGeometry(5, height() - 15 - 44, std::max(0, width() - 10), 44);
+    if (!m_disclosureLabel)
+        return;
+    // Above the "Done" bar while a password is typed, so it stays in sight.
+    const PeloraDoneToolbar *bar = PeloraDoneToolbar::find(this);
+    const int lift = bar && bar->isVisible() && bar->parentWidget() == this ? bar->height() : 0;
+    m_disclosureLabel->setGeometry(5, height() - lift - 15 - 44, std::max(0, width() - 10), 44);
+}
+
+bool SetPasswordViewController::event(QEvent *event)
+{
+    // Polished, the child is a whole bar (when added it is still being made).
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto *bar = qobject_cast<PeloraDoneToolbar *>(static_cast<QChildEvent *>(event)->child()))
+            bar->installEventFilter(this);
+    }
+    return NameDialogViewController::event(event);
+}
+
+bool SetPasswordViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (qobject_cast<PeloraDoneToolbar *>(watched) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
+        viewDidLayoutSubviews();
+    return NameDialogViewController::eventFilter(watched, event);
 }
 
 bool SetPasswordViewController::reportValue()

@@ -43,6 +43,8 @@ public:
 
 protected:
     void layoutDisclosureLabel();
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool reportValue() override;
     void closed() override;
 

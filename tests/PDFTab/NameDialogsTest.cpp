@@ -1,4 +1,5 @@
 #include "PDFTabTestSupport.h"
+#include "PeloraDoneToolbar.h"
 #include "PeloraPDFNewFolderViewController.h"
 #include "SetPasswordViewController.h"
 #include "UpdateNameViewController.h"
@@ -45,7 +46,6 @@ protected:
     }
 
     TempRoot root;
-    StandInTextControls standIns;
     AppWindow window;
     ViewController *screen = nullptr;
     QStringList reported;
@@ -158,7 +158,10 @@ TEST_F(NameDialogs, PasswordDialogAsksTwiceAndRefusesAnEmptyOrMismatchedPassword
     EXPECT_EQ(dialog->formModel().at(1)->rowHeader()->title(), "Confirm Password");
     EXPECT_EQ(dialog->disclosureLabel()->text(), "Password encrypted PDF does not support video attachment");
     EXPECT_TRUE(dialog->disclosureLabel()->isVisible());
-    EXPECT_EQ(dialog->disclosureLabel()->geometry().bottom() + 1, dialog->height() - 15);
+    // 15 above the bottom, or above the "Done" bar of the focused field.
+    const PeloraDoneToolbar *shownBar = PeloraDoneToolbar::find(dialog);
+    const int lift = shownBar && shownBar->isVisible() ? shownBar->height() : 0;
+    EXPECT_EQ(dialog->disclosureLabel()->geometry().bottom() + 1, dialog->height() - 15 - lift);
 
     struct Step {
         QString first, second;
@@ -191,6 +194,12 @@ TEST_F(NameDialogs, PasswordDialogAsksTwiceAndRefusesAnEmptyOrMismatchedPassword
     Dialog::erase(dialog, 1);
     Dialog::type(dialog, 0, "s3cret!");
     Dialog::type(dialog, 1, "s3cret!");
+    // While typing, the disclosure stays in sight above the "Done" bar.
+    settleUi();
+    const PeloraDoneToolbar *bar = PeloraDoneToolbar::shownFor(Dialog::field(dialog, 1));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LT(dialog->disclosureLabel()->mapTo(dialog, QPoint(0, dialog->disclosureLabel()->height())).y(),
+              bar->mapTo(dialog, QPoint(0, 0)).y() + 1);
     Dialog::press(dialog);
     advance(0.35);
     EXPECT_EQ(passwords, QStringList{"s3cret!"});

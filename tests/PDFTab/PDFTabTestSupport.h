@@ -18,8 +18,6 @@
 #include "PeloraButton.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
-#include "PeloraFormRowInputFactory.h"
-#include "PeloraInputUI.h"
 #include "PeloraPDFDashboardViewController.h"
 #include "PeloraTemplateNameForm.h"
 #include "RecordingDocumentPresenter.h"
@@ -104,31 +102,6 @@ inline QStringList filesIn(const QString &folder)
     names.sort();
     return names;
 }
-
-// Until every row kind has its control, a plain field writes what is typed
-// into the row, as the real controls do.
-class StandInTextControl : public QLineEdit, public PeloraInputUI {
-public:
-    explicit StandInTextControl(std::shared_ptr<PeloraRowInputTemplate> model) : m_model(std::move(model))
-    {
-        setObjectName(QStringLiteral("standInText"));
-        setEchoMode(QLineEdit::Password);
-        connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
-            if (m_model)
-                m_model->setCheckedInValue(text);
-        });
-    }
-    std::shared_ptr<PeloraRowInputTemplate> inputTemplate() const override { return m_model; }
-
-private:
-    std::shared_ptr<PeloraRowInputTemplate> m_model;
-};
-
-struct StandInTextControls {
-    PeloraFormRowInputFactory::ScopedStandIn scope{[](const std::shared_ptr<PeloraRowInputTemplate> &model) {
-        return std::make_unique<StandInTextControl>(model);
-    }};
-};
 
 // What a person does in a one-value dialog.
 struct Dialog {
@@ -301,7 +274,6 @@ protected:
     }
 
     TempRoot root;
-    StandInTextControls standIns;
     std::shared_ptr<RecordingFilePicker> picker = std::make_shared<RecordingFilePicker>();
     ScopedSharedService<FilePicker> pickerInstalled{picker};
     std::shared_ptr<RecordingMailComposer> mail = std::make_shared<RecordingMailComposer>();
