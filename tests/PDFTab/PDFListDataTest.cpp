@@ -4,6 +4,9 @@
 #include "PDFNameCheck.h"
 #include "PDFTabTestSupport.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 using namespace pdftab;
 
 namespace {
@@ -206,4 +209,42 @@ TEST(PDFImport, CopiesWholeWithoutOverwritingAndLeavesTheOriginal)
     EXPECT_EQ(contents(filePath("In", "taken.pdf")), taken);
     EXPECT_EQ(filesIn("In"), QStringList({"new.pdf", "taken.pdf"})) << "no temporary file is left";
     EXPECT_FALSE(QFileInfo::exists(root.documents() + "/new.pdf"));
+}
+
+TEST(PDFLockTest, EveryKindOfEncryptionIsSeenAndNothingElseIs)
+{
+    if (QStandardPaths::findExecutable("qpdf").isEmpty())
+        GTEST_SKIP() << "qpdf is not installed";
+    TempRoot root;
+    const QString plain = root.path() + "/plain.pdf";
+    writeFile(plain, pdfBytes(2));
+    const auto encrypted = [&](const QString &name, const QStringList &encryption) {
+        const QString out = root.path() + "/" + name;
+        QStringList arguments{"--allow-weak-crypto", "--encrypt"};
+        arguments << encryption << "--" << plain << out;
+        QProcess qpdf;
+        qpdf.start("qpdf", arguments);
+        EXPECT_TRUE(qpdf.waitForFinished()) << name.toStdString();
+        EXPECT_EQ(qpdf.exitCode(), 0) << name.toStdString() << qpdf.readAllStandardError().toStdString();
+        return out;
+    };
+    const struct {
+        QString path;
+        bool isEncrypted;
+    } cases[] = {
+        {plain, false},
+        {encrypted("rc4-40.pdf", {"user", "owner", "40"}), true},
+        {encrypted("rc4-128.pdf", {"user", "owner", "128", "--use-aes=n"}), true},
+        {encrypted("aes-128.pdf", {"user", "owner", "128", "--use-aes=y"}), true},
+        {encrypted("aes-256.pdf", {"user", "owner", "256"}), true},
+        {encrypted("owner-only.pdf", {"", "owner", "256"}), true},
+        {root.path() + "/missing.pdf", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DocumentsHandler::isEncryptedFile(c.path), c.isEncrypted) << c.path.toStdString();
+    writeFile(root.path() + "/text.pdf", "not a PDF at all");
+    EXPECT_FALSE(DocumentsHandler::isEncryptedFile(root.path() + "/text.pdf"));
+    writeFile(root.path() + "/cut.pdf", contents(root.path() + "/aes-256.pdf").left(400));
+    // A cut file is no PDF that could be locked again either way; it must not crash.
+    DocumentsHandler::isEncryptedFile(root.path() + "/cut.pdf");
 }

@@ -222,7 +222,11 @@ bool DocumentsHandler::isEncryptedFile(const QString &path)
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
+        // Whether there is encryption is all that is asked: taking the
+        // (empty) password as the raw key skips the costly key derivation
+        // of a locked file; nothing is decrypted here.
+        pdf.setPasswordIsHexKey(true);
+        pdf.processFile(QFile::encodeName(path).constData(), "");
         return pdf.isEncrypted();
     } catch (const QPDFExc &e) {
         // A user password is needed just to open it.
