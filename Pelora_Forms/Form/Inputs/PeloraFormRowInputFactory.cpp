@@ -2,6 +2,7 @@
 
 #include "PeloraBulletTextView.h"
 #include "PeloraDatePicker.h"
+#include "PeloraGoogleSignIn.h"
 #include "PeloraMasterDetailSimpleView.h"
 #include "PeloraMasterDetailView.h"
 #include "PeloraMultiPicker.h"
@@ -92,6 +93,8 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return std::make_unique<PeloraDatePicker>(inputTemplate);
     case PeloraRowInputTypes::TimePicker:
         return std::make_unique<PeloraTimePicker>(inputTemplate);
+    case PeloraRowInputTypes::GoogleSignIn:
+        return std::make_unique<PeloraGoogleSignIn>(); // writes into no model
 
     case PeloraRowInputTypes::ImagePicker:
         return std::make_unique<PeloraSelectImageView>(inputTemplate);
@@ -107,7 +110,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
     case PeloraRowInputTypes::Location:
-    case PeloraRowInputTypes::GoogleSignIn:
         break;
     }
     return standIn() ? standIn()(inputTemplate) : nullptr;
