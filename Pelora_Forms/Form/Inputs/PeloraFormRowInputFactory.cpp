@@ -1,5 +1,6 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraBuilderText.h"
 #include "PeloraBulletTextView.h"
 #include "PeloraDatePicker.h"
 #include "PeloraGoogleSignIn.h"
@@ -78,6 +79,9 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::PasswordTextField:
         return nullptr; // no control: password entry uses FormBuilderPwdTextField
 
+    case PeloraRowInputTypes::FormBuilderTextField:
+        return std::make_unique<PeloraBuilderText>(inputTemplate);
+
     case PeloraRowInputTypes::Picker:
     case PeloraRowInputTypes::MultiPicker: {
         // Only with options (an empty list counts); the picker is given the
@@ -105,7 +109,6 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
 
     // Controls still to come: until each lands here, its row shows its
     // header alone.
-    case PeloraRowInputTypes::FormBuilderTextField:
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:

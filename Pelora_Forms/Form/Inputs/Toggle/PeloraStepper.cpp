@@ -86,6 +86,7 @@ void PeloraStepper::pinStack()
     pin->setContentsMargins(0, 0, 0, 0);
     pin->setSpacing(0);
     stackView()->setFixedHeight(44);
-    pin->addWidget(stackView());
-    pin->addStretch(1);
+    // Held at the top by alignment: a stretch below it would make the row
+    // take a share of the form's spare height.
+    pin->addWidget(stackView(), 0, Qt::AlignTop);
 }
