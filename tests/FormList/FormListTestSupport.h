@@ -20,11 +20,17 @@
 #include "PeloraFormEntity.h"
 #include "PeloraFormEntityLocalStore.h"
 #include "PeloraFormTemplate.h"
+#include "PeloraFormRow.h"
+#include "PeloraFormRowInput.h"
 #include "PeloraFormVistrel.h"
+#include "PeloraPicker.h"
+#include "PeloraPickerView.h"
+#include "PeloraTemplateNameForm.h"
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
 #include "RecordingDocumentPresenter.h"
 #include "ScopedSharedService.h"
+#include "SelectTemplateViewController.h"
 #include "TabOneCoordinator.h"
 #include "TempRoot.h"
 #include "UiTestSupport.h"
@@ -127,6 +133,28 @@ inline void pressAlert(const QString &title)
     AlertController *alert = AlertController::presentedAlert();
     ASSERT_NE(alert, nullptr) << "no alert to press " << title.toStdString();
     ASSERT_TRUE(alert->pressAction(title)) << title.toStdString();
+    settleUi();
+}
+
+// The template picker's one choice row.
+inline PeloraPicker *choiceRow(SelectTemplateViewController *picker)
+{
+    const QList<PeloraFormRow *> rows = picker ? picker->form()->formRows() : QList<PeloraFormRow *>();
+    return rows.isEmpty() ? nullptr : dynamic_cast<PeloraPicker *>(rows.first()->rowInputView()->control());
+}
+
+// Opens the picker's choice row and clicks the option.
+inline void chooseTemplate(SelectTemplateViewController *picker, const QString &option)
+{
+    PeloraPicker *row = choiceRow(picker);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 3, 22));
+    settleUi();
+    PeloraPickerView *list = row->pickerView();
+    const QList<QListWidgetItem *> found = list->findItems(option, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << option.toStdString();
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
     settleUi();
 }
 

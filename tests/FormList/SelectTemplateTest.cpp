@@ -3,13 +3,7 @@
 #include "CustomNavigationBar.h"
 #include "FormListTestSupport.h"
 #include "PeloraButton.h"
-#include "PeloraFormRow.h"
-#include "PeloraFormRowInput.h"
 #include "PeloraFormViewController.h"
-#include "PeloraPicker.h"
-#include "PeloraPickerView.h"
-#include "PeloraTemplateNameForm.h"
-#include "SelectTemplateViewController.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,25 +26,8 @@ protected:
     {
         return qobject_cast<SelectTemplateViewController *>(navigation()->presentedViewController());
     }
-    PeloraPicker *choiceRow() const
-    {
-        const QList<PeloraFormRow *> rows = picker()->form()->formRows();
-        return rows.isEmpty() ? nullptr : dynamic_cast<PeloraPicker *>(rows.first()->rowInputView()->control());
-    }
-    // Opens the choice row and clicks the option.
-    void choose(const QString &option)
-    {
-        PeloraPicker *row = choiceRow();
-        ASSERT_NE(row, nullptr);
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 3, 22));
-        settleUi();
-        PeloraPickerView *list = row->pickerView();
-        const QList<QListWidgetItem *> found = list->findItems(option, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << option.toStdString();
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        settleUi();
-    }
+    PeloraPicker *choiceRow() const { return formlist::choiceRow(picker()); }
+    void choose(const QString &option) { chooseTemplate(picker(), option); }
     // "Next": the button's action runs as its shrink ends.
     void pressNext()
     {

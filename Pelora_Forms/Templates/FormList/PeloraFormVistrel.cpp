@@ -20,12 +20,7 @@
 #include "TabBarController.h"
 #include "Toast.h"
 #include "UiAppearance.h"
-#if __has_include("UpdateNameViewController.h")
 #include "UpdateNameViewController.h"
-#define PENDING_RENAME 0
-#else
-#define PENDING_RENAME 1
-#endif
 #include "ViewAnimator.h"
 
 #include "Tavrix/ListTableView.h"
@@ -429,10 +424,6 @@ void PeloraFormVistrel::presentRename(const Tavrix::IndexPath &indexPath)
     const Tavrix::ListUIModelPtr row = rowAt(indexPath);
     if (!row || !row->name)
         return;
-#if PENDING_RENAME
-    (void)indexPath;
-    return;
-#else
     auto *dialog = new UpdateNameViewController;
     updateNameVC = dialog;
     dialog->indexPath = indexPath;
@@ -445,7 +436,6 @@ void PeloraFormVistrel::presentRename(const Tavrix::IndexPath &indexPath)
     };
     dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
     present(dialog);
-#endif
 }
 
 void PeloraFormVistrel::renameRow(const QString &formId, const QString &newName)
