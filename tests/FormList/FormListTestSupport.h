@@ -143,10 +143,9 @@ inline PeloraPicker *choiceRow(SelectTemplateViewController *picker)
     return rows.isEmpty() ? nullptr : dynamic_cast<PeloraPicker *>(rows.first()->rowInputView()->control());
 }
 
-// Opens the picker's choice row and clicks the option.
-inline void chooseTemplate(SelectTemplateViewController *picker, const QString &option)
+// Opens an option row, clicks the option and closes the row again.
+inline void chooseOption(PeloraPicker *row, const QString &option)
 {
-    PeloraPicker *row = choiceRow(picker);
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 3, 22));
     settleUi();
@@ -156,6 +155,11 @@ inline void chooseTemplate(SelectTemplateViewController *picker, const QString &
     list->scrollToItem(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
     settleUi();
+}
+
+inline void chooseTemplate(SelectTemplateViewController *picker, const QString &option)
+{
+    chooseOption(choiceRow(picker), option);
 }
 
 // The forms tab started in a window on a temporary root, the test clock

@@ -25,6 +25,8 @@ void saveScreenshot(QWidget *widget, const QString &name)
 {
     const QString dir = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
+        // As a person sees it: after the screen's fade-in.
+        advance(0.3);
         EXPECT_TRUE(widget->grab().save(QDir(dir).filePath(name)));
     }
 }
