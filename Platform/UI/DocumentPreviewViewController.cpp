@@ -50,12 +50,15 @@ DocumentPreviewViewController::DocumentPreviewViewController(const QString &file
 
 void DocumentPreviewViewController::setData(QByteArray data)
 {
-    // QtPdf reads from the buffer until the document is closed.
+    // QtPdf reads from the buffer until the document is closed; closing
+    // forgets the password.
+    const QString password = m_document->password();
     m_document->close();
     m_buffer.close();
     m_data = std::move(data);
     m_buffer.setBuffer(&m_data);
     m_waitingForData = false;
+    m_document->setPassword(password);
     if (isViewLoaded())
         load();
 }

@@ -33,11 +33,38 @@ QPdfDocumentRenderOptions renderOptions()
     return options;
 }
 
-// A selection's line as four corners: top left, top right, bottom right, bottom left.
-QPolygonF quadOf(const QPolygonF &bounds)
+// A box as four corners: top left, top right, bottom right, bottom left.
+QPolygonF quadOf(const QRectF &box)
 {
-    const QRectF box = bounds.boundingRect();
     return QPolygonF({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()});
+}
+
+// One quad per line of the selection: QtPdf may give a box per glyph or per
+// run, which become one box where they sit side by side on a line.
+QList<QPolygonF> lineQuads(const QList<QPolygonF> &bounds)
+{
+    QList<QRectF> boxes;
+    for (const QPolygonF &polygon : bounds) {
+        const QRectF box = polygon.boundingRect();
+        if (box.isEmpty())
+            continue;
+        bool merged = false;
+        for (QRectF &line : boxes) {
+            const qreal overlap = std::min(line.bottom(), box.bottom()) - std::max(line.top(), box.top());
+            const qreal gap = std::max(line.left(), box.left()) - std::min(line.right(), box.right());
+            if (overlap > 0.5 * std::min(line.height(), box.height()) && gap < std::max(line.height(), box.height())) {
+                line = line.united(box);
+                merged = true;
+                break;
+            }
+        }
+        if (!merged)
+            boxes.append(box);
+    }
+    QList<QPolygonF> quads;
+    for (const QRectF &box : std::as_const(boxes))
+        quads.append(quadOf(box));
+    return quads;
 }
 
 } // namespace
@@ -159,6 +186,8 @@ void PDFMarkupView::documentReloaded()
     const QPdfDocument *doc = document();
     if (doc && doc->status() == QPdfDocument::Status::Error)
         m_rendered.clear();
+    const QList<int> pages = m_rendered.keys();
+    m_stale = QSet<int>(pages.cbegin(), pages.cend());
     invalidateLayout();
 }
 
@@ -314,6 +343,7 @@ void PDFMarkupView::pageRendered(int page, const QImage &image, quint64 requestI
     if (!m_pending.remove(requestId) || image.isNull())
         return;
     m_rendered.insert(page, image);
+    m_stale.remove(page);
     dropFarRenders(page);
     viewport()->update(pageRect(page));
 }
@@ -326,8 +356,10 @@ void PDFMarkupView::dropFarRenders(int nearPage)
     std::sort(pages.begin(), pages.end(),
               [nearPage](int a, int b) { return std::abs(a - nearPage) > std::abs(b - nearPage); });
     for (int i = 0; m_rendered.size() > keptRenders && i < pages.size(); ++i) {
-        if (!QRect(viewport()->rect()).intersects(pageRect(pages.at(i))))
+        if (!QRect(viewport()->rect()).intersects(pageRect(pages.at(i)))) {
             m_rendered.remove(pages.at(i));
+            m_stale.remove(pages.at(i));
+        }
     }
 }
 
@@ -348,7 +380,7 @@ void PDFMarkupView::paintEvent(QPaintEvent *event)
         const auto found = m_rendered.constFind(page);
         if (found != m_rendered.cend()) {
             painter.drawImage(rect, *found);
-            if (found->size() == pixels) {
+            if (found->size() == pixels && !m_stale.contains(page)) {
                 if (!m_drawn.contains(page)) {
                     m_drawn.insert(page);
                     Q_EMIT pageDrawn(page);
@@ -444,11 +476,7 @@ void PDFMarkupView::mouseMoveEvent(QMouseEvent *event)
         m_stroke.append(point);
     } else if (m_tool == Tool::highlighter && document()) {
         const QPdfSelection selection = document()->getSelection(m_activePage, m_selectionStart, point);
-        m_selection.clear();
-        if (selection.isValid()) {
-            for (const QPolygonF &line : selection.bounds())
-                m_selection.append(quadOf(line));
-        }
+        m_selection = selection.isValid() ? lineQuads(selection.bounds()) : QList<QPolygonF>();
     }
     viewport()->update(pageRect(m_activePage));
 }

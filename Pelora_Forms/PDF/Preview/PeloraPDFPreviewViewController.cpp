@@ -328,6 +328,10 @@ bool PeloraPDFPreviewViewController::saveMarkup()
     const PDFResult result = PDFPreviewEditor::saveMarks(*path, m_password, m_session.marks());
     if (result.isFailed()) {
         showError(result.reason(), leaving);
+        // The person was told the file stays as it was: nothing is tried
+        // behind their back once the screen is gone.
+        if (leaving)
+            m_session.clear();
         return false;
     }
     const QList<PDFMark> written = m_session.marks();

@@ -79,6 +79,8 @@ public:
     // Reading aloud.
     bool canReadAloud() const;
     bool isPDFPlaying() const { return m_isPDFPlaying; }
+    // The voice of the current reading (a new one for each); none before the first.
+    SpeechSynthesizer *synthesizer() const { return m_synthesizer.get(); }
     // Made on first use; shown while reading aloud is possible.
     QPushButton *readPDF();
     void readPDFTapped();
