@@ -120,7 +120,8 @@ QPolygonF corners(const QPolygonF &quad)
 
 class Writer {
 public:
-    Writer(PDFDocumentFile &document) : m_document(document), m_pdf(document.pdf()), m_now(QDateTime::currentDateTimeUtc())
+    Writer(PDFDocumentFile &document)
+        : m_document(document), m_pdf(document.pdf()), m_now(QDateTime::currentDateTimeUtc())
     {
     }
 
@@ -296,7 +297,8 @@ private:
             *error = QStringLiteral("The text boxes could not be drawn.");
             return false;
         }
-        std::shared_ptr<PDFDocumentFile> sheets = PDFDocumentFile::fromBytes(bytes, QStringLiteral("text boxes"), error);
+        std::shared_ptr<PDFDocumentFile> sheets =
+            PDFDocumentFile::fromBytes(bytes, QStringLiteral("text boxes"), error);
         if (!sheets)
             return false;
         std::vector<QPDFPageObjectHelper> sheetPages = sheets->pages();

@@ -144,7 +144,8 @@ std::shared_ptr<PDFDocumentFile> PDFDocumentFile::fromBytes(const QByteArray &by
             *error = password.isEmpty() ? QStringLiteral("%1 is locked with a password.").arg(description)
                                         : QStringLiteral("The password does not open %1.").arg(description);
         } else {
-            *error = QStringLiteral("%1 is not a PDF that can be opened: %2").arg(description, QString::fromUtf8(e.what()));
+            *error =
+                QStringLiteral("%1 is not a PDF that can be opened: %2").arg(description, QString::fromUtf8(e.what()));
         }
         return nullptr;
     } catch (const std::exception &e) {

@@ -60,15 +60,15 @@ struct Fixture {
         int low = 1, high = int(rows.size());
         while (low < high) {
             const int mid = (low + high) / 2;
-            PDFCreator::renderTablePDF(rows.mid(0, mid), std::nullopt, std::nullopt, std::nullopt, folder,
-                                       std::nullopt, &pages);
+            PDFCreator::renderTablePDF(rows.mid(0, mid), std::nullopt, std::nullopt, std::nullopt, folder, std::nullopt,
+                                       &pages);
             if (pages >= 50)
                 high = mid;
             else
                 low = mid + 1;
         }
-        PDFCreator creator(rows.mid(0, low), QStringLiteral("Warehouse audit"), folder, PDFFont::large,
-                           std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        PDFCreator creator(rows.mid(0, low), QStringLiteral("Warehouse audit"), folder, PDFFont::large, std::nullopt,
+                           std::nullopt, std::nullopt, std::nullopt);
         creator.insertSearchText();
         path = AppPaths::documents() + "/PDF/" + folder + "/" + fileName;
         QFile file(path);

@@ -51,8 +51,8 @@ QList<PDFMark> sampleMarks()
         stroke.append(QPointF(x, 100));
     marks.append(PDFMark::ink(0, stroke, Qt::black, 4));
     const QRectF lit(100, 400, 200, 20);
-    marks.append(PDFMark::highlight(0, {QPolygonF({lit.topLeft(), lit.topRight(), lit.bottomRight(), lit.bottomLeft()})},
-                                    QColor(255, 221, 0)));
+    marks.append(PDFMark::highlight(
+        0, {QPolygonF({lit.topLeft(), lit.topRight(), lit.bottomRight(), lit.bottomLeft()})}, QColor(255, 221, 0)));
     marks.append(PDFMark::textBox(0, QPointF(400, 300), QStringLiteral("Looked at: fine"), Qt::black));
     return marks;
 }

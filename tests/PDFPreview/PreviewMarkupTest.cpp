@@ -170,7 +170,8 @@ TEST_F(PreviewMarkupTest, TheHighlighterCoversTheTextDraggedOver)
 {
     const QString path = makeFormPDF("Site checks", "Site visit 1");
     const QList<PDFTools::Word> words = PDFTools::words(path);
-    const auto word = std::find_if(words.cbegin(), words.cend(), [](const PDFTools::Word &w) { return w.text == "Question"; });
+    const auto word =
+        std::find_if(words.cbegin(), words.cend(), [](const PDFTools::Word &w) { return w.text == "Question"; });
     ASSERT_NE(word, words.cend());
     const QRectF box = word->box;
     auto *screen = openForMarkup();

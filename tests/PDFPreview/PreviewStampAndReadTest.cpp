@@ -106,11 +106,11 @@ TEST_F(PreviewStampTest, AnAuthorThatCountsNoPicturePagesOfTheDocumentStampsTheL
         int expected;
     };
     const QList<Case> cases{
-        {5, QStringLiteral("2"), 2},   {5, QStringLiteral("+1"), 3}, {5, std::nullopt, 4},
-        {5, QStringLiteral("0"), 4},   {5, QStringLiteral("4"), 0},  {5, QStringLiteral("5"), 4},
-        {5, QStringLiteral("60"), 4},  {5, QStringLiteral("-1"), 4}, {5, QStringLiteral("Ann Smith"), 4},
-        {5, QStringLiteral(" 2"), 4},  {5, QStringLiteral("0x2"), 4}, {5, QStringLiteral(""), 4},
-        {1, QStringLiteral("1"), 0},   {0, QStringLiteral("0"), -1},
+        {5, QStringLiteral("2"), 2},  {5, QStringLiteral("+1"), 3},  {5, std::nullopt, 4},
+        {5, QStringLiteral("0"), 4},  {5, QStringLiteral("4"), 0},   {5, QStringLiteral("5"), 4},
+        {5, QStringLiteral("60"), 4}, {5, QStringLiteral("-1"), 4},  {5, QStringLiteral("Ann Smith"), 4},
+        {5, QStringLiteral(" 2"), 4}, {5, QStringLiteral("0x2"), 4}, {5, QStringLiteral(""), 4},
+        {1, QStringLiteral("1"), 0},  {0, QStringLiteral("0"), -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 pages, Author %2").arg(c.pages).arg(c.author.value_or("(none)")).toStdString());

@@ -7,8 +7,8 @@
 #include "PDFCreator.h"
 #include "PDFMarkupView.h"
 #include "PDFRendererContext.h"
-#include "PDFTypefaces.h"
 #include "PDFTools.h"
+#include "PDFTypefaces.h"
 #include "PeloraPDFPreviewViewController.h"
 #include "SpeechSynthesizer.h"
 #include "TempRoot.h"
@@ -141,8 +141,7 @@ protected:
         QList<PDFModel> rows;
         for (int i = 0; i < rowCount; ++i)
             rows.append(PDFModel(QStringLiteral("Question %1").arg(i + 1), QStringLiteral("Answer %1").arg(i + 1)));
-        PDFCreator creator(rows, title, folder, PDFFont::large, std::nullopt, std::nullopt, std::nullopt,
-                           std::nullopt);
+        PDFCreator creator(rows, title, folder, PDFFont::large, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         creator.insertSearchText();
         return root.documents() + "/PDF/" + folder + "/" + title + ".pdf";
     }
@@ -156,7 +155,8 @@ protected:
             QPainter &painter = context.painter();
             painter.setFont(PDFTypefaces::regular(12));
             for (int line = 0; line < linesPerPage; ++line)
-                painter.drawText(QPointF(72, 72 + line * 20), QStringLiteral("Page %1 line %2").arg(page + 1).arg(line + 1));
+                painter.drawText(QPointF(72, 72 + line * 20),
+                                 QStringLiteral("Page %1 line %2").arg(page + 1).arg(line + 1));
         }
         const QString path = root.documents() + "/PDF/" + folder + "/" + title + ".pdf";
         QDir().mkpath(QFileInfo(path).absolutePath());

@@ -92,8 +92,8 @@ PDFMarkupToolbar::PDFMarkupToolbar(QWidget *parent) : QWidget(parent), m_tools(n
 
     auto *colors = new QButtonGroup(this);
     for (const Ink &ink : inks()) {
-        QToolButton *b =
-            button(QStringLiteral("markupColor:") + ink.name, ink.name.left(1).toUpper() + ink.name.mid(1), swatch(ink.color));
+        QToolButton *b = button(QStringLiteral("markupColor:") + ink.name, ink.name.left(1).toUpper() + ink.name.mid(1),
+                                swatch(ink.color));
         b->setCheckable(true);
         b->setChecked(colors->buttons().isEmpty());
         colors->addButton(b);
@@ -103,7 +103,8 @@ PDFMarkupToolbar::PDFMarkupToolbar(QWidget *parent) : QWidget(parent), m_tools(n
     layout->addWidget(separator(this));
 
     auto *widths = new QButtonGroup(this);
-    for (const auto &[name, tip, width] : {std::tuple{"thin", "Thin pen", thinWidth}, std::tuple{"thick", "Thick pen", thickWidth}}) {
+    for (const auto &[name, tip, width] :
+         {std::tuple{"thin", "Thin pen", thinWidth}, std::tuple{"thick", "Thick pen", thickWidth}}) {
         QToolButton *b = button(QStringLiteral("markupWidth:") + QString::fromLatin1(name), QString::fromLatin1(tip),
                                 strokeIcon(width));
         b->setCheckable(true);
@@ -114,8 +115,10 @@ PDFMarkupToolbar::PDFMarkupToolbar(QWidget *parent) : QWidget(parent), m_tools(n
     }
     layout->addStretch(1);
 
-    m_undo = button(QStringLiteral("markupUndo"), QStringLiteral("Undo"), ImageAssets::tintedIcon(QStringLiteral("markupundo"), tint));
-    m_redo = button(QStringLiteral("markupRedo"), QStringLiteral("Redo"), ImageAssets::tintedIcon(QStringLiteral("markupredo"), tint));
+    m_undo = button(QStringLiteral("markupUndo"), QStringLiteral("Undo"),
+                    ImageAssets::tintedIcon(QStringLiteral("markupundo"), tint));
+    m_redo = button(QStringLiteral("markupRedo"), QStringLiteral("Redo"),
+                    ImageAssets::tintedIcon(QStringLiteral("markupredo"), tint));
     layout->addWidget(m_undo);
     layout->addWidget(m_redo);
     connect(m_undo, &QToolButton::clicked, this, &PDFMarkupToolbar::undoTapped);

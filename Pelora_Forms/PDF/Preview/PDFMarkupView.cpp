@@ -379,6 +379,8 @@ void PDFMarkupView::paintEvent(QPaintEvent *event)
         const QSize pixels = (QSizeF(rect.size()) * ratio).toSize();
         const auto found = m_rendered.constFind(page);
         if (found != m_rendered.cend()) {
+            // QtPdf leaves what the page does not paint transparent: paper is white.
+            painter.fillRect(rect, Qt::white);
             painter.drawImage(rect, *found);
             if (found->size() == pixels && !m_stale.contains(page)) {
                 if (!m_drawn.contains(page)) {
@@ -412,16 +414,15 @@ void PDFMarkupView::paintEvent(QPaintEvent *event)
             paintMark(painter, page, PDFMark::highlight(page, m_selection, PDFMarkPainter::highlightColor()));
         if (page == m_searchPage && !m_searchRects.isEmpty()) {
             const qreal scale = pageScale(page);
-            painter.setPen(QPen(QColor(255, 149, 0), 2));
-            painter.setBrush(QColor(255, 204, 0, 90));
+            painter.setPen(QPen(QColor(255, 149, 0), 1));
+            painter.setBrush(QColor(255, 204, 0, 60));
             for (const QRectF &r : std::as_const(m_searchRects))
                 painter.drawRect(QRectF(QPointF(rect.topLeft()) + r.topLeft() * scale, r.size() * scale));
         }
         painter.restore();
     }
-    if (!m_heldMarks.isEmpty() && std::all_of(m_heldMarks.cbegin(), m_heldMarks.cend(), [this](const PDFMark &mark) {
-            return m_drawn.contains(mark.page);
-        }))
+    if (!m_heldMarks.isEmpty() && std::all_of(m_heldMarks.cbegin(), m_heldMarks.cend(),
+                                              [this](const PDFMark &mark) { return m_drawn.contains(mark.page); }))
         m_heldMarks.clear();
 }
 

@@ -123,8 +123,8 @@ private:
 
     QPdfPageRenderer *m_renderer = nullptr;
     QPointer<QPdfDocument> m_watched;
-    QHash<int, QImage> m_rendered;            // device pixels
-    QSet<int> m_stale;                        // rendered from the document before it was read again
+    QHash<int, QImage> m_rendered;               // device pixels
+    QSet<int> m_stale;                           // rendered from the document before it was read again
     QHash<quint64, QPair<int, QSize>> m_pending; // request id -> page, size
     QSet<int> m_drawn;
     QList<PDFMark> m_heldMarks;

@@ -104,7 +104,8 @@ void PeloraPDFPreviewViewController::buildTools()
         v->setSearchHighlight(link.page(), link.rectangles());
         // The result a third of the way down the view.
         const QRect page = v->pageRect(link.page());
-        const int y = page.top() + v->verticalScrollBar()->value() + int(link.location().y() * v->pageScale(link.page()));
+        const int y =
+            page.top() + v->verticalScrollBar()->value() + int(link.location().y() * v->pageScale(link.page()));
         v->verticalScrollBar()->setValue(y - v->viewport()->height() / 3);
     });
     contentLayout()->insertWidget(toolbarAt, m_searchBar);
