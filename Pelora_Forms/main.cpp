@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "AppPaths.h"
 #include "GoogleOAuthSignInClient.h"
+#include "PDFCreator.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     parser.process(app);
     if (parser.isSet(rootOption))
         AppPaths::setRoot(parser.value(rootOption));
+    // The PDF maker writes under Documents/PDF; it knows no other folder.
+    PDFCreator::setDocumentsRoot(AppPaths::documents());
 
     const QStringList urls = parser.positionalArguments();
     if (urls.size() > 1)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PeloraInputUI.h"
+
 #include <QWidget>
 
 class GoogleSiginInButtonView;
@@ -9,7 +11,7 @@ class QHBoxLayout;
 // The input of a "Sign In Google" form row (also the first row of the
 // settings tab): one button that signs out when signed in, and otherwise
 // opens the sign-in sheet. It writes nothing into the row's model.
-class PeloraGoogleSignIn : public QWidget {
+class PeloraGoogleSignIn : public QWidget, public PeloraInputUI {
     Q_OBJECT
 public:
     explicit PeloraGoogleSignIn(QWidget *parent = nullptr);

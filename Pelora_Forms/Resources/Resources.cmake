@@ -27,3 +27,23 @@ function(pelora_add_translations target)
   qt_add_lrelease(${target} TS_FILES ${ts_files} QM_FILES_OUTPUT_VARIABLE qm_files OPTIONS -silent)
   qt_add_resources(${target} pelora_translations PREFIX /translations BASE ${qm_dir} FILES ${qm_files})
 endfunction()
+
+# The user guide: manual/manual.txt rendered at build time into
+# ":/documents/manual.pdf" by the app's own paginated text document, so the
+# guide is edited as text and always matches the PDF code that ships.
+function(pelora_add_manual target)
+  add_executable(PeloraManualRenderer ${pelora_resources_dir}/manual/PeloraManualRenderer.cpp)
+  target_link_libraries(PeloraManualRenderer PRIVATE PeloraPDF Qt6::Gui)
+  set(manual_dir ${CMAKE_CURRENT_BINARY_DIR}/bundle)
+  set(manual_pdf ${manual_dir}/documents/manual.pdf)
+  set(manual_txt ${pelora_resources_dir}/manual/manual.txt)
+  add_custom_command(
+    OUTPUT ${manual_pdf}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${manual_dir}/documents
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:PeloraManualRenderer> ${manual_txt}
+            ${manual_pdf}
+    DEPENDS PeloraManualRenderer ${manual_txt}
+    COMMENT "Rendering the user guide"
+    VERBATIM)
+  qt_add_resources(${target} pelora_manual PREFIX / BASE ${manual_dir} FILES ${manual_pdf})
+endfunction()

@@ -2,6 +2,7 @@
 #include "PeloraFormRowInput.h"
 #include "PeloraFormRowInputFactory.h"
 #include "PeloraFormRowInputModel.h"
+#include "PeloraGoogleSignIn.h"
 #include "StandInControl.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ TEST(InputFactory, TheControlEditsTheRowsOwnModel)
 {
     StandInControls standIn;
     for (PeloraRowInputTypes kind : allPeloraRowInputTypes()) {
-        if (kind == PeloraRowInputTypes::Slider || kind == PeloraRowInputTypes::PasswordTextField)
+        // The sign-in row edits no model (below).
+        if (kind == PeloraRowInputTypes::Slider || kind == PeloraRowInputTypes::PasswordTextField ||
+            kind == PeloraRowInputTypes::GoogleSignIn)
             continue;
         SCOPED_TRACE(textValue(kind).toStdString());
         const auto model = input(kind, QStringList{"A"});
@@ -53,6 +56,17 @@ TEST(InputFactory, TheControlEditsTheRowsOwnModel)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->inputTemplate(), model);
     }
+}
+
+TEST(InputFactory, TheGoogleSignInRowGetsTheSignInButtonAndWritesNothing)
+{
+    const auto model = input(PeloraRowInputTypes::GoogleSignIn);
+    model->setCheckedInValue(QStringLiteral("kept"));
+    PeloraFormRowInput row(model);
+    auto *signIn = qobject_cast<PeloraGoogleSignIn *>(row.control());
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_EQ(row.inputControl()->inputTemplate(), nullptr);
+    EXPECT_EQ(model->checkedInValue(), "kept");
 }
 
 TEST(InputFactory, ARowWithoutControlKeepsAnEmptyInputPart)
@@ -75,7 +89,7 @@ TEST(InputFactory, AControlThatIsNoViewIsNotShown)
     struct NotAView : PeloraInputUI {};
     PeloraFormRowInputFactory::ScopedStandIn standIn(
         [](const std::shared_ptr<PeloraRowInputTemplate> &) { return std::make_unique<NotAView>(); });
-    PeloraFormRowInput row(input(PeloraRowInputTypes::Switch));
+    PeloraFormRowInput row(input(PeloraRowInputTypes::Location));
     EXPECT_EQ(row.control(), nullptr);
     EXPECT_EQ(row.inputControl(), nullptr);
     EXPECT_TRUE(row.arrangedSubviews().isEmpty());

@@ -335,10 +335,10 @@ TEST_F(PeloraFormTest, ReplacingTheRowsChangesWhatSubmitReadsButNotWhatIsShown)
 TEST_F(PeloraFormTest, ControlsReportTapsAndPicturesThroughTheForm)
 {
     StandInControls standIn;
-    // The form hands the picture hook to every control; a stand-in fires it
-    // here (the image row's own control is tested with it in Capture).
-    auto form =
-        show({row(PeloraRowInputTypes::MasterDetail, "Stamps"), row(PeloraRowInputTypes::ScanText, "Photo")});
+    // The form hands its hooks to every control; stand-ins fire them here
+    // (the master-detail line and the image row are tested with their own
+    // controls).
+    auto form = show({row(PeloraRowInputTypes::ScanBarcode, "Stamps"), row(PeloraRowInputTypes::ScanText, "Photo")});
     auto *detail = dynamic_cast<StandInControl *>(form->formRows().at(0)->rowInputView()->control());
     auto *image = dynamic_cast<StandInControl *>(form->formRows().at(1)->rowInputView()->control());
     ASSERT_TRUE(detail && image);

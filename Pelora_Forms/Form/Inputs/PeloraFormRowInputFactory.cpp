@@ -1,11 +1,23 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraBuilderText.h"
+#include "PeloraBulletTextView.h"
 #include "PeloraDatePicker.h"
+#include "PeloraGoogleSignIn.h"
+#include "PeloraMasterDetailSimpleView.h"
+#include "PeloraMasterDetailView.h"
 #include "PeloraMultiPicker.h"
+#include "PeloraNumberTextField.h"
+#include "PeloraOptionsTextView.h"
+#include "PeloraPasswordTextField.h"
 #include "PeloraPicker.h"
 #include "PeloraSelectImageView.h"
 #include "PeloraSelectVideoView.h"
 #include "PeloraSign.h"
+#include "PeloraSimpleTextField.h"
+#include "PeloraStepper.h"
+#include "PeloraSwitch.h"
+#include "PeloraTextView.h"
 #include "PeloraTimePicker.h"
 
 namespace {
@@ -42,9 +54,33 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     //       return std::make_unique<PeloraSwitch>(inputTemplate);
     // No default: the compiler names a kind that is left out.
     switch (*kind) {
+    case PeloraRowInputTypes::Switch:
+        return std::make_unique<PeloraSwitch>(inputTemplate);
+    case PeloraRowInputTypes::Stepper:
+        return std::make_unique<PeloraStepper>(inputTemplate);
+    case PeloraRowInputTypes::SimpleTextField:
+        return std::make_unique<PeloraSimpleTextField>(inputTemplate);
+    case PeloraRowInputTypes::FormBuilderPwdTextField:
+        return std::make_unique<PeloraPasswordTextField>(inputTemplate);
+    case PeloraRowInputTypes::FormBuilderOptionsTextView:
+        return std::make_unique<PeloraOptionsTextView>(inputTemplate);
+    case PeloraRowInputTypes::NumericTextField:
+        return std::make_unique<PeloraNumberTextField>(inputTemplate);
+    case PeloraRowInputTypes::InfiniteText:
+        return std::make_unique<PeloraTextView>(inputTemplate);
+    case PeloraRowInputTypes::MasterDetail:
+        return std::make_unique<PeloraMasterDetailView>(inputTemplate);
+    case PeloraRowInputTypes::MasterDetailSimple:
+        return std::make_unique<PeloraMasterDetailSimpleView>(inputTemplate);
+    case PeloraRowInputTypes::SimpleBulletList:
+        return std::make_unique<PeloraBulletTextView>(inputTemplate);
+
     case PeloraRowInputTypes::Slider:
     case PeloraRowInputTypes::PasswordTextField:
         return nullptr; // no control: password entry uses FormBuilderPwdTextField
+
+    case PeloraRowInputTypes::FormBuilderTextField:
+        return std::make_unique<PeloraBuilderText>(inputTemplate);
 
     case PeloraRowInputTypes::Picker:
     case PeloraRowInputTypes::MultiPicker: {
@@ -61,6 +97,8 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return std::make_unique<PeloraDatePicker>(inputTemplate);
     case PeloraRowInputTypes::TimePicker:
         return std::make_unique<PeloraTimePicker>(inputTemplate);
+    case PeloraRowInputTypes::GoogleSignIn:
+        return std::make_unique<PeloraGoogleSignIn>(); // writes into no model
 
     case PeloraRowInputTypes::ImagePicker:
         return std::make_unique<PeloraSelectImageView>(inputTemplate);
@@ -71,22 +109,10 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
 
     // Controls still to come: until each lands here, its row shows its
     // header alone.
-    case PeloraRowInputTypes::Switch:
-    case PeloraRowInputTypes::Stepper:
-    case PeloraRowInputTypes::SimpleTextField:
-    case PeloraRowInputTypes::FormBuilderTextField:
-    case PeloraRowInputTypes::FormBuilderPwdTextField:
-    case PeloraRowInputTypes::FormBuilderOptionsTextView:
-    case PeloraRowInputTypes::NumericTextField:
-    case PeloraRowInputTypes::InfiniteText:
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
-    case PeloraRowInputTypes::MasterDetail:
-    case PeloraRowInputTypes::MasterDetailSimple:
-    case PeloraRowInputTypes::SimpleBulletList:
     case PeloraRowInputTypes::Location:
-    case PeloraRowInputTypes::GoogleSignIn:
         break;
     }
     return standIn() ? standIn()(inputTemplate) : nullptr;

@@ -25,8 +25,14 @@ PeloraHStack *PeloraHStackView::hStack()
 void PeloraHStackView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paintBox(p, rect());
+}
+
+void PeloraHStackView::paintBox(QPainter &p, const QRect &rect)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0, 0, -shadowRoom, -shadowRoom);
+    const QRectF box = QRectF(rect).adjusted(0, 0, -shadowRoom, -shadowRoom);
     const double radius = PeloraHStack::cornerRadius;
     // A soft shadow of opacity 0.4, offset (3, 3): three layers, each a step
     // smaller, stand in for the blur (darkest in the middle).
@@ -39,4 +45,5 @@ void PeloraHStackView::paintEvent(QPaintEvent *)
     p.setPen(QPen(PeloraHStack::borderColor(), PeloraHStack::borderWidth));
     p.setBrush(Qt::white);
     p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+    p.restore();
 }

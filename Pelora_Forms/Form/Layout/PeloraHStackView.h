@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class PeloraHStack;
+class QPainter;
 
 // The white, bordered and shadowed box of a one-line row control (toggle,
 // counter, master-detail line, picker line), holding one PeloraHStack to
@@ -18,6 +19,11 @@ public:
     // A widget cannot paint outside itself, so the box keeps this much room
     // at its right and bottom edges for its shadow (offset 3, 3).
     static constexpr int shadowRoom = 3;
+
+    // Paints the box into rect: the shadow, the white fill and the border,
+    // keeping shadowRoom free at the right and bottom for the shadow. The
+    // text inputs draw the same box.
+    static void paintBox(QPainter &painter, const QRect &rect);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

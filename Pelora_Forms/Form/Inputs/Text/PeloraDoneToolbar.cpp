@@ -1,0 +1,140 @@
+#include "PeloraDoneToolbar.h"
+
+#include "Color.h"
+#include "KeyboardOwnership.h"
+#include "PeloraKeyboardAvoidance.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+
+PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host) : QWidget(host), m_doneButton(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("doneToolbar"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->addStretch(1); // the flexible space
+    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    m_doneButton->setText(QStringLiteral("Done"));
+    m_doneButton->setAccessibleName(QStringLiteral("Done"));
+    m_doneButton->setAutoRaise(true);
+    m_doneButton->setCursor(Qt::PointingHandCursor);
+    // Pressing it must not take the focus from the field it ends.
+    m_doneButton->setFocusPolicy(Qt::NoFocus);
+    QFont bold;
+    bold.setPixelSize(17);
+    bold.setWeight(QFont::DemiBold); // the done style
+    m_doneButton->setFont(bold);
+    QPalette tint = m_doneButton->palette();
+    tint.setColor(QPalette::ButtonText, appBlueColor());
+    m_doneButton->setPalette(tint);
+    row->addWidget(m_doneButton);
+    connect(m_doneButton, &QToolButton::clicked, this, &PeloraDoneToolbar::done);
+    host->installEventFilter(this);
+    PeloraKeyboardAvoidance::observe(
+        this, [this](const QRectF &) { place(); }, [this] { place(); });
+    hide();
+}
+
+PeloraDoneToolbar *PeloraDoneToolbar::find(QWidget *host)
+{
+    return host ? host->findChild<PeloraDoneToolbar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget *PeloraDoneToolbar::hostFor(QWidget *field)
+{
+    if (!field)
+        return nullptr;
+    QWidget *window = field->window();
+    // Input outside the owner is dropped: the bar must be inside it.
+    QWidget *owner = KeyboardOwnership::owner(window);
+    return owner && owner->isAncestorOf(field) ? owner : window;
+}
+
+PeloraDoneToolbar *PeloraDoneToolbar::shownFor(QWidget *field)
+{
+    PeloraDoneToolbar *bar = find(hostFor(field));
+    return bar && bar->field() == field ? bar : nullptr;
+}
+
+PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done)
+{
+    if (!field || field->isWindow())
+        return nullptr;
+    QWidget *host = hostFor(field);
+    PeloraDoneToolbar *bar = find(host);
+    if (!bar)
+        bar = new PeloraDoneToolbar(host);
+    bar->m_field = field;
+    bar->m_done = std::move(done);
+    // A field deleted while edited takes its bar down with it.
+    connect(field, &QObject::destroyed, bar, &PeloraDoneToolbar::fieldDestroyed, Qt::UniqueConnection);
+    bar->place();
+    bar->show();
+    bar->raise();
+    return bar;
+}
+
+void PeloraDoneToolbar::hideFor(QWidget *field)
+{
+    if (!field)
+        return;
+    // Where it was shown: the owner may have come or gone since.
+    QWidget *window = field->window();
+    PeloraDoneToolbar *bar = find(hostFor(field));
+    if (!bar || bar->m_field != field)
+        bar = find(window);
+    if (!bar || bar->m_field != field)
+        return;
+    bar->hide();
+    bar->m_field = nullptr;
+    bar->m_done = nullptr;
+}
+
+void PeloraDoneToolbar::done()
+{
+    // The field's own ending hides the bar; a copy, as that clears m_done.
+    const std::function<void()> end = m_done;
+    if (end)
+        end();
+}
+
+void PeloraDoneToolbar::fieldDestroyed(QObject *field)
+{
+    if (m_field && m_field != field)
+        return;
+    hide();
+    m_field = nullptr;
+    m_done = nullptr;
+}
+
+void PeloraDoneToolbar::place()
+{
+    QWidget *host = parentWidget();
+    int bottom = host->height();
+    // The keyboard rectangle is in window coordinates.
+    const QRectF keyboard = PeloraKeyboardAvoidance::keyboardRectangle();
+    if (!keyboard.isEmpty()) {
+        const int top = static_cast<int>(keyboard.top()) - host->mapTo(host->window(), QPoint(0, 0)).y();
+        bottom = std::min(bottom, top);
+    }
+    setGeometry(0, bottom - barHeight, host->width(), barHeight);
+}
+
+bool PeloraDoneToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PeloraDoneToolbar::paintEvent(QPaintEvent *)
+{
+    // The default bar style: a light grey bar with a hairline on top.
+    QPainter p(this);
+    p.fillRect(rect(), QColor(247, 247, 247));
+    p.setPen(QColor(0, 0, 0, 60));
+    p.drawLine(0, 0, width(), 0);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+// The keyboard bar of the text inputs: a bar as wide as the window and 50
+// high, a flexible space and a "Done" button that ends editing. A phone
+// shows it on top of its keyboard; here it lies along the bottom of the
+// window (above an on-screen keyboard when one shows) while a field that
+// has it is being edited. One bar per window, handed from field to field;
+// for a field on a presented screen, which owns the window's input while it
+// is up, the bar is that screen's own, along its bottom.
+class PeloraDoneToolbar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 50;
+
+    // Shows the bar of field's window for field; "Done" then runs done.
+    // Nothing for a field that is a window of its own.
+    static PeloraDoneToolbar *showFor(QWidget *field, std::function<void()> done);
+    // Hides the bar when it is field's.
+    static void hideFor(QWidget *field);
+    // The bar of host (a window or a presented screen), if one was made.
+    static PeloraDoneToolbar *find(QWidget *host);
+    // Where field's bar lives: the presented screen that owns the window's
+    // input when field is on it, else field's window.
+    static QWidget *hostFor(QWidget *field);
+    // The bar showing for field now, or null.
+    static PeloraDoneToolbar *shownFor(QWidget *field);
+
+    QToolButton *doneButton() const { return m_doneButton; }
+    // The field the bar serves now; null while hidden.
+    QWidget *field() const { return isVisible() ? m_field.data() : nullptr; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    explicit PeloraDoneToolbar(QWidget *host);
+    void place();
+    void done();
+    void fieldDestroyed(QObject *field);
+
+    QToolButton *m_doneButton;
+    QPointer<QWidget> m_field;
+    std::function<void()> m_done;
+};

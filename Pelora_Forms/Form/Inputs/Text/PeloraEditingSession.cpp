@@ -1,0 +1,60 @@
+#include "PeloraEditingSession.h"
+
+#include "PeloraDoneToolbar.h"
+#include "PeloraKeyboardAvoidance.h"
+
+#include <QPointer>
+#include <QWidget>
+
+PeloraEditingSession::PeloraEditingSession(QWidget *field, bool hasDoneBar, std::function<void()> began,
+                                           std::function<void()> ended)
+    : m_field(field), m_hasDoneBar(hasDoneBar), m_began(std::move(began)), m_ended(std::move(ended))
+{
+}
+
+void PeloraEditingSession::begin()
+{
+    m_focusedUnasked = false;
+    if (m_editing)
+        return;
+    m_editing = true;
+    if (m_began)
+        m_began();
+    if (m_hasDoneBar) {
+        // "Done" ends editing: the field gives up the focus.
+        QPointer<QWidget> field = m_field;
+        PeloraDoneToolbar::showFor(m_field, [field] {
+            if (field)
+                field->clearFocus();
+        });
+    }
+    PeloraKeyboardAvoidance::reveal(m_field);
+}
+
+void PeloraEditingSession::focusIn(Qt::FocusReason reason)
+{
+    // A window that comes back finds the field still editing.
+    if (reason == Qt::ActiveWindowFocusReason && !m_editing)
+        m_focusedUnasked = true;
+    else
+        begin();
+}
+
+void PeloraEditingSession::focusOut(Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    m_focusedUnasked = false;
+    PeloraDoneToolbar::hideFor(m_field);
+    if (!m_editing)
+        return;
+    m_editing = false;
+    if (m_ended)
+        m_ended();
+}
+
+void PeloraEditingSession::personActed()
+{
+    if (m_focusedUnasked)
+        begin();
+}

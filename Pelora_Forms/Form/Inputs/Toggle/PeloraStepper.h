@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PeloraInputUI.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class PeloraHStackView;
+class PeloraLabel;
+class PeloraStepperView;
+
+// The control of a counter row: the stored count as grey text beside a
+// minus and a plus button. The stored text shows exactly as stored until the
+// first press; the counter starts from it read as a whole number (0 when it
+// is none). An untouched row stores "0" as soon as it is built; each press
+// shows and stores the new count.
+class PeloraStepper : public QWidget, public PeloraInputUI {
+    Q_OBJECT
+public:
+    explicit PeloraStepper(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent = nullptr);
+
+    std::shared_ptr<PeloraRowInputTemplate> inputTemplate() const override { return m_inputTemplate; }
+
+    PeloraHStackView *stackView();
+    PeloraLabel *rowTitle();
+    PeloraStepperView *peloraStepperView();
+
+    // Text read as a decimal count: an optional sign and digits only, within
+    // 64 bits; anything else is no count.
+    static std::optional<qint64> count(const QString &text);
+
+private:
+    void pinStack();
+
+    PeloraHStackView *m_stackView = nullptr;
+    PeloraLabel *m_rowTitle = nullptr;
+    PeloraStepperView *m_peloraStepperView = nullptr;
+    std::shared_ptr<PeloraRowInputTemplate> m_inputTemplate;
+};

@@ -1,0 +1,117 @@
+#include "PeloraPDFViewController.h"
+
+#include "Constants.h"
+#include "CustomNavigationBar.h"
+#include "DocumentsHandler.h"
+#include "LocalizationTable.h"
+#include "PDFGenerationJob.h"
+
+#include <QFile>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+
+#include <cmath>
+
+PeloraPDFViewController::PeloraPDFViewController(QWidget *parent)
+    : PeloraPDFViewController(QUrl(), QString(), QString(), parent)
+{
+}
+
+PeloraPDFViewController::PeloraPDFViewController(const QUrl &fileUrl, const QString &fileName,
+                                                 const QString &fileTemplate, QWidget *parent)
+    : ViewController(parent), m_fileUrl(fileUrl), m_fileName(fileName), m_fileTemplate(fileTemplate),
+      m_pdfView(new QPdfView(this))
+{
+    setObjectName(QStringLiteral("PeloraPDFViewController"));
+    setTitle(QStringLiteral("Preview"));
+    m_pdfView->setObjectName(QStringLiteral("pdfView"));
+    m_pdfView->hide();
+}
+
+PeloraPDFViewController::~PeloraPDFViewController()
+{
+    // The document goes before the bytes it reads from.
+    m_pdfView->setDocument(nullptr);
+    delete m_document;
+}
+
+CustomNavigationBar *PeloraPDFViewController::navigationBar()
+{
+    if (!m_navigationBar) {
+        m_navigationBar = new CustomNavigationBar(this);
+        m_navigationBar->setObjectName(QStringLiteral("previewNavigationBar"));
+    }
+    return m_navigationBar;
+}
+
+void PeloraPDFViewController::viewDidLoad()
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    configureNavigationBar();
+    openDocument();
+    deletePreviewFile();
+    layoutContent();
+}
+
+void PeloraPDFViewController::configureNavigationBar()
+{
+    CustomNavigationBar *bar = navigationBar();
+    bar->setTitleText(localizedString(QStringLiteral("Preview PDF")));
+    bar->rightButton()->hide();
+    bar->setAutoFillBackground(true);
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(p);
+    QPointer<PeloraPDFViewController> self = this;
+    bar->backAction = [self] {
+        if (self)
+            self->dismissSelf();
+    };
+    bar->show();
+}
+
+void PeloraPDFViewController::openDocument()
+{
+    if (!m_fileUrl.isLocalFile())
+        return;
+    QFile file(m_fileUrl.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Read whole: QtPdf reads pages only when it draws them, and the file
+    // goes right after.
+    m_data = file.readAll();
+    file.close();
+    m_buffer.setBuffer(&m_data);
+    m_buffer.open(QIODevice::ReadOnly);
+    auto *document = new QPdfDocument(this);
+    document->load(&m_buffer);
+    if (document->status() != QPdfDocument::Status::Ready) {
+        delete document;
+        m_buffer.close();
+        return;
+    }
+    m_document = document;
+    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_pdfView->setDocument(m_document);
+    m_pdfView->show();
+}
+
+void PeloraPDFViewController::deletePreviewFile()
+{
+    DocumentsHandler::deleteFile(PDFGenerationJob::previewTitle(m_fileName) + QStringLiteral(".pdf"), m_fileTemplate);
+}
+
+void PeloraPDFViewController::viewDidLayoutSubviews()
+{
+    if (!m_navigationBar)
+        return;
+    const int top = int(std::lround(Constants::NavBar::topOffset()));
+    const int barHeight = int(std::lround(Constants::NavBar::height()));
+    m_navigationBar->setGeometry(0, top, width(), barHeight);
+    m_pdfView->setGeometry(0, top + barHeight, width(), std::max(0, height() - top - barHeight));
+}

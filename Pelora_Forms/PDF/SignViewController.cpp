@@ -1,0 +1,249 @@
+#include "SignViewController.h"
+
+#include "AlertController.h"
+#include "BusyOverlay.h"
+#include "Color.h"
+#include "DocumentPresenter.h"
+#include "ImageAssets.h"
+#include "LocalizationTable.h"
+#include "NavigationController.h"
+#include "PDFGenerationJob.h"
+#include "PeloraButton.h"
+#include "PeloraFormModel.h"
+#include "PeloraPDFViewController.h"
+#include "StampListLocalStore.h"
+#include "TabBarController.h"
+
+namespace {
+
+BarButtonItem barButton(const QString &image, const QString &objectName, bool enabled, std::function<void()> action)
+{
+    BarButtonItem item;
+    item.icon = ImageAssets::tintedIcon(image, appBlueColor(), QSize(24, 24));
+    item.objectName = objectName;
+    item.enabled = enabled;
+    item.action = std::move(action);
+    return item;
+}
+
+} // namespace
+
+SignViewController::SignViewController(QWidget *parent)
+    : ViewController(parent), m_viewModel{std::make_shared<PeloraFormModel>(PeloraRowInputTypes::Signature)}
+{
+    setObjectName(QStringLiteral("SignViewController"));
+}
+
+SignViewController::~SignViewController()
+{
+    // A PDF still being made finishes unseen; the overlay must not outlive us.
+    hideBusyOverlay();
+}
+
+PeloraForm *SignViewController::form()
+{
+    if (!m_form)
+        m_form = new PeloraForm(m_viewModel, false, this);
+    return m_form;
+}
+
+bool SignViewController::hasRows() const
+{
+    return m_pdfModel && !m_pdfModel->isEmpty();
+}
+
+void SignViewController::viewDidLoad()
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setTitle(localizedString(QStringLiteral("Signature")));
+    configureBarButtons();
+    configureForm();
+    layoutForm();
+}
+
+void SignViewController::configureBarButtons()
+{
+    if (!hasRows())
+        return;
+    QPointer<SignViewController> self = this;
+    const bool enabled = !isGenerating();
+    navigationItem().rightItems = {
+        barButton(QStringLiteral("preview"), QStringLiteral("previewButton"), enabled,
+                  [self] {
+                      if (self)
+                          self->previewPDF();
+                  }),
+        barButton(QStringLiteral("stamp"), QStringLiteral("stampButton"), enabled,
+                  [self] {
+                      if (self)
+                          self->addStamp();
+                  }),
+    };
+    navigationItemChanged();
+}
+
+void SignViewController::configureForm()
+{
+    PeloraForm *signatureForm = form();
+    signatureForm->setSubmitButtonTitle(localizedString(QStringLiteral("Generate PDF")));
+    signatureForm->submitButton()->setEnabled(hasRows() && !isGenerating());
+    QPointer<SignViewController> self = this;
+    signatureForm->submitAction = [self](const std::optional<QList<PDFModel>> &rows) {
+        if (self)
+            self->generatePDF(rows);
+    };
+}
+
+void SignViewController::layoutForm()
+{
+    form()->parentViewController = navigationController();
+    pinToContent(form(), QMargins());
+    form()->show();
+}
+
+void SignViewController::viewWillDisappear(bool removingFromParent)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    if (!removingFromParent)
+        return;
+    if (const auto delegate = coordinatorDelegate())
+        delegate->close(coordinator());
+}
+
+void SignViewController::generatePDF(const std::optional<QList<PDFModel>> &rows)
+{
+    if (isGenerating() || !hasRows())
+        return;
+    if (const std::optional<QString> problem = PDFGenerationJob::namesProblem(m_formId, m_templateName)) {
+        showError(*problem);
+        return;
+    }
+    // The form delivers the signature row only when something was drawn.
+    const std::optional<QImage> signature = rows && !rows->isEmpty() ? rows->first().image : std::nullopt;
+    const PDFGenerationInputs inputs =
+        PDFGenerationJob::snapshot(*m_pdfModel, *m_formId, *m_templateName, signature, m_stampImage);
+    start(&PDFGenerationJob::makeFinalPDF, inputs,
+          [this](const PDFResult &result, const PDFGenerationInputs &) { finishGeneration(result); });
+}
+
+void SignViewController::previewPDF()
+{
+    if (isGenerating() || !m_formId || !hasRows())
+        return;
+    if (const std::optional<QString> problem = PDFGenerationJob::namesProblem(m_formId, m_templateName)) {
+        showError(*problem);
+        return;
+    }
+    const PDFGenerationInputs inputs =
+        PDFGenerationJob::snapshot(*m_pdfModel, *m_formId, *m_templateName, std::nullopt, m_stampImage);
+    start(&PDFGenerationJob::makePreviewPDF, inputs,
+          [this](const PDFResult &result, const PDFGenerationInputs &made) { presentPreview(result, made); });
+}
+
+void SignViewController::start(PDFGenerationTask::Job job, const PDFGenerationInputs &inputs,
+                               std::function<void(const PDFResult &, const PDFGenerationInputs &)> finish)
+{
+    m_overlayHost = window();
+    BusyOverlay::show(m_overlayHost, busyMessage());
+    // Deleted with this screen: a result that comes back after it is gone
+    // reaches no one.
+    m_task = new QFutureWatcher<PDFResult>(this);
+    QFutureWatcher<PDFResult> *task = m_task;
+    connect(task, &QFutureWatcherBase::finished, this, [this, task, inputs, finish = std::move(finish)] {
+        const PDFResult result = task->future().resultCount() > 0
+                                     ? task->result()
+                                     : PDFResult::failure(QStringLiteral("The PDF could not be made."));
+        task->deleteLater();
+        m_task = nullptr;
+        hideBusyOverlay();
+        updateControls();
+        finish(result, inputs);
+    });
+    updateControls();
+    task->setFuture(PDFGenerationTask::start(job, inputs));
+}
+
+void SignViewController::finishGeneration(const PDFResult &result)
+{
+    if (result.isFailed()) {
+        showError(result.reason());
+        return;
+    }
+    if (!DocumentPresenter::shared().presentDocument(this, result.path()))
+        showError(QStringLiteral("The PDF was saved as %1 but cannot be shown.").arg(result.path()));
+}
+
+void SignViewController::presentPreview(const PDFResult &result, const PDFGenerationInputs &inputs)
+{
+    if (result.isFailed()) {
+        showError(result.reason());
+        return;
+    }
+    auto *viewer = new PeloraPDFViewController(QUrl::fromLocalFile(result.path()), inputs.formId, inputs.templateName);
+    viewer->setModalPresentationStyle(PresentationStyle::OverFullScreen);
+    // The viewer deletes the file once it has read it, so it is always
+    // shown: from the tab bar when there is one, else from this screen.
+    ViewController *presenter = tabBarController();
+    (presenter ? presenter : this)->present(viewer);
+}
+
+void SignViewController::showError(const QString &reason)
+{
+    auto *alert = new AlertController(QStringLiteral("Error"), reason);
+    alert->addAction(localizedString(QStringLiteral("OK")), AlertAction::Style::Cancel);
+    present(alert);
+}
+
+void SignViewController::addStamp()
+{
+    if (isGenerating())
+        return;
+    const std::optional<QList<Stamp>> stamps = StampListLocalStore().allStamps();
+    if (!stamps)
+        return;
+    auto *sheet = new AlertController(localizedString(QStringLiteral("Stamp")),
+                                      localizedString(QStringLiteral("Please Select a Stamp")),
+                                      AlertController::Style::ActionSheet);
+    QPointer<SignViewController> self = this;
+    for (const Stamp &stamp : *stamps) {
+        const std::optional<QString> name = stamp.stampName;
+        sheet->addAction(name.value_or(QString()), AlertAction::Style::Default, [self, name] {
+            if (self)
+                self->selectStamp(name);
+        });
+    }
+    sheet->addAction(QStringLiteral("Dismiss"), AlertAction::Style::Cancel);
+    present(sheet);
+}
+
+void SignViewController::selectStamp(const std::optional<QString> &stampName)
+{
+    const std::optional<QList<Stamp>> stamps = StampListLocalStore().allStamps();
+    if (!stamps)
+        return;
+    const auto found = std::find_if(stamps->cbegin(), stamps->cend(),
+                                    [&stampName](const Stamp &stamp) { return stamp.stampName == stampName; });
+    if (found == stamps->cend() || !found->stampImage)
+        return;
+    const QImage decoded = QImage::fromData(*found->stampImage);
+    m_stampImage = decoded.isNull() ? std::nullopt : std::optional<QImage>(decoded);
+}
+
+void SignViewController::updateControls()
+{
+    if (m_form)
+        m_form->submitButton()->setEnabled(hasRows() && !isGenerating());
+    if (!navigationItem().rightItems.isEmpty())
+        configureBarButtons();
+}
+
+void SignViewController::hideBusyOverlay()
+{
+    if (m_overlayHost)
+        BusyOverlay::hide(m_overlayHost);
+    m_overlayHost = nullptr;
+}

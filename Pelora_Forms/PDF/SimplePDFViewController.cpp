@@ -1,0 +1,88 @@
+#include "SimplePDFViewController.h"
+
+#include "BundleResource.h"
+
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QScrollBar>
+
+SimplePDFViewController::SimplePDFViewController(QWidget *parent)
+    : ViewController(parent), m_pdfView(new QPdfView(this))
+{
+    setObjectName(QStringLiteral("SimplePDFViewController"));
+    m_pdfView->setObjectName(QStringLiteral("pdfView"));
+    m_pdfView->hide();
+}
+
+SimplePDFViewController::~SimplePDFViewController()
+{
+    unloadDocument();
+}
+
+void SimplePDFViewController::setTitleText(const std::optional<QString> &text)
+{
+    m_titleText = text;
+    setTitle(text.value_or(QString()));
+}
+
+void SimplePDFViewController::viewDidLoad()
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    m_pdfView->hide();
+}
+
+void SimplePDFViewController::viewWillAppear(bool)
+{
+    // Read anew at every appearance: the file may have changed meanwhile.
+    unloadDocument();
+    m_pdfView->hide();
+    if (!m_fileUrl)
+        return;
+    const std::optional<QByteArray> data = BundleResource::read(*m_fileUrl);
+    if (!data)
+        return;
+    m_data = *data;
+    m_buffer.setBuffer(&m_data);
+    m_buffer.open(QIODevice::ReadOnly);
+    auto *document = new QPdfDocument(this);
+    document->load(&m_buffer);
+    if (document->status() != QPdfDocument::Status::Ready) {
+        delete document;
+        m_buffer.close();
+        return;
+    }
+    m_document = document;
+    pinToContent(m_pdfView, QMargins());
+    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_pdfView->setDocument(m_document);
+}
+
+void SimplePDFViewController::viewDidAppear(bool)
+{
+    if (!m_document)
+        return;
+    // From the top of the first page, a little of the margin above it showing.
+    m_pdfView->verticalScrollBar()->setValue(m_pdfView->verticalScrollBar()->minimum());
+    m_pdfView->show();
+}
+
+void SimplePDFViewController::viewWillDisappear(bool removingFromParent)
+{
+    if (!removingFromParent)
+        return;
+    if (const auto delegate = coordinatorDelegate())
+        delegate->close(coordinator());
+}
+
+void SimplePDFViewController::unloadDocument()
+{
+    m_pdfView->setDocument(nullptr);
+    delete m_document;
+    m_document = nullptr;
+    m_buffer.close();
+    m_data.clear();
+}
