@@ -6,8 +6,10 @@
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
+#include "PDFVistrel.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraPDFDashboardViewController.h"
+#include "PeloraPDFNewFolderViewController.h"
 #include "TabOneCoordinator.h"
 #include "TabThreeCoordinator.h"
 #include "TempRoot.h"
@@ -116,12 +118,23 @@ TEST(DashboardTabs, ThePDFTabStartsOnItsDashboardAndAnswersItsTapsAndThePlusButt
     EXPECT_EQ(dashboard->coordinatorDelegate(),
               std::dynamic_pointer_cast<PeloraPDFDashboardCoordinatorDelegate>(t.tab));
 
+    // The tile pushes the folder's PDF list.
     QTest::mouseClick(dashboard->gridView()->cellAt(0), Qt::LeftButton);
+    settleUi();
+    ASSERT_EQ(t.navigation()->viewControllers().size(), 2);
+    auto *list = qobject_cast<PDFVistrel *>(t.navigation()->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->templateName(), "Invoices");
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 2u);
+    t.navigation()->popViewController();
+    settleUi();
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+
+    // "+" presents the new-folder screen.
     auto *plus = t.navigation()->navigationBar()->findChild<QToolButton *>("plusButton");
     ASSERT_NE(plus, nullptr);
     QTest::mouseClick(plus, Qt::LeftButton);
-    EXPECT_TRUE(t.console.contains("PDF list of folder \"Invoices\": not available yet"));
-    EXPECT_TRUE(t.console.contains("New PDF folder dialog: not available yet"));
-    EXPECT_EQ(t.navigation()->viewControllers().size(), 1);
-    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+    settleUi();
+    EXPECT_NE(qobject_cast<PeloraPDFNewFolderViewController *>(t.navigation()->presentedViewController()), nullptr);
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 2u);
 }
