@@ -183,6 +183,9 @@ void PeloraPDFPreviewViewController::documentDidLoad()
             view->verticalScrollBar()->setValue(*m_restoreScroll);
     }
     m_restoreScroll.reset();
+    // Opened some other way (unlock()): the prompt has nothing left to ask.
+    if (document()->status() == QPdfDocument::Status::Ready && m_passwordPrompt && m_passwordPrompt->isPresented())
+        m_passwordPrompt->dismissSelf();
     if (m_searchBar)
         m_searchBar->documentReloaded();
     if (isViewLoaded() && m_markupToolbar) {
