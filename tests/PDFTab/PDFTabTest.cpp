@@ -5,6 +5,7 @@
 #include "EmailLocalStore.h"
 #include "PDFTabTestSupport.h"
 #include "PeloraPDFNewFolderViewController.h"
+#include "PeloraPDFPreviewViewController.h"
 #include "RecordingAppLauncher.h"
 #include "RecordingShareSheet.h"
 #include "SetPasswordViewController.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPdfDocument>
 
 using namespace pdftab;
@@ -351,8 +353,13 @@ TEST_F(PDFTab, TheAllPDFsListActsOnEachRowsOwnFolder)
 
     // Preview: the tapped row's own file.
     tapRowAt(rowIn("same.pdf", "North"));
-    EXPECT_EQ(preview->paths, QStringList{filePath("North", "same.pdf")});
-    preview->closeLast();
+    settleUi();
+    auto *shown = qobject_cast<PeloraPDFPreviewViewController *>(navigation()->topViewController());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->templateName(), "North");
+    EXPECT_EQ(shown->formId(), "same.pdf");
+    EXPECT_EQ(shown->previewItemPath(), filePath("North", "same.pdf"));
+    navigation()->popViewController(false);
     settleUi();
     advance(0);
 
@@ -397,39 +404,43 @@ TEST_F(PDFTab, TheAllPDFsListActsOnEachRowsOwnFolder)
 
 TEST_F(PDFTab, TappingACardOpensThePreviewAndComingBackReadsTheFolderAgain)
 {
-    // The app's own preview screen, closed with its "Done".
-    DocumentPresenter::setShared(std::make_shared<DesktopDocumentPresenter>());
     makeFolder("Visits", {"v1.pdf", "w1.pdf"});
     start();
     openFolder(0);
     search("v");
     ASSERT_EQ(shownNames(), QStringList{"v1.pdf"});
+    PDFVistrel *listScreen = list();
     tapRow("v1.pdf");
-    EXPECT_EQ(list()->formId, "v1.pdf");
-    auto *shown = window->findChild<DocumentPreviewViewController *>();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->fileName(), "v1.pdf");
-    EXPECT_EQ(shown->pageCount(), 1);
+    EXPECT_EQ(listScreen->formId, "v1.pdf");
     // Leaving the list empties the search.
-    EXPECT_EQ(list()->searchField()->text(), "");
+    EXPECT_EQ(listScreen->searchField()->text(), "");
+    auto *shown = qobject_cast<PeloraPDFPreviewViewController *>(navigation()->topViewController());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->templateName(), "Visits");
+    EXPECT_EQ(shown->formId(), "v1.pdf");
+    EXPECT_EQ(shown->pageCount(), 1);
 
+    // Back to the list, which reads the folder again.
     makeFolder("Visits", {"v2.pdf"});
-    auto *done = window->findChild<QAbstractButton *>("previewDone");
-    ASSERT_NE(done, nullptr);
-    QTest::mouseClick(done, Qt::LeftButton);
+    auto *back = navigation()->navigationBar()->findChild<QAbstractButton *>("navigationBackButton");
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
     settleUi();
     advance(0);
-    EXPECT_EQ(window->findChild<DocumentPreviewViewController *>(), nullptr);
+    EXPECT_EQ(window->findChild<PeloraPDFPreviewViewController *>(), nullptr);
     QStringList names = shownNames();
     names.sort();
     EXPECT_EQ(names, QStringList({"v1.pdf", "v2.pdf", "w1.pdf"}));
 
-    // A file gone meanwhile: said, nothing opened.
+    // A file gone meanwhile: the preview says so and shows no page.
     QFile::remove(filePath("Visits", "v2.pdf"));
     tapRow("v2.pdf");
-    EXPECT_EQ(window->findChild<DocumentPreviewViewController *>(), nullptr);
-    EXPECT_EQ(alertText(), "Error / The PDF could not be opened.");
-    pressAlert("OK");
+    shown = qobject_cast<PeloraPDFPreviewViewController *>(navigation()->topViewController());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pageCount(), 0);
+    auto *message = shown->findChild<QLabel *>("previewMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "There is no PDF “v2.pdf” in “Visits”.");
 }
 
 TEST_F(PDFTab, ThePlusButtonMakesAFolderFromAGoodNameAndRefusesHostileOnes)

@@ -1,13 +1,10 @@
 #include "TabThreeCoordinator.h"
 
-#include "AlertController.h"
-#include "ConsoleLog.h"
 #include "Constants.h"
-#include "DocumentPresenter.h"
-#include "DocumentsHandler.h"
 #include "PDFVistrel.h"
 #include "PeloraPDFDashboardViewController.h"
 #include "PeloraPDFNewFolderViewController.h"
+#include "PeloraPDFPreviewViewController.h"
 #include "ViewCoordinator.h"
 
 #include <algorithm>
@@ -65,15 +62,12 @@ void TabThreeCoordinator::close(const std::shared_ptr<CoordinatorClient> &child)
 void TabThreeCoordinator::showPreview(const std::shared_ptr<CoordinatorClient> &,
                                       const std::optional<QString> &templateName, const std::optional<QString> &formId)
 {
-    NavigationController *navigation = coordinator()->navigationController();
-    const std::optional<QString> path =
-        templateName && formId ? DocumentsHandler::filePath(*formId, *templateName) : std::nullopt;
-    if (path && DocumentPresenter::shared().presentDocument(navigation, *path))
-        return;
-    ConsoleLog::print(
-        QStringLiteral("PDF not shown: %1 in %2")
-            .arg(formId.value_or(QStringLiteral("<none>")), templateName.value_or(QStringLiteral("<none>"))));
-    auto *alert = new AlertController(QStringLiteral("Error"), QStringLiteral("The PDF could not be opened."));
-    alert->addAction(QStringLiteral("OK"));
-    navigation->present(alert);
+    // The preview reports nothing to the tab: it gets no delegate. It shows
+    // a missing or locked file itself.
+    auto child = ViewCoordinator<PeloraPDFPreviewViewController>::make(coordinator()->navigationController(), nullptr,
+                                                                       PresentationStyle::CurrentContext);
+    child->viewController()->setTemplateName(templateName);
+    child->viewController()->setFormId(formId);
+    child->push();
+    coordinator()->addChildCoordinator(child);
 }
