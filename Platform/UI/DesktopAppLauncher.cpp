@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -32,14 +33,34 @@ std::optional<QString> freshHandOffFolder()
     return folder;
 }
 
+// False only when xdg-mime answers that no application is set for the
+// file's type: xdg-open then fails after it has started, too late to say so.
+bool hasDefaultApplication(const QString &path)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty() || QFileInfo(path).isDir())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(2000) || query.exitStatus() != QProcess::NormalExit) {
+        query.kill();
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace
 
 DesktopAppLauncher::DesktopAppLauncher(ProcessStarter starter) : m_starter(std::move(starter))
 {
     if (!m_starter) {
         m_starter = [](const QString &program, const QStringList &arguments) {
-            if (!QStandardPaths::findExecutable(program).isEmpty())
+            if (!QStandardPaths::findExecutable(program).isEmpty()) {
+                if (arguments.size() == 1 && !hasDefaultApplication(arguments.first()))
+                    return false;
                 return QProcess::startDetached(program, arguments);
+            }
             // No xdg-utils: Qt asks the desktop itself.
             return arguments.size() == 1 && QDesktopServices::openUrl(QUrl::fromLocalFile(arguments.first()));
         };

@@ -260,6 +260,22 @@ TEST_F(FormListScreen, ExcelHoldsTheTemplatesFormsWhateverTheSearchAndGoesWhenTh
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(FormListScreen, AWorkbookNoApplicationCanOpenIsSaidAndStillGoesWhenTheListLeaves)
+{
+    storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"));
+    start();
+    openList(QStringLiteral("T"));
+    preview->refuse = true;
+    tapBarButton("excelButton");
+    finishExport();
+    EXPECT_EQ(alertText(), "Error / No application could be started for “T.xlsx”.");
+    pressAlert("OK");
+    const QString path = list()->excelPath;
+    EXPECT_TRUE(QFile::exists(path));
+    back();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(FormListScreen, LeavingWithoutAnExportRemovesNothing)
 {
     storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"));

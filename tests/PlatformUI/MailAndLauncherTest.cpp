@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sys/time.h>
 
@@ -195,3 +196,34 @@ TEST_F(MailAndLauncher, HandOffsOlderThanADayAreClearedOnTheNextOne)
 }
 
 } // namespace
+
+TEST_F(MailAndLauncher, WithoutAnApplicationForTheTypeNothingIsStartedAndItSaysSo)
+{
+    // Stand-in desktop tools on PATH: xdg-mime answers from a file, xdg-open
+    // leaves a mark of the file it was given.
+    const QString bin = root.path() + "/bin";
+    const QString marks = root.path() + "/opened";
+    const QString answer = root.path() + "/handler";
+    writeFile(bin + "/xdg-mime", QStringLiteral("#!/bin/sh\ncat '%1' 2>/dev/null\n").arg(answer).toUtf8());
+    writeFile(bin + "/xdg-open", QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(marks).toUtf8());
+    for (const char *tool : {"/xdg-mime", "/xdg-open"})
+        QFile::setPermissions(bin + tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
+    DesktopAppLauncher launcher;
+    const QString workbook = writeFile(root.path() + "/Inspection.xlsx", "PK workbook bytes");
+
+    writeFile(answer, "");
+    EXPECT_FALSE(launcher.openFile(workbook));
+    writeFile(answer, "libreoffice-calc.desktop\n");
+    EXPECT_TRUE(launcher.openFile(workbook));
+    qputenv("PATH", oldPath);
+    // Started detached: wait for its mark.
+    QFile mark(marks);
+    for (int i = 0; i < 200 && mark.size() == 0; ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+    const QList<QByteArray> opened = mark.readAll().trimmed().split('\n');
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith("/Inspection.xlsx"));
+}

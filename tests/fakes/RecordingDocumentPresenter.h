@@ -15,7 +15,7 @@ public:
     bool presentDocument(ViewController *, const QString &filePath, std::function<void()> dismissed) override
     {
         QFile file(filePath);
-        if (!file.open(QIODevice::ReadOnly))
+        if (refuse || !file.open(QIODevice::ReadOnly))
             return false;
         paths.append(filePath);
         contents.append(file.readAll());
@@ -32,6 +32,8 @@ public:
         close();
     }
 
+    // As a desktop without an application for the file's type.
+    bool refuse = false;
     QStringList paths;
     QList<QByteArray> contents;
     QList<std::function<void()>> closers;

@@ -26,6 +26,7 @@
 #include "Tavrix/ListTableView.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLineEdit>
 #include <QPromise>
@@ -493,5 +494,11 @@ void PeloraFormVistrel::writeToExcel()
 void PeloraFormVistrel::showExcelPreview(const QString &path)
 {
     // Sharing the workbook is done from the application that shows it.
-    DocumentPresenter::shared().presentDocument(this, path);
+    if (DocumentPresenter::shared().presentDocument(this, path))
+        return;
+    auto *alert = new AlertController(
+        QStringLiteral("Error"),
+        QStringLiteral("No application could be started for “%1”.").arg(QFileInfo(path).fileName()));
+    alert->addAction(QStringLiteral("OK"), AlertAction::Style::Cancel);
+    present(alert);
 }
