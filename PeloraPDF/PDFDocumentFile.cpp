@@ -2,6 +2,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -92,6 +93,12 @@ PDFDocumentFile::~PDFDocumentFile()
 
 std::shared_ptr<PDFDocumentFile> PDFDocumentFile::open(const QString &path, QString *error)
 {
+    return open(path, QString(), error);
+}
+
+std::shared_ptr<PDFDocumentFile> PDFDocumentFile::open(const QString &path, const QString &password, QString *error,
+                                                       bool *passwordRefused)
+{
     QFile file(path);
     if (!file.exists()) {
         *error = QStringLiteral("There is no PDF at %1.").arg(path);
@@ -106,20 +113,41 @@ std::shared_ptr<PDFDocumentFile> PDFDocumentFile::open(const QString &path, QStr
         *error = QStringLiteral("The PDF %1 could not be read: %2").arg(path, file.errorString());
         return nullptr;
     }
-    return fromBytes(bytes, path, error);
+    return fromBytes(bytes, path, password, error, passwordRefused);
 }
 
 std::shared_ptr<PDFDocumentFile> PDFDocumentFile::fromBytes(const QByteArray &bytes, const QString &description,
                                                             QString *error)
 {
+    return fromBytes(bytes, description, QString(), error);
+}
+
+std::shared_ptr<PDFDocumentFile> PDFDocumentFile::fromBytes(const QByteArray &bytes, const QString &description,
+                                                            const QString &password, QString *error,
+                                                            bool *passwordRefused)
+{
+    if (passwordRefused)
+        *passwordRefused = false;
     std::shared_ptr<PDFDocumentFile> doc(new PDFDocumentFile);
     doc->m_bytes = bytes;
+    const QByteArray secret = password.toUtf8();
     try {
         doc->m_pdf->processMemoryFile(description.toStdString().c_str(), doc->m_bytes.constData(),
-                                      size_t(doc->m_bytes.size()));
+                                      size_t(doc->m_bytes.size()), secret.isEmpty() ? nullptr : secret.constData());
         // Reading the page tree here turns a damaged file into an error now
         // rather than in the middle of a change.
         QPDFPageDocumentHelper(*doc->m_pdf).getAllPages();
+    } catch (const QPDFExc &e) {
+        if (e.getErrorCode() == qpdf_e_password) {
+            if (passwordRefused)
+                *passwordRefused = true;
+            *error = password.isEmpty() ? QStringLiteral("%1 is locked with a password.").arg(description)
+                                        : QStringLiteral("The password does not open %1.").arg(description);
+        } else {
+            *error =
+                QStringLiteral("%1 is not a PDF that can be opened: %2").arg(description, QString::fromUtf8(e.what()));
+        }
+        return nullptr;
     } catch (const std::exception &e) {
         *error = QStringLiteral("%1 is not a PDF that can be opened: %2").arg(description, QString::fromUtf8(e.what()));
         return nullptr;
@@ -132,6 +160,11 @@ std::shared_ptr<PDFDocumentFile> PDFDocumentFile::empty()
     std::shared_ptr<PDFDocumentFile> doc(new PDFDocumentFile);
     doc->m_pdf->emptyPDF();
     return doc;
+}
+
+bool PDFDocumentFile::isEncrypted() const
+{
+    return m_pdf->isEncrypted();
 }
 
 std::vector<QPDFPageObjectHelper> PDFDocumentFile::pages()
@@ -190,6 +223,9 @@ QByteArray PDFDocumentFile::toBytes(QString *error)
 
 bool PDFDocumentFile::writeTo(const QString &path, QString *error)
 {
+    // QPDFWriter keeps the encryption of an encrypted source as it was (its
+    // passwords, permissions and method) unless told otherwise, so a locked
+    // file stays locked.
     // QSaveFile writes a temporary file beside the target and renames it over
     // the target only when everything was written.
     QSaveFile file(path);

@@ -16,12 +16,23 @@
 //
 // The whole file is read into memory first: the document never depends on the
 // file it came from, which a write then replaces.
+//
+// An encrypted file opens with its password and is written back encrypted
+// the same way (same passwords, permissions and method): a change never
+// removes a lock.
 class PDFDocumentFile {
 public:
     // Null when the file is missing or is no PDF; error says why.
     static std::shared_ptr<PDFDocumentFile> open(const QString &path, QString *error);
+    // The same for a file that may be locked; a password that does not open
+    // it is an error too (passwordRefused set, when given).
+    static std::shared_ptr<PDFDocumentFile> open(const QString &path, const QString &password, QString *error,
+                                                 bool *passwordRefused = nullptr);
     static std::shared_ptr<PDFDocumentFile> fromBytes(const QByteArray &bytes, const QString &description,
                                                       QString *error);
+    static std::shared_ptr<PDFDocumentFile> fromBytes(const QByteArray &bytes, const QString &description,
+                                                      const QString &password, QString *error,
+                                                      bool *passwordRefused = nullptr);
     // A document without pages, for documents that begin none.
     static std::shared_ptr<PDFDocumentFile> empty();
 
@@ -30,6 +41,7 @@ public:
     PDFDocumentFile &operator=(const PDFDocumentFile &) = delete;
 
     QPDF &pdf() { return *m_pdf; }
+    bool isEncrypted() const;
     std::vector<QPDFPageObjectHelper> pages();
 
     // Objects copied from another document read their data from it until this

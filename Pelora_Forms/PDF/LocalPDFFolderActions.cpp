@@ -1,6 +1,7 @@
 #include "LocalPDFFolderActions.h"
 
 #include "AppPaths.h"
+#include "ShareSheet.h"
 
 #include <QDebug>
 #include <QDir>
@@ -35,7 +36,8 @@ bool LocalPDFFolderActions::deleteFolder(const QString &folderName)
     return true;
 }
 
-void LocalPDFFolderActions::shareFolder(const QString &folderPath, ViewController *)
+void LocalPDFFolderActions::shareFolder(const QString &folderPath, ViewController *presenter)
 {
-    qWarning().noquote() << "PDF folder not shared: sharing not available yet:" << folderPath;
+    // The sheet tells the person itself when nothing can be done.
+    ShareSheet::shared().share(presenter, folderPath, {});
 }

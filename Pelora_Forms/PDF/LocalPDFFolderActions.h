@@ -2,8 +2,8 @@
 
 #include "PDFFolderActions.h"
 
-// The app's folder actions until the documents handler and the share sheet
-// take over: deletion strictly inside Documents/"PDF", sharing not yet.
+// The app's folder actions: deletion strictly inside Documents/"PDF";
+// sharing hands the folder to the share sheet.
 class LocalPDFFolderActions : public PDFFolderActions {
 public:
     // Only a real folder directly inside Documents/"PDF" is removed: no

@@ -76,6 +76,14 @@ std::optional<QString> DesktopAppLauncher::handOffCopy(const QString &path)
 bool DesktopAppLauncher::openFile(const QString &path)
 {
     const QFileInfo file(path);
+    // A folder opens where it is, in the file manager.
+    if (file.isDir()) {
+        const QString folder = QDir::cleanPath(file.absoluteFilePath());
+        const bool started = m_starter(QStringLiteral("xdg-open"), {folder});
+        if (!started)
+            qWarning().noquote() << "Open with: no application could be started for" << folder;
+        return started;
+    }
     if (!file.isFile()) {
         qWarning().noquote() << "Open with: there is no file" << path;
         return false;

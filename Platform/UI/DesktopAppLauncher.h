@@ -13,7 +13,7 @@
 // missing. The other application gets a copy in Caches/"Open with", so the
 // app may delete its own file at once (a preview file, an exported
 // workbook) while the other one is still starting. Copies older than a day
-// are cleared on the next hand-off.
+// are cleared on the next hand-off. A folder is opened where it is.
 class DesktopAppLauncher : public DefaultAppLauncher {
 public:
     using ProcessStarter = std::function<bool(const QString &program, const QStringList &arguments)>;

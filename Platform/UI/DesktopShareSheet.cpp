@@ -105,7 +105,8 @@ void saveCopy(const QPointer<ViewController> &presenter, const QString &source, 
 void DesktopShareSheet::share(ViewController *presenter, const QString &filePath, Completion completion)
 {
     auto done = std::make_shared<Once>(std::move(completion));
-    if (!presenter || !QFileInfo(filePath).isFile()) {
+    const QFileInfo item(filePath);
+    if (!presenter || !(item.isFile() || item.isDir())) {
         (*done)(Outcome::Failed, QString(), QStringLiteral("There is no file to share."));
         return;
     }
@@ -113,12 +114,15 @@ void DesktopShareSheet::share(ViewController *presenter, const QString &filePath
     const QString source = QFileInfo(filePath).absoluteFilePath();
     // An action taken decides the outcome; a sheet gone without one was cancelled.
     auto acted = std::make_shared<bool>(false);
-    auto *sheet = new AlertController(QFileInfo(filePath).fileName(), QString(), AlertController::Style::ActionSheet);
+    auto *sheet = new AlertController(item.fileName(), QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("shareSheet"));
-    sheet->addAction(saveActionTitle(), AlertAction::Style::Default, [guarded, source, done, acted] {
-        *acted = true;
-        saveCopy(guarded, source, done);
-    });
+    // A folder is opened where it is (the file manager), not copied.
+    if (item.isFile()) {
+        sheet->addAction(saveActionTitle(), AlertAction::Style::Default, [guarded, source, done, acted] {
+            *acted = true;
+            saveCopy(guarded, source, done);
+        });
+    }
     sheet->addAction(openActionTitle(), AlertAction::Style::Default, [guarded, source, done, acted] {
         *acted = true;
         if (DefaultAppLauncher::shared().openFile(source)) {

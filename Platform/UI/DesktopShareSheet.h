@@ -6,8 +6,8 @@
 // with "Save a copy…" (a save dialog, objectName "shareSaveDialog"; the copy
 // is written whole or not at all, and an existing file is replaced only
 // after "Replace"), "Open with…" (the default application, through
-// DefaultAppLauncher) and "Cancel". Nothing blocks: the dialogs open and
-// report through signals.
+// DefaultAppLauncher) and "Cancel"; a folder gets "Open with…" and
+// "Cancel" only. Nothing blocks: the dialogs open and report through signals.
 class DesktopShareSheet : public ShareSheet {
 public:
     void share(ViewController *presenter, const QString &filePath, Completion completion) override;

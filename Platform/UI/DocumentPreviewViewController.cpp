@@ -42,6 +42,55 @@ DocumentPreviewViewController::DocumentPreviewViewController(QByteArray data, co
     m_buffer.setBuffer(&m_data);
 }
 
+DocumentPreviewViewController::DocumentPreviewViewController(const QString &fileName, QWidget *parent)
+    : DocumentPreviewViewController(QByteArray(), fileName, parent)
+{
+    m_waitingForData = true;
+}
+
+void DocumentPreviewViewController::setData(QByteArray data)
+{
+    // QtPdf reads from the buffer until the document is closed; closing
+    // forgets the password.
+    const QString password = m_document->password();
+    m_document->close();
+    m_buffer.close();
+    m_data = std::move(data);
+    m_buffer.setBuffer(&m_data);
+    m_waitingForData = false;
+    m_document->setPassword(password);
+    if (isViewLoaded())
+        load();
+}
+
+void DocumentPreviewViewController::clearData()
+{
+    m_document->close();
+    m_buffer.close();
+    m_data.clear();
+    m_buffer.setBuffer(&m_data);
+    m_waitingForData = true;
+    if (isViewLoaded())
+        load();
+}
+
+QPdfView *DocumentPreviewViewController::makePdfView()
+{
+    return new QPdfView(this);
+}
+
+QString DocumentPreviewViewController::unreadableText() const
+{
+    return QStringLiteral("“%1” cannot be shown here; try “Open with…”.").arg(m_fileName);
+}
+
+void DocumentPreviewViewController::passwordRequired(bool)
+{
+    m_passwordRow->setVisible(true);
+    m_message->setText(QStringLiteral("“%1” is locked. Enter its password to read it.").arg(m_fileName));
+    m_message->setVisible(true);
+}
+
 DocumentPreviewViewController::~DocumentPreviewViewController()
 {
     // The document goes before the bytes it reads from.
@@ -54,7 +103,7 @@ DocumentPreviewViewController::~DocumentPreviewViewController()
 
 void DocumentPreviewViewController::viewDidLoad()
 {
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = m_layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
@@ -86,16 +135,16 @@ void DocumentPreviewViewController::viewDidLoad()
     connect(unlockButton, &QPushButton::clicked, this, tryPassword);
     connect(m_password, &QLineEdit::returnPressed, this, tryPassword);
 
-    m_view = new QPdfView(this);
+    m_view = makePdfView();
     m_view->setObjectName(QStringLiteral("previewPdfView"));
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setDocument(m_document);
     layout->addWidget(m_view, 1);
 
-    auto *bar = new QWidget(this);
+    auto *bar = m_toolbar = new QWidget(this);
     bar->setObjectName(QStringLiteral("previewToolbar"));
-    auto *barLayout = new QHBoxLayout(bar);
+    auto *barLayout = m_toolbarLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 4, 8, 4);
     m_previous =
         toolButton(QStringLiteral("‹"), QStringLiteral("previewPreviousPage"), QStringLiteral("Previous page"), bar);
@@ -151,22 +200,32 @@ void DocumentPreviewViewController::viewDidLoad()
 
 void DocumentPreviewViewController::load()
 {
+    m_shownPage = 0;
+    m_passwordRow->hide();
+    if (m_waitingForData) {
+        m_message->hide();
+        refresh();
+        documentDidLoad();
+        return;
+    }
     if (!m_buffer.isOpen())
         m_buffer.open(QIODevice::ReadOnly);
     m_buffer.seek(0);
     m_document->load(&m_buffer);
-    m_shownPage = 0;
     const bool locked = m_document->error() == QPdfDocument::Error::IncorrectPassword;
     const bool shown = m_document->status() == QPdfDocument::Status::Ready;
-    m_passwordRow->setVisible(locked);
-    m_message->setVisible(!shown);
-    if (locked)
-        m_message->setText(QStringLiteral("“%1” is locked. Enter its password to read it.").arg(m_fileName));
-    else if (!shown)
-        m_message->setText(QStringLiteral("“%1” cannot be shown here; try “Open with…”.").arg(m_fileName));
+    m_message->setVisible(false);
+    if (locked) {
+        passwordRequired(!m_document->password().isEmpty());
+    } else if (!shown) {
+        const QString text = unreadableText();
+        m_message->setText(text);
+        m_message->setVisible(!text.isEmpty());
+    }
     if (shown && m_document->pageCount() > 0)
         m_view->pageNavigator()->jump(0, QPointF(), 0);
     refresh();
+    documentDidLoad();
 }
 
 bool DocumentPreviewViewController::unlock(const QString &password)

@@ -7,11 +7,13 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPdfDocument;
 class QPdfView;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // The app's preview of a PDF held in memory: the pages one under another,
@@ -23,6 +25,10 @@ class QWidget;
 //
 // The bytes are the screen's own: QtPdf reads pages when it draws them, and
 // the file they came from may be gone by then.
+//
+// Screens that grow from this one (a preview with more tools) start without
+// bytes, hand them over with setData() whenever they read their file, and
+// may supply their own page view, password prompt and texts.
 class DocumentPreviewViewController : public ViewController {
     Q_OBJECT
 public:
@@ -51,10 +57,38 @@ public:
 
     void viewDidLoad() override;
 
+protected:
+    // Starts with nothing shown, until setData().
+    explicit DocumentPreviewViewController(const QString &fileName, QWidget *parent = nullptr);
+
+    // Shows these bytes from now on (loaded at once when the view is); the
+    // password given before is tried first.
+    void setData(QByteArray data);
+    // Shows nothing.
+    void clearData();
+    bool hasData() const { return !m_waitingForData; }
+
+    // The page view, made once when the view loads; by default a plain QPdfView.
+    virtual QPdfView *makePdfView();
+    // The document needs a password; passwordTried: one was given and does
+    // not open it. By default a row above the pages asks for it.
+    virtual void passwordRequired(bool passwordTried);
+    // Shown when the bytes are no PDF that can be shown; empty: nothing.
+    virtual QString unreadableText() const;
+    // After every load, whether the document could be shown or not.
+    virtual void documentDidLoad() {}
+
+    // From the top: the message row, the password row, the page view and the
+    // toolbar of page and zoom buttons.
+    QVBoxLayout *contentLayout() const { return m_layout; }
+    QWidget *toolbar() const { return m_toolbar; }
+    QHBoxLayout *toolbarLayout() const { return m_toolbarLayout; }
+    QLabel *messageLabel() const { return m_message; }
+    void setZoom(double factor);
+
 private:
     void load();
     void refresh();
-    void setZoom(double factor);
     void finish();
 
     QByteArray m_data;
@@ -62,6 +96,9 @@ private:
     QString m_fileName;
     QPdfDocument *m_document = nullptr;
     QPdfView *m_view = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_toolbar = nullptr;
+    QHBoxLayout *m_toolbarLayout = nullptr;
     QWidget *m_passwordRow = nullptr;
     QLineEdit *m_password = nullptr;
     QLabel *m_message = nullptr;
@@ -71,4 +108,5 @@ private:
     QPushButton *m_next = nullptr;
     std::function<void()> m_dismissed;
     int m_shownPage = 0;
+    bool m_waitingForData = false;
 };

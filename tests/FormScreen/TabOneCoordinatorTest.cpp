@@ -4,6 +4,8 @@
 #include "FormScreenTestSupport.h"
 #include "MainCoordinatorDecorator.h"
 #include "PeloraDashboardViewController.h"
+#include "PeloraFormVistrel.h"
+#include "SelectTemplateViewController.h"
 #include "ViewCoordinator.h"
 
 using namespace formscreen;
@@ -212,17 +214,32 @@ TEST_F(TabOneCoordinatorTest, ADeletedFormIsPoppedAndItsChildGoesWithItsClosingR
     EXPECT_EQ(log, QStringList{"remove form (stack 1)"});
 }
 
-TEST_F(TabOneCoordinatorTest, ScreensStillToComeAreNamedAndNothingOpens)
+TEST_F(TabOneCoordinatorTest, TheFormsListIsPushedAndThePickerPresentedWithTheirInputsSet)
 {
     tab->showFormList(nullptr, QStringLiteral("All Forms"));
+    settleUi();
+    auto *all = qobject_cast<PeloraFormVistrel *>(navigation()->topViewController());
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->templateName(), std::nullopt);
+    EXPECT_EQ(all->coordinator(), children().back());
+    EXPECT_EQ(all->coordinatorDelegate(), std::dynamic_pointer_cast<PeloraFormListCoordinatorDelegate>(tab));
     tab->showFormList(nullptr, kTemplate);
+    settleUi();
+    auto *ofTemplate = qobject_cast<PeloraFormVistrel *>(navigation()->topViewController());
+    ASSERT_NE(ofTemplate, nullptr);
+    EXPECT_EQ(ofTemplate->templateName(), kTemplate);
+    EXPECT_EQ(children().size(), 3u);
+
     tab->selectTemplate(nullptr);
     settleUi();
-    EXPECT_EQ(console.lines().filter("not available"),
-              QStringList({"Forms list of all templates: not available yet",
-                           "Forms list of template \"Site visit\": not available yet",
-                           "Template picker: not available yet"}));
-    EXPECT_EQ(navigation()->viewControllers().size(), 1);
-    EXPECT_EQ(children().size(), 1u);
-    EXPECT_TRUE(log.isEmpty());
+    auto *picker = qobject_cast<SelectTemplateViewController *>(navigation()->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->coordinator(), children().back());
+    EXPECT_EQ(picker->coordinatorDelegate(), std::dynamic_pointer_cast<SelectTemplateViewCoordinatorDelegate>(tab));
+    EXPECT_EQ(children().size(), 4u);
+    // Its "close" takes it down and lets it go.
+    tab->close(picker->coordinator());
+    settleUi();
+    EXPECT_EQ(navigation()->presentedViewController(), nullptr);
+    EXPECT_EQ(children().size(), 3u);
 }

@@ -169,8 +169,11 @@ TEST_F(MailAndLauncher, OpenWithHandsACopyThatOutlivesTheAppsOwnFile)
 
     started.clear();
     EXPECT_FALSE(launcher.openFile(root.path() + "/gone.pdf"));
-    EXPECT_FALSE(launcher.openFile(root.path()));
     EXPECT_TRUE(started.isEmpty());
+    // A folder (a shared PDF folder) opens where it is, in the file manager.
+    ASSERT_TRUE(launcher.openFile(root.path() + "/"));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().arguments, QStringList{QFileInfo(root.path()).absoluteFilePath()});
     startResult = false;
     EXPECT_FALSE(launcher.openFile(writeFile(root.path() + "/a.pdf", "x")));
 }

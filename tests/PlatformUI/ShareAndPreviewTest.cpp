@@ -147,6 +147,25 @@ TEST_F(ShareAndPreview, SaveACopyWritesTheSameBytesAndCompletesOnce)
     EXPECT_EQ(results.size(), 1);
 }
 
+TEST_F(ShareAndPreview, AFolderCanOnlyBeOpenedWithAnotherApplication)
+{
+    write("PDF/Visit/report.pdf", makePdf(1));
+    const QString folder = root.path() + "/PDF/Visit";
+    share(folder);
+    AlertController *sheet = AlertController::presentedAlert();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->alertTitle(), "Visit");
+    QStringList titles;
+    for (const AlertAction &a : sheet->actions())
+        titles << a.title;
+    EXPECT_EQ(titles, (QStringList{"Open with…", "Cancel"}));
+    ASSERT_TRUE(sheet->pressAction("Open with…"));
+    settleUi();
+    EXPECT_EQ(launcher->opened, QStringList{folder});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.first().outcome, ShareSheet::Outcome::Opened);
+}
+
 TEST_F(ShareAndPreview, AnExistingFileIsReplacedOnlyAfterReplace)
 {
     const QString source = write("a.json", "{\"new\": true}");

@@ -6,8 +6,11 @@
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
+#include "PDFVistrel.h"
 #include "PeloraDashboardViewController.h"
+#include "PeloraFormVistrel.h"
 #include "PeloraPDFDashboardViewController.h"
+#include "PeloraPDFNewFolderViewController.h"
 #include "TabOneCoordinator.h"
 #include "TabThreeCoordinator.h"
 #include "TempRoot.h"
@@ -91,16 +94,20 @@ TEST(DashboardTabs, TheFormsTabStartsOnItsDashboardAndAnswersItsTaps)
     EXPECT_EQ(dashboard->coordinatorDelegate(), std::dynamic_pointer_cast<PeloraDashboardCoordinatorDelegate>(t.tab));
     EXPECT_EQ(dashboard->modalPresentationStyle(), PresentationStyle::CurrentContext);
 
-    // "All Forms", then the template named like it, then "Inspection".
-    for (int i = 0; i < 3; ++i)
+    // "All Forms", then the template named like it, then "Inspection": each
+    // pushes the forms list of its template, the first two of all forms.
+    const std::optional<QString> listed[] = {std::nullopt, std::nullopt, QStringLiteral("Inspection")};
+    for (int i = 0; i < 3; ++i) {
         QTest::mouseClick(dashboard->gridView()->cellAt(i), Qt::LeftButton);
-    const QStringList lines = t.console.lines().filter("Forms list");
-    EXPECT_EQ(lines, QStringList({"Forms list of all templates: not available yet",
-                                  "Forms list of all templates: not available yet",
-                                  "Forms list of template \"Inspection\": not available yet"}));
-    // Nothing is opened in their place.
-    EXPECT_EQ(t.navigation()->viewControllers().size(), 1);
-    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+        settleUi();
+        auto *list = qobject_cast<PeloraFormVistrel *>(t.navigation()->topViewController());
+        ASSERT_NE(list, nullptr) << i;
+        EXPECT_EQ(list->templateName(), listed[i]) << i;
+        EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 2u);
+        t.navigation()->popViewController();
+        settleUi();
+        EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+    }
 }
 
 TEST(DashboardTabs, ThePDFTabStartsOnItsDashboardAndAnswersItsTapsAndThePlusButton)
@@ -116,12 +123,23 @@ TEST(DashboardTabs, ThePDFTabStartsOnItsDashboardAndAnswersItsTapsAndThePlusButt
     EXPECT_EQ(dashboard->coordinatorDelegate(),
               std::dynamic_pointer_cast<PeloraPDFDashboardCoordinatorDelegate>(t.tab));
 
+    // The tile pushes the folder's PDF list.
     QTest::mouseClick(dashboard->gridView()->cellAt(0), Qt::LeftButton);
+    settleUi();
+    ASSERT_EQ(t.navigation()->viewControllers().size(), 2);
+    auto *list = qobject_cast<PDFVistrel *>(t.navigation()->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->templateName(), "Invoices");
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 2u);
+    t.navigation()->popViewController();
+    settleUi();
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+
+    // "+" presents the new-folder screen.
     auto *plus = t.navigation()->navigationBar()->findChild<QToolButton *>("plusButton");
     ASSERT_NE(plus, nullptr);
     QTest::mouseClick(plus, Qt::LeftButton);
-    EXPECT_TRUE(t.console.contains("PDF list of folder \"Invoices\": not available yet"));
-    EXPECT_TRUE(t.console.contains("New PDF folder dialog: not available yet"));
-    EXPECT_EQ(t.navigation()->viewControllers().size(), 1);
-    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 1u);
+    settleUi();
+    EXPECT_NE(qobject_cast<PeloraPDFNewFolderViewController *>(t.navigation()->presentedViewController()), nullptr);
+    EXPECT_EQ(t.tab->coordinator()->childCoordinators().size(), 2u);
 }

@@ -1,5 +1,7 @@
 #include "LocalPDFFolderActions.h"
 #include "QtMessageCapture.h"
+#include "RecordingShareSheet.h"
+#include "ScopedSharedService.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -45,24 +47,33 @@ TEST_F(LocalPDFFolderActionsTest, DeletesARealFolderInsideThePDFFolderWithEveryt
 
 TEST_F(LocalPDFFolderActionsTest, RefusesAnythingThatIsNotARealFolderDirectlyInsideThePDFFolder)
 {
-    for (const char *name : {"", ".", "..", "../Outside", "Receipts/../Invoices", "Missing", "loose.pdf", "LinkOut",
-                             "LinkIn"}) {
+    for (const char *name :
+         {"", ".", "..", "../Outside", "Receipts/../Invoices", "Missing", "loose.pdf", "LinkOut", "LinkIn"}) {
         QtMessageCapture capture;
         EXPECT_FALSE(actions.deleteFolder(name)) << name;
         EXPECT_FALSE(capture.messages.isEmpty()) << name << ": the reason is reported";
     }
-    for (const QString &kept : {pdf + "/Invoices/nested/b.pdf", pdf + "/Receipts/c.pdf", outside + "/keep.pdf",
-                                pdf + "/loose.pdf"})
+    for (const QString &kept :
+         {pdf + "/Invoices/nested/b.pdf", pdf + "/Receipts/c.pdf", outside + "/keep.pdf", pdf + "/loose.pdf"})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     EXPECT_TRUE(QFileInfo(pdf + "/LinkOut").isSymLink());
 }
 
-TEST_F(LocalPDFFolderActionsTest, WithoutAPDFFolderNothingIsDeletedAndSharingIsReportedAsNotAvailable)
+TEST_F(LocalPDFFolderActionsTest, WithoutAPDFFolderNothingIsDeleted)
 {
     ASSERT_TRUE(QDir(pdf).removeRecursively());
     QtMessageCapture capture;
     EXPECT_FALSE(actions.deleteFolder("Invoices"));
-    actions.shareFolder(root.documents() + "/PDF/Receipts", nullptr);
-    EXPECT_TRUE(capture.contains(QtWarningMsg, "sharing not available yet"));
     EXPECT_TRUE(QFileInfo::exists(outside + "/keep.pdf"));
+}
+
+TEST_F(LocalPDFFolderActionsTest, SharingHandsTheFolderToTheShareSheet)
+{
+    auto sheet = std::make_shared<RecordingShareSheet>();
+    ScopedSharedService<ShareSheet> installed(sheet);
+    ViewController presenter;
+    actions.shareFolder(pdf + "/Receipts", &presenter);
+    ASSERT_EQ(sheet->requests.size(), 1);
+    EXPECT_EQ(sheet->requests.first().filePath, pdf + "/Receipts");
+    EXPECT_EQ(sheet->requests.first().presenter, &presenter);
 }

@@ -222,7 +222,11 @@ bool DocumentsHandler::isEncryptedFile(const QString &path)
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
+        // Whether there is encryption is all that is asked: taking the
+        // (empty) password as the raw key skips the costly key derivation
+        // of a locked file; nothing is decrypted here.
+        pdf.setPasswordIsHexKey(true);
+        pdf.processFile(QFile::encodeName(path).constData(), "");
         return pdf.isEncrypted();
     } catch (const QPDFExc &e) {
         // A user password is needed just to open it.
@@ -384,5 +388,54 @@ std::optional<DocumentsError> DocumentsHandler::moveFile(const QUrl &at, const Q
     // failed copy leaves no partial target behind.
     if (!QFile::rename(source, *target))
         return failed(taken(*target) ? DocumentsError::UpdateErrorSameName : DocumentsError::WriteFailed, what);
+    return std::nullopt;
+}
+
+std::optional<DocumentsError> DocumentsHandler::copyFile(const QString &at, const QString &toFolder)
+{
+    const QString name = QFileInfo(at).fileName();
+    const QString what = QStringLiteral("File not copied: %1 to %2").arg(at, toFolder);
+    if (at.isEmpty() || !QFileInfo(at).isFile())
+        return failed(DocumentsError::FileMissing, what);
+    // Anything else would not be listed in the folder.
+    if (!isPDFName(name))
+        return failed(DocumentsError::NotAPDF, what);
+    const std::optional<QString> target = filePath(name, toFolder);
+    if (!target)
+        return failed(DocumentsError::InvalidName, what);
+    const QString folder = QFileInfo(*target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return failed(DocumentsError::FolderMissing, what);
+    if (taken(*target))
+        return failed(DocumentsError::UpdateErrorSameName, what);
+
+    QFile source(at);
+    if (!source.open(QIODevice::ReadOnly))
+        return failed(DocumentsError::FileMissing, what + QStringLiteral(" (%1)").arg(source.errorString()));
+    // Written under a hidden temporary name, which no listing shows, then
+    // linked to its name: link() fails rather than replace a file that
+    // appeared meanwhile.
+    QTemporaryFile temporary(folder + QStringLiteral("/.import-XXXXXX.pdf"));
+    if (!temporary.open())
+        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(temporary.errorString()));
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 read = source.read(buffer, sizeof buffer);
+        if (read < 0)
+            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(source.errorString()));
+        if (read == 0)
+            break;
+        if (temporary.write(buffer, read) != read)
+            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(temporary.errorString()));
+    }
+    if (!temporary.flush() || fsync(temporary.handle()) != 0)
+        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
+    temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(*target).constData()) != 0) {
+        const int error = errno;
+        return failed(error == EEXIST ? DocumentsError::UpdateErrorSameName : DocumentsError::WriteFailed,
+                      what + QStringLiteral(" (%1)").arg(qt_error_string(error)));
+    }
+    // The temporary name goes with the object; the file stays under its own.
     return std::nullopt;
 }

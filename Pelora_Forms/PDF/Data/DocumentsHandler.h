@@ -90,6 +90,10 @@ public:
     // Moves a local file into the folder under its own name, never
     // overwriting (UpdateErrorSameName leaves both files as they were).
     static std::optional<DocumentsError> moveFile(const QUrl &at, const QString &toFolder);
+    // Copies a local PDF into the folder under its own name; the original
+    // stays where it was. The copy appears whole or not at all and never
+    // overwrites (UpdateErrorSameName); a name that is no PDF's is NotAPDF.
+    static std::optional<DocumentsError> copyFile(const QString &at, const QString &toFolder);
 
     // Whether a file name counts as a PDF: visible, extension "pdf" in any case.
     static bool isPDFName(const QString &fileName);

@@ -1,10 +1,11 @@
 #include "TabOneCoordinator.h"
 
-#include "ConsoleLog.h"
 #include "Constants.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraFormViewController.h"
+#include "PeloraFormVistrel.h"
 #include "PeloraPDFViewController.h"
+#include "SelectTemplateViewController.h"
 #include "SignViewController.h"
 #include "ViewCoordinator.h"
 
@@ -31,11 +32,11 @@ std::optional<QString> TabOneCoordinator::formListTemplateName(const std::option
 void TabOneCoordinator::showFormList(const std::shared_ptr<CoordinatorClient> &,
                                      const std::optional<QString> &templateName)
 {
-    // The forms list screen is not part of this version yet: say which list
-    // the tap asks for.
-    const std::optional<QString> listed = formListTemplateName(templateName);
-    ConsoleLog::print(listed ? QStringLiteral("Forms list of template \"%1\": not available yet").arg(*listed)
-                             : QStringLiteral("Forms list of all templates: not available yet"));
+    auto child = ViewCoordinator<PeloraFormVistrel>::make(coordinator()->navigationController(), shared_from_this(),
+                                                          PresentationStyle::CurrentContext);
+    child->viewController()->setTemplateName(formListTemplateName(templateName));
+    child->push();
+    coordinator()->addChildCoordinator(child);
 }
 
 void TabOneCoordinator::templateSelected(const std::shared_ptr<CoordinatorClient> &child, const QString &templateName)
@@ -78,8 +79,10 @@ void TabOneCoordinator::showForm(const std::optional<QString> &templateName, con
 
 void TabOneCoordinator::selectTemplate(const std::shared_ptr<CoordinatorClient> &)
 {
-    // The template picker is not part of this version yet.
-    ConsoleLog::print(QStringLiteral("Template picker: not available yet"));
+    auto child = ViewCoordinator<SelectTemplateViewController>::make(
+        coordinator()->navigationController(), shared_from_this(), PresentationStyle::CurrentContext);
+    child->present();
+    coordinator()->addChildCoordinator(child);
 }
 
 void TabOneCoordinator::showPDF(const std::shared_ptr<CoordinatorClient> &, const std::optional<QString> &formName,

@@ -1,0 +1,119 @@
+#include "PDFListViewModel.h"
+
+#include "ConsoleLog.h"
+#include "DocumentsHandler.h"
+#include "MainScheduler.h"
+#include "PDFListUIModel.h"
+
+PDFListViewModel::PDFListViewModel(PDFListView *view) : ViewModelProtocol(view)
+{
+    execute();
+}
+
+void PDFListViewModel::execute()
+{
+    interactor = std::make_shared<PeloraPDFListInteractor>();
+    interactor->setUp();
+    addObserver();
+}
+
+void PDFListViewModel::addObserver()
+{
+    if (!interactor || !interactor->passSubject) {
+        cancellable.reset();
+        return;
+    }
+    std::weak_ptr<const char> alive = m_alive;
+    cancellable = interactor->passSubject->sink([this, alive](const std::optional<QList<CodableRecord>> &records) {
+        if (alive.expired() || !records)
+            return;
+        // Only a list made of listed files is rows.
+        const QList<PDFListModel> files = CodableRecord::recover<PDFListModel>(*records);
+        if (files.size() != records->size())
+            return;
+        publishRows(files);
+    });
+}
+
+void PDFListViewModel::executeRead()
+{
+    if (!interactor)
+        return;
+    interactor->templateName = templateName;
+    interactor->executeRead();
+}
+
+void PDFListViewModel::publishRows(const QList<PDFListModel> &files)
+{
+    QList<Tavrix::ListUIModelPtr> rows;
+    rows.reserve(files.size());
+    for (const PDFListModel &file : files) {
+        if (file.pdfFileName)
+            rows.append(std::make_shared<PDFListUIModel>(*file.pdfFileName, file.folderName));
+    }
+    passSubject->send(rows);
+}
+
+std::optional<QString> PDFListViewModel::folder() const
+{
+    return modelFolderName ? modelFolderName : templateName;
+}
+
+std::optional<DocumentsError> PDFListViewModel::deletePDF()
+{
+    const std::optional<DocumentsError> error = DocumentsHandler::deleteFile(deleteModelId, folder());
+    executeRead();
+    return error;
+}
+
+QString PDFListViewModel::sameNameMessage()
+{
+    return QStringLiteral("File with same name already exists. Please use a different name.");
+}
+
+std::optional<DocumentsError> PDFListViewModel::renamePDF()
+{
+    QPointer<PDFListView> screen = view;
+    const std::optional<DocumentsError> error = DocumentsHandler::renameFile(
+        updateModelId, folder(), updatedModelId, [screen](std::optional<DocumentsError> failure) {
+            if (!screen || !failure)
+                return;
+            screen->showAlertAfterDelay(QStringLiteral("Error"), *failure == DocumentsError::UpdateErrorSameName
+                                                                     ? sameNameMessage()
+                                                                     : documentsErrorText(*failure));
+        });
+    executeRead();
+    return error;
+}
+
+std::optional<DocumentsError> PDFListViewModel::lockPDF(const QString &password)
+{
+    return DocumentsHandler::lockPDF(updateModelId, folder(), password);
+}
+
+bool PDFListViewModel::isEncrypted() const
+{
+    return DocumentsHandler::isEncrypted(updateModelId, folder());
+}
+
+std::optional<QUrl> PDFListViewModel::fileURL() const
+{
+    const std::optional<QString> inFolder = folder();
+    if (!updateModelId || !inFolder)
+        return std::nullopt;
+    const std::optional<QString> path = DocumentsHandler::filePath(*updateModelId, *inFolder);
+    if (!path)
+        return std::nullopt;
+    return QUrl::fromLocalFile(*path);
+}
+
+void PDFListViewModel::uploadPDF(std::function<void(AWSAmplifyStatus)> completion)
+{
+    if (!syncModelId || !folder())
+        return;
+    ConsoleLog::print(QStringLiteral("Cloud storage is not configured: %1 not uploaded").arg(*syncModelId));
+    MainScheduler::after(0, nullptr, [completion = std::move(completion)] {
+        if (completion)
+            completion(AWSAmplifyStatus::uploadError);
+    });
+}

@@ -1,0 +1,459 @@
+#include "PDFVistrel.h"
+
+#include "AlertController.h"
+#include "Constants.h"
+#include "DocumentsHandler.h"
+#include "EmailModel.h"
+#include "FilePicker.h"
+#include "ListViewModel.h"
+#include "LocalizationTable.h"
+#include "MailComposer.h"
+#include "MainScheduler.h"
+#include "NavigationController.h"
+#include "PDFListUIModel.h"
+#include "PDFListView.h"
+#include "PDFListViewModel.h"
+#include "PDFNameCheck.h"
+#include "SetPasswordViewController.h"
+#include "ShareSheet.h"
+#include "Toast.h"
+#include "UiAppearance.h"
+#include "UpdateNameViewController.h"
+
+#include "Tavrix/ListTableView.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+// The screen as its view model sees it. A child of the screen, so the view
+// model's watch on it ends with the screen.
+class PDFVistrel::View : public PDFListView {
+public:
+    explicit View(PDFVistrel *screen) : PDFListView(screen), m_screen(screen) {}
+    void showAlertAfterDelay(const QString &title, const QString &message) override
+    {
+        m_screen->showAlertAfterDelay(title, message);
+    }
+
+private:
+    PDFVistrel *m_screen;
+};
+
+PDFVistrel::PDFVistrel(QWidget *parent) : ViewController(parent), m_view(new View(this))
+{
+    setObjectName(QStringLiteral("PDFVistrel"));
+}
+
+PDFVistrel::~PDFVistrel()
+{
+    cancellable.reset();
+}
+
+PDFVistrel::List *PDFVistrel::listView()
+{
+    if (!m_listView) {
+        m_listView = new List(std::make_shared<ListViewModel>());
+        // Loaded before it has a parent: it finds no bar to hide, so the
+        // title, "Import PDF" and the search stay.
+        m_listView->loadViewIfNeeded();
+    }
+    return m_listView;
+}
+
+QLineEdit *PDFVistrel::searchField()
+{
+    if (!m_searchField) {
+        m_searchField = new QLineEdit(this);
+        m_searchField->setObjectName(QStringLiteral("searchField"));
+        m_searchField->setPlaceholderText(localizedString(QStringLiteral("Search")));
+        m_searchField->setClearButtonEnabled(true);
+        m_searchField->setMinimumHeight(36);
+        m_searchField->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: #EEEEF0; color: black;"
+                                                    " border: none; border-radius: 10px; padding: 0 10px;"
+                                                    " font-size: 16px; }"));
+    }
+    return m_searchField;
+}
+
+std::shared_ptr<PDFListViewModel> PDFVistrel::pdfListViewModel() const
+{
+    return std::dynamic_pointer_cast<PDFListViewModel>(viewModel);
+}
+
+void PDFVistrel::viewDidLoad()
+{
+    setTitle(m_templateName.value_or(Constants::NavBar::pdfsTitle()));
+    setAutoFillBackground(true);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
+    setPalette(look);
+    embedListView();
+    QPointer<PDFVistrel> self = this;
+    // Never called: the rows cannot be dragged.
+    listView()->orderedData = [](const Rows &) {};
+    listView()->selectedCallback = [self](const Tavrix::ListUIModelPtr &row) {
+        if (self)
+            self->selectRow(row);
+    };
+    wireListActions();
+    addImportButton();
+    setUpSearch();
+}
+
+void PDFVistrel::embedListView()
+{
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("pdfListContent"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *searchBar = new QWidget(content);
+    auto *searchLayout = new QVBoxLayout(searchBar);
+    searchLayout->setContentsMargins(12, 8, 12, 8);
+    searchLayout->addWidget(searchField());
+    layout->addWidget(searchBar);
+    List *list = listView();
+    list->setParent(content);
+    layout->addWidget(list, 1);
+    pinToContent(content, QMargins());
+    content->show();
+}
+
+void PDFVistrel::wireListActions()
+{
+    QPointer<PDFVistrel> self = this;
+    const auto action = [self](void (PDFVistrel::*handler)(const Tavrix::IndexPath &)) {
+        return [self, handler](const Tavrix::IndexPath &indexPath) {
+            if (self)
+                (self->*handler)(indexPath);
+        };
+    };
+    listView()->deleteAction = action(&PDFVistrel::deletePDF);
+    listView()->editAction = action(&PDFVistrel::showRename);
+    listView()->setPasswordAction = action(&PDFVistrel::showSetPassword);
+    listView()->emailAction = action(&PDFVistrel::mailPDF);
+    listView()->moreAction = action(&PDFVistrel::showPDFActions);
+}
+
+void PDFVistrel::addImportButton()
+{
+    // Without a folder there is nowhere to put an imported file.
+    if (!m_templateName)
+        return;
+    QPointer<PDFVistrel> self = this;
+    BarButtonItem import;
+    import.title = localizedString(QStringLiteral("Import PDF"));
+    import.objectName = QStringLiteral("importPDFButton");
+    import.action = [self] { if (self) self->importFile();
+};
+navigationItem().rightItems = {import};
+navigationItemChanged();
+}
+
+void PDFVistrel::setUpSearch()
+{
+    connect(searchField(), &QLineEdit::textChanged, this, [this] { updateSearchResults(); });
+}
+
+void PDFVistrel::viewWillAppear(bool)
+{
+    setUpViewModel();
+}
+
+void PDFVistrel::viewWillDisappear(bool removingFromParent)
+{
+    ViewController::viewWillDisappear(removingFromParent);
+    if (m_searchField)
+        m_searchField->clear();
+}
+
+void PDFVistrel::setUpViewModel()
+{
+    auto model = std::make_shared<PDFListViewModel>(m_view);
+    viewModel = model;
+    bindViewModel();
+    model->templateName = m_templateName;
+    model->executeRead();
+}
+
+void PDFVistrel::bindViewModel()
+{
+    const auto model = pdfListViewModel();
+    if (!model) {
+        cancellable.reset();
+        return;
+    }
+    QPointer<PDFVistrel> self = this;
+    cancellable = model->passSubject->sink([self](const std::optional<Rows> &rows) {
+        if (!rows || !self)
+            return;
+        // On a later turn of the main loop than the read that sent them.
+        const Rows read = *rows;
+        MainScheduler::after(0, self, [self, read] {
+            if (self)
+                self->applyRows(read);
+        });
+    });
+}
+
+void PDFVistrel::applyRows(const Rows &rows)
+{
+    originalDataCopy = rows;
+    // A search typed before stays applied to the rows read now.
+    showRows(filtered(rows, searchField()->text()));
+    if (rows.isEmpty())
+        showEmptyHint();
+}
+
+void PDFVistrel::showRows(const Rows &rows)
+{
+    List *list = listView();
+    list->viewModel()->setOutputModel(rows);
+    list->configureTable();
+    list->listReload();
+    list->listTableView()->setDragInteractionEnabled(false);
+    list->listTableView()->setDragDelegate({});
+    list->listTableView()->setDropDelegate({});
+}
+
+void PDFVistrel::showEmptyHint()
+{
+    if (!m_templateName)
+        return;
+    MainScheduler::after(1.0, this, [this] {
+        Toast::show(this, localizedString(QStringLiteral("Tap 'Import PDF' to add a PDF to this folder")),
+                    Constants::Hint::toastDuration());
+    });
+}
+
+PDFVistrel::Rows PDFVistrel::filtered(const Rows &rows, const QString &text)
+{
+    if (text.isEmpty())
+        return rows;
+    Rows matching;
+    for (const Tavrix::ListUIModelPtr &row : rows) {
+        if (row && row->name && row->name->contains(text, Qt::CaseInsensitive))
+            matching.append(row);
+    }
+    return matching;
+}
+
+void PDFVistrel::updateSearchResults()
+{
+    showRows(filtered(originalDataCopy, searchField()->text()));
+}
+
+Tavrix::ListUIModelPtr PDFVistrel::rowAt(const Tavrix::IndexPath &indexPath) const
+{
+    if (!m_listView || !m_listView->data())
+        return nullptr;
+    const List::Rows &rows = *m_listView->data();
+    if (indexPath.row < 0 || indexPath.row >= rows.size())
+        return nullptr;
+    return rows.at(indexPath.row);
+}
+
+void PDFVistrel::target(const Tavrix::ListUIModelPtr &row)
+{
+    const auto model = pdfListViewModel();
+    if (!model)
+        return;
+    model->updateModelId = row ? row->name : std::nullopt;
+    model->modelFolderName = PDFListUIModel::folderOf(row);
+}
+
+void PDFVistrel::selectRow(const Tavrix::ListUIModelPtr &row)
+{
+    if (!row || !row->name)
+        return;
+    formId = row->name;
+    const std::optional<QString> folder = PDFListUIModel::folderOf(row);
+    if (const auto delegate = coordinatorDelegate())
+        delegate->showPreview(coordinator(), folder ? folder : m_templateName, formId);
+}
+
+void PDFVistrel::deletePDF(const Tavrix::IndexPath &indexPath)
+{
+    const auto model = pdfListViewModel();
+    if (!model)
+        return;
+    const Tavrix::ListUIModelPtr row = rowAt(indexPath);
+    target(row);
+    model->deleteModelId = row ? row->name : std::nullopt;
+    if (const std::optional<DocumentsError> error = model->deletePDF())
+        showAlertAfterDelay(QStringLiteral("Error"), documentsErrorText(*error));
+}
+
+void PDFVistrel::showRename(const Tavrix::IndexPath &indexPath)
+{
+    const Tavrix::ListUIModelPtr row = rowAt(indexPath);
+    auto *dialog = new UpdateNameViewController;
+    updateNameVC = dialog;
+    dialog->indexPath = indexPath;
+    QPointer<PDFVistrel> self = this;
+    dialog->nameUpdatedCallback = [self, row](const QString &name, const Tavrix::IndexPath &) {
+        if (self)
+            self->renameRow(row, name);
+    };
+    dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
+    present(dialog);
+}
+
+void PDFVistrel::renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName)
+{
+    const auto model = pdfListViewModel();
+    if (!model || !row)
+        return;
+    QString problem;
+    const std::optional<QString> newName = PDFNameCheck::renamedFileName(enteredName, &problem);
+    if (!newName) {
+        showAlertAfterDelay(QStringLiteral("Error"), problem);
+        return;
+    }
+    target(row);
+    model->updatedModelId = newName;
+    // Says itself when the name is taken, and reads again.
+    model->renamePDF();
+}
+
+void PDFVistrel::showSetPassword(const Tavrix::IndexPath &indexPath)
+{
+    const auto model = pdfListViewModel();
+    if (!model)
+        return;
+    const Tavrix::ListUIModelPtr row = rowAt(indexPath);
+    target(row);
+    if (model->isEncrypted()) {
+        showAlertAfterDelay(QStringLiteral("Alert"), QStringLiteral("Document already encrpyted"));
+        return;
+    }
+    auto *dialog = new SetPasswordViewController;
+    setPasswordVC = dialog;
+    dialog->indexPath = indexPath;
+    QPointer<PDFVistrel> self = this;
+    dialog->setPasswordCallback = [self, row](const QString &password, const Tavrix::IndexPath &) {
+        if (self)
+            self->lockRow(row, password);
+    };
+    dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
+    present(dialog);
+}
+
+void PDFVistrel::lockRow(const Tavrix::ListUIModelPtr &row, const QString &password)
+{
+    const auto model = pdfListViewModel();
+    if (!model || !row)
+        return;
+    target(row);
+    const std::optional<DocumentsError> error = model->lockPDF(password);
+    model->executeRead();
+    if (error)
+        showAlertAfterDelay(QStringLiteral("Error"), documentsErrorText(*error));
+}
+
+void PDFVistrel::mailPDF(const Tavrix::IndexPath &indexPath)
+{
+    const auto model = pdfListViewModel();
+    if (!model)
+        return;
+    const Tavrix::ListUIModelPtr row = rowAt(indexPath);
+    target(row);
+    model->updateModelId = row && row->name ? *row->name : QStringLiteral("Document.pdf");
+    MailComposer &composer = MailComposer::shared();
+    if (!composer.canSendMail()) {
+        showError(localizedString(QStringLiteral("Device not configured for sending Email.")));
+        return;
+    }
+    MailMessage message;
+    message.subject = EmailModel::subject();
+    message.to = EmailModel::emailTo();
+    message.cc = EmailModel::emailCC();
+    message.body = EmailModel::emailBody();
+    if (const std::optional<QUrl> location = model->fileURL()) {
+        const QFileInfo file(location->toLocalFile());
+        if (file.isFile() && file.isReadable())
+            message.attachments = {file.absoluteFilePath()};
+    }
+    QPointer<PDFVistrel> self = this;
+    composer.compose(this, message, [self](bool handed, const QString &error) {
+        if (!handed && self)
+            self->showError(error);
+    });
+}
+
+void PDFVistrel::showPDFActions(const Tavrix::IndexPath &indexPath)
+{
+    const Tavrix::ListUIModelPtr row = rowAt(indexPath);
+    auto *alert =
+        new AlertController(localizedString(QStringLiteral("PDF Actions")), row && row->name ? *row->name : QString());
+    QPointer<PDFVistrel> self = this;
+    alert->addAction(localizedString(QStringLiteral("Lock PDF")), AlertAction::Style::Default, [self, indexPath] {
+        if (self)
+            self->showSetPassword(indexPath);
+    });
+    alert->addAction(localizedString(QStringLiteral("Share")), AlertAction::Style::Default, [self, indexPath] {
+        if (self)
+            self->sharePDF(indexPath);
+    });
+    alert->addAction(localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel);
+    present(alert);
+}
+
+void PDFVistrel::sharePDF(const Tavrix::IndexPath &indexPath)
+{
+    const Tavrix::ListUIModelPtr row = rowAt(indexPath);
+    const std::optional<QString> folder = PDFListUIModel::folderOf(row);
+    if (!row || !row->name || !folder)
+        return;
+    const std::optional<QString> path = DocumentsHandler::filePath(*row->name, *folder);
+    if (!path)
+        return;
+    // The sheet tells the person itself when the copy fails.
+    ShareSheet::shared().share(this, *path, {});
+}
+
+void PDFVistrel::importFile()
+{
+    if (!m_templateName)
+        return;
+    QPointer<PDFVistrel> self = this;
+    FilePicker::shared().pickFile(this, FilePicker::Kind::PDF, [self](const std::optional<QString> &path) {
+        if (!self || !path || !self->m_templateName)
+            return;
+        // Copied, never moved: the picked file stays the person's.
+        const std::optional<DocumentsError> error = DocumentsHandler::copyFile(*path, *self->m_templateName);
+        if (const auto model = self->pdfListViewModel())
+            model->executeRead();
+        if (!error)
+            return;
+        const QString name = QFileInfo(*path).fileName();
+        self->showAlertAfterDelay(
+            localizedString(QStringLiteral("PDF not imported")),
+            *error == DocumentsError::UpdateErrorSameName
+                ? QStringLiteral("A file named “%1” is already in this folder. Rename one of them first.").arg(name)
+                : documentsErrorText(*error));
+    });
+}
+
+void PDFVistrel::showAlertAfterDelay(const QString &title, const QString &message)
+{
+    QPointer<PDFVistrel> self = this;
+    MainScheduler::after(0.35, this, [self, title, message] {
+        if (!self)
+            return;
+        auto *alert = new AlertController(title, message);
+        alert->addAction(QStringLiteral("OK"));
+        if (NavigationController *navigation = self->navigationController())
+            navigation->present(alert);
+        else
+            self->present(alert);
+    });
+}
+
+void PDFVistrel::showError(const QString &message)
+{
+    auto *alert = new AlertController(localizedString(QStringLiteral("Error")), message);
+    alert->addAction(localizedString(QStringLiteral("OK")));
+    present(alert);
+}

@@ -1,0 +1,156 @@
+#include "SelectTemplateViewController.h"
+
+#include "AlertController.h"
+#include "CodePointOrder.h"
+#include "Constants.h"
+#include "CustomNavigationBar.h"
+#include "FormsUtility.h"
+#include "LocalizationTable.h"
+#include "MainScheduler.h"
+#include "PeloraFormModel.h"
+#include "PeloraTemplateNameForm.h"
+#include "UiAppearance.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+SelectTemplateViewController::SelectTemplateViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("SelectTemplateViewController"));
+}
+
+SelectTemplateViewController::~SelectTemplateViewController() = default;
+
+const SelectTemplateViewController::Rows &SelectTemplateViewController::formModel()
+{
+    if (m_formModel.isEmpty()) {
+        std::optional<QStringList> names = FormsUtility::templateNames();
+        // The store gives them in no set order; a person looks for a name in
+        // order, the dashboard's.
+        if (names)
+            names = CodePointOrder::sorted(*names);
+        m_formModel.append(std::make_shared<PeloraFormModel>(PeloraRowInputTypes::Picker,
+                                                             localizedString(QStringLiteral("Choose template")), names));
+    }
+    return m_formModel;
+}
+
+PeloraTemplateNameForm *SelectTemplateViewController::form()
+{
+    if (!m_form)
+        m_form = new PeloraTemplateNameForm(formModel(), this);
+    return m_form;
+}
+
+CustomNavigationBar *SelectTemplateViewController::navigationBar()
+{
+    if (!m_navigationBar) {
+        m_navigationBar = new CustomNavigationBar(this);
+        m_navigationBar->setTitleText(localizedString(QStringLiteral("Select Template")));
+        m_navigationBar->rightButton()->hide();
+        QPointer<SelectTemplateViewController> self = this;
+        m_navigationBar->backAction = [self] {
+            if (self)
+                self->reportClose();
+        };
+    }
+    return m_navigationBar;
+}
+
+void SelectTemplateViewController::viewDidLoad()
+{
+    setTitle(localizedString(QStringLiteral("Select a form template")));
+    setAutoFillBackground(true);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
+    setPalette(look);
+    layoutNavigationBar();
+    layoutForm();
+    configureForm();
+}
+
+void SelectTemplateViewController::layoutNavigationBar()
+{
+    CustomNavigationBar *bar = navigationBar();
+    bar->setAutoFillBackground(true);
+    QPalette look = bar->palette();
+    look.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(look);
+    bar->show();
+    viewDidLayoutSubviews();
+}
+
+void SelectTemplateViewController::viewDidLayoutSubviews()
+{
+    if (m_navigationBar)
+        m_navigationBar->setGeometry(0, static_cast<int>(Constants::NavBar::topOffset()), width(),
+                                     static_cast<int>(Constants::NavBar::height()));
+}
+
+void SelectTemplateViewController::layoutForm()
+{
+    PeloraTemplateNameForm *nameForm = form();
+    nameForm->parentViewController = this;
+    const int inset = static_cast<int>(Constants::NavBar::horizontalPadding());
+    pinToContent(nameForm, QMargins(inset, static_cast<int>(Constants::NavBar::contentTopOffset()), inset, 0));
+    nameForm->show();
+}
+
+void SelectTemplateViewController::configureForm()
+{
+    form()->titleLabel()->setText(localizedString(QStringLiteral("Select a form template")));
+    form()->setSubmitButtonTitle(localizedString(QStringLiteral("Next")));
+    QPointer<SelectTemplateViewController> self = this;
+    form()->submitAction = [self](const std::optional<QList<FormBuilderModel>> &) {
+        if (self)
+            self->nextTapped();
+    };
+}
+
+void SelectTemplateViewController::viewWillDisappear(bool removingFromParent)
+{
+    ViewController::viewWillDisappear(removingFromParent);
+    reportClose();
+}
+
+void SelectTemplateViewController::reportClose()
+{
+    if (const auto delegate = coordinatorDelegate())
+        delegate->close(coordinator());
+}
+
+void SelectTemplateViewController::nextTapped()
+{
+    // One press at a time: a second "Next" must not open a second form.
+    if (m_reporting)
+        return;
+    m_reporting = true;
+    QPointer<SelectTemplateViewController> self = this;
+    MainScheduler::after(reportDelay(), this, [self] {
+        if (self)
+            self->reportChoice();
+    });
+}
+
+void SelectTemplateViewController::reportChoice()
+{
+    const std::shared_ptr<PeloraRowTemplate> row = m_formModel.value(0);
+    const std::shared_ptr<PeloraRowInputTemplate> input = row ? row->inputType() : nullptr;
+    const std::optional<QString> chosen = input ? input->checkedInValue() : std::nullopt;
+    if (!chosen) {
+        m_reporting = false;
+        showNoSelectionAlert();
+        return;
+    }
+    // Stays set: the screen is on its way out.
+    if (const auto delegate = coordinatorDelegate())
+        delegate->templateSelected(coordinator(), *chosen);
+}
+
+void SelectTemplateViewController::showNoSelectionAlert()
+{
+    auto *alert = new AlertController(localizedString(QStringLiteral("Please select template")),
+                                      localizedString(QStringLiteral("Please select a template to start a form")));
+    alert->addAction(QStringLiteral("OK"));
+    present(alert);
+}
