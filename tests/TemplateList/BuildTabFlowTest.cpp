@@ -190,9 +190,12 @@ TEST_F(BuildTabFlowTest, AReorderKeepsTheRowsTheListDoesNotShowAndWhatEachRowHol
     EXPECT_EQ(stored.at(1).inputType, std::nullopt);
     EXPECT_EQ(titlesOf(storedRowsOf("Elsewhere")), QStringList{"Other"});
 
-    // Leaving and coming back shows the stored order.
+    // Leaving and coming back shows the stored order. The list is newest
+    // row first and a reorder stores the template's rows again, so the
+    // template just edited now leads.
     a.tapBack();
-    tapCard(a.templateList(), 1);
+    ASSERT_EQ(cardTitles(a.templateList()), (QStringList{"Visit", "Elsewhere"}));
+    tapCard(a.templateList(), 0);
     EXPECT_EQ(cardTitles(a.top<FormTemplateController>()), (QStringList{"Photo", "Name"}));
 }
 
@@ -214,7 +217,6 @@ TEST_F(BuildTabFlowTest, NamesThatCannotNameATemplateAreRefusedAndTheDialogStays
     ASSERT_NE(dialog, nullptr);
     for (const auto &c : cases) {
         enterTemplateName(dialog, QString::fromUtf8(c.typed));
-        qDebug() << "DBG" << dialog->typedName() << AlertController::presentedAlerts() << dialog->presentedViewController();
         const std::optional<Alert> alert = dismissAlert();
         ASSERT_TRUE(alert) << c.typed;
         EXPECT_EQ(alert->title, c.alertTitle) << c.typed;

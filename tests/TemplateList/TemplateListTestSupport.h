@@ -279,6 +279,9 @@ inline void enterTemplateName(TemplateNameViewController *dialog, const QString 
     QTest::keyClicks(field, name);
     for (int i = 0; i < presses; ++i)
         QTest::mouseClick(dialog->form()->submitButton(), Qt::LeftButton);
+    // The button reports its press when its shrink (0.15 s) ends; the dialog
+    // checks the name 0.35 s after that.
+    MainScheduler::advance(0.15);
     App::settle();
 }
 
