@@ -15,16 +15,6 @@ using namespace buildtab;
 
 namespace {
 
-// Pictures for people to look at: written only when PELORA_SCREENSHOT_DIR
-// names a folder.
-void saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(widget->grab().save(QDir(dir).filePath(name)));
-    }
-}
-
 class BuildTabFlowTest : public BuildTabTest {};
 
 } // namespace
