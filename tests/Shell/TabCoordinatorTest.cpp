@@ -5,7 +5,8 @@
 #include "ObjectDatabase.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraPDFDashboardViewController.h"
-#include "Tab1ViewController1.h"
+#include "PeloraTemplateVistrel.h"
+#include "Tab2ViewController1.h"
 #include "TabBar.h"
 #include "TabBarController.h"
 #include "TabCoordinator.h"
@@ -139,19 +140,21 @@ TEST(TabCoordinator, TheFormsAndPDFTabsStartOnTheirDashboardsAndPlaceholderTabsS
     EXPECT_NE(qobject_cast<PeloraDashboardViewController *>(forms->topViewController()), nullptr);
     NavigationController *pdfs = t.decorator->children[1]->coordinator()->navigationController();
     EXPECT_NE(qobject_cast<PeloraPDFDashboardViewController *>(pdfs->topViewController()), nullptr);
-
     NavigationController *build = t.decorator->children[2]->coordinator()->navigationController();
-    auto *buildRoot = qobject_cast<Tab1ViewController1 *>(build->topViewController());
-    ASSERT_NE(buildRoot, nullptr);
-    t.bar()->setSelectedIndex(2);
+    EXPECT_NE(qobject_cast<PeloraTemplateVistrel *>(build->topViewController()), nullptr);
+
+    NavigationController *settings = t.decorator->children[3]->coordinator()->navigationController();
+    auto *settingsRoot = qobject_cast<Tab2ViewController1 *>(settings->topViewController());
+    ASSERT_NE(settingsRoot, nullptr);
+    t.bar()->setSelectedIndex(3);
     settleUi();
-    buildRoot->buttonAction();
+    settingsRoot->buttonAction();
     settleUi();
-    EXPECT_EQ(build->viewControllers().size(), 2);
-    EXPECT_EQ(t.decorator->children[2]->coordinator()->childCoordinators().size(), 2u);
-    build->popViewController();
+    EXPECT_EQ(settings->viewControllers().size(), 2);
+    EXPECT_EQ(t.decorator->children[3]->coordinator()->childCoordinators().size(), 2u);
+    settings->popViewController();
     settleUi();
-    EXPECT_EQ(t.decorator->children[2]->coordinator()->childCoordinators().size(), 1u);
+    EXPECT_EQ(t.decorator->children[3]->coordinator()->childCoordinators().size(), 1u);
 }
 
 TEST(TabCoordinator, StylingWithoutTabsSetsNothing)

@@ -81,7 +81,10 @@ TEST_F(TemplateJSONParserTest, EachFileStoresItsTitledRowsOrNothingAtAll)
         // The later row's values, in the first row's place.
         {"duplicate_titles.json", {row("Name", "Number box"), row("Date")}, false},
         {"untitled_rows.json", {row("Name")}, false},
-        {"no_rows.json", {}, false},
+        // Nothing to store is told: the person sees no new template.
+        {"no_rows.json", {}, true},
+        // A multiple-choice answer is its options joined by ",".
+        {"option_comma.json", {}, true},
         {"title_number.json", {}, true},
         {"options_string.json", {}, true},
         {"option_number.json", {}, true},
@@ -109,10 +112,15 @@ TEST_F(TemplateJSONParserTest, EachFileStoresItsTitledRowsOrNothingAtAll)
     for (const auto &c : cases) {
         clearImported();
         ConsoleLog::Capture console;
-        TemplateJSONParser().parse(fixture(QLatin1String(c.file)), db);
+        const std::optional<QString> why = TemplateJSONParser().parse(fixture(QLatin1String(c.file)), db);
         EXPECT_EQ(imported(), c.stored) << c.file;
         EXPECT_EQ(console.lines().size(), c.printsWhy ? 1 : 0)
             << c.file << ": " << console.lines().join('|').toStdString();
+        // The reason handed back is the one printed.
+        EXPECT_EQ(why.has_value(), c.printsWhy) << c.file;
+        if (why && !console.lines().isEmpty()) {
+            EXPECT_EQ(*why, console.lines().first()) << c.file;
+        }
         EXPECT_EQ(storedKeys().first(), QStringLiteral("PeloraTemplate_A_B_C")) << c.file;
     }
 }

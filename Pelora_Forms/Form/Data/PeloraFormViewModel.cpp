@@ -1,5 +1,6 @@
 #include "PeloraFormViewModel.h"
 
+#include "FormTemplateViewModel.h"
 #include "FormTimestamp.h"
 #include "FormsUtility.h"
 #include "PeloraFormModel.h"
@@ -55,15 +56,8 @@ void PeloraFormViewModel::observeInteractor()
     cancellable = interactor->passSubject->sink([this](const std::optional<QList<CodableRecord>> &records) {
         if (!records)
             return;
-        QList<PeloraFormTemplate> rows;
-        rows.reserve(records->size());
-        for (const CodableRecord &record : *records) {
-            const auto *row = record.as<PeloraFormTemplate>();
-            if (!row)
-                return;
-            rows.append(*row);
-        }
-        loadTemplateRows(rows);
+        if (const std::optional<QList<PeloraFormTemplate>> rows = FormTemplateViewModel::toTemplates(*records))
+            loadTemplateRows(*rows);
     });
 }
 

@@ -17,21 +17,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void TemplateJSONParser::parse(const QUrl &location, std::shared_ptr<ObjectDatabase> database)
+std::optional<QString> TemplateJSONParser::parse(const QUrl &location, std::shared_ptr<ObjectDatabase> database)
 {
     QString error;
     const std::optional<QByteArray> bytes = readFile(QUrl::fromLocalFile(location.toLocalFile()).toLocalFile(), &error);
     if (!bytes) {
-        ConsoleLog::print(
-            QStringLiteral("The template file “%1” was not imported: %2").arg(location.toDisplayString(), error));
-        return;
+        const QString reason =
+            QStringLiteral("The template file “%1” was not imported: %2").arg(location.toDisplayString(), error);
+        ConsoleLog::print(reason);
+        return reason;
     }
     const std::optional<FormTemplateRoot> root = FormTemplateRoot::decode(*bytes, &error);
     if (!root) {
         ConsoleLog::print(error);
-        return;
+        return error;
     }
-    save(root->formtemplatename, root->rows, std::move(database));
+    return save(root->formtemplatename, root->rows, std::move(database));
 }
 
 qint64 TemplateJSONParser::maximumFileSize()
@@ -80,27 +81,30 @@ std::optional<QByteArray> TemplateJSONParser::readFile(const QString &path, QStr
     return bytes;
 }
 
-void TemplateJSONParser::save(const std::optional<QString> &name, const std::optional<QList<Rows>> &rows,
-                              std::shared_ptr<ObjectDatabase> database)
+std::optional<QString> TemplateJSONParser::save(const std::optional<QString> &name,
+                                                const std::optional<QList<Rows>> &rows,
+                                                std::shared_ptr<ObjectDatabase> database)
 {
-    if (!name) {
-        ConsoleLog::print(QStringLiteral("The template file names no template; nothing was imported."));
-        return;
-    }
-    if (const auto problem = NameRule::templateNameProblem(*name)) {
-        ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, *problem));
-        return;
-    }
-    if (const auto problem = textProblem(rows)) {
-        ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, *problem));
-        return;
-    }
+    const auto refuse = [](const QString &reason) -> std::optional<QString> {
+        ConsoleLog::print(reason);
+        return reason;
+    };
+    if (!name)
+        return refuse(QStringLiteral("The template file names no template; nothing was imported."));
+    if (const auto problem = NameRule::templateNameProblem(*name))
+        return refuse(QStringLiteral("The template “%1” was not imported: %2").arg(*name, *problem));
+    if (const auto problem = textProblem(rows))
+        return refuse(QStringLiteral("The template “%1” was not imported: %2").arg(*name, *problem));
+    const QList<PeloraFormTemplate> records = templateRows(name, rows);
+    if (records.isEmpty())
+        return refuse(QStringLiteral("The template “%1” was not imported: it has no row with a title.").arg(*name));
     // Without a database the handle has printed why already; the store's
     // noDatabase failure would only say it again.
     if (!database)
-        return;
-    if (const auto error = FormBuilderLocalStore().saveAll(templateRows(name, rows), std::move(database)))
-        ConsoleLog::print(QStringLiteral("The template “%1” was not imported: %2").arg(*name, error->reason()));
+        return QStringLiteral("The template “%1” was not imported: there is no database.").arg(*name);
+    if (const auto error = FormBuilderLocalStore().saveAll(records, std::move(database)))
+        return refuse(QStringLiteral("The template “%1” was not imported: %2").arg(*name, error->reason()));
+    return std::nullopt;
 }
 
 std::optional<QString> TemplateJSONParser::textProblem(const std::optional<QList<Rows>> &rows)
@@ -114,6 +118,12 @@ std::optional<QString> TemplateJSONParser::textProblem(const std::optional<QList
         for (const QString &text : std::as_const(texts)) {
             if (const auto problem = NameRule::textProblem(text))
                 return QStringLiteral("row %1: %2").arg(i + 1).arg(*problem);
+        }
+        for (const QString &option : row.options.value_or(QStringList())) {
+            if (option.contains(QLatin1Char(',')))
+                return QStringLiteral("row %1: the option “%2” holds a comma, which would part it into several options.")
+                    .arg(i + 1)
+                    .arg(option);
         }
     }
     return std::nullopt;
