@@ -1,12 +1,11 @@
 #include "GoogleSignInConfiguration.h"
 
-#include "AppPaths.h"
+#include "DeploymentSettings.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 namespace {
 
@@ -58,27 +57,21 @@ bool readURL(const QJsonObject &object, const QString &key, QUrl *out, QString *
 
 QStringList GoogleSignInConfiguration::searchPaths()
 {
-    QStringList paths{AppPaths::applicationSupport()};
-    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        paths.append(dir + QStringLiteral("/PeloraForms"));
-    return paths;
+    return DeploymentSettings::searchPaths();
 }
 
 GoogleSignInConfiguration GoogleSignInConfiguration::load()
 {
-    for (const QString &dir : searchPaths()) {
-        const QString path = dir + QLatin1Char('/') + fileName();
-        if (!QFile::exists(path))
-            continue;
-        QString problem;
-        if (auto config = fromFile(path, &problem))
-            return *config;
-        qWarning("Google sign-in settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
-        GoogleSignInConfiguration unusable;
-        unusable.sourcePath = path;
-        return unusable;
-    }
-    return {};
+    const QString path = DeploymentSettings::findFile(fileName());
+    if (path.isEmpty())
+        return {};
+    QString problem;
+    if (auto config = fromFile(path, &problem))
+        return *config;
+    qWarning("Google sign-in settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
+    GoogleSignInConfiguration unusable;
+    unusable.sourcePath = path;
+    return unusable;
 }
 
 std::optional<GoogleSignInConfiguration> GoogleSignInConfiguration::fromFile(const QString &path, QString *problem)

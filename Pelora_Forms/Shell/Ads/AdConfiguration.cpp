@@ -1,32 +1,25 @@
 #include "AdConfiguration.h"
 
-#include "AppPaths.h"
+#include "DeploymentSettings.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 QStringList AdConfiguration::searchPaths()
 {
-    QStringList paths{AppPaths::applicationSupport()};
-    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        paths.append(dir + QStringLiteral("/PeloraForms"));
-    return paths;
+    return DeploymentSettings::searchPaths();
 }
 
 QString AdConfiguration::adUnitIdentifier()
 {
-    for (const QString &dir : searchPaths()) {
-        const QString path = dir + QLatin1Char('/') + fileName();
-        if (!QFile::exists(path))
-            continue;
-        QString problem;
-        if (auto identifier = adUnitIdentifierFromFile(path, &problem))
-            return *identifier;
-        qWarning("Ad settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
+    const QString path = DeploymentSettings::findFile(fileName());
+    if (path.isEmpty())
         return {};
-    }
+    QString problem;
+    if (auto identifier = adUnitIdentifierFromFile(path, &problem))
+        return *identifier;
+    qWarning("Ad settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
     return {};
 }
 
