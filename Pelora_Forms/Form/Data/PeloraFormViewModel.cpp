@@ -55,15 +55,9 @@ void PeloraFormViewModel::observeInteractor()
     cancellable = interactor->passSubject->sink([this](const std::optional<QList<CodableRecord>> &records) {
         if (!records)
             return;
-        QList<PeloraFormTemplate> rows;
-        rows.reserve(records->size());
-        for (const CodableRecord &record : *records) {
-            const auto *row = record.as<PeloraFormTemplate>();
-            if (!row)
-                return;
-            rows.append(*row);
-        }
-        loadTemplateRows(rows);
+        if (const std::optional<QList<PeloraFormTemplate>> rows =
+                CodableRecord::recoverAll<PeloraFormTemplate>(*records))
+            loadTemplateRows(*rows);
     });
 }
 
