@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QStandardPaths>
 
 QStringList DeploymentSettings::searchPaths()
@@ -22,4 +23,20 @@ QString DeploymentSettings::findFile(const QString &fileName)
             return path;
     }
     return {};
+}
+
+std::optional<QJsonObject> DeploymentSettings::readObject(const QString &path, QString &why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(64 * 1024), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        why = QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    return document.object();
 }

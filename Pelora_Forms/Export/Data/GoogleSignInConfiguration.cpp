@@ -2,9 +2,7 @@
 
 #include "DeploymentSettings.h"
 
-#include <QFile>
 #include <QHostAddress>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -78,20 +76,12 @@ std::optional<GoogleSignInConfiguration> GoogleSignInConfiguration::fromFile(con
 {
     QString ignored;
     QString &why = problem ? *problem : ignored;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+    const std::optional<QJsonObject> document = DeploymentSettings::readObject(path, why);
+    if (!document)
         return std::nullopt;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(64 * 1024), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        why = QStringLiteral("not a JSON object");
-        return std::nullopt;
-    }
     GoogleSignInConfiguration config;
     config.sourcePath = path;
-    QJsonObject object = document.object();
+    QJsonObject object = *document;
     if (object.value(QStringLiteral("installed")).isObject()) {
         // The client file of the Google Cloud console.
         const QJsonObject installed = object.value(QStringLiteral("installed")).toObject();

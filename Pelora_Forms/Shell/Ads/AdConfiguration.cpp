@@ -2,8 +2,6 @@
 
 #include "DeploymentSettings.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 QStringList AdConfiguration::searchPaths()
@@ -27,18 +25,10 @@ std::optional<QString> AdConfiguration::adUnitIdentifierFromFile(const QString &
 {
     QString ignored;
     QString &why = problem ? *problem : ignored;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+    const std::optional<QJsonObject> document = DeploymentSettings::readObject(path, why);
+    if (!document)
         return std::nullopt;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(64 * 1024), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        why = QStringLiteral("not a JSON object");
-        return std::nullopt;
-    }
-    const QJsonValue value = document.object().value(QStringLiteral("adUnitIdentifier"));
+    const QJsonValue value = document->value(QStringLiteral("adUnitIdentifier"));
     if (value.isUndefined()) {
         why = QStringLiteral("it has no \"adUnitIdentifier\"");
         return std::nullopt;
