@@ -11,6 +11,7 @@
 #include "AppPaths.h"
 #include "AppWindow.h"
 #include "Latency.h"
+#include "ListTabBench.h"
 #include "MainCoordinatorDecorator.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
@@ -20,12 +21,9 @@
 #include "RecordKeys.h"
 #include "TabOneCoordinator.h"
 
-#include "Tavrix/ListTableView.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,22 +101,11 @@ struct Tab {
     }
     NavigationController *navigation() const { return tab->coordinator()->navigationController(); }
     PeloraFormVistrel *list() const { return qobject_cast<PeloraFormVistrel *>(navigation()->topViewController()); }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    int shownRows() const
-    {
-        PeloraFormVistrel *screen = list();
-        return screen && screen->listView()->data() ? static_cast<int>(screen->listView()->data()->size()) : -1;
-    }
-    // Until the list shows `rows` rows, then its table drawn.
+    static void settle() { ListTabBench::settle(); }
+    int shownRows() const { return ListTabBench::shownRows(list()); }
     void waitForRows(int rows) const
     {
-        while (shownRows() != rows)
-            QApplication::processEvents();
-        list()->listView()->listTableView()->viewport()->repaint();
+        ListTabBench::waitForRows([this] { return list(); }, rows);
     }
     // The template's tile comes after "All Forms".
     void openList()
@@ -127,12 +114,7 @@ struct Tab {
         QTest::mouseClick(dashboard->gridView()->cellAt(1), Qt::LeftButton);
         waitForRows(formCount);
     }
-    void back()
-    {
-        navigation()->popViewController(false);
-        settle();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void back() { ListTabBench::back(navigation()); }
 };
 
 void OpenFormsListOf10000Forms(benchmark::State &state)
@@ -149,25 +131,8 @@ void SearchKeystrokeIn10000Forms(benchmark::State &state)
 {
     Tab t;
     t.openList();
-    QLineEdit *field = t.list()->searchField();
-    field->setFocus();
     // "l", "la", "lab", then erased key by key.
-    Latency latency(state);
-    int step = 0;
-    for (auto _ : state) {
-        const int at = step % 6;
-        const bool typing = at < 3;
-        latency.measure([&] {
-            if (typing)
-                QTest::keyClick(field, "lab"[at]);
-            else
-                QTest::keyClick(field, Qt::Key_Backspace);
-            t.list()->listView()->listTableView()->viewport()->repaint();
-        });
-        ++step;
-        if (at == 2 && t.shownRows() != formCount / 5)
-            state.SkipWithError("\"lab\" did not filter the list");
-    }
+    ListTabBench::searchKeystrokes(state, t.list(), "lab", formCount / 5);
 }
 
 } // namespace

@@ -11,13 +11,12 @@
 #include "AppWindow.h"
 #include "DocumentsHandler.h"
 #include "Latency.h"
+#include "ListTabBench.h"
 #include "MainCoordinatorDecorator.h"
 #include "NavigationController.h"
 #include "PDFVistrel.h"
 #include "PeloraPDFDashboardViewController.h"
 #include "TabThreeCoordinator.h"
-
-#include "Tavrix/ListTableView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +24,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -81,22 +79,11 @@ struct Tab {
     }
     NavigationController *navigation() const { return tab->coordinator()->navigationController(); }
     PDFVistrel *list() const { return qobject_cast<PDFVistrel *>(navigation()->topViewController()); }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    int shownRows() const
-    {
-        PDFVistrel *screen = list();
-        return screen && screen->listView()->data() ? static_cast<int>(screen->listView()->data()->size()) : -1;
-    }
-    // Until the list shows `rows` rows, then its table drawn.
+    static void settle() { ListTabBench::settle(); }
+    int shownRows() const { return ListTabBench::shownRows(list()); }
     void waitForRows(int rows) const
     {
-        while (shownRows() != rows)
-            QApplication::processEvents();
-        list()->listView()->listTableView()->viewport()->repaint();
+        ListTabBench::waitForRows([this] { return list(); }, rows);
     }
     void openFolder()
     {
@@ -104,12 +91,7 @@ struct Tab {
         QTest::mouseClick(dashboard->gridView()->cellAt(0), Qt::LeftButton);
         waitForRows(fileCount);
     }
-    void back()
-    {
-        navigation()->popViewController(false);
-        settle();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void back() { ListTabBench::back(navigation()); }
 };
 
 void OpenFolderOf2000PDFs(benchmark::State &state)
@@ -126,25 +108,8 @@ void SearchKeystrokeIn2000PDFs(benchmark::State &state)
 {
     Tab t;
     t.openFolder();
-    QLineEdit *field = t.list()->searchField();
-    field->setFocus();
     // "i", "in", "inv", then erased key by key.
-    Latency latency(state);
-    int step = 0;
-    for (auto _ : state) {
-        const int at = step % 6;
-        const bool typing = at < 3;
-        latency.measure([&] {
-            if (typing)
-                QTest::keyClick(field, "inv"[at]);
-            else
-                QTest::keyClick(field, Qt::Key_Backspace);
-            t.list()->listView()->listTableView()->viewport()->repaint();
-        });
-        ++step;
-        if (at == 2 && t.shownRows() != fileCount / 5)
-            state.SkipWithError("\"inv\" did not filter the list");
-    }
+    ListTabBench::searchKeystrokes(state, t.list(), "inv", fileCount / 5);
 }
 
 } // namespace

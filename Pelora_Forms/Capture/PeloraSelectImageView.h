@@ -2,20 +2,18 @@
 
 #include "ImagePickerDelegate.h"
 #include "PeloraInputUI.h"
+#include "PeloraSelectMediaView.h"
 
 #include <QWidget>
 
 class PeloraImagePicker;
-class QHBoxLayout;
 class QLabel;
-class QPushButton;
-class ViewController;
 
 // The image row's control: a 40-high strip with the thumbnail of the row's
 // picture at the leading end and the "photo" button at the trailing end. A
 // pick makes the picture the row's only attachment and its value "Image
 // added"; "Clear Image" empties both. Either one tells imageSelected.
-class PeloraSelectImageView : public QWidget, public PeloraInputUI, public ImagePickerDelegate {
+class PeloraSelectImageView : public PeloraSelectMediaView, public PeloraInputUI, public ImagePickerDelegate {
     Q_OBJECT
 public:
     explicit PeloraSelectImageView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent = nullptr);
@@ -28,30 +26,17 @@ public:
 
     // Made at the first press of the button, then kept.
     PeloraImagePicker *imagePicker() const { return m_imagePicker; }
-    QPushButton *photoButton();
-    QWidget *imageStackView();
-    QWidget *stackView();
     // The thumbnail shown, or null.
     QLabel *thumbnail() const;
 
-    ViewController *parentViewController() const;
-
-    void layoutButtonStack();
-    void layoutThumbnailStack();
-    void photoPressed(QWidget *sender);
+    void photoPressed(QWidget *sender) override;
 
     void didSelectImage(const std::optional<QImage> &image, const std::optional<QString> &label) override;
     void clearImages();
-
-    static constexpr int stripHeight = 40;
 
 private:
     void showThumbnail(const QImage &image);
 
     PeloraImagePicker *m_imagePicker = nullptr;
-    QPushButton *m_photoButton = nullptr;
-    QWidget *m_imageStackView = nullptr;
-    QHBoxLayout *m_imageStack = nullptr;
-    QWidget *m_stackView = nullptr;
     std::shared_ptr<PeloraRowInputTemplate> m_inputTemplate;
 };

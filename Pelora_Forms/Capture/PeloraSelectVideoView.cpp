@@ -1,13 +1,11 @@
 #include "PeloraSelectVideoView.h"
 
 #include "CaptureStrip.h"
-#include "ParentViewController.h"
 #include "PeloraVideoPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 
 namespace {
 
@@ -16,38 +14,15 @@ const QString attached = QStringLiteral("Video attached");
 } // namespace
 
 PeloraSelectVideoView::PeloraSelectVideoView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent)
-    : QWidget(parent), m_inputTemplate(std::move(inputTemplate))
+    : PeloraSelectMediaView(QStringLiteral("peloraSelectVideoView"),
+                            {QStringLiteral("video"), QStringLiteral("videoButton"), tr("Add a video")}, parent),
+      m_inputTemplate(std::move(inputTemplate))
 {
-    setObjectName(QStringLiteral("peloraSelectVideoView"));
-    setFixedHeight(stripHeight);
-    setMinimumWidth(CaptureStrip::buttonWidth + 10);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    layoutButtonStack();
-    layoutThumbnailStack();
     // A saved video reappears as the label.
     if (m_inputTemplate && m_inputTemplate->videoData()) {
         valueLabel()->setText(attached);
         showLabel();
     }
-}
-
-QPushButton *PeloraSelectVideoView::photoButton()
-{
-    if (!m_photoButton) {
-        m_photoButton = CaptureStrip::makeButton(QStringLiteral("video"), this);
-        m_photoButton->setObjectName(QStringLiteral("videoButton"));
-        m_photoButton->setToolTip(tr("Add a video"));
-        m_photoButton->setAccessibleName(tr("Add a video"));
-        QPointer<PeloraSelectVideoView> self = this;
-        connect(m_photoButton, &QPushButton::clicked, this, [self] {
-            if (self)
-                self->photoPressed(self->m_photoButton);
-        });
-    }
-    return m_photoButton;
 }
 
 QLabel *PeloraSelectVideoView::valueLabel()
@@ -63,41 +38,9 @@ QLabel *PeloraSelectVideoView::valueLabel()
     return m_valueLabel;
 }
 
-QWidget *PeloraSelectVideoView::imageStackView()
-{
-    if (!m_imageStackView)
-        m_imageStackView = CaptureStrip::makeThumbnailStack(this, &m_imageStack);
-    return m_imageStackView;
-}
-
-QWidget *PeloraSelectVideoView::stackView()
-{
-    if (!m_stackView)
-        m_stackView = CaptureStrip::makeButtonStack(this);
-    return m_stackView;
-}
-
 bool PeloraSelectVideoView::showsVideoLabel() const
 {
-    return m_imageStack && m_valueLabel && m_imageStack->indexOf(m_valueLabel) >= 0;
-}
-
-ViewController *PeloraSelectVideoView::parentViewController() const
-{
-    return ::parentViewController(this);
-}
-
-void PeloraSelectVideoView::layoutButtonStack()
-{
-    auto *row = static_cast<QHBoxLayout *>(layout());
-    row->addWidget(stackView(), 0, Qt::AlignRight | Qt::AlignVCenter);
-    stackView()->layout()->addWidget(photoButton());
-}
-
-void PeloraSelectVideoView::layoutThumbnailStack()
-{
-    auto *row = static_cast<QHBoxLayout *>(layout());
-    row->insertWidget(0, imageStackView(), 1);
+    return imageStack() && m_valueLabel && imageStack()->indexOf(m_valueLabel) >= 0;
 }
 
 void PeloraSelectVideoView::photoPressed(QWidget *sender)
@@ -115,7 +58,7 @@ void PeloraSelectVideoView::photoPressed(QWidget *sender)
 void PeloraSelectVideoView::showLabel()
 {
     if (!showsVideoLabel())
-        CaptureStrip::replaceArranged(m_imageStack, valueLabel(), valueLabel());
+        CaptureStrip::replaceArranged(imageStack(), valueLabel(), valueLabel());
 }
 
 void PeloraSelectVideoView::didSelectVideo(const std::optional<QString> &base64, const std::optional<QString> &label)
@@ -134,7 +77,7 @@ void PeloraSelectVideoView::didSelectVideo(const std::optional<QString> &base64,
 
 void PeloraSelectVideoView::clearVideo()
 {
-    CaptureStrip::replaceArranged(m_imageStack, nullptr, m_valueLabel);
+    CaptureStrip::replaceArranged(imageStack(), nullptr, m_valueLabel);
     if (m_inputTemplate) {
         m_inputTemplate->setCheckedInValue(QString());
         m_inputTemplate->setVideoData(std::nullopt);

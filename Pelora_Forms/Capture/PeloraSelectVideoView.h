@@ -1,21 +1,19 @@
 #pragma once
 
 #include "PeloraInputUI.h"
+#include "PeloraSelectMediaView.h"
 #include "VideoPickerDelegate.h"
 
 #include <QWidget>
 
 class PeloraVideoPicker;
-class QHBoxLayout;
 class QLabel;
-class QPushButton;
-class ViewController;
 
 // The video row's control: a 40-high strip with "Video attached" at the
 // leading end once the row holds a video, and the "video" button at the
 // trailing end. A pick stores the movie as Base64 text in the row's
 // videoData and makes its value "Video attached"; "Clear video" removes it.
-class PeloraSelectVideoView : public QWidget, public PeloraInputUI, public VideoPickerDelegate {
+class PeloraSelectVideoView : public PeloraSelectMediaView, public PeloraInputUI, public VideoPickerDelegate {
     Q_OBJECT
 public:
     explicit PeloraSelectVideoView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent = nullptr);
@@ -24,33 +22,20 @@ public:
 
     // Made at the first press of the button, then kept.
     PeloraVideoPicker *imagePicker() const { return m_imagePicker; }
-    QPushButton *photoButton();
     // Made once with two blanks; shown while the row holds a video.
     QLabel *valueLabel();
-    QWidget *imageStackView();
-    QWidget *stackView();
     // True while the label is in the leading stack.
     bool showsVideoLabel() const;
 
-    ViewController *parentViewController() const;
-
-    void layoutButtonStack();
-    void layoutThumbnailStack();
-    void photoPressed(QWidget *sender);
+    void photoPressed(QWidget *sender) override;
 
     void didSelectVideo(const std::optional<QString> &base64, const std::optional<QString> &label) override;
     void clearVideo();
-
-    static constexpr int stripHeight = 40;
 
 private:
     void showLabel();
 
     PeloraVideoPicker *m_imagePicker = nullptr;
-    QPushButton *m_photoButton = nullptr;
     QLabel *m_valueLabel = nullptr;
-    QWidget *m_imageStackView = nullptr;
-    QHBoxLayout *m_imageStack = nullptr;
-    QWidget *m_stackView = nullptr;
     std::shared_ptr<PeloraRowInputTemplate> m_inputTemplate;
 };

@@ -14,17 +14,15 @@
 #include "PDFListView.h"
 #include "PDFListViewModel.h"
 #include "PDFNameCheck.h"
+#include "SearchableCardList.h"
 #include "SetPasswordViewController.h"
 #include "ShareSheet.h"
 #include "Toast.h"
 #include "UiAppearance.h"
 #include "UpdateNameViewController.h"
 
-#include "Tavrix/ListTableView.h"
-
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 // The screen as its view model sees it. A child of the screen, so the view
 // model's watch on it ends with the screen.
@@ -63,16 +61,8 @@ PDFVistrel::List *PDFVistrel::listView()
 
 QLineEdit *PDFVistrel::searchField()
 {
-    if (!m_searchField) {
-        m_searchField = new QLineEdit(this);
-        m_searchField->setObjectName(QStringLiteral("searchField"));
-        m_searchField->setPlaceholderText(localizedString(QStringLiteral("Search")));
-        m_searchField->setClearButtonEnabled(true);
-        m_searchField->setMinimumHeight(36);
-        m_searchField->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: #EEEEF0; color: black;"
-                                                    " border: none; border-radius: 10px; padding: 0 10px;"
-                                                    " font-size: 16px; }"));
-    }
+    if (!m_searchField)
+        m_searchField = SearchableCardList::makeSearchField(this);
     return m_searchField;
 }
 
@@ -103,37 +93,16 @@ void PDFVistrel::viewDidLoad()
 
 void PDFVistrel::embedListView()
 {
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("pdfListContent"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *searchBar = new QWidget(content);
-    auto *searchLayout = new QVBoxLayout(searchBar);
-    searchLayout->setContentsMargins(12, 8, 12, 8);
-    searchLayout->addWidget(searchField());
-    layout->addWidget(searchBar);
-    List *list = listView();
-    list->setParent(content);
-    layout->addWidget(list, 1);
-    pinToContent(content, QMargins());
-    content->show();
+    SearchableCardList::embed(this, QStringLiteral("pdfListContent"), searchField(), listView(), QMargins());
 }
 
 void PDFVistrel::wireListActions()
 {
-    QPointer<PDFVistrel> self = this;
-    const auto action = [self](void (PDFVistrel::*handler)(const Tavrix::IndexPath &)) {
-        return [self, handler](const Tavrix::IndexPath &indexPath) {
-            if (self)
-                (self->*handler)(indexPath);
-        };
-    };
-    listView()->deleteAction = action(&PDFVistrel::deletePDF);
-    listView()->editAction = action(&PDFVistrel::showRename);
-    listView()->setPasswordAction = action(&PDFVistrel::showSetPassword);
-    listView()->emailAction = action(&PDFVistrel::mailPDF);
-    listView()->moreAction = action(&PDFVistrel::showPDFActions);
+    listView()->deleteAction = SearchableCardList::action(this, &PDFVistrel::deletePDF);
+    listView()->editAction = SearchableCardList::action(this, &PDFVistrel::showRename);
+    listView()->setPasswordAction = SearchableCardList::action(this, &PDFVistrel::showSetPassword);
+    listView()->emailAction = SearchableCardList::action(this, &PDFVistrel::mailPDF);
+    listView()->moreAction = SearchableCardList::action(this, &PDFVistrel::showPDFActions);
 }
 
 void PDFVistrel::addImportButton()
@@ -184,17 +153,8 @@ void PDFVistrel::bindViewModel()
         cancellable.reset();
         return;
     }
-    QPointer<PDFVistrel> self = this;
-    cancellable = model->passSubject->sink([self](const std::optional<Rows> &rows) {
-        if (!rows || !self)
-            return;
-        // On a later turn of the main loop than the read that sent them.
-        const Rows read = *rows;
-        MainScheduler::after(0, self, [self, read] {
-            if (self)
-                self->applyRows(read);
-        });
-    });
+    cancellable =
+        SearchableCardList::bindRows(*model->passSubject, this, [this](const Rows &rows) { applyRows(rows); });
 }
 
 void PDFVistrel::applyRows(const Rows &rows)
@@ -208,13 +168,7 @@ void PDFVistrel::applyRows(const Rows &rows)
 
 void PDFVistrel::showRows(const Rows &rows)
 {
-    List *list = listView();
-    list->viewModel()->setOutputModel(rows);
-    list->configureTable();
-    list->listReload();
-    list->listTableView()->setDragInteractionEnabled(false);
-    list->listTableView()->setDragDelegate({});
-    list->listTableView()->setDropDelegate({});
+    SearchableCardList::showRows(listView(), rows);
 }
 
 void PDFVistrel::showEmptyHint()
@@ -246,12 +200,7 @@ void PDFVistrel::updateSearchResults()
 
 Tavrix::ListUIModelPtr PDFVistrel::rowAt(const Tavrix::IndexPath &indexPath) const
 {
-    if (!m_listView || !m_listView->data())
-        return nullptr;
-    const List::Rows &rows = *m_listView->data();
-    if (indexPath.row < 0 || indexPath.row >= rows.size())
-        return nullptr;
-    return rows.at(indexPath.row);
+    return SearchableCardList::rowAt(m_listView.data(), indexPath);
 }
 
 void PDFVistrel::target(const Tavrix::ListUIModelPtr &row)

@@ -11,7 +11,7 @@
 #include "PeloraButton.h"
 #include "PeloraFormModel.h"
 #include "PeloraPDFViewController.h"
-#include "StampListLocalStore.h"
+#include "StampSheet.h"
 #include "TabBarController.h"
 
 namespace {
@@ -202,35 +202,15 @@ void SignViewController::addStamp()
 {
     if (isGenerating())
         return;
-    const std::optional<QList<Stamp>> stamps = StampListLocalStore().allStamps();
-    if (!stamps)
-        return;
-    auto *sheet = new AlertController(localizedString(QStringLiteral("Stamp")),
-                                      localizedString(QStringLiteral("Please Select a Stamp")),
-                                      AlertController::Style::ActionSheet);
-    QPointer<SignViewController> self = this;
-    for (const Stamp &stamp : *stamps) {
-        const std::optional<QString> name = stamp.stampName;
-        sheet->addAction(name.value_or(QString()), AlertAction::Style::Default, [self, name] {
-            if (self)
-                self->selectStamp(name);
-        });
-    }
-    sheet->addAction(QStringLiteral("Dismiss"), AlertAction::Style::Cancel);
-    present(sheet);
+    StampSheet::present(this, [this](const std::optional<QString> &name) { selectStamp(name); });
 }
 
 void SignViewController::selectStamp(const std::optional<QString> &stampName)
 {
-    const std::optional<QList<Stamp>> stamps = StampListLocalStore().allStamps();
-    if (!stamps)
+    const std::optional<QImage> decoded = StampSheet::image(stampName);
+    if (!decoded)
         return;
-    const auto found = std::find_if(stamps->cbegin(), stamps->cend(),
-                                    [&stampName](const Stamp &stamp) { return stamp.stampName == stampName; });
-    if (found == stamps->cend() || !found->stampImage)
-        return;
-    const QImage decoded = QImage::fromData(*found->stampImage);
-    m_stampImage = decoded.isNull() ? std::nullopt : std::optional<QImage>(decoded);
+    m_stampImage = decoded->isNull() ? std::nullopt : decoded;
 }
 
 void SignViewController::updateControls()

@@ -1,13 +1,11 @@
-#include "AnimationView.h"
 #include "AppDelegate.h"
+#include "AppWalk.h"
 #include "FormListTestSupport.h"
-#include "KuvButton.h"
 #include "LandingViewController.h"
 #include "PeloraButton.h"
 #include "PeloraForm.h"
 #include "PeloraFormViewController.h"
 #include "PeloraSimpleTextField.h"
-#include "SplashViewController.h"
 #include "TabBarController.h"
 #include "TemplateJSONParser.h"
 
@@ -41,22 +39,12 @@ TEST(FormsTabScreenshots, FillSaveFindAndExportAForm)
     ASSERT_TRUE(app->didFinishLaunching());
     AppWindow *window = app->window();
     QApplication::setActiveWindow(window);
-    const auto shoot = [&](const QString &name) {
-        MainScheduler::advance(0.35);
-        settleUi();
-        window->grab().save(dir + "/formstab-" + name + ".png");
-    };
+    const auto shoot = [&](const QString &name) { appwalk::shoot(window, dir + "/formstab-" + name + ".png"); };
     settleUi();
     auto *landing = qobject_cast<LandingViewController *>(
         qobject_cast<NavigationController *>(window->rootViewController())->topViewController());
     ASSERT_NE(landing, nullptr);
-    QTest::mouseClick(landing->scanButton(), Qt::LeftButton);
-    settleUi();
-    auto *splash = qobject_cast<SplashViewController *>(window->rootViewController());
-    ASSERT_NE(splash, nullptr);
-    MainScheduler::advance(splash->animationView()->duration() + 0.1);
-    settleUi();
-    auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
+    auto *tabs = appwalk::enterTabs(window, landing);
     ASSERT_NE(tabs, nullptr);
     auto *navigation = qobject_cast<NavigationController *>(tabs->selectedViewController());
     ASSERT_NE(navigation, nullptr);

@@ -1,11 +1,9 @@
-#include "AnimationView.h"
 #include "AppDelegate.h"
+#include "AppWalk.h"
 #include "DocumentPreviewViewController.h"
-#include "KuvButton.h"
 #include "LandingViewController.h"
 #include "PDFTabTestSupport.h"
 #include "SetPasswordViewController.h"
-#include "SplashViewController.h"
 #include "TabBarController.h"
 #include "UpdateNameViewController.h"
 
@@ -37,22 +35,12 @@ TEST(PDFTabScreenshots, FindLockRenameAndOpenAPDF)
     ASSERT_TRUE(app->didFinishLaunching());
     AppWindow *window = app->window();
     QApplication::setActiveWindow(window);
-    const auto shoot = [&](const QString &name) {
-        MainScheduler::advance(0.35);
-        settleUi();
-        window->grab().save(dir + "/pdftab-" + name + ".png");
-    };
+    const auto shoot = [&](const QString &name) { appwalk::shoot(window, dir + "/pdftab-" + name + ".png"); };
     settleUi();
     auto *landing = qobject_cast<LandingViewController *>(
         qobject_cast<NavigationController *>(window->rootViewController())->topViewController());
     ASSERT_NE(landing, nullptr);
-    QTest::mouseClick(landing->scanButton(), Qt::LeftButton);
-    settleUi();
-    auto *splash = qobject_cast<SplashViewController *>(window->rootViewController());
-    ASSERT_NE(splash, nullptr);
-    MainScheduler::advance(splash->animationView()->duration() + 0.1);
-    settleUi();
-    auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
+    auto *tabs = appwalk::enterTabs(window, landing);
     ASSERT_NE(tabs, nullptr);
     tabs->setSelectedIndex(1);
     settleUi();

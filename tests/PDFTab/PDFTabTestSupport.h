@@ -24,6 +24,7 @@
 #include "RecordingFilePicker.h"
 #include "RecordingMailComposer.h"
 #include "ScopedSharedService.h"
+#include "SwipeGesture.h"
 #include "TabThreeCoordinator.h"
 #include "TempRoot.h"
 #include "UiTestSupport.h"
@@ -229,12 +230,7 @@ protected:
         settleUi();
         Tavrix::ListTableRow *row = table()->rowView(index);
         ASSERT_NE(row, nullptr);
-        const QPoint start(row->width() - 20, row->height() / 2);
-        QTest::mousePress(row, Qt::LeftButton, {}, start);
-        QTest::mouseMove(row, start + QPoint(-120, 0));
-        QTest::mouseMove(row, start + QPoint(-250, 0));
-        QTest::mouseRelease(row, Qt::LeftButton, {}, start + QPoint(-250, 0));
-        auto *button = row->findChild<Tavrix::SwipeActionButton *>(QStringLiteral("swipeAction:") + action);
+        Tavrix::SwipeActionButton *button = swipeOpen(row, action);
         ASSERT_NE(button, nullptr) << action.toStdString() << " is not offered for row " << index;
         QTest::mouseClick(button, Qt::LeftButton);
         settleUi();

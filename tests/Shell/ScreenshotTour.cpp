@@ -1,13 +1,12 @@
 #include "AlertController.h"
 #include "AnimationView.h"
 #include "AppDelegate.h"
+#include "AppWalk.h"
 #include "AppWindow.h"
 #include "CustomNavigationBar.h"
-#include "KuvButton.h"
 #include "LandingViewController.h"
 #include "MainScheduler.h"
 #include "NavigationController.h"
-#include "SplashViewController.h"
 #include "TabBarController.h"
 #include "TempRoot.h"
 #include "UiAppearance.h"
@@ -56,11 +55,7 @@ TEST(ScreenshotTour, SavesTheMainScreensAtPhoneAndSmallestWindowSizes)
     ASSERT_TRUE(app->didFinishLaunching());
     AppWindow *window = app->window();
     QApplication::setActiveWindow(window);
-    const auto shoot = [&](const QString &name) {
-        MainScheduler::advance(0.35); // fade-ins done
-        settleUi();
-        window->grab().save(dir + "/" + name + suffix + ".png");
-    };
+    const auto shoot = [&](const QString &name) { appwalk::shoot(window, dir + "/" + name + suffix + ".png"); };
     settleUi();
 
     shoot("landing-390x844");
@@ -73,13 +68,7 @@ TEST(ScreenshotTour, SavesTheMainScreensAtPhoneAndSmallestWindowSizes)
     shoot("landing-320x480-scrolled");
     window->resize(390, 844);
 
-    QTest::mouseClick(landing->scanButton(), Qt::LeftButton);
-    settleUi();
-    auto *splash = qobject_cast<SplashViewController *>(window->rootViewController());
-    ASSERT_NE(splash, nullptr);
-    MainScheduler::advance(splash->animationView()->duration() + 0.1);
-    settleUi();
-    auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
+    auto *tabs = appwalk::enterTabs(window, landing);
     ASSERT_NE(tabs, nullptr);
     MainScheduler::advance(1.01); // the empty-state hint
     shoot("forms-dashboard-390x844");

@@ -1,10 +1,10 @@
+#include "RecordEncoder.h"
 #include "CodableRecord.h"
 #include "CompanyName.h"
 #include "Email.h"
 #include "PDFSettings.h"
 #include "PeloraFormEntity.h"
 #include "PeloraFormTemplateList.h"
-#include "RecordEncoder.h"
 #include "Stamp.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +98,11 @@ TEST(CodableRecord, CarriesAnyRecordAndGivesBackItsConcreteType)
     const QList<CodableRecord> mixed{CodableRecord(email), published.first()};
     EXPECT_EQ(CodableRecord::recover<Stamp>(mixed), QList<Stamp>{stamp});
     EXPECT_EQ(CodableRecord::recover<Email>(mixed), QList<Email>{email});
+
+    // All or nothing: one element of another type makes it no list of Ts.
+    EXPECT_EQ(CodableRecord::recoverAll<Stamp>(published), (QList<Stamp>{stamp, Stamp()}));
+    EXPECT_EQ(CodableRecord::recoverAll<Stamp>(mixed), std::nullopt);
+    EXPECT_EQ(CodableRecord::recoverAll<Stamp>({}), QList<Stamp>());
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #include "GoogleSignInConfiguration.h"
 
-#include "AppPaths.h"
+#include "DeploymentSettings.h"
 
-#include <QFile>
 #include <QHostAddress>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 namespace {
 
@@ -58,47 +55,33 @@ bool readURL(const QJsonObject &object, const QString &key, QUrl *out, QString *
 
 QStringList GoogleSignInConfiguration::searchPaths()
 {
-    QStringList paths{AppPaths::applicationSupport()};
-    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        paths.append(dir + QStringLiteral("/PeloraForms"));
-    return paths;
+    return DeploymentSettings::searchPaths();
 }
 
 GoogleSignInConfiguration GoogleSignInConfiguration::load()
 {
-    for (const QString &dir : searchPaths()) {
-        const QString path = dir + QLatin1Char('/') + fileName();
-        if (!QFile::exists(path))
-            continue;
-        QString problem;
-        if (auto config = fromFile(path, &problem))
-            return *config;
-        qWarning("Google sign-in settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
-        GoogleSignInConfiguration unusable;
-        unusable.sourcePath = path;
-        return unusable;
-    }
-    return {};
+    const QString path = DeploymentSettings::findFile(fileName());
+    if (path.isEmpty())
+        return {};
+    QString problem;
+    if (auto config = fromFile(path, &problem))
+        return *config;
+    qWarning("Google sign-in settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
+    GoogleSignInConfiguration unusable;
+    unusable.sourcePath = path;
+    return unusable;
 }
 
 std::optional<GoogleSignInConfiguration> GoogleSignInConfiguration::fromFile(const QString &path, QString *problem)
 {
     QString ignored;
     QString &why = problem ? *problem : ignored;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+    const std::optional<QJsonObject> document = DeploymentSettings::readObject(path, why);
+    if (!document)
         return std::nullopt;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(64 * 1024), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        why = QStringLiteral("not a JSON object");
-        return std::nullopt;
-    }
     GoogleSignInConfiguration config;
     config.sourcePath = path;
-    QJsonObject object = document.object();
+    QJsonObject object = *document;
     if (object.value(QStringLiteral("installed")).isObject()) {
         // The client file of the Google Cloud console.
         const QJsonObject installed = object.value(QStringLiteral("installed")).toObject();

@@ -3,9 +3,7 @@
 #include "PeloraButton.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
-#include "PeloraFormView.h"
 #include "PeloraInputUI.h"
-#include "PeloraLabel.h"
 #include "PeloraSwitchValues.h"
 
 namespace {
@@ -36,65 +34,18 @@ bool isFilled(const PeloraRowInputTemplate &input)
 } // namespace
 
 PeloraForm::PeloraForm(Rows peloraRows, bool hasAuxilarySubmit, QWidget *parent)
-    : PeloraScrollView(parent), m_peloraRows(std::move(peloraRows)), m_hasAuxilarySubmit(hasAuxilarySubmit)
+    : PeloraFormScrollView(std::move(peloraRows), QStringLiteral("Pelora Form"), parent),
+      m_hasAuxilarySubmit(hasAuxilarySubmit)
 {
     setObjectName(QStringLiteral("peloraForm"));
-    pinFormView();
-    PeloraFormView *stack = peloraFormView();
-    stack->addArrangedSubview(titleLabel());
     buildRows();
-    if (m_hasAuxilarySubmit)
-        stack->addArrangedSubview(auxilarySubmitButton());
-    stack->addArrangedSubview(submitButton());
-    // Takes whatever height is left below the buttons when the form is
-    // shorter than the screen.
-    auto *spacer = new QWidget(stack);
-    spacer->setObjectName(QStringLiteral("formSpacer"));
-    spacer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    stack->addArrangedSubview(spacer);
-}
-
-QLabel *PeloraForm::titleLabel()
-{
-    if (!m_titleLabel) {
-        auto *label = new PeloraLabel(peloraFormView());
-        label->setObjectName(QStringLiteral("titleLabel"));
-        QFont font;
-        font.setPixelSize(20);
-        font.setWeight(QFont::DemiBold);
-        label->setFont(font);
-        label->setText(QStringLiteral("Pelora Form"));
-        m_titleLabel = label;
-    }
-    return m_titleLabel;
-}
-
-PeloraButton *PeloraForm::makeButton(const QString &title, void (PeloraForm::*handler)())
-{
-    auto *button = new PeloraButton(peloraFormView());
-    button->setTitleText(title);
-    QPointer<PeloraForm> self = this;
-    button->buttonPressedAction = [self, handler] {
-        if (self)
-            (self->*handler)();
-    };
-    button->setFixedHeight(44);
-    return button;
-}
-
-PeloraButton *PeloraForm::submitButton()
-{
-    if (!m_submitButton) {
-        m_submitButton = makeButton(m_submitButtonTitle, &PeloraForm::submit);
-        m_submitButton->setObjectName(QStringLiteral("submitButton"));
-    }
-    return m_submitButton;
+    finishLayout(m_hasAuxilarySubmit ? auxilarySubmitButton() : nullptr);
 }
 
 PeloraButton *PeloraForm::auxilarySubmitButton()
 {
     if (!m_auxilarySubmitButton) {
-        m_auxilarySubmitButton = makeButton(m_auxilarySubmitButtonTitle, &PeloraForm::auxilarySubmit);
+        m_auxilarySubmitButton = makeButton(m_auxilarySubmitButtonTitle, [this] { auxilarySubmit(); });
         m_auxilarySubmitButton->setObjectName(QStringLiteral("auxilarySubmitButton"));
         // Shown only when the form was built with it.
         if (!m_hasAuxilarySubmit)
@@ -103,41 +54,18 @@ PeloraButton *PeloraForm::auxilarySubmitButton()
     return m_auxilarySubmitButton;
 }
 
-PeloraFormView *PeloraForm::peloraFormView()
-{
-    if (!m_peloraFormView)
-        m_peloraFormView = new PeloraFormView;
-    return m_peloraFormView;
-}
-
-void PeloraForm::setSubmitButtonTitle(const QString &title)
-{
-    m_submitButtonTitle = title;
-    submitButton()->setTitleText(title);
-}
-
 void PeloraForm::setAuxilarySubmitButtonTitle(const QString &title)
 {
     m_auxilarySubmitButtonTitle = title;
     auxilarySubmitButton()->setTitleText(title);
 }
 
-void PeloraForm::pinFormView()
-{
-    // The content follows the width of the view (the window resizes) and
-    // grows downwards with its rows.
-    setWidget(peloraFormView());
-}
-
 void PeloraForm::buildRows()
 {
-    PeloraFormView *stack = peloraFormView();
     QPointer<PeloraForm> self = this;
     int index = 0;
     for (const std::shared_ptr<PeloraRowTemplate> &rowTemplate : m_peloraRows) {
-        auto *row = new PeloraFormRow(rowTemplate, stack);
-        row->setObjectName(QStringLiteral("peloraFormRow:%1").arg(index++));
-        stack->addArrangedSubview(row);
+        PeloraFormRow *row = addRow(rowTemplate, index++);
         PeloraInputUI *control = row->rowInputView()->inputControl();
         if (!control)
             continue;
@@ -150,19 +78,6 @@ void PeloraForm::buildRows()
                 self->imageSelected();
         });
     }
-}
-
-QList<PeloraFormRow *> PeloraForm::formRows() const
-{
-    QList<PeloraFormRow *> rows;
-    if (!m_peloraFormView)
-        return rows;
-    rows.reserve(m_peloraRows.size());
-    for (QWidget *view : m_peloraFormView->arrangedSubviews()) {
-        if (auto *row = qobject_cast<PeloraFormRow *>(view))
-            rows.append(row);
-    }
-    return rows;
 }
 
 void PeloraForm::submit()

@@ -13,7 +13,7 @@
 #include "PDFSearchBar.h"
 #include "ShareSheet.h"
 #include "SpeechSynthesizer.h"
-#include "StampListLocalStore.h"
+#include "StampSheet.h"
 #include "Toast.h"
 
 #include <QDebug>
@@ -27,8 +27,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -376,35 +374,15 @@ void PeloraPDFPreviewViewController::share()
 
 void PeloraPDFPreviewViewController::addStamp()
 {
-    const std::optional<QList<Stamp>> stamps = StampListLocalStore().allStamps();
-    if (!stamps)
-        return;
-    auto *sheet = new AlertController(localizedString(QStringLiteral("Stamp")),
-                                      localizedString(QStringLiteral("Please Select a Stamp")),
-                                      AlertController::Style::ActionSheet);
-    QPointer<PeloraPDFPreviewViewController> guard(this);
-    for (const Stamp &stamp : *stamps) {
-        const std::optional<QString> name = stamp.stampName;
-        sheet->addAction(name.value_or(QString()), AlertAction::Style::Default, [guard, name] {
-            if (guard)
-                guard->selectStamp(name);
-        });
-    }
-    sheet->addAction(QStringLiteral("Dismiss"), AlertAction::Style::Cancel);
-    present(sheet);
+    StampSheet::present(this, [this](const std::optional<QString> &name) { selectStamp(name); });
 }
 
 void PeloraPDFPreviewViewController::selectStamp(const std::optional<QString> &stampName)
 {
-    const std::optional<QList<Stamp>> stamps = StampListLocalStore().allStamps();
-    if (!stamps)
+    const std::optional<QImage> decoded = StampSheet::image(stampName);
+    if (!decoded)
         return;
-    const auto found = std::find_if(stamps->cbegin(), stamps->cend(),
-                                    [&stampName](const Stamp &stamp) { return stamp.stampName == stampName; });
-    if (found == stamps->cend() || !found->stampImage)
-        return;
-    const QImage decoded = QImage::fromData(*found->stampImage);
-    m_stampImage = decoded.isNull() ? std::nullopt : std::optional<QImage>(decoded);
+    m_stampImage = decoded->isNull() ? std::nullopt : decoded;
     if (m_stampImage && m_templateName && m_formId)
         stampPage(*m_stampImage, *m_templateName, *m_formId);
 }

@@ -1,14 +1,12 @@
 #include "HelpVideoConfiguration.h"
 
-#include "AppPaths.h"
+#include "DeploymentSettings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QStandardPaths>
 
 namespace {
 
@@ -38,20 +36,12 @@ void readInto(const QString &path, QHash<QString, QString> &urls, bool reportMis
 
 QStringList HelpVideoConfiguration::searchPaths()
 {
-    QStringList paths{AppPaths::applicationSupport()};
-    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        paths.append(dir + QStringLiteral("/PeloraForms"));
-    return paths;
+    return DeploymentSettings::searchPaths();
 }
 
 QString HelpVideoConfiguration::localFilePath()
 {
-    for (const QString &dir : searchPaths()) {
-        const QString path = QDir(dir).filePath(fileName());
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
+    return DeploymentSettings::findFile(fileName());
 }
 
 QHash<QString, QString> HelpVideoConfiguration::videoURLs()

@@ -1,12 +1,9 @@
 #include "DashboardTileCell.h"
 
-#include "Color.h"
+#include "CardStyle.h"
 #include "ElidedLabel.h"
-#include "ImageAssets.h"
 
 #include <QFontMetrics>
-#include <QGraphicsDropShadowEffect>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 DashboardTileCell::DashboardTileCell(const QString &iconName, QWidget *parent) : QWidget(parent)
@@ -24,16 +21,7 @@ void DashboardTileCell::setUpTile(const QString &iconName)
     // Room for the shadow, which falls 4 points down.
     outer->setContentsMargins(2, 0, 2, 6);
 
-    containerView = new QWidget(this);
-    containerView->setObjectName(QStringLiteral("containerView"));
-    containerView->setAttribute(Qt::WA_StyledBackground, true);
-    containerView->setStyleSheet(
-        QStringLiteral("#containerView { background: %1; border-radius: 5px; }").arg(appBlueColor().name()));
-    auto *shadow = new QGraphicsDropShadowEffect(containerView);
-    shadow->setColor(QColor(0, 0, 0, 128));
-    shadow->setOffset(0.5, 4);
-    shadow->setBlurRadius(5);
-    containerView->setGraphicsEffect(shadow);
+    containerView = CardStyle::makeCard(this);
     outer->addWidget(containerView);
 
     auto *card = new QVBoxLayout(containerView);
@@ -41,16 +29,12 @@ void DashboardTileCell::setUpTile(const QString &iconName)
     card->setSpacing(4);
 
     m_topRow = new QHBoxLayout;
-    imgView = new QLabel(containerView);
-    imgView->setObjectName(QStringLiteral("imgView"));
-    imgView->setFixedSize(iconSize, iconSize);
-    imgView->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
-    imgView->setPixmap(ImageAssets::pixmap(iconName, QSize(iconSize, iconSize), Qt::white));
+    imgView = CardStyle::makeIcon(iconName, iconSize, containerView);
     m_topRow->addWidget(imgView);
     m_topRow->addStretch(1);
     card->addLayout(m_topRow);
 
-    const QString white = QStringLiteral("QLabel { color: white; background: transparent; }");
+    const QString white = CardStyle::whiteText();
     // At most two lines; a longer name ends in "…" and shows whole as tooltip.
     auto *category = new ElidedLabel(containerView);
     category->setMaximumLineCount(2);

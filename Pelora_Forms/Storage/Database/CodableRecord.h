@@ -76,6 +76,21 @@ public:
         }
         return result;
     }
+    // Every element as a T, in order; none when any element is something
+    // else (then it is not a list of Ts).
+    template <class T>
+    static std::optional<QList<T>> recoverAll(const QList<CodableRecord> &records)
+    {
+        QList<T> result;
+        result.reserve(records.size());
+        for (const CodableRecord &record : records) {
+            const T *value = record.as<T>();
+            if (!value)
+                return std::nullopt;
+            result.append(*value);
+        }
+        return result;
+    }
 
 private:
     struct Base {

@@ -8,7 +8,6 @@
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInputModel.h"
 #include "PeloraFormView.h"
-#include "PeloraLabel.h"
 
 namespace {
 
@@ -23,18 +22,12 @@ bool isOptionsTitle(const std::shared_ptr<PeloraRowTemplate> &row)
 } // namespace
 
 PeloraFormBuilder::PeloraFormBuilder(Rows peloraRows, QWidget *parent)
-    : PeloraScrollView(parent), m_options(makeOptionsModel(std::nullopt)), m_peloraRows(std::move(peloraRows))
+    : PeloraFormScrollView(std::move(peloraRows), localizedString(QStringLiteral("Create row")), parent),
+      m_options(makeOptionsModel(std::nullopt))
 {
     setObjectName(QStringLiteral("peloraFormBuilder"));
-    layoutFormView();
-    PeloraFormView *stack = peloraFormView();
-    stack->addArrangedSubview(titleLabel());
     layoutRows();
-    stack->addArrangedSubview(submitButton());
-    auto *spacer = new QWidget(stack);
-    spacer->setObjectName(QStringLiteral("formSpacer"));
-    spacer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    stack->addArrangedSubview(spacer);
+    finishLayout();
 }
 
 std::shared_ptr<PeloraRowTemplate> PeloraFormBuilder::makeOptionsModel(std::optional<QStringList> options)
@@ -44,60 +37,8 @@ std::shared_ptr<PeloraRowTemplate> PeloraFormBuilder::makeOptionsModel(std::opti
                                              std::nullopt, textValue(PeloraSwitchValues::no));
 }
 
-QLabel *PeloraFormBuilder::titleLabel()
-{
-    if (!m_titleLabel) {
-        auto *label = new PeloraLabel(peloraFormView());
-        label->setObjectName(QStringLiteral("titleLabel"));
-        QFont font;
-        font.setPixelSize(20);
-        font.setWeight(QFont::DemiBold);
-        label->setFont(font);
-        label->setText(localizedString(QStringLiteral("Create row")));
-        m_titleLabel = label;
-    }
-    return m_titleLabel;
-}
-
-PeloraButton *PeloraFormBuilder::submitButton()
-{
-    if (!m_submitButton) {
-        auto *button = new PeloraButton(peloraFormView());
-        button->setObjectName(QStringLiteral("submitButton"));
-        button->setTitleText(m_submitButtonTitle);
-        button->setFixedHeight(44);
-        QPointer<PeloraFormBuilder> self = this;
-        button->buttonPressedAction = [self] {
-            if (self)
-                self->submitTapped();
-        };
-        m_submitButton = button;
-    }
-    return m_submitButton;
-}
-
-PeloraFormView *PeloraFormBuilder::peloraFormView()
-{
-    if (!m_peloraFormView)
-        m_peloraFormView = new PeloraFormView;
-    return m_peloraFormView;
-}
-
-void PeloraFormBuilder::setSubmitButtonTitle(const QString &title)
-{
-    m_submitButtonTitle = title;
-    submitButton()->setTitleText(title);
-}
-
-void PeloraFormBuilder::layoutFormView()
-{
-    // As wide as the view, as tall as its rows: it scrolls vertically only.
-    setWidget(peloraFormView());
-}
-
 void PeloraFormBuilder::layoutRows()
 {
-    PeloraFormView *stack = peloraFormView();
     QPointer<PeloraFormBuilder> self = this;
     int index = 0;
     for (const std::shared_ptr<PeloraRowTemplate> &row : m_peloraRows) {
@@ -110,9 +51,7 @@ void PeloraFormBuilder::layoutRows()
                 });
             }
         }
-        auto *view = new PeloraFormRow(row, stack);
-        view->setObjectName(QStringLiteral("peloraFormRow:%1").arg(index++));
-        stack->addArrangedSubview(view);
+        addRow(row, index++);
     }
 }
 
@@ -159,18 +98,6 @@ void PeloraFormBuilder::setArrOptions(std::optional<QStringList> arrOptions)
     m_options = makeOptionsModel(m_arrOptions);
     removeOptionsRow();
     addOptionsRow();
-}
-
-QList<PeloraFormRow *> PeloraFormBuilder::formRows() const
-{
-    QList<PeloraFormRow *> rows;
-    if (!m_peloraFormView)
-        return rows;
-    for (QWidget *view : m_peloraFormView->arrangedSubviews()) {
-        if (auto *row = qobject_cast<PeloraFormRow *>(view))
-            rows.append(row);
-    }
-    return rows;
 }
 
 PeloraFormRow *PeloraFormBuilder::optionsRow() const

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "FormBuilderModel.h"
+#include "PeloraFormScrollView.h"
 #include "PeloraRowTemplate.h"
-#include "PeloraScrollView.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -13,20 +12,18 @@
 #include <memory>
 #include <optional>
 
-class PeloraButton;
 class PeloraFormRow;
-class PeloraFormView;
-class QLabel;
 
 // The scrolling form with which a person defines one row of a template:
 // "Create row", the rows it is given (title, mandatory switch, input kind),
 // an "Options" row that comes and goes with the chosen kind, and the submit
 // button. A submit hands one FormBuilderModel per row that holds a value, in
-// row order ("Options" last when shown), to submitAction.
-class PeloraFormBuilder : public PeloraScrollView {
+// row order ("Options" last when shown), to submitAction. While the
+// "Options" row shows, its model is the last of peloraRows and its view is
+// among formRows.
+class PeloraFormBuilder : public PeloraFormScrollView {
     Q_OBJECT
 public:
-    using Rows = QList<std::shared_ptr<PeloraRowTemplate>>;
     using SubmitAction = std::function<void(const std::optional<QList<FormBuilderModel>> &)>;
 
     // The tag of the "Options" row view, the only tagged row.
@@ -36,8 +33,6 @@ public:
 
     // Runs at the end of every submit; set by the owner.
     SubmitAction submitAction;
-    // The screen that shows the form; the form itself does not read it.
-    QPointer<QWidget> parentViewController;
 
     // The model of the "Options" row (kind FormBuilderOptionsTextView). It
     // outlives the row's view, so options typed earlier come back with it.
@@ -47,20 +42,9 @@ public:
     // None changes nothing else.
     void setArrOptions(std::optional<QStringList> arrOptions);
 
-    // The rows shown, in order; the "Options" model last while that row shows.
-    const Rows &peloraRows() const { return m_peloraRows; }
     // Absent until a submit collects a value; emptied at each submit.
     const std::optional<QList<FormBuilderModel>> &peloraBuilderModel() const { return m_peloraBuilderModel; }
 
-    QLabel *titleLabel();
-    PeloraButton *submitButton();
-    PeloraFormView *peloraFormView();
-    QString submitButtonTitle() const { return m_submitButtonTitle; }
-    // Retitles the button at once.
-    void setSubmitButtonTitle(const QString &title);
-
-    // The row views shown, in order, the "Options" row included.
-    QList<PeloraFormRow *> formRows() const;
     // The "Options" row view while it shows, else null.
     PeloraFormRow *optionsRow() const;
 
@@ -73,17 +57,12 @@ public:
 
 protected:
     void layoutRows();
-    void layoutFormView();
+    void submitPressed() override { submitTapped(); }
 
 private:
     static std::shared_ptr<PeloraRowTemplate> makeOptionsModel(std::optional<QStringList> options);
 
     std::shared_ptr<PeloraRowTemplate> m_options;
     std::optional<QStringList> m_arrOptions;
-    Rows m_peloraRows;
     std::optional<QList<FormBuilderModel>> m_peloraBuilderModel;
-    QString m_submitButtonTitle = QStringLiteral("Submit");
-    QLabel *m_titleLabel = nullptr;
-    PeloraButton *m_submitButton = nullptr;
-    PeloraFormView *m_peloraFormView = nullptr;
 };

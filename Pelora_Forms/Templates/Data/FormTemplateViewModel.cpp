@@ -62,15 +62,7 @@ void FormTemplateViewModel::executeRead()
 
 std::optional<QList<PeloraFormTemplate>> FormTemplateViewModel::toTemplates(const QList<CodableRecord> &records)
 {
-    QList<PeloraFormTemplate> rows;
-    rows.reserve(records.size());
-    for (const CodableRecord &record : records) {
-        const auto *row = record.as<PeloraFormTemplate>();
-        if (!row)
-            return std::nullopt;
-        rows.append(*row);
-    }
-    return rows;
+    return CodableRecord::recoverAll<PeloraFormTemplate>(records);
 }
 
 Tavrix::ListUIModelPtr FormTemplateViewModel::listRow(const PeloraFormTemplate &row)

@@ -31,16 +31,10 @@ void PeloraFormListViewModel::addObserver()
     cancellable = interactor->passSubject->sink([this](const std::optional<QList<CodableRecord>> &records) {
         if (!records)
             return;
-        QList<PeloraFormListEntry> forms;
-        forms.reserve(records->size());
-        for (const CodableRecord &record : *records) {
-            const PeloraFormListEntry *form = record.as<PeloraFormListEntry>();
-            // A list holding anything else is not a list of forms.
-            if (!form)
-                return;
-            forms.append(*form);
-        }
-        makeListModels(forms);
+        // A list holding anything else is not a list of forms.
+        if (const std::optional<QList<PeloraFormListEntry>> forms =
+                CodableRecord::recoverAll<PeloraFormListEntry>(*records))
+            makeListModels(*forms);
     });
 }
 

@@ -1,35 +1,27 @@
 #pragma once
 
-#include "Tavrix/DynamicDataCell.h"
+#include "ListCardBaseCell.h"
+
 #include "Tavrix/Model/ListUIModel.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class ElidedLabel;
 class PeloraProgressBar;
-class QLabel;
 
 // One card of the forms list: a rounded, shadowed panel in the app colour
 // with a white form icon, the form's name, a second line (the row's
 // inputType, empty for a form) and, along its bottom, the bar that shows how
 // much of the form is filled in. A tapped card is not highlighted. Long
 // names end in "…" with the whole name as tooltip.
-class ListCardCell : public QWidget, public Tavrix::DynamicDataCell<Tavrix::ListUIModel> {
+class ListCardCell : public ListCardBaseCell {
     Q_OBJECT
 public:
     explicit ListCardCell(QWidget *parent = nullptr);
 
-    QPointer<QLabel> imgView;
-    QPointer<ElidedLabel> messageLabel;
-    QPointer<ElidedLabel> titleLabel;
-    QPointer<QWidget> containerView;
-    // Where the card's shadow falls; drawn by the card itself.
-    QPointer<QWidget> shadowView;
     // The bar shown now; a card holds at most one.
     QPointer<PeloraProgressBar> hostingController;
 
-    static constexpr int iconSize = 34;
     // The bar's place on the card: from 15 inside the leading edge to 45
     // inside the trailing one, its bottom 10 above the card's bottom.
     static constexpr int barLeading = 15;
@@ -50,7 +42,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setUpCell();
     void showProgress();
     void placeBar();
 

@@ -17,13 +17,12 @@
 #include "ObjectDatabase.h"
 #include "PeloraFormListView.h"
 #include "PeloraFormListViewModel.h"
+#include "SearchableCardList.h"
 #include "TabBarController.h"
 #include "Toast.h"
 #include "UiAppearance.h"
 #include "UpdateNameViewController.h"
 #include "ViewAnimator.h"
-
-#include "Tavrix/ListTableView.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +30,6 @@
 #include <QLineEdit>
 #include <QPromise>
 #include <QThreadPool>
-#include <QVBoxLayout>
 
 // The screen as its view model sees it. A child of the screen, so the view
 // model's watch on it ends with the screen.
@@ -74,16 +72,8 @@ PeloraFormVistrel::List *PeloraFormVistrel::listView()
 
 QLineEdit *PeloraFormVistrel::searchField()
 {
-    if (!m_searchField) {
-        m_searchField = new QLineEdit(this);
-        m_searchField->setObjectName(QStringLiteral("searchField"));
-        m_searchField->setPlaceholderText(localizedString(QStringLiteral("Search")));
-        m_searchField->setClearButtonEnabled(true);
-        m_searchField->setMinimumHeight(36);
-        m_searchField->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: #EEEEF0; color: black;"
-                                                    " border: none; border-radius: 10px; padding: 0 10px;"
-                                                    " font-size: 16px; }"));
-    }
+    if (!m_searchField)
+        m_searchField = SearchableCardList::makeSearchField(this);
     return m_searchField;
 }
 
@@ -117,21 +107,8 @@ void PeloraFormVistrel::viewDidLoad()
 
 void PeloraFormVistrel::embedListView()
 {
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("formListContent"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *searchBar = new QWidget(content);
-    auto *searchLayout = new QVBoxLayout(searchBar);
-    searchLayout->setContentsMargins(12, 8, 12, 8);
-    searchLayout->addWidget(searchField());
-    layout->addWidget(searchBar);
-    List *list = listView();
-    list->setParent(content);
-    layout->addWidget(list, 1);
-    pinToContent(content, QMargins(0, 60, 0, 60));
-    content->show();
+    SearchableCardList::embed(this, QStringLiteral("formListContent"), searchField(), listView(),
+                              QMargins(0, 60, 0, 60));
 }
 
 void PeloraFormVistrel::addFloatingButton()
@@ -153,15 +130,9 @@ void PeloraFormVistrel::wireListActions()
         if (self)
             self->selectRow(row);
     };
-    const auto action = [self](void (PeloraFormVistrel::*handler)(const Tavrix::IndexPath &)) {
-        return [self, handler](const Tavrix::IndexPath &indexPath) {
-            if (self)
-                (self->*handler)(indexPath);
-        };
-    };
-    listView()->deleteAction = action(&PeloraFormVistrel::deleteRow);
-    listView()->copyAction = action(&PeloraFormVistrel::copyRow);
-    listView()->editAction = action(&PeloraFormVistrel::presentRename);
+    listView()->deleteAction = SearchableCardList::action(this, &PeloraFormVistrel::deleteRow);
+    listView()->copyAction = SearchableCardList::action(this, &PeloraFormVistrel::copyRow);
+    listView()->editAction = SearchableCardList::action(this, &PeloraFormVistrel::presentRename);
 }
 
 void PeloraFormVistrel::setUpSearch()
@@ -248,17 +219,8 @@ void PeloraFormVistrel::bindViewModel()
         cancellable.reset();
         return;
     }
-    QPointer<PeloraFormVistrel> self = this;
-    cancellable = model->passSubject->sink([self](const std::optional<Rows> &rows) {
-        if (!rows || !self)
-            return;
-        // On a later turn of the main loop than the read that sent them.
-        const Rows read = *rows;
-        MainScheduler::after(0, self, [self, read] {
-            if (self)
-                self->applyRows(read);
-        });
-    });
+    cancellable =
+        SearchableCardList::bindRows(*model->passSubject, this, [this](const Rows &rows) { applyRows(rows); });
 }
 
 void PeloraFormVistrel::applyRows(const Rows &rows)
@@ -276,13 +238,7 @@ void PeloraFormVistrel::applyRows(const Rows &rows)
 
 void PeloraFormVistrel::showRows(const Rows &rows)
 {
-    List *list = listView();
-    list->viewModel()->setOutputModel(rows);
-    list->configureTable();
-    list->listReload();
-    list->listTableView()->setDragInteractionEnabled(false);
-    list->listTableView()->setDragDelegate({});
-    list->listTableView()->setDropDelegate({});
+    SearchableCardList::showRows(listView(), rows);
 }
 
 void PeloraFormVistrel::showEmptyHint()
@@ -325,12 +281,7 @@ void PeloraFormVistrel::updateSearchResults()
 
 Tavrix::ListUIModelPtr PeloraFormVistrel::rowAt(const Tavrix::IndexPath &indexPath) const
 {
-    if (!m_listView || !m_listView->data())
-        return nullptr;
-    const List::Rows &rows = *m_listView->data();
-    if (indexPath.row < 0 || indexPath.row >= rows.size())
-        return nullptr;
-    return rows.at(indexPath.row);
+    return SearchableCardList::rowAt(m_listView.data(), indexPath);
 }
 
 bool PeloraFormVistrel::isFrontmost() const

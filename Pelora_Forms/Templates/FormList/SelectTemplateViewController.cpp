@@ -2,17 +2,16 @@
 
 #include "AlertController.h"
 #include "CodePointOrder.h"
-#include "Constants.h"
 #include "CustomNavigationBar.h"
 #include "FormsUtility.h"
 #include "LocalizationTable.h"
 #include "MainScheduler.h"
+#include "NameFormScreen.h"
 #include "PeloraFormModel.h"
 #include "PeloraTemplateNameForm.h"
 #include "UiAppearance.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 SelectTemplateViewController::SelectTemplateViewController(QWidget *parent) : ViewController(parent)
 {
@@ -29,8 +28,8 @@ const SelectTemplateViewController::Rows &SelectTemplateViewController::formMode
         // order, the dashboard's.
         if (names)
             names = CodePointOrder::sorted(*names);
-        m_formModel.append(std::make_shared<PeloraFormModel>(PeloraRowInputTypes::Picker,
-                                                             localizedString(QStringLiteral("Choose template")), names));
+        m_formModel.append(std::make_shared<PeloraFormModel>(
+            PeloraRowInputTypes::Picker, localizedString(QStringLiteral("Choose template")), names));
     }
     return m_formModel;
 }
@@ -45,14 +44,11 @@ PeloraTemplateNameForm *SelectTemplateViewController::form()
 CustomNavigationBar *SelectTemplateViewController::navigationBar()
 {
     if (!m_navigationBar) {
-        m_navigationBar = new CustomNavigationBar(this);
-        m_navigationBar->setTitleText(localizedString(QStringLiteral("Select Template")));
-        m_navigationBar->rightButton()->hide();
         QPointer<SelectTemplateViewController> self = this;
-        m_navigationBar->backAction = [self] {
+        m_navigationBar = NameFormScreen::makeBar(this, localizedString(QStringLiteral("Select Template")), [self] {
             if (self)
                 self->reportClose();
-        };
+        });
     }
     return m_navigationBar;
 }
@@ -71,29 +67,18 @@ void SelectTemplateViewController::viewDidLoad()
 
 void SelectTemplateViewController::layoutNavigationBar()
 {
-    CustomNavigationBar *bar = navigationBar();
-    bar->setAutoFillBackground(true);
-    QPalette look = bar->palette();
-    look.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(look);
-    bar->show();
+    NameFormScreen::showBar(navigationBar());
     viewDidLayoutSubviews();
 }
 
 void SelectTemplateViewController::viewDidLayoutSubviews()
 {
-    if (m_navigationBar)
-        m_navigationBar->setGeometry(0, static_cast<int>(Constants::NavBar::topOffset()), width(),
-                                     static_cast<int>(Constants::NavBar::height()));
+    NameFormScreen::placeBar(m_navigationBar, width());
 }
 
 void SelectTemplateViewController::layoutForm()
 {
-    PeloraTemplateNameForm *nameForm = form();
-    nameForm->parentViewController = this;
-    const int inset = static_cast<int>(Constants::NavBar::horizontalPadding());
-    pinToContent(nameForm, QMargins(inset, static_cast<int>(Constants::NavBar::contentTopOffset()), inset, 0));
-    nameForm->show();
+    NameFormScreen::pinForm(this, form());
 }
 
 void SelectTemplateViewController::configureForm()

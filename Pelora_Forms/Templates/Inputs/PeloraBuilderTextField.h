@@ -1,9 +1,6 @@
 #pragma once
 
-#include "PeloraEditingSession.h"
-
-#include <QLineEdit>
-#include <QRectF>
+#include "PeloraBoxedLineEdit.h"
 
 class PeloraScrollView;
 
@@ -14,12 +11,10 @@ class PeloraScrollView;
 // does Return). It keeps itself in sight: on the desktop its form scrolls
 // it into view when editing begins; when an on-screen keyboard comes up,
 // the field being edited moves its form by keyboardScroll.
-class PeloraBuilderTextField : public QLineEdit {
+class PeloraBuilderTextField : public PeloraBoxedLineEdit {
     Q_OBJECT
 public:
     explicit PeloraBuilderTextField(QWidget *parent = nullptr);
-
-    static constexpr int textInset = 10;
 
     // The scroll view that holds the field (its form), or null.
     PeloraScrollView *enclosingScrollView() const;
@@ -30,25 +25,9 @@ public:
     // field's top in window coordinates.
     static double keyboardScroll(double screenHeight, double keyboardHeight, double fieldY);
 
-    // The "Done" action: ends editing (the field gives up the focus).
-    void doneButtonAction();
-
-    // An on-screen keyboard (its rectangle in window coordinates) comes up
-    // or goes. Only the field being edited acts; going leaves the form where
-    // it is.
-    void keyboardWillShow(const QRectF &keyboard);
-    void keyboardWillHide();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
+    double keyboardScrollFor(double screenHeight, double keyboardHeight, double fieldTop) const override;
 
 private:
     void setUpToolbar();
-
-    PeloraEditingSession m_editing;
 };

@@ -5,24 +5,15 @@
 #include "PeloraFormModel.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
-#include "PeloraFormView.h"
-#include "PeloraLabel.h"
 
 #include <QLineEdit>
 
 PeloraTemplateNameForm::PeloraTemplateNameForm(Rows peloraRows, QWidget *parent)
-    : PeloraScrollView(parent), m_peloraRows(std::move(peloraRows))
+    : PeloraFormScrollView(std::move(peloraRows), localizedString(QStringLiteral("Enter template name")), parent)
 {
     setObjectName(QStringLiteral("peloraTemplateNameForm"));
-    layoutFormView();
-    PeloraFormView *stack = peloraFormView();
-    stack->addArrangedSubview(titleLabel());
     buildRows();
-    stack->addArrangedSubview(submitButton());
-    auto *spacer = new QWidget(stack);
-    spacer->setObjectName(QStringLiteral("formSpacer"));
-    spacer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    stack->addArrangedSubview(spacer);
+    finishLayout();
 }
 
 std::shared_ptr<PeloraFormModel> PeloraTemplateNameForm::textRow(const QString &title, PeloraRowInputTypes kind,
@@ -34,82 +25,16 @@ std::shared_ptr<PeloraFormModel> PeloraTemplateNameForm::textRow(const QString &
     return row;
 }
 
-QLabel *PeloraTemplateNameForm::titleLabel()
-{
-    if (!m_titleLabel) {
-        auto *label = new PeloraLabel(peloraFormView());
-        label->setObjectName(QStringLiteral("titleLabel"));
-        QFont font;
-        font.setPixelSize(20);
-        font.setWeight(QFont::DemiBold);
-        label->setFont(font);
-        label->setText(localizedString(QStringLiteral("Enter template name")));
-        m_titleLabel = label;
-    }
-    return m_titleLabel;
-}
-
-PeloraButton *PeloraTemplateNameForm::submitButton()
-{
-    if (!m_submitButton) {
-        auto *button = new PeloraButton(peloraFormView());
-        button->setObjectName(QStringLiteral("submitButton"));
-        button->setTitleText(m_submitButtonTitle);
-        button->setFixedHeight(44);
-        QPointer<PeloraTemplateNameForm> self = this;
-        button->buttonPressedAction = [self] {
-            if (self)
-                self->submitTapped();
-        };
-        m_submitButton = button;
-    }
-    return m_submitButton;
-}
-
-PeloraFormView *PeloraTemplateNameForm::peloraFormView()
-{
-    if (!m_peloraFormView)
-        m_peloraFormView = new PeloraFormView;
-    return m_peloraFormView;
-}
-
-void PeloraTemplateNameForm::setSubmitButtonTitle(const QString &title)
-{
-    m_submitButtonTitle = title;
-    submitButton()->setTitleText(title);
-}
-
-void PeloraTemplateNameForm::layoutFormView()
-{
-    // As wide as the view, as tall as its rows: it scrolls vertically only.
-    setWidget(peloraFormView());
-}
-
 void PeloraTemplateNameForm::buildRows()
 {
-    PeloraFormView *stack = peloraFormView();
     int index = 0;
     for (const std::shared_ptr<PeloraRowTemplate> &row : m_peloraRows) {
-        auto *view = new PeloraFormRow(row, stack);
-        view->setObjectName(QStringLiteral("peloraFormRow:%1").arg(index++));
-        stack->addArrangedSubview(view);
+        PeloraFormRow *view = addRow(row, index++);
         // Return in a text row confirms, as the button does (with its press).
         if (auto *field = qobject_cast<QLineEdit *>(view->rowInputView()->control())) {
             connect(field, &QLineEdit::returnPressed, this, [this] { submitButton()->click(); });
         }
     }
-}
-
-QList<PeloraFormRow *> PeloraTemplateNameForm::formRows() const
-{
-    QList<PeloraFormRow *> rows;
-    if (!m_peloraFormView)
-        return rows;
-    for (QWidget *view : m_peloraFormView->arrangedSubviews()) {
-        if (auto *row = qobject_cast<PeloraFormRow *>(view))
-            rows.append(row);
-    }
-    return rows;
 }
 
 QWidget *PeloraTemplateNameForm::firstInputControl() const

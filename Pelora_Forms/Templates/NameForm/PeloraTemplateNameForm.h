@@ -1,23 +1,18 @@
 #pragma once
 
 #include "FormBuilderModel.h"
+#include "PeloraFormScrollView.h"
 #include "PeloraRowInputTypes.h"
 #include "PeloraRowTemplate.h"
-#include "PeloraScrollView.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class PeloraButton;
 class PeloraFormModel;
-class PeloraFormRow;
-class PeloraFormView;
-class QLabel;
 
 // The small form behind every screen on which a person enters one value and
 // confirms it (a template name, the template picker, a PDF folder name, a
@@ -25,7 +20,8 @@ class QLabel;
 // and free space. Pressing the button (or Return in one of its text fields)
 // hands one FormBuilderModel per row that holds a value or a picture to
 // submitAction. It checks nothing: an empty text is a value, a row never
-// typed into has none.
+// typed into has none. The title is "Enter template name" until the owner
+// sets another text.
 //
 //   auto name = PeloraTemplateNameForm::textRow(QStringLiteral("Template name"));
 //   auto *form = new PeloraTemplateNameForm({name}, this);
@@ -35,10 +31,9 @@ class QLabel;
 //
 // The row controls write into the very row objects given, so an owner may
 // also read its row models directly.
-class PeloraTemplateNameForm : public PeloraScrollView {
+class PeloraTemplateNameForm : public PeloraFormScrollView {
     Q_OBJECT
 public:
-    using Rows = QList<std::shared_ptr<PeloraRowTemplate>>;
     using SubmitAction = std::function<void(const std::optional<QList<FormBuilderModel>> &)>;
 
     explicit PeloraTemplateNameForm(Rows peloraRows, QWidget *parent = nullptr);
@@ -52,23 +47,9 @@ public:
 
     // Called with peloraBuilderModel after each press; set by the owner.
     SubmitAction submitAction;
-    // The owning screen; the form itself does not read it.
-    QPointer<QWidget> parentViewController;
-
-    const Rows &peloraRows() const { return m_peloraRows; }
     // Absent until a press collects a value; emptied at each press.
     const std::optional<QList<FormBuilderModel>> &peloraBuilderModel() const { return m_peloraBuilderModel; }
 
-    // "Enter template name" until the owner sets another text.
-    QLabel *titleLabel();
-    PeloraButton *submitButton();
-    PeloraFormView *peloraFormView();
-    QString submitButtonTitle() const { return m_submitButtonTitle; }
-    // Retitles the button at once.
-    void setSubmitButtonTitle(const QString &title);
-
-    // The row views, in order.
-    QList<PeloraFormRow *> formRows() const;
     // The control of the first row that has one (what a dialog focuses), or null.
     QWidget *firstInputControl() const;
 
@@ -76,13 +57,8 @@ public:
 
 protected:
     virtual void buildRows();
-    virtual void layoutFormView();
+    void submitPressed() override { submitTapped(); }
 
 private:
-    Rows m_peloraRows;
     std::optional<QList<FormBuilderModel>> m_peloraBuilderModel;
-    QString m_submitButtonTitle = QStringLiteral("Submit");
-    QLabel *m_titleLabel = nullptr;
-    PeloraButton *m_submitButton = nullptr;
-    PeloraFormView *m_peloraFormView = nullptr;
 };

@@ -1,15 +1,14 @@
 #include "NameDialogViewController.h"
 
 #include "AlertController.h"
-#include "Constants.h"
 #include "CustomNavigationBar.h"
 #include "MainScheduler.h"
+#include "NameFormScreen.h"
 #include "PeloraTemplateNameForm.h"
 #include "ScreenHandle.h"
 #include "UiAppearance.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 NameDialogViewController::NameDialogViewController(Rows formModel, Texts texts, QWidget *parent)
     : ViewController(parent), m_formModel(std::move(formModel)), m_texts(std::move(texts))
@@ -30,14 +29,11 @@ PeloraTemplateNameForm *NameDialogViewController::form()
 CustomNavigationBar *NameDialogViewController::navigationBar()
 {
     if (!m_navigationBar) {
-        m_navigationBar = new CustomNavigationBar(this);
-        m_navigationBar->setTitleText(m_texts.barTitle);
-        m_navigationBar->rightButton()->hide();
         QPointer<NameDialogViewController> self = this;
-        m_navigationBar->backAction = [self] {
+        m_navigationBar = NameFormScreen::makeBar(this, m_texts.barTitle, [self] {
             if (self)
                 self->close();
-        };
+        });
     }
     return m_navigationBar;
 }
@@ -61,29 +57,18 @@ void NameDialogViewController::viewDidLoad()
 
 void NameDialogViewController::layoutNavigationBar()
 {
-    CustomNavigationBar *bar = navigationBar();
-    bar->setAutoFillBackground(true);
-    QPalette look = bar->palette();
-    look.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(look);
-    bar->show();
+    NameFormScreen::showBar(navigationBar());
     viewDidLayoutSubviews();
 }
 
 void NameDialogViewController::viewDidLayoutSubviews()
 {
-    if (m_navigationBar)
-        m_navigationBar->setGeometry(0, static_cast<int>(Constants::NavBar::topOffset()), width(),
-                                     static_cast<int>(Constants::NavBar::height()));
+    NameFormScreen::placeBar(m_navigationBar, width());
 }
 
 void NameDialogViewController::layoutForm()
 {
-    PeloraTemplateNameForm *nameForm = form();
-    nameForm->parentViewController = this;
-    const int inset = static_cast<int>(Constants::NavBar::horizontalPadding());
-    pinToContent(nameForm, QMargins(inset, static_cast<int>(Constants::NavBar::contentTopOffset()), inset, 0));
-    nameForm->show();
+    NameFormScreen::pinForm(this, form());
 }
 
 QWidget *NameDialogViewController::initialFocusWidget()

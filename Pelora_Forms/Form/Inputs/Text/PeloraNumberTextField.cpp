@@ -3,18 +3,13 @@
 #include "PeloraTextChangeFilter.h"
 
 PeloraNumberTextField::PeloraNumberTextField(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent)
-    : PeloraTextField(parent), m_inputTemplate(std::move(inputTemplate))
+    : PeloraRowTextField(std::move(inputTemplate), parent)
 {
     setObjectName(QStringLiteral("numberTextField"));
-    if (m_inputTemplate) {
-        if (const std::optional<QString> value = m_inputTemplate->checkedInValue())
-            setText(*value);
-    }
     new PeloraTextChangeFilter(this, &PeloraNumberTextField::shouldChangeCharacters);
     // The decimal pad of an on-screen keyboard; a hint only, so other
     // characters can still be typed on a desktop keyboard.
     setInputMethodHints(inputMethodHints() | Qt::ImhFormattedNumbersOnly);
-    setMinimumHeight(44);
     listenForChanges();
 }
 
@@ -23,10 +18,4 @@ bool PeloraNumberTextField::shouldChangeCharacters(const QString &current, const
     if (current.isEmpty())
         return true;
     return !(current.contains(QLatin1Char('.')) && replacement == QStringLiteral("."));
-}
-
-void PeloraNumberTextField::textFieldDidChangeSelection()
-{
-    if (m_inputTemplate)
-        m_inputTemplate->setCheckedInValue(text());
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "PeloraEditingSession.h"
-
-#include <QLineEdit>
-#include <QRectF>
+#include "PeloraBoxedLineEdit.h"
 
 class PeloraScrollView;
 
@@ -13,39 +10,20 @@ class PeloraScrollView;
 // itself in sight: on the desktop the form scrolls it into view when it gets
 // the focus; when an on-screen keyboard comes up, the field being edited
 // scrolls its form by the keyboard rule (PeloraKeyboardAvoidance).
-class PeloraTextField : public QLineEdit {
+class PeloraTextField : public PeloraBoxedLineEdit {
     Q_OBJECT
 public:
     explicit PeloraTextField(QWidget *parent = nullptr);
 
-    static constexpr int textInset = 10;
-
     // The scroll view that holds the field (the form), or null.
     PeloraScrollView *scrollView() const;
 
-    // Ends editing, as the "Done" bar does: the field gives up the focus.
-    void doneButtonAction();
-
-    // What the field does when an on-screen keyboard comes up (its
-    // rectangle in window coordinates) and goes. Only the field being edited
-    // acts; going leaves the form where it is.
-    void keyboardWillShow(const QRectF &keyboard);
-    void keyboardWillHide();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
+    double keyboardScrollFor(double screenHeight, double keyboardHeight, double fieldTop) const override;
     // Subclasses write the row's value here: after each edit and each move
     // of the caret.
     virtual void textFieldDidChangeSelection() {}
     // Connects textFieldDidChangeSelection; subclasses call it once their
     // initial text is shown.
     void listenForChanges();
-
-private:
-    PeloraEditingSession m_editing;
 };

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "PeloraInputUI.h"
-
-#include <QWidget>
+#include "PeloraValueLine.h"
 
 #include <optional>
 
-class PeloraHStackView;
-class PeloraLabel;
 class PeloraStepperView;
 
 // The control of a counter row: the stored count as grey text beside a
@@ -15,15 +11,11 @@ class PeloraStepperView;
 // first press; the counter starts from it read as a whole number (0 when it
 // is none). An untouched row stores "0" as soon as it is built; each press
 // shows and stores the new count.
-class PeloraStepper : public QWidget, public PeloraInputUI {
+class PeloraStepper : public PeloraValueLine {
     Q_OBJECT
 public:
     explicit PeloraStepper(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent = nullptr);
 
-    std::shared_ptr<PeloraRowInputTemplate> inputTemplate() const override { return m_inputTemplate; }
-
-    PeloraHStackView *stackView();
-    PeloraLabel *rowTitle();
     PeloraStepperView *peloraStepperView();
 
     // Text read as a decimal count: an optional sign and digits only, within
@@ -31,10 +23,5 @@ public:
     static std::optional<qint64> count(const QString &text);
 
 private:
-    void pinStack();
-
-    PeloraHStackView *m_stackView = nullptr;
-    PeloraLabel *m_rowTitle = nullptr;
     PeloraStepperView *m_peloraStepperView = nullptr;
-    std::shared_ptr<PeloraRowInputTemplate> m_inputTemplate;
 };
