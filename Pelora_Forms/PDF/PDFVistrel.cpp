@@ -241,9 +241,14 @@ void PDFVistrel::showRename(const Tavrix::IndexPath &indexPath)
     updateNameVC = dialog;
     dialog->indexPath = indexPath;
     QPointer<PDFVistrel> self = this;
-    dialog->nameUpdatedCallback = [self, row](const QString &name, const Tavrix::IndexPath &) {
-        if (self)
-            self->renameRow(row, name);
+    // "Save" pressed twice reports twice: the second report of the same name
+    // would rename a file that is no longer there.
+    auto reported = std::make_shared<std::optional<QString>>();
+    dialog->nameUpdatedCallback = [self, row, reported](const QString &name, const Tavrix::IndexPath &) {
+        if (!self || *reported == name)
+            return;
+        *reported = name;
+        self->renameRow(row, name);
     };
     dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
     present(dialog);

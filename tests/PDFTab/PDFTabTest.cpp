@@ -25,7 +25,7 @@ namespace {
 class PDFTab : public PDFTabFixture {
 protected:
     // Renames the row as a person does: swipe, type, Save, and the delays.
-    void rename(const QString &row, const QString &typed, bool erase = false)
+    void rename(const QString &row, const QString &typed, bool erase = false, int presses = 1)
     {
         swipe(row, "Rename");
         QPointer<UpdateNameViewController> dialog = presented<UpdateNameViewController>();
@@ -33,7 +33,8 @@ protected:
         Dialog::type(dialog, 0, typed);
         if (erase)
             Dialog::erase(dialog, 0);
-        Dialog::press(dialog);
+        for (int i = 0; i < presses; ++i)
+            Dialog::press(dialog);
         advance(0.35); // reported, the file renamed, the list read again
         advance(0.35); // an alert, if any
         advance(0.25); // the dialog gone
@@ -224,6 +225,17 @@ TEST_F(PDFTab, RenameAddsPDFOnlyWhenMissingAndRefusesBadOrTakenNames)
         ASSERT_TRUE(window->goBack());
         settleUi();
     }
+}
+
+TEST_F(PDFTab, SaveDoublePressedRenamesOnceAndSaysNothingMore)
+{
+    makeFolder("Visits", {"orig.pdf"});
+    start();
+    openFolder(0);
+    rename("orig.pdf", "renamed", false, 2);
+    EXPECT_EQ(filesIn("Visits"), QStringList{"renamed.pdf"});
+    EXPECT_EQ(AlertController::presentedAlert(), nullptr) << alertText().toStdString();
+    EXPECT_EQ(shownNames(), QStringList{"renamed.pdf"});
 }
 
 TEST_F(PDFTab, LockAsksThePasswordTwiceAndTheFileThenOpensOnlyWithIt)
