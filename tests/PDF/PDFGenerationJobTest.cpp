@@ -1,6 +1,8 @@
 // The preview document's make-up, read back with the PDF tools.
 #include "SignScreenFixture.h"
 
+#include <QPdfDocument>
+
 #include "PDFGenerationJob.h"
 
 using namespace pdftest;
@@ -60,6 +62,15 @@ TEST_F(SignScreenTest, ThePreviewHoldsTheTextRowsThenOnePicturePagePerPictureRow
     EXPECT_EQ(inkIn(pages[0], QRectF(20, 660, 55, 130), 1), 0);                                // no signature
     EXPECT_TRUE(PDFTools::isMostly(pages[1], QRect(100, 100, 400, 200), Qt::yellow, 0.9, 40)); // first picture only
     EXPECT_TRUE(PDFTools::isMostly(pages[2], QRect(100, 100, 400, 200), Qt::cyan, 0.9, 40));
+
+    // The app's own viewers draw with QtPdf, not poppler: the same pages there.
+    QPdfDocument document;
+    ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), 3);
+    const QImage first = document.render(0, QSize(612, 792)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(PDFTools::isMostly(first, QRect(520, 20, 60, 60), Qt::green, 0.8, 60));
+    const QImage second = document.render(1, QSize(612, 792)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(PDFTools::isMostly(second, QRect(100, 100, 400, 200), Qt::yellow, 0.9, 40));
 }
 
 TEST_F(SignScreenTest, ASnapshotTakesTheStoredBrandingAndTextSize)

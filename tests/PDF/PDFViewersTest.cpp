@@ -13,6 +13,7 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QScrollBar>
 
 using namespace pdftest;
@@ -91,6 +92,19 @@ TEST_F(ViewersTest, ThePreviewViewerShowsTheFileThenDeletesItLeavingTheRealPDF)
     EXPECT_EQ(bar->geometry(), QRect(0, 10, viewer->width(), 50));
     EXPECT_EQ(viewer->pdfView()->geometry(), QRect(0, 60, viewer->width(), viewer->height() - 60));
     EXPECT_TRUE(viewer->pdfView()->isVisible());
+    // And the view draws it: QtPdf renders on its worker, so wait for ink.
+    QWidget *viewport = viewer->pdfView()->viewport();
+    const auto inked = [viewport] {
+        const QImage shown = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return PDFTools::countNear(shown, shown.rect(), Qt::white, 60) +
+                   PDFTools::countNear(shown, shown.rect(), QColor(160, 160, 160), 60) <
+               shown.width() * shown.height();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!inked() && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_TRUE(inked()) << "the view shows blank pages";
 
     // Back dismisses the viewer and nothing else.
     QPointer<PeloraPDFViewController> guard = viewer;
