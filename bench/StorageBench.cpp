@@ -240,39 +240,20 @@ void checkTiles(benchmark::State &state, const DashboardViewModel &model)
         state.SkipWithError("tiles wrong");
 }
 
-// The forms tab shown for the first time: the screen's own view model (made
-// while the grid loads), a fresh one at appearance, and its template count.
-BENCHMARK_DEFINE_F(HundredThousandForms, FormsDashboard_FirstAppearance)(benchmark::State &state)
+// The forms tab appearing, the first time or on a return: the screen reads
+// one view model and takes the hint's template count from its tiles.
+BENCHMARK_DEFINE_F(HundredThousandForms, FormsDashboard_Appearance)(benchmark::State &state)
 {
     Latency latency(state);
     for (auto _ : state) {
         latency.measure([&] {
-            const auto screenModel = std::make_shared<DashboardViewModel>();
-            const auto gridModel = std::make_shared<DashboardViewModel>();
-            benchmark::DoNotOptimize(screenModel->templateCount());
-            checkTiles(state, *gridModel);
+            const auto model = std::make_shared<DashboardViewModel>();
+            benchmark::DoNotOptimize(model->templateTileCount());
+            checkTiles(state, *model);
         });
     }
 }
-BENCHMARK_REGISTER_F(HundredThousandForms, FormsDashboard_FirstAppearance)
-    ->Iterations(30)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-// Every later return to the forms tab: a fresh view model and the template count.
-BENCHMARK_DEFINE_F(HundredThousandForms, FormsDashboard_LaterAppearance)(benchmark::State &state)
-{
-    const auto screenModel = std::make_shared<DashboardViewModel>();
-    Latency latency(state);
-    for (auto _ : state) {
-        latency.measure([&] {
-            const auto gridModel = std::make_shared<DashboardViewModel>();
-            benchmark::DoNotOptimize(screenModel->templateCount());
-            checkTiles(state, *gridModel);
-        });
-    }
-}
-BENCHMARK_REGISTER_F(HundredThousandForms, FormsDashboard_LaterAppearance)
+BENCHMARK_REGISTER_F(HundredThousandForms, FormsDashboard_Appearance)
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

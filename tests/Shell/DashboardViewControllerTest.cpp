@@ -15,6 +15,7 @@
 #include "PDFFolderActions.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraPDFDashboardViewController.h"
+#include "PeloraTemplateListLocalStore.h"
 #include "TempRoot.h"
 #include "Toast.h"
 #include "UiTestSupport.h"
@@ -237,6 +238,9 @@ TEST_F(DashboardTest, CountsAndTemplatesAreReadAgainWhenTheDashboardAppearsAgain
     auto *screen = start<PeloraDashboardViewController>(tab);
     const std::shared_ptr<DashboardViewModel> first = screen->viewModel();
     EXPECT_EQ(shownTiles(screen->gridView()), QStringList({allForms + "=0", "Inspection=0"}));
+    // Each read scans the store: the first appearance shows the model the
+    // grid was made with instead of reading a second one.
+    EXPECT_EQ(screen->gridView()->viewModel(), first);
 
     storeForms("Inspection", 2);
     storeForms("Audit", 1);
@@ -244,9 +248,24 @@ TEST_F(DashboardTest, CountsAndTemplatesAreReadAgainWhenTheDashboardAppearsAgain
     leaveAndComeBack();
     EXPECT_EQ(shownTiles(screen->gridView()), QStringList({allForms + "=3", "Audit=1", "Inspection=2"}));
     EXPECT_EQ(screen->gridView()->cellAt(0)->lblCount->text(), "3");
-    // The screen keeps its first view model; the grid gets a new one each time.
-    EXPECT_EQ(screen->viewModel(), first);
-    EXPECT_NE(screen->gridView()->viewModel(), first);
+    // One read per appearance: the screen and its grid share the new model.
+    EXPECT_NE(screen->viewModel(), first);
+    EXPECT_EQ(screen->gridView()->viewModel(), screen->viewModel());
+}
+
+TEST_F(DashboardTest, TheHintGoesByTheTemplatesReadAtThatAppearance)
+{
+    storeTemplate("Inspection");
+    auto *screen = start<PeloraDashboardViewController>(tab);
+    MainScheduler::advance(1.5);
+    EXPECT_TRUE(toastTexts().isEmpty());
+
+    // The last template deleted on the build tab: no tile left, so the hint.
+    ASSERT_FALSE(PeloraTemplateListLocalStore().deleteTemplate("Inspection").has_value());
+    leaveAndComeBack();
+    EXPECT_EQ(shownTiles(screen->gridView()), QStringList({allForms + "=0"}));
+    MainScheduler::advance(1.01);
+    EXPECT_EQ(toastTexts(), QStringList({hint}));
 }
 
 TEST_F(DashboardTest, TheGridKeepsTheContentOffsetsFromTheWindowEdges)

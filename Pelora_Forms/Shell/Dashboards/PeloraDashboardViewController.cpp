@@ -14,8 +14,10 @@ PeloraDashboardViewController::~PeloraDashboardViewController() = default;
 
 std::shared_ptr<DashboardViewModel> PeloraDashboardViewController::viewModel()
 {
-    if (!m_viewModel)
+    if (!m_viewModel) {
         m_viewModel = std::make_shared<DashboardViewModel>();
+        m_viewModelShown = false;
+    }
     return m_viewModel;
 }
 
@@ -46,10 +48,16 @@ void PeloraDashboardViewController::viewDidLoad()
 void PeloraDashboardViewController::viewWillAppear(bool)
 {
     fadeIn();
-    // Counts and templates change on other tabs: rebuilt at every appearance.
-    gridView()->setViewModel(std::make_shared<DashboardViewModel>());
+    // Counts and templates change on other tabs: read again at every
+    // appearance, once. Over a large store each read costs a scan, so the
+    // first appearance takes the model the grid was made with, and the hint
+    // goes by the tiles just read.
+    if (m_viewModelShown)
+        m_viewModel = std::make_shared<DashboardViewModel>();
+    m_viewModelShown = true;
+    gridView()->setViewModel(viewModel());
     gridView()->reloadGrid();
-    if (viewModel()->templateCount() == 0)
+    if (viewModel()->templateTileCount() == 0)
         showNoTemplateHint();
 }
 

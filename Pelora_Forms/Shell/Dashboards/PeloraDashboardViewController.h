@@ -30,10 +30,14 @@ public:
 
     AppOpenAd *appOpenAd() const { return m_appOpenAd.get(); }
 
-    // Made on first use; the grid starts with it, later appearances give the
-    // grid new ones.
+    // Made on first use; the grid starts with it, each later appearance
+    // reads a new one and hands it to the grid.
     std::shared_ptr<DashboardViewModel> viewModel();
-    void setViewModel(std::shared_ptr<DashboardViewModel> viewModel) { m_viewModel = std::move(viewModel); }
+    void setViewModel(std::shared_ptr<DashboardViewModel> viewModel)
+    {
+        m_viewModel = std::move(viewModel);
+        m_viewModelShown = false;
+    }
     // Made on first use from viewModel.
     Grid *gridView();
 
@@ -59,5 +63,7 @@ private:
 
     std::unique_ptr<AppOpenAd> m_appOpenAd;
     std::shared_ptr<DashboardViewModel> m_viewModel;
+    // Whether an appearance has shown m_viewModel already.
+    bool m_viewModelShown = false;
     QPointer<Grid> m_gridView;
 };

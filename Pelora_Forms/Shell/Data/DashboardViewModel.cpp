@@ -1,5 +1,7 @@
 #include "DashboardViewModel.h"
 
+#include <algorithm>
+
 #include "CodePointOrder.h"
 #include "Constants.h"
 #include "FormsUtility.h"
@@ -36,4 +38,10 @@ DashboardViewModel::DashboardViewModel()
 int DashboardViewModel::templateCount() const
 {
     return static_cast<int>(FormsUtility::allTemplateNames().value_or(QStringList()).size());
+}
+
+int DashboardViewModel::templateTileCount() const
+{
+    // The first tile is "All Forms".
+    return m_outputModel ? std::max(0, static_cast<int>(m_outputModel->size()) - 1) : 0;
 }

@@ -23,6 +23,8 @@ public:
 
     // How many template names there are now (read afresh, not from the tiles).
     int templateCount() const;
+    // How many template tiles were read, without reading again.
+    int templateTileCount() const;
 
 private:
     std::optional<QList<PeloraGridModel>> m_outputModel;
