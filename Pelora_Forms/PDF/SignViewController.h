@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdsHandler.h"
 #include "CoordinateableView.h"
 #include "PDFGenerationTask.h"
 #include "PDFModel.h"
@@ -59,6 +60,9 @@ public:
     const std::optional<QImage> &stampImage() const { return m_stampImage; }
     void setStampImage(const std::optional<QImage> &image) { m_stampImage = image; }
 
+    // Made with the screen and kept; it requests and shows nothing.
+    const AdsHandler &adsHandler() const { return m_adsHandler; }
+
     // A PDF or preview is being made.
     bool isGenerating() const { return m_task != nullptr; }
 
@@ -90,6 +94,7 @@ private:
     void updateControls();
     void hideBusyOverlay();
 
+    AdsHandler m_adsHandler;
     std::optional<QString> m_formId;
     std::optional<QString> m_templateName;
     PeloraForm::Rows m_viewModel;

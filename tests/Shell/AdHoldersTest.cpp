@@ -5,6 +5,7 @@
 #include "ConsoleLog.h"
 #include "FakeAdProvider.h"
 #include "NavigationController.h"
+#include "SignViewController.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,19 @@ TEST_F(AdHoldersTest, TheAdsHandlerRequestsShowsAndReportsNothing)
     EXPECT_EQ(handler.interstitial(), nullptr);
     EXPECT_TRUE(ads->requestedIdentifiers.isEmpty());
     EXPECT_TRUE(console.lines().isEmpty());
+}
+
+TEST_F(AdHoldersTest, ThePDFScreenKeepsAnAdsHandlerThatLoadsNothing)
+{
+    AppWindow window;
+    auto *navigation = new NavigationController;
+    window.setRootViewController(navigation);
+    window.show();
+    auto *screen = new SignViewController;
+    navigation->pushViewController(screen);
+    settleUi();
+    EXPECT_EQ(screen->adsHandler().interstitial(), nullptr);
+    EXPECT_TRUE(ads->requestedIdentifiers.isEmpty());
 }
 
 TEST_F(AdHoldersTest, TheAdScreenShowsLikeAPlainScreenWithoutAnAd)
