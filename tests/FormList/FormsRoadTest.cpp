@@ -96,7 +96,7 @@ TEST_F(FormsRoad, ANewFormIsFilledSavedAndListedWithItsProgressThenCopiedRenamed
               {{"Form name", QStringLiteral("Lab report")}, {"Inspector", QStringLiteral("Grace")}});
     storeForm("Visit_abc", QStringLiteral("Weekly"), QStringLiteral("Visit")); // "ab" only in its id
     start();
-    saveScreenshot(window.get(), "issue-22-dashboard.png");
+    saveScreenshot(window.get(), "formsroad-dashboard.png");
 
     // The tile "Visit" (after "All Forms"), its list, "+".
     openTile(1);
@@ -108,7 +108,7 @@ TEST_F(FormsRoad, ANewFormIsFilledSavedAndListedWithItsProgressThenCopiedRenamed
     ASSERT_EQ(formScreen()->form()->formRows().size(), 3);
     type(0, "ABC");
     type(1, "Ada");
-    saveScreenshot(window.get(), "issue-22-new-form.png");
+    saveScreenshot(window.get(), "formsroad-new-form.png");
     save();
 
     // Back in the list, the new form first, two of its three rows filled.
@@ -121,7 +121,7 @@ TEST_F(FormsRoad, ANewFormIsFilledSavedAndListedWithItsProgressThenCopiedRenamed
     EXPECT_TRUE(newId.startsWith("Visit_")) << newId.toStdString();
     EXPECT_NEAR(progressOf(names.first()), 2.0 / 3.0, 1e-9);
     EXPECT_EQ(children(), 2u);
-    saveScreenshot(window.get(), "issue-22-list.png");
+    saveScreenshot(window.get(), "formsroad-list.png");
 
     // Search: names only, any case.
     search("ab");
@@ -133,7 +133,7 @@ TEST_F(FormsRoad, ANewFormIsFilledSavedAndListedWithItsProgressThenCopiedRenamed
     EXPECT_EQ(shownIds().first(), newId);
     search("ab");
     EXPECT_EQ(shownNames(), QStringList({"ABC", "Lab report"}));
-    saveScreenshot(window.get(), "issue-22-search.png");
+    saveScreenshot(window.get(), "formsroad-search.png");
     search("");
 
     // Rename: the form's "Form name" row follows.
@@ -182,7 +182,7 @@ TEST_F(FormsRoad, AllFormsAsksForATemplateThenStartsAFormOfIt)
     auto *picker = qobject_cast<SelectTemplateViewController *>(navigation()->presentedViewController());
     ASSERT_NE(picker, nullptr);
     chooseTemplate(picker, "Visit");
-    saveScreenshot(window.get(), "issue-22-picker.png");
+    saveScreenshot(window.get(), "formsroad-picker.png");
     QTest::mouseClick(picker->form()->submitButton(), Qt::LeftButton);
     advance(0.15);
     advance(0.35);

@@ -62,7 +62,7 @@ TEST(FormsTabEndToEnd, AnImportedTemplatesFormIsFilledSavedReopenedAndExported)
         type(textField(screen, 0), "Ada Lovelace");
         pick(picker(screen, 1), "Night");
         pick(picker(screen, 2), "Snow");
-        saveScreenshot(&window, QStringLiteral("issue-18-form-screen.png"));
+        saveScreenshot(&window, QStringLiteral("formroad-filled-form.png"));
         pressFormButton(screen->form()->auxilarySubmitButton());
         settleUi();
         EXPECT_NE(qobject_cast<PeloraDashboardViewController *>(navigation->topViewController()), nullptr);
