@@ -97,6 +97,9 @@ void PeloraPDFViewController::openDocument()
     m_document = document;
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // Pages fitted to the width: a scroll bar shown only as needed narrows them
+    // until it is not needed, and the view never settles.
+    m_pdfView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pdfView->setDocument(m_document);
     m_pdfView->show();
 }

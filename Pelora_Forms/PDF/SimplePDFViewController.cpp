@@ -58,6 +58,9 @@ void SimplePDFViewController::viewWillAppear(bool)
     pinToContent(m_pdfView, QMargins());
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // Pages fitted to the width: a scroll bar shown only as needed narrows them
+    // until it is not needed, and the view never settles.
+    m_pdfView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pdfView->setDocument(m_document);
 }
 

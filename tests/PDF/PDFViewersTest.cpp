@@ -20,6 +20,25 @@ using namespace pdftest;
 
 namespace {
 
+// Counts the events of one type an object receives while it lives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type, int *count) : m_type(type), m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_count;
+};
+
 // A PDF of `pages` pages written where asked, made by the app's own PDF maker.
 void writePDF(const QString &path, int rows)
 {
@@ -114,6 +133,52 @@ TEST_F(ViewersTest, ThePreviewViewerShowsTheFileThenDeletesItLeavingTheRealPDF)
     settleUi();
     EXPECT_TRUE(guard.isNull() || !guard->isPresented());
     EXPECT_TRUE(QFile::exists(real));
+}
+
+// A form with a picture previews as a letter page of text and a picture page
+// of the picture's shape. In the phone-sized window the two pages fill the
+// view to within a few pixels: the view must settle and draw them.
+TEST_F(ViewersTest, APreviewThatJustFillsTheWindowSettlesAndIsDrawn)
+{
+    // As the app made it for a form of three text rows and a 4:3 photo.
+    const QString preview = pdfPath("Inspection", "Preview_Site visit");
+    QDir().mkpath(QFileInfo(preview).path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PELORA_FIXTURES_DIR "/pdf/preview_text_and_photo.pdf"), preview));
+    auto *viewer = new PeloraPDFViewController(QUrl::fromLocalFile(preview), QStringLiteral("Site visit"),
+                                               QStringLiteral("Inspection"));
+    // Both pages on screen at once, as in the phone-sized window.
+    window->resize(390, 844);
+    present(viewer);
+    ASSERT_NE(viewer->document(), nullptr);
+    ASSERT_EQ(viewer->document()->pageCount(), 2);
+    ASSERT_NE(viewer->document()->pagePointSize(0), viewer->document()->pagePointSize(1));
+
+    QWidget *viewport = viewer->pdfView()->viewport();
+    // Settled: the viewport no longer changes size (a scroll bar coming and
+    // going kept re-laying the pages out, drawing none and taking no clicks).
+    QTest::qWait(100);
+    int resizes = 0;
+    EventCounter counter(viewport, QEvent::Resize, &resizes);
+    QTest::qWait(300);
+    EXPECT_EQ(resizes, 0);
+
+    // Some text, or a good part of the picture.
+    const auto shows = [viewport](const QColor &color) {
+        const QImage shown = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return color == Qt::black ? PDFTools::countNear(shown, shown.rect(), color, 120) > 100
+                                  : PDFTools::countNear(shown, shown.rect(), color, 40) > 10000;
+    };
+    const auto waitFor = [&](const QColor &color) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!shows(color) && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        return shows(color);
+    };
+    EXPECT_TRUE(waitFor(Qt::black)) << "the text page is blank";
+    QScrollBar *scroll = viewer->pdfView()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    EXPECT_TRUE(waitFor(Qt::yellow)) << "the picture page is blank";
 }
 
 TEST_F(ViewersTest, ThePreviewFileIsDeletedByItsNameWhateverFileItShowsAndWhetherItOpens)

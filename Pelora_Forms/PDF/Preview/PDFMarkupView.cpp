@@ -72,6 +72,9 @@ QList<QPolygonF> lineQuads(const QList<QPolygonF> &bounds)
 PDFMarkupView::PDFMarkupView(QWidget *parent) : QPdfView(parent)
 {
     setObjectName(QStringLiteral("previewPdfView"));
+    // Fitted to the width, pages that need a scroll bar only as needed can
+    // narrow until it is not needed, and the view never settles.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // As QPdfView measures pages: points at the screen's logical resolution.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_screenResolution = screen->logicalDotsPerInch() / 72.0;
