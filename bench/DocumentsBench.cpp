@@ -3,7 +3,9 @@
 //   DocumentsBench --benchmark_repetitions=30 --benchmark_report_aggregates_only=true
 // Each repetition is one operation; p90/p99 are over repetitions.
 #include "AppPaths.h"
+#include "BenchMain.h"
 #include "DocumentsHandler.h"
+#include "Latency.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,13 +77,6 @@ Tree &tree()
     return made;
 }
 
-double percentile(const std::vector<double> &values, double p)
-{
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5))];
-}
-
 // "Lock PDF" on an unlocked 50-page document (about 1 MB with its photos).
 void LockPDFOf50Pages(benchmark::State &state)
 {
@@ -136,11 +131,5 @@ PELORA_SINGLE_OPERATION(IsEncryptedOf50PagesUnlocked);
 int main(int argc, char **argv)
 {
     // Fonts for the test document need a GUI application; no display is used.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

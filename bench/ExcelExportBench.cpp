@@ -6,7 +6,9 @@
 // the process's resident peak during one export (the kernel's high-water mark,
 // reset just before it), base_MB the resident size just before.
 #include "AppPaths.h"
+#include "BenchMain.h"
 #include "ExcelManager.h"
+#include "Latency.h"
 #include "ObjectDatabase.h"
 #include "PeloraFormListLocalStore.h"
 #include "RealmDBHandler.h"
@@ -235,14 +237,6 @@ void ExcelWorkbookFromHeldFormsWith20TextFields(benchmark::State &state)
     state.counters["growth_MB"] = double(peak - base) / 1024;
 }
 
-double percentile(const std::vector<double> &values, double p)
-{
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t at = std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5));
-    return sorted[at];
-}
-
 } // namespace
 
 BENCHMARK(ExcelExportOfFormsWith20TextFields)
@@ -277,9 +271,5 @@ BENCHMARK(ExcelWorkbookFromHeldFormsWith20TextFields)
 int main(int argc, char **argv)
 {
     // Pictures are read through Qt's image plug-ins.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 // submit, and scrolling and resizing a 1,000-row form. Each repetition is one
 // operation; the report gives its median, p90 and p99.
 //   FormBench                 (Release build, offscreen)
+#include "BenchMain.h"
+#include "Latency.h"
 #include "PeloraForm.h"
 #include "PeloraFormModel.h"
 #include "PeloraFormRow.h"
@@ -85,16 +87,6 @@ bool laidOut(PeloraForm &form)
 {
     const QList<PeloraFormRow *> rows = form.formRows();
     return !rows.isEmpty() && rows.last()->height() > 0 && form.verticalScrollBar()->maximum() > 0;
-}
-
-double percentile(const std::vector<double> &values, double q)
-{
-    if (values.empty())
-        return 0;
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    const auto rank = static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size())));
-    return sorted.at(std::clamp<size_t>(rank, 1, sorted.size()) - 1);
 }
 
 benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
@@ -224,11 +216,5 @@ BENCHMARK(Submit1000RowForm)->Apply([](auto *b) { singleOperations(b, 200); });
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

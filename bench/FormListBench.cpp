@@ -10,6 +10,7 @@
 //   FormListBench            (Release build, offscreen)
 #include "AppPaths.h"
 #include "AppWindow.h"
+#include "BenchMain.h"
 #include "Latency.h"
 #include "ListTabBench.h"
 #include "MainCoordinatorDecorator.h"
@@ -142,11 +143,5 @@ BENCHMARK(SearchKeystrokeIn10000Forms)->UseManualTime()->Iterations(300)->Unit(b
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // reopening a saved 30-row form into rows. Each iteration is one action
 // through PeloraFormViewModel, timed on its own (p50/p90/p99 counters).
 #include "AppPaths.h"
+#include "BenchMain.h"
 #include "ConsoleLog.h"
 #include "Latency.h"
 #include "PeloraFormModel.h"
@@ -167,12 +168,7 @@ BENCHMARK_REGISTER_F(FormScreenData, FormScreen_LoadSaved30RowForm)
 
 int main(int argc, char **argv)
 {
-    // Pictures are encoded through Qt's image plugins.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     ConsoleLog::Capture console;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Pictures are encoded through Qt's image plugins.
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -7,7 +7,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
+
+// The nearest-rank percentile (share 0.9 for p90) of single timings.
+inline double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
 
 class Latency {
 public:
@@ -31,15 +42,10 @@ public:
     {
         if (m_samples.empty())
             return;
-        std::sort(m_samples.begin(), m_samples.end());
-        auto at = [&](double share) {
-            const size_t index = std::min(m_samples.size() - 1, static_cast<size_t>(share * double(m_samples.size())));
-            return m_samples[index] * 1000.0;
-        };
-        m_state.counters["p50_ms"] = at(0.50);
-        m_state.counters["p90_ms"] = at(0.90);
-        m_state.counters["p99_ms"] = at(0.99);
-        m_state.counters["max_ms"] = m_samples.back() * 1000.0;
+        m_state.counters["p50_ms"] = percentile(m_samples, 0.50) * 1000.0;
+        m_state.counters["p90_ms"] = percentile(m_samples, 0.90) * 1000.0;
+        m_state.counters["p99_ms"] = percentile(m_samples, 0.99) * 1000.0;
+        m_state.counters["max_ms"] = *std::max_element(m_samples.begin(), m_samples.end()) * 1000.0;
     }
 
     Latency(const Latency &) = delete;

@@ -2,6 +2,8 @@
 // writing a form's PDF, the rewrites that follow, and a watermark.
 // Each repetition is one operation; the report gives its median, p90 and p99.
 //   PDFBench --benchmark_min_warmup_time=0.5
+#include "BenchMain.h"
+#include "Latency.h"
 #include "PDFCreator.h"
 #include "PDFModel.h"
 #include "PDFTypefaces.h"
@@ -24,12 +26,6 @@
 
 namespace {
 
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const size_t rank = size_t(std::ceil(share * double(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
 double p90(const std::vector<double> &v)
 {
     return percentile(v, 0.90);
@@ -252,12 +248,8 @@ BENCHMARK(WatermarkOnFiftyPages)->Apply([](auto *b) { configure(b, 60); });
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    PDFCreator::setDocumentsRoot(documents().path());
-    assets();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv, [] {
+        PDFCreator::setDocumentsRoot(documents().path());
+        assets();
+    });
 }

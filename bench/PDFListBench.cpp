@@ -9,6 +9,7 @@
 //   PDFListBench            (Release build, offscreen)
 #include "AppPaths.h"
 #include "AppWindow.h"
+#include "BenchMain.h"
 #include "DocumentsHandler.h"
 #include "Latency.h"
 #include "ListTabBench.h"
@@ -119,11 +120,5 @@ BENCHMARK(SearchKeystrokeIn2000PDFs)->UseManualTime()->Iterations(300)->Unit(ben
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -13,6 +13,7 @@
 //   PDFPreviewBench                   (Release build, offscreen)
 #include "AppPaths.h"
 #include "AppWindow.h"
+#include "BenchMain.h"
 #include "Latency.h"
 #include "NavigationController.h"
 #include "PDFCreator.h"
@@ -248,12 +249,5 @@ BENCHMARK(PageTurnFiftyPages)->UseManualTime()->Iterations(98)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fixtureSlot().reset();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, {}, [] { fixtureSlot().reset(); });
 }

@@ -9,8 +9,10 @@
 //   PDFScreenBench            (Release build, offscreen)
 #include "AppPaths.h"
 #include "AppWindow.h"
+#include "BenchMain.h"
 #include "CompanyNameLocalStore.h"
 #include "DocumentPreviewViewController.h"
+#include "Latency.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "PDFCreator.h"
@@ -43,16 +45,6 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point from, Clock::time_point to = Clock::now())
 {
     return std::chrono::duration<double>(to - from).count();
-}
-
-double percentile(const std::vector<double> &values, double q)
-{
-    if (values.empty())
-        return 0;
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    const auto rank = static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size())));
-    return sorted.at(std::clamp<size_t>(rank, 1, sorted.size()) - 1);
 }
 
 benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
@@ -253,11 +245,5 @@ BENCHMARK(PreviewPDF30RowsTapToViewerShown)->Apply([](auto *b) { singleOperation
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

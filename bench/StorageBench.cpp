@@ -9,6 +9,7 @@
 // The 100,000-form database is built once (a minute or two) and kept in
 // $PELORA_BENCH_DATA (default: /tmp/pelora-bench) for later runs.
 #include "AppPaths.h"
+#include "BenchMain.h"
 #include "ConsoleLog.h"
 #include "DashboardViewModel.h"
 #include "FormBuilderLocalStore.h"
@@ -345,11 +346,7 @@ BENCHMARK_REGISTER_F(HundredThousandForms, TemplateImport_500Rows)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     // The database location line printed at each request would drown the table.
     ConsoleLog::Capture console;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // window painted once. Each sample is one such operation; the counters give
 // its median, p90 and p99 in milliseconds.
 //   QT_QPA_PLATFORM=offscreen TavrixBench --benchmark_counters_tabular=true
+#include "BenchMain.h"
 #include "Tavrix/ListTableView.h"
 #include "Tavrix/Vistrel.h"
 
@@ -226,11 +227,5 @@ BENCHMARK(ScrollOnePageAndPaint)->Arg(100)->Arg(10000)->UseManualTime()->Unit(be
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

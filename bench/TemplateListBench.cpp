@@ -15,8 +15,9 @@
 //   TemplateListBench            (Release build, offscreen)
 #include "AppPaths.h"
 #include "AppWindow.h"
-#include "FormTemplateController.h"
+#include "BenchMain.h"
 #include "FormBuilderLocalStore.h"
+#include "FormTemplateController.h"
 #include "Latency.h"
 #include "MainCoordinatorDecorator.h"
 #include "NavigationController.h"
@@ -56,7 +57,7 @@ const QString kBigTemplate = QStringLiteral("Site inspection");
 PeloraFormTemplate makeRow(const QString &templateName, int i)
 {
     static const char *kinds[] = {"Text box", "Number box", "Options picker", "Date picker", "Multi options picker",
-                                  "Text box", "Add image", "Timer picker"};
+                                  "Text box", "Add image",  "Timer picker"};
     PeloraFormTemplate row;
     row.title = QStringLiteral("Question %1").arg(i + 1);
     row.templateName = templateName;
@@ -123,7 +124,10 @@ struct Tab {
     {
         return qobject_cast<PeloraTemplateVistrel *>(navigation()->viewControllers().value(0));
     }
-    FormTemplateController *rows() const { return qobject_cast<FormTemplateController *>(navigation()->topViewController()); }
+    FormTemplateController *rows() const
+    {
+        return qobject_cast<FormTemplateController *>(navigation()->topViewController());
+    }
 
     void open()
     {
@@ -261,11 +265,5 @@ BENCHMARK(StoreReorderOf200RowTemplate)->UseManualTime()->Iterations(200)->Unit(
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }
