@@ -1,6 +1,5 @@
 // PDF file operations as the PDF list runs them: locking a document with a
 // password and checking whether one is locked, on a 50-page form PDF.
-//   DocumentsBench --benchmark_repetitions=30 --benchmark_report_aggregates_only=true
 // Each repetition is one operation; p90/p99 are over repetitions.
 #include "AppPaths.h"
 #include "BenchMain.h"
@@ -77,7 +76,7 @@ Tree &tree()
     return made;
 }
 
-// "Lock PDF" on an unlocked 50-page document (about 1 MB with its photos).
+// "Lock PDF" on an unlocked 50-page document (about 200 KB with its photos).
 void LockPDFOf50Pages(benchmark::State &state)
 {
     Tree &t = tree();
@@ -120,6 +119,7 @@ void IsEncryptedOf50PagesUnlocked(benchmark::State &state)
 #define PELORA_SINGLE_OPERATION(name)                                                                                  \
     BENCHMARK(name)                                                                                                    \
         ->Iterations(1)                                                                                                \
+        ->Repetitions(30)                                                                                              \
         ->Unit(benchmark::kMillisecond)                                                                                \
         ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })                   \
         ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
