@@ -1,6 +1,7 @@
 #include "CameraCaptureViewController.h"
 
 #include "AppPaths.h"
+#include "UiAppearance.h"
 
 #include <QAudioDevice>
 #include <QAudioInput>
@@ -57,10 +58,7 @@ CameraCaptureViewController::~CameraCaptureViewController()
 
 void CameraCaptureViewController::viewDidLoad()
 {
-    setAutoFillBackground(true);
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, Qt::black);
-    setPalette(dark);
+    UiAppearance::fillBackground(this, Qt::black);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -74,10 +74,7 @@ std::shared_ptr<PDFListViewModel> PDFVistrel::pdfListViewModel() const
 void PDFVistrel::viewDidLoad()
 {
     setTitle(m_templateName.value_or(Constants::NavBar::pdfsTitle()));
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     embedListView();
     QPointer<PDFVistrel> self = this;
     // Never called: the rows cannot be dragged.

@@ -5,6 +5,7 @@
 #include "DocumentsHandler.h"
 #include "LocalizationTable.h"
 #include "PDFGenerationJob.h"
+#include "UiAppearance.h"
 
 #include <QFile>
 #include <QPdfDocument>
@@ -47,10 +48,7 @@ CustomNavigationBar *PeloraPDFViewController::navigationBar()
 
 void PeloraPDFViewController::viewDidLoad()
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    UiAppearance::fillBackground(this, Qt::white);
     configureNavigationBar();
     openDocument();
     deletePreviewFile();
@@ -62,10 +60,7 @@ void PeloraPDFViewController::configureNavigationBar()
     CustomNavigationBar *bar = navigationBar();
     bar->setTitleText(localizedString(QStringLiteral("Preview PDF")));
     bar->rightButton()->hide();
-    bar->setAutoFillBackground(true);
-    QPalette p = bar->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(p);
+    UiAppearance::fillBackground(bar, Qt::white);
     QPointer<PeloraPDFViewController> self = this;
     bar->backAction = [self] {
         if (self)

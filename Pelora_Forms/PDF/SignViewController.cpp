@@ -13,6 +13,7 @@
 #include "PeloraPDFViewController.h"
 #include "StampSheet.h"
 #include "TabBarController.h"
+#include "UiAppearance.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ bool SignViewController::hasRows() const
 
 void SignViewController::viewDidLoad()
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    UiAppearance::fillBackground(this, Qt::white);
     setTitle(localizedString(QStringLiteral("Signature")));
     configureBarButtons();
     configureForm();

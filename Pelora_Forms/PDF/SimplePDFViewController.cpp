@@ -1,6 +1,7 @@
 #include "SimplePDFViewController.h"
 
 #include "BundleResource.h"
+#include "UiAppearance.h"
 
 #include <QPdfDocument>
 #include <QPdfView>
@@ -27,10 +28,7 @@ void SimplePDFViewController::setTitleText(const std::optional<QString> &text)
 
 void SimplePDFViewController::viewDidLoad()
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    UiAppearance::fillBackground(this, Qt::white);
     m_pdfView->hide();
 }
 

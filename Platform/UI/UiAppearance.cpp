@@ -1,5 +1,7 @@
 #include "UiAppearance.h"
 
+#include <QWidget>
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -106,6 +108,14 @@ void UiAppearance::setTabBarTitleFont(const QFont &font)
 QColor UiAppearance::unselectedTabColor()
 {
     return QColor(142, 142, 147);
+}
+
+void UiAppearance::fillBackground(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette look = widget->palette();
+    look.setColor(QPalette::Window, color);
+    widget->setPalette(look);
 }
 
 QColor UiAppearance::backgroundColor()

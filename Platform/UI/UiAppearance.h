@@ -11,6 +11,8 @@
 // text, the tint for what can be pressed. install() pins it for every widget
 // of the application (the window does it when it is made); widgets that
 // paint a colour of their own read it from here.
+class QWidget;
+
 class UiAppearance {
 public:
     // Pins the light look: a fixed palette in every colour group and a style
@@ -34,6 +36,10 @@ public:
     static QColor secondaryTextColor(); // placeholders, disabled texts
     static QColor separatorColor();
     static QColor destructiveColor();
+
+    // Has the widget paint its whole area in `color` (its palette's window
+    // colour) before its children.
+    static void fillBackground(QWidget *widget, const QColor &color);
 
     // The platform widgets' own texts ("Back") go through this, so the app's
     // strings table translates them. Without one they show the key itself.

@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "ImageAssets.h"
+#include "UiAppearance.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -62,10 +63,7 @@ QList<PDFMarkupToolbar::Ink> PDFMarkupToolbar::inks()
 PDFMarkupToolbar::PDFMarkupToolbar(QWidget *parent) : QWidget(parent), m_tools(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("markupToolbar"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(246, 246, 248));
-    setPalette(p);
+    UiAppearance::fillBackground(this, QColor(246, 246, 248));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(2);

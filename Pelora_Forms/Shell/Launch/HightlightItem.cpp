@@ -3,6 +3,7 @@
 #include "ImageAssets.h"
 #include "KuvConstants.h"
 #include "NamedFont.h"
+#include "UiAppearance.h"
 
 #include <QLabel>
 
@@ -18,8 +19,7 @@ QString blackText()
 } // namespace
 
 HightlightItem::HightlightItem(const QRect &frame, QWidget *parent)
-    : QWidget(parent), m_titleLabel(new QLabel(this)), m_checkImageView(new QLabel(this)),
-      m_textView(new QLabel(this))
+    : QWidget(parent), m_titleLabel(new QLabel(this)), m_checkImageView(new QLabel(this)), m_textView(new QLabel(this))
 {
     setObjectName(QStringLiteral("hightlightItem"));
     setGeometry(frame);
@@ -45,10 +45,7 @@ HightlightItem::HightlightItem(const QRect &frame, QWidget *parent)
     m_textView->setStyleSheet(QStringLiteral("color: %1; background: white;").arg(blackText()));
     m_textView->setFont(NamedFont::font(QStringLiteral("HelveticaNeue"), Metrics::titleFontSize()));
 
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    UiAppearance::fillBackground(this, Qt::white);
     layoutCheckImage();
     layoutTitle();
     layoutText();

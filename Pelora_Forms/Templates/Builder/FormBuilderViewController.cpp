@@ -79,10 +79,7 @@ std::shared_ptr<FormBuilderViewModel> FormBuilderViewController::builderViewMode
 
 void FormBuilderViewController::viewDidLoad()
 {
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true);
     setTitle(localizedString(QStringLiteral("Row details")));

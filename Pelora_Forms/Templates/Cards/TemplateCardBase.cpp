@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "ElidedLabel.h"
 #include "ImageAssets.h"
+#include "UiAppearance.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -19,10 +20,7 @@ void TemplateCardBase::setUpCell(const QString &iconName)
 {
     // The card lies on the list's white; painting that white ourselves keeps
     // a tapped row from showing the table's selection around the card.
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, Qt::white);
-    setPalette(look);
+    UiAppearance::fillBackground(this, Qt::white);
 
     auto *outer = new QVBoxLayout(this);
     // Room for the shadow, which falls 4 points down and spreads 5.

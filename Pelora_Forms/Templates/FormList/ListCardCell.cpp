@@ -1,6 +1,7 @@
 #include "ListCardCell.h"
 
 #include "PeloraProgressBar.h"
+#include "UiAppearance.h"
 
 #include <QEvent>
 
@@ -13,10 +14,7 @@ ListCardCell::ListCardCell(QWidget *parent)
     setObjectName(QStringLiteral("ListCardCell"));
     // The card lies on the list's white; painting that white ourselves keeps
     // a tapped row from showing the table's selection grey around the card.
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, Qt::white);
-    setPalette(look);
+    UiAppearance::fillBackground(this, Qt::white);
     containerView->installEventFilter(this);
     showProgress();
 }

@@ -94,10 +94,7 @@ std::shared_ptr<PeloraFormListViewModel> PeloraFormVistrel::formListViewModel() 
 void PeloraFormVistrel::viewDidLoad()
 {
     setTitle(m_templateName.value_or(Constants::NavBar::allFormsTitle()));
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     embedListView();
     addFloatingButton();
     wireListActions();

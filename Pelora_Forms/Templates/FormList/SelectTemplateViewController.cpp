@@ -56,10 +56,7 @@ CustomNavigationBar *SelectTemplateViewController::navigationBar()
 void SelectTemplateViewController::viewDidLoad()
 {
     setTitle(localizedString(QStringLiteral("Select a form template")));
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     layoutNavigationBar();
     layoutForm();
     configureForm();

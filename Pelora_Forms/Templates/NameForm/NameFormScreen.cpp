@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "CustomNavigationBar.h"
 #include "PeloraTemplateNameForm.h"
+#include "UiAppearance.h"
 #include "ViewController.h"
 
 #include <QPushButton>
@@ -18,10 +19,7 @@ CustomNavigationBar *NameFormScreen::makeBar(QWidget *screen, const QString &tit
 
 void NameFormScreen::showBar(CustomNavigationBar *bar)
 {
-    bar->setAutoFillBackground(true);
-    QPalette look = bar->palette();
-    look.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(look);
+    UiAppearance::fillBackground(bar, Qt::white);
     bar->show();
 }
 

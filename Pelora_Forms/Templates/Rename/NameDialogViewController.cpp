@@ -41,10 +41,7 @@ CustomNavigationBar *NameDialogViewController::navigationBar()
 void NameDialogViewController::viewDidLoad()
 {
     setTitle(m_texts.screenTitle);
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     layoutNavigationBar();
     layoutForm();
     form()->setSubmitButtonTitle(m_texts.buttonTitle);

@@ -68,10 +68,7 @@ TemplateLockState PeloraTemplateVistrel::lockState()
 void PeloraTemplateVistrel::viewDidLoad()
 {
     setTitle(Constants::NavBar::buildFormsTitle());
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     embedListView();
     addFloatingButton();
     setUpListActions();
@@ -115,12 +112,10 @@ void PeloraTemplateVistrel::setUpBarButtons()
     BarButtonItem import;
     import.title = localizedString(QStringLiteral("Import JSON"));
     import.objectName = QStringLiteral("importButton");
-    import.action = [self] {
-        if (self)
-            self->importFile();
-    };
-    navigationItem().rightItems = {import};
-    updateLockButton();
+    import.action = [self] { if (self) self->importFile();
+};
+navigationItem().rightItems = {import};
+updateLockButton();
 }
 
 void PeloraTemplateVistrel::viewWillAppear(bool)
@@ -239,8 +234,8 @@ void PeloraTemplateVistrel::toggleTemplateLock()
 
 void PeloraTemplateVistrel::updateLockButton()
 {
-    m_lockImageName = lockState() == TemplateLockState::unlocked ? QStringLiteral("lockopen")
-                                                                  : QStringLiteral("lockclose");
+    m_lockImageName =
+        lockState() == TemplateLockState::unlocked ? QStringLiteral("lockopen") : QStringLiteral("lockclose");
     QPointer<PeloraTemplateVistrel> self = this;
     BarButtonItem lock;
     lock.icon = ImageAssets::tintedIcon(m_lockImageName, UiAppearance::tintColor());

@@ -14,8 +14,7 @@
 #include <QPushButton>
 
 TemplateNameViewController::TemplateNameViewController(QWidget *parent)
-    : ViewController(parent),
-      m_formModel{PeloraTemplateNameForm::textRow(QStringLiteral("Template name"))}
+    : ViewController(parent), m_formModel{PeloraTemplateNameForm::textRow(QStringLiteral("Template name"))}
 {
     setObjectName(QStringLiteral("TemplateNameViewController"));
 }
@@ -42,10 +41,7 @@ CustomNavigationBar *TemplateNameViewController::navigationBar()
 void TemplateNameViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("Enter Form Template Name"));
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     layoutNavigationBar();
     layoutNameForm();
     form()->setSubmitButtonTitle(QStringLiteral("Next"));
@@ -59,10 +55,7 @@ void TemplateNameViewController::viewDidLoad()
 void TemplateNameViewController::layoutNavigationBar()
 {
     CustomNavigationBar *bar = navigationBar();
-    bar->setAutoFillBackground(true);
-    QPalette look = bar->palette();
-    look.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(look);
+    UiAppearance::fillBackground(bar, Qt::white);
     QPointer<TemplateNameViewController> self = this;
     bar->backAction = [self] {
         if (self)

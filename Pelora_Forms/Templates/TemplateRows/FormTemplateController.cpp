@@ -82,10 +82,7 @@ FormTemplateController::ListRows FormTemplateController::shownRows() const
 
 void FormTemplateController::viewDidLoad()
 {
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, UiAppearance::backgroundColor());
-    setPalette(look);
+    UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
     setTitle(m_templateName.value_or(QStringLiteral("Form Template Builder")));
     embedListView();
     addFloatingButton();
