@@ -11,6 +11,7 @@
 #include "Constants.h"
 #include "FilledForms.h"
 #include "FloatingButton.h"
+#include "ListDriving.h"
 #include "MainCoordinatorDecorator.h"
 #include "MainScheduler.h"
 #include "NavigationBar.h"
@@ -19,9 +20,9 @@
 #include "PeloraDashboardViewController.h"
 #include "PeloraFormEntity.h"
 #include "PeloraFormEntityLocalStore.h"
-#include "PeloraFormTemplate.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
+#include "PeloraFormTemplate.h"
 #include "PeloraFormVistrel.h"
 #include "PeloraPicker.h"
 #include "PeloraPickerView.h"
@@ -253,24 +254,9 @@ protected:
     {
         const int index = static_cast<int>(shownNames().indexOf(name));
         ASSERT_GE(index, 0) << name.toStdString() << " is not shown";
-        table()->scrollToRow(index);
-        settleUi();
-        Tavrix::ListTableRow *row = table()->rowView(index);
-        ASSERT_NE(row, nullptr);
-        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-        settleUi();
+        tapListRow(table(), index);
     }
-    void search(const QString &text)
-    {
-        QLineEdit *field = list()->searchField();
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field, text);
-        settleUi();
-    }
+    void search(const QString &text) { typeInSearch(list()->searchField(), text); }
     QToolButton *barButton(const QString &objectName) const
     {
         return navigation()->navigationBar()->findChild<QToolButton *>(objectName);

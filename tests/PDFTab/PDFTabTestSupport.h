@@ -7,6 +7,7 @@
 #include "AppPaths.h"
 #include "AppWindow.h"
 #include "CustomNavigationBar.h"
+#include "ListDriving.h"
 #include "MainCoordinatorDecorator.h"
 #include "MainScheduler.h"
 #include "NameDialogViewController.h"
@@ -246,24 +247,8 @@ protected:
         return -1;
     }
     void tapRow(const QString &name) { tapRowAt(rowOf(name)); }
-    void tapRowAt(int index)
-    {
-        ASSERT_GE(index, 0);
-        Tavrix::ListTableRow *row = table()->rowView(index);
-        ASSERT_NE(row, nullptr);
-        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-        settleUi();
-    }
-    void search(const QString &text)
-    {
-        QLineEdit *field = list()->searchField();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field, text);
-        settleUi();
-    }
+    void tapRowAt(int index) { tapListRow(table(), index); }
+    void search(const QString &text) { typeInSearch(list()->searchField(), text); }
     QToolButton *barButton(const QString &objectName) const
     {
         return navigation()->navigationBar()->findChild<QToolButton *>(objectName);

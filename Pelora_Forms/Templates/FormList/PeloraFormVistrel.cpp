@@ -81,7 +81,6 @@ FloatingButton *PeloraFormVistrel::floatingButton()
 {
     if (!m_floatingButton) {
         m_floatingButton = new FloatingButton(this);
-        m_floatingButton->setObjectName(QStringLiteral("floatingButton"));
     }
     return m_floatingButton;
 }

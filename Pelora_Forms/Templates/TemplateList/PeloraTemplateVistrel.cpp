@@ -43,7 +43,6 @@ FloatingButton *PeloraTemplateVistrel::floatingButton()
 {
     if (!m_floatingButton) {
         m_floatingButton = new FloatingButton(this);
-        m_floatingButton->setObjectName(QStringLiteral("floatingButton"));
     }
     return m_floatingButton;
 }

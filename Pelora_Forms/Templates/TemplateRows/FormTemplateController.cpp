@@ -63,7 +63,6 @@ FloatingButton *FormTemplateController::floatingButton()
 {
     if (!m_floatingButton) {
         m_floatingButton = new FloatingButton(this);
-        m_floatingButton->setObjectName(QStringLiteral("floatingButton"));
     }
     return m_floatingButton;
 }
