@@ -1,44 +1,21 @@
 #include "AdConfiguration.h"
 #include "AdTestSupport.h"
+#include "IsolatedConfigFolders.h"
 #include "QtMessageCapture.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 using namespace adtest;
 
 namespace {
 
-// Points the user's and the system's configuration folders at empty
-// temporary ones, so no real setting on this machine leaks in.
+// Fresh Application Support and configuration folders, so no real setting
+// of this machine leaks in.
 class AdConfigurationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_home = qgetenv("XDG_CONFIG_HOME");
-        m_dirs = qgetenv("XDG_CONFIG_DIRS");
-        qputenv("XDG_CONFIG_HOME", userConfig.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", systemConfig.path().toUtf8());
-    }
-    void TearDown() override
-    {
-        restore("XDG_CONFIG_HOME", m_home);
-        restore("XDG_CONFIG_DIRS", m_dirs);
-    }
-    static void restore(const char *name, const QByteArray &value)
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-
     TempRoot root;
-    QTemporaryDir userConfig;
-    QTemporaryDir systemConfig;
-    QByteArray m_home, m_dirs;
+    IsolatedConfigFolders config;
 };
 
 } // namespace
@@ -82,9 +59,9 @@ TEST_F(AdConfigurationTest, WithoutAFileThereIsNoUnitAndNoComplaint)
 
 TEST_F(AdConfigurationTest, ApplicationSupportComesBeforeTheUsersThenTheSystemsConfiguration)
 {
-    writeAdUnit(systemConfig.path() + "/PeloraForms", "system0000000000");
+    writeAdUnit(config.systemConfig.path() + "/PeloraForms", "system0000000000");
     EXPECT_EQ(AdConfiguration::adUnitIdentifier(), "system0000000000");
-    writeAdUnit(userConfig.path() + "/PeloraForms", "user000000000000");
+    writeAdUnit(config.userConfig.path() + "/PeloraForms", "user000000000000");
     EXPECT_EQ(AdConfiguration::adUnitIdentifier(), "user000000000000");
     writeAdUnit(root.applicationSupport(), "app0000000000000");
     EXPECT_EQ(AdConfiguration::adUnitIdentifier(), "app0000000000000");

@@ -4,6 +4,7 @@
 #include "DemoViewController.h"
 #include "FakeVideoPreloadManager.h"
 #include "HelpVideoConfiguration.h"
+#include "IsolatedConfigFolders.h"
 #include "MainScheduler.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
@@ -126,25 +127,6 @@ namespace {
 // no real setting of this machine leaks in.
 class HelpVideoConfigurationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_home = qgetenv("XDG_CONFIG_HOME");
-        m_dirs = qgetenv("XDG_CONFIG_DIRS");
-        qputenv("XDG_CONFIG_HOME", userConfig.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", systemConfig.path().toUtf8());
-    }
-    void TearDown() override
-    {
-        restore("XDG_CONFIG_HOME", m_home);
-        restore("XDG_CONFIG_DIRS", m_dirs);
-    }
-    static void restore(const char *name, const QByteArray &value)
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
     static void write(const QString &folder, const QByteArray &content)
     {
         QDir().mkpath(folder);
@@ -159,12 +141,7 @@ protected:
     }
 
     TempRoot root;
-    QTemporaryDir userConfig;
-    QTemporaryDir systemConfig;
-
-private:
-    QByteArray m_home;
-    QByteArray m_dirs;
+    IsolatedConfigFolders config;
 };
 
 } // namespace
@@ -185,7 +162,7 @@ TEST_F(HelpVideoConfigurationTest, TheShippedFileAddressesEveryHelpVideo)
 TEST_F(HelpVideoConfigurationTest, TheInstallationsFileReplacesTheAddressesItLists)
 {
     const QHash<QString, QString> shipped = HelpVideoConfiguration::videoURLs();
-    const QString userFolder = userConfig.path() + "/PeloraForms";
+    const QString userFolder = config.userConfig.path() + "/PeloraForms";
     write(userFolder, renameAt("file:///user/rename.mp4"));
     EXPECT_EQ(HelpVideoConfiguration::videoURLs().value("Rename PDF"), "file:///user/rename.mp4");
 
