@@ -2,7 +2,6 @@
 
 #include "Color.h"
 #include "ImageAssets.h"
-#include "LocalizationTable.h"
 #include "PeloraHStack.h"
 #include "PeloraHStackView.h"
 #include "PeloraLabel.h"
@@ -12,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -40,42 +38,15 @@ protected:
 } // namespace
 
 PeloraMasterDetailView::PeloraMasterDetailView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent)
-    : QWidget(parent), m_inputTemplate(std::move(inputTemplate))
+    : PeloraMasterDetailLine(std::move(inputTemplate), QStringLiteral("peloraMasterDetailView"), parent)
 {
-    setObjectName(QStringLiteral("peloraMasterDetailView"));
-    if (m_inputTemplate) {
-        if (const std::optional<QString> text = m_inputTemplate->rowplaceHolderLabel())
-            rowTitle()->setText(*text);
-    }
-    setMinimumHeight(44);
     setCursor(Qt::PointingHandCursor);
     // Reached with Tab, opened with Return or Space.
     setFocusPolicy(Qt::TabFocus);
-    pinStack();
-    stackView()->hStack()->addArrangedSubview(rowTitle());
+    // The title takes the line's width; the chevron keeps to the right.
+    rowTitle()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     stackView()->hStack()->addArrangedSubview(chevron());
     setAccessibleName(rowTitle()->text());
-}
-
-PeloraHStackView *PeloraMasterDetailView::stackView()
-{
-    if (!m_stackView)
-        m_stackView = new PeloraHStackView(this);
-    return m_stackView;
-}
-
-PeloraLabel *PeloraMasterDetailView::rowTitle()
-{
-    if (!m_rowTitle) {
-        m_rowTitle = new PeloraLabel(this);
-        m_rowTitle->setObjectName(QStringLiteral("rowTitle"));
-        QPalette black = m_rowTitle->palette();
-        black.setColor(QPalette::WindowText, Qt::black);
-        m_rowTitle->setPalette(black);
-        m_rowTitle->setText(localizedString(QStringLiteral("Stamps")));
-        m_rowTitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    }
-    return m_rowTitle;
 }
 
 QLabel *PeloraMasterDetailView::chevron()
@@ -92,17 +63,6 @@ QLabel *PeloraMasterDetailView::chevron()
         m_chevron->setFixedWidth(25);
     }
     return m_chevron;
-}
-
-void PeloraMasterDetailView::pinStack()
-{
-    auto *pin = new QVBoxLayout(this);
-    pin->setContentsMargins(0, 0, 0, 0);
-    pin->setSpacing(0);
-    stackView()->setFixedHeight(44);
-    // Held at the top by alignment: a stretch below it would make the row
-    // take a share of the form's spare height.
-    pin->addWidget(stackView(), 0, Qt::AlignTop);
 }
 
 void PeloraMasterDetailView::rowTapped()
