@@ -1,6 +1,6 @@
 // The form screen driven as a person uses it: a new form of a template,
 // filling, Save, reopening, Export PDF, the mandatory check, failed saves.
-#include "../Shell/AdTestSupport.h"
+#include "AdTestSupport.h"
 #include "AdProvider.h"
 #include "FakeAdProvider.h"
 #include "FormScreenTestSupport.h"

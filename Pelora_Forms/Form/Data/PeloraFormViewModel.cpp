@@ -1,6 +1,5 @@
 #include "PeloraFormViewModel.h"
 
-#include "FormTemplateViewModel.h"
 #include "FormTimestamp.h"
 #include "FormsUtility.h"
 #include "PeloraFormModel.h"
@@ -56,7 +55,7 @@ void PeloraFormViewModel::observeInteractor()
     cancellable = interactor->passSubject->sink([this](const std::optional<QList<CodableRecord>> &records) {
         if (!records)
             return;
-        if (const std::optional<QList<PeloraFormTemplate>> rows = FormTemplateViewModel::toTemplates(*records))
+        if (const std::optional<QList<PeloraFormTemplate>> rows = CodableRecord::recoverAll<PeloraFormTemplate>(*records))
             loadTemplateRows(*rows);
     });
 }
