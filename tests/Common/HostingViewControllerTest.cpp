@@ -1,6 +1,6 @@
 // The screen around one widget that the single-view settings screens use.
-#include "AppWindow.h"
 #include "HostingViewController.h"
+#include "AppWindow.h"
 #include "NavigationController.h"
 #include "UiTestSupport.h"
 
@@ -37,7 +37,8 @@ TEST(HostingViewController, PushedOnTheAskingScreensStackItShowsTheViewUnderItsT
     int appeared = 0;
     QList<bool> disappeared;
     QObject::connect(screen, &HostingViewController::willAppear, [&] { ++appeared; });
-    QObject::connect(screen, &HostingViewController::didDisappear, [&](bool removing) { disappeared.append(removing); });
+    QObject::connect(screen, &HostingViewController::didDisappear,
+                     [&](bool removing) { disappeared.append(removing); });
     settleUi();
     EXPECT_EQ(s.navigation->topViewController(), screen);
     EXPECT_EQ(screen->title(), "Letterhead");

@@ -17,7 +17,8 @@ public:
 
     // Kept for the tab's interface; the menu never asks for it.
     virtual void showSettings(const std::shared_ptr<CoordinatorClient> &coordinator) = 0;
-    virtual void showAWSConfiguration(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) = 0;
+    virtual void showAWSConfiguration(const std::shared_ptr<CoordinatorClient> &coordinator,
+                                      ViewController *screen) = 0;
     virtual void showStampList(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) = 0;
     virtual void showUserGuide(const std::shared_ptr<CoordinatorClient> &coordinator, const QUrl &fileUrl) = 0;
     virtual void showContactUs(const std::shared_ptr<CoordinatorClient> &coordinator) = 0;

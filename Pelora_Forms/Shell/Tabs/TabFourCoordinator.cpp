@@ -2,9 +2,17 @@
 
 #include "ConsoleLog.h"
 #include "Constants.h"
+#include "ContactUsViewController.h"
+#include "ExternalURLOpener.h"
+#include "HostingViewController.h"
+#include "PDFFontSizeView.h"
 #include "PDFSettingsViewController.h"
 #include "SimplePDFViewController.h"
 #include "ViewCoordinator.h"
+#include "WebAddressPolicy.h"
+#include "WebPageConfiguration.h"
+
+#include <QUrl>
 
 void TabFourCoordinator::start()
 {
@@ -50,17 +58,32 @@ void TabFourCoordinator::showUserGuide(const std::shared_ptr<CoordinatorClient> 
 
 void TabFourCoordinator::showContactUs(const std::shared_ptr<CoordinatorClient> &)
 {
-    notAvailable(Constants::Navigation::contactUs());
+    // No address: the screen shows its default page.
+    auto child = ViewCoordinator<ContactUsViewController>::make(coordinator()->navigationController(),
+                                                                shared_from_this(), PresentationStyle::CurrentContext);
+    child->viewController()->setTitleText(Constants::Navigation::contactUs());
+    child->push();
+    coordinator()->addChildCoordinator(child);
 }
 
 void TabFourCoordinator::showPrivacyPolicy(const std::shared_ptr<CoordinatorClient> &)
 {
-    notAvailable(Constants::Navigation::privacyPolicy());
+    showWebPage(Constants::Navigation::privacyPolicy(), WebPageConfiguration::addresses().privacyPolicy);
 }
 
 void TabFourCoordinator::showTerms(const std::shared_ptr<CoordinatorClient> &)
 {
-    notAvailable(Constants::Navigation::termsAndConditions());
+    showWebPage(Constants::Navigation::termsAndConditions(), WebPageConfiguration::addresses().terms);
+}
+
+void TabFourCoordinator::showWebPage(const QString &title, const QString &address)
+{
+    auto child = ViewCoordinator<ContactUsViewController>::make(coordinator()->navigationController(),
+                                                                shared_from_this(), PresentationStyle::CurrentContext);
+    child->viewController()->setTitleText(title);
+    child->viewController()->setUrl(address);
+    child->push();
+    coordinator()->addChildCoordinator(child);
 }
 
 void TabFourCoordinator::showCompanyLetterhead(const std::shared_ptr<CoordinatorClient> &, ViewController *)
@@ -68,9 +91,12 @@ void TabFourCoordinator::showCompanyLetterhead(const std::shared_ptr<Coordinator
     notAvailable(Constants::Navigation::companyLetterhead());
 }
 
-void TabFourCoordinator::showPDFFontSize(const std::shared_ptr<CoordinatorClient> &, ViewController *)
+void TabFourCoordinator::showPDFFontSize(const std::shared_ptr<CoordinatorClient> &, ViewController *screen)
 {
-    notAvailable(Constants::Navigation::pdfFontSize());
+    // A new view each time: it starts from the stored choice.
+    auto *view = new PDFFontSizeView;
+    if (HostingViewController *hosting = HostingViewController::push(screen, view))
+        QObject::connect(hosting, &HostingViewController::didDisappear, view, &PDFFontSizeView::storeChoice);
 }
 
 void TabFourCoordinator::showEmailConfiguration(const std::shared_ptr<CoordinatorClient> &, ViewController *)
@@ -80,16 +106,31 @@ void TabFourCoordinator::showEmailConfiguration(const std::shared_ptr<Coordinato
 
 void TabFourCoordinator::openStorePage()
 {
-    notAvailable(Constants::Navigation::updateLatestVersion());
+    openExternalURL(WebPageConfiguration::addresses().storePage);
 }
 
 void TabFourCoordinator::openChat()
 {
-    notAvailable(Constants::Navigation::contactUsOnWhatsapp());
+    openExternalURL(WebPageConfiguration::addresses().chat);
+}
+
+void TabFourCoordinator::openExternalURL(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    const QUrl url(address, QUrl::StrictMode);
+    const QString refusal = WebAddressPolicy::refusal(url);
+    if (!refusal.isEmpty()) {
+        qWarning("Not opened: %s", qPrintable(refusal));
+        return;
+    }
+    ExternalURLOpener::shared().openURL(url);
 }
 
 void TabFourCoordinator::close(const std::shared_ptr<CoordinatorClient> &child)
 {
-    // The child is leaving its stack already: only let go.
+    // Reported while it leaves its stack: the pop finds it gone already.
+    if (child)
+        child->pop();
     coordinator()->removeChildCoordinator(child);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContactUsViewCoordinatorDelegate.h"
 #include "MainCoordinateClient.h"
 #include "PDFSettingsViewControllerCoordinatorDelegate.h"
 #include "SimplePDFViewCoordinatorDelegate.h"
@@ -7,12 +8,14 @@
 #include <QString>
 
 // The coordinator of the settings tab: the settings menu is its root. The
-// user guide is pushed through a child coordinator, let go when it reports
-// its closing; the single-view settings screens are pushed in a hosting
-// screen on the menu's stack and leave no child behind.
+// user guide and the web pages are pushed through child coordinators, let
+// go when they report their closing; the single-view settings screens are
+// pushed in a hosting screen on the menu's stack and leave no child behind.
+// The store page and the chat link are handed to the desktop.
 class TabFourCoordinator : public MainCoordinateClient,
                            public PDFSettingsViewControllerCoordinatorDelegate,
-                           public SimplePDFViewCoordinatorDelegate {
+                           public SimplePDFViewCoordinatorDelegate,
+                           public ContactUsViewCoordinatorDelegate {
 public:
     void start() override;
 
@@ -26,13 +29,18 @@ public:
     void showTerms(const std::shared_ptr<CoordinatorClient> &coordinator) override;
     void showCompanyLetterhead(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) override;
     void showPDFFontSize(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) override;
-    void showEmailConfiguration(const std::shared_ptr<CoordinatorClient> &coordinator,
-                                ViewController *screen) override;
+    void showEmailConfiguration(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) override;
     void openStorePage() override;
     void openChat() override;
 
-    // A pushed child (the user guide) leaving its stack: let go.
+    // A pushed child (the user guide, a web page) leaving its stack: let go.
     void close(const std::shared_ptr<CoordinatorClient> &coordinator) override;
+
+    // A web page pushed under title; an address the screen refuses shows nothing.
+    void showWebPage(const QString &title, const QString &address);
+    // Hands address to the desktop; nothing when it is no web address the
+    // app may open (said on the console).
+    static void openExternalURL(const QString &address);
 
 private:
     void showSettingsMenu();
