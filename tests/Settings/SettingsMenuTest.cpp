@@ -82,7 +82,8 @@ QImage transparentLogo(int side)
 
 class SettingsMenuTest : public SettingsTabTest {
 public:
-    void pickLogo(const QImage &logo)
+    // Presses the logo row's button, then the sheet's action.
+    void pressLogoAction(const QString &action)
     {
         auto *view = control<PeloraSelectImageView>("Choose Logo");
         ASSERT_NE(view, nullptr);
@@ -90,22 +91,16 @@ public:
         settleUi();
         AlertController *sheet = AlertController::presentedAlert();
         ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->pressAction("Photo library"));
+        ASSERT_TRUE(sheet->pressAction(action));
         settle();
+    }
+    void pickLogo(const QImage &logo)
+    {
+        pressLogoAction("Photo library");
         picker->pickImage(logo);
         settle();
     }
-    void clearLogo()
-    {
-        auto *view = control<PeloraSelectImageView>("Choose Logo");
-        ASSERT_NE(view, nullptr);
-        QTest::mouseClick(view->photoButton(), Qt::LeftButton);
-        settleUi();
-        AlertController *sheet = AlertController::presentedAlert();
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->pressAction("Clear Image"));
-        settle();
-    }
+    void clearLogo() { pressLogoAction("Clear Image"); }
     void typeWatermark(const QString &text)
     {
         auto *field = control<QLineEdit>("PDF Watermark");

@@ -6,6 +6,7 @@
 #include "HostingViewController.h"
 #include "PDFFontSizeView.h"
 #include "PDFGenerationJob.h"
+#include "QtMessageCapture.h"
 #include "SettingsStore.h"
 #include "SimplePDFViewController.h"
 #include "UserDefaultHandler.h"
@@ -83,6 +84,16 @@ TEST_F(SettingsTabRoutesTest, EachRowOpensItsScreenOrLinkAndGoingBackLeavesNoChi
         EXPECT_EQ(top(), menu());
         EXPECT_EQ(childCount(), 1u);
     }
+}
+
+TEST_F(SettingsTabRoutesTest, ALinkNoDesktopApplicationTakesIsSaid)
+{
+    opener->result = false;
+    QtMessageCapture capture;
+    tap("Update latest version");
+    EXPECT_EQ(opener->opened.size(), 1);
+    EXPECT_TRUE(
+        capture.contains(QtWarningMsg, "Nothing on this desktop opens https://store.pelora.test/app/peloraforms"));
 }
 
 TEST_F(SettingsTabRoutesTest, UserGuideOpensTheBundledGuide)

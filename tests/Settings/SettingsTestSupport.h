@@ -19,6 +19,7 @@
 #include "PeloraForm.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
+#include "RawSql.h"
 #include "RealmDBHandler.h"
 #include "RecordingMediaPicker.h"
 #include "RecordingURLOpener.h"
@@ -40,23 +41,14 @@
 #include <QScrollArea>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <memory>
 
 namespace settingstest {
 
-// Runs sql on the app's database file through a connection of its own.
+// Runs sql on the app's database file, as another program would.
 inline void rawSql(const QString &sql)
 {
-    sqlite3 *raw = nullptr;
-    const QString path = RealmDBHandler::shared().database()->filePath();
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    char *message = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(raw);
+    ::rawSql(RealmDBHandler::shared().database()->filePath(), sql);
 }
 
 inline std::optional<PDFSettings> storedSettings()

@@ -8,6 +8,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QVBoxLayout>
 
 PDFFontSizeView::PDFFontSizeView(QWidget *parent)
@@ -34,7 +35,14 @@ PDFFontSizeView::PDFFontSizeView(QWidget *parent)
     row->setContentsMargins(10, 6, 10, 6);
     m_label->setObjectName(QStringLiteral("fontSizeLabel"));
     m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("color: black;"));
+    // The body text of the other settings screens.
+    QFont body = m_label->font();
+    body.setPixelSize(17);
+    m_label->setFont(body);
+    m_picker->setFont(body);
+    QPalette text = m_label->palette();
+    text.setColor(QPalette::WindowText, Qt::black);
+    m_label->setPalette(text);
     m_picker->setObjectName(QStringLiteral("fontSizePicker"));
     m_picker->setAccessibleName(localizedString(QStringLiteral("Please choose a color")));
     m_picker->addItems(m_sizeArray);

@@ -124,7 +124,8 @@ void TabFourCoordinator::openExternalURL(const QString &address)
         qWarning("Not opened: %s", qPrintable(refusal));
         return;
     }
-    ExternalURLOpener::shared().openURL(url);
+    if (!ExternalURLOpener::shared().openURL(url))
+        qWarning("Nothing on this desktop opens %s", qPrintable(url.toDisplayString()));
 }
 
 void TabFourCoordinator::close(const std::shared_ptr<CoordinatorClient> &child)
