@@ -169,10 +169,10 @@ benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark 
 
 } // namespace
 
-BENCHMARK(PickLogo12MegapixelPhotoStored)->Apply([](auto *b) { singleOperations(b, 30); });
-BENCHMARK(GeneratePDF30RowsNoLogo)->Apply([](auto *b) { singleOperations(b, 30); });
-BENCHMARK(GeneratePDF30RowsLogoPickedInSettings)->Apply([](auto *b) { singleOperations(b, 30); });
-BENCHMARK(GeneratePDF30RowsWhole12MegapixelLogo)->Apply([](auto *b) { singleOperations(b, 30); });
+BENCHMARK(PickLogo12MegapixelPhotoStored)->Apply([](auto *b) { singleOperations(b, 100); });
+BENCHMARK(GeneratePDF30RowsNoLogo)->Apply([](auto *b) { singleOperations(b, 100); });
+BENCHMARK(GeneratePDF30RowsLogoPickedInSettings)->Apply([](auto *b) { singleOperations(b, 100); });
+BENCHMARK(GeneratePDF30RowsWhole12MegapixelLogo)->Apply([](auto *b) { singleOperations(b, 50); });
 
 int main(int argc, char **argv)
 {
