@@ -14,6 +14,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 using namespace settingstest;
 
 namespace {
@@ -214,6 +216,10 @@ TEST(DesktopWebView, ALoopbackPageLoadsAndAFileAddressDoesNot)
         return response;
     });
     ASSERT_TRUE(server.isListening());
+    // As root the engine's sandbox cannot start (ctest sets this too, for
+    // runs of the program on its own).
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     WebView::setMaker(&DesktopWebView::make);
     AppWindow window;
     auto *navigation = new NavigationController(new ViewController);
