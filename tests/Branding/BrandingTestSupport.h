@@ -1,13 +1,14 @@
 #pragma once
 
 // The settings editors as a person meets them: in the app's window, each
-// editor inside a screen pushed on a navigation stack (as the settings tab
-// hosts it), on a temporary tree; and what a person does on them.
+// editor in a hosting screen pushed on a navigation stack (as the settings
+// tab opens it), on a temporary tree; and what a person does on them.
 #include "AlertController.h"
 #include "AppWindow.h"
 #include "BrandingEditorView.h"
 #include "BrandingSaveButton.h"
 #include "CompanyViewRow.h"
+#include "HostingViewController.h"
 #include "MainScheduler.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
@@ -21,29 +22,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
 
 namespace branding {
-
-// Stands in for the settings tab's hosting screen: one editor, the editor's
-// title in the bar.
-class HostScreen : public ViewController {
-public:
-    explicit HostScreen(BrandingEditorView *view) : m_view(view)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        setTitle(view->navigationTitle());
-    }
-    BrandingEditorView *view() const { return m_view; }
-
-private:
-    BrandingEditorView *m_view;
-};
 
 inline QString alertText()
 {
@@ -104,19 +87,19 @@ protected:
         ObjectDatabase::closeThreadConnections();
     }
 
-    // Pushes a screen hosting the editor; the editor has read its record
-    // when this returns.
+    // Pushes a screen hosting the editor, from the screen on top, as the
+    // settings tab does; the editor has read its record when this returns.
     template <class Editor> Editor *push(Editor *editor)
     {
-        navigation->pushViewController(new HostScreen(editor));
+        EXPECT_NE(BrandingEditorView::push(top(), editor), nullptr);
         settleUi();
         return editor;
     }
     ViewController *top() const { return navigation->topViewController(); }
     bool isShown(BrandingEditorView *editor) const
     {
-        auto *host = dynamic_cast<HostScreen *>(top());
-        return host && host->view() == editor;
+        auto *host = qobject_cast<HostingViewController *>(top());
+        return host && host->rootView() == editor;
     }
     void back()
     {

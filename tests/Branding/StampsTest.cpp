@@ -15,6 +15,7 @@
 #include "StampViewModel.h"
 #include "StampVistrel.h"
 #include "SwipeGesture.h"
+#include "TabFourCoordinator.h"
 #include "Toast.h"
 #include "UnavailableDatabase.h"
 
@@ -29,20 +30,20 @@ using namespace branding;
 
 namespace {
 
-// Stands in for the settings tab: opens the editor on the asking screen's
-// stack, and counts the list's closings.
-class RecordingSettingsTab : public StampListCoordinatorDelegate {
+// The settings tab opening the editor, counting the list's closings and
+// keeping the editor it opened.
+class RecordingSettingsTab : public TabFourCoordinator {
 public:
-    void editStamp(const std::shared_ptr<CoordinatorClient> &, ViewController *screen,
+    void editStamp(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen,
                    const std::optional<QString> &stampName) override
     {
-        auto model = std::make_shared<StampViewModel>();
-        model->stampNameToFetch = stampName;
-        openEditor(screen, new StampView(model, stampName));
+        TabFourCoordinator::editStamp(coordinator, screen, stampName);
+        keepEditor(screen);
     }
-    void newStamp(const std::shared_ptr<CoordinatorClient> &, ViewController *screen) override
+    void newStamp(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) override
     {
-        openEditor(screen, new StampView(std::make_shared<StampViewModel>()));
+        TabFourCoordinator::newStamp(coordinator, screen);
+        keepEditor(screen);
     }
     void stampListClosed(const std::shared_ptr<CoordinatorClient> &) override { ++closings; }
 
@@ -50,11 +51,10 @@ public:
     int closings = 0;
 
 private:
-    void openEditor(ViewController *screen, StampView *view)
+    void keepEditor(ViewController *screen)
     {
-        editor = view;
-        if (NavigationController *navigation = screen->navigationController())
-            navigation->pushViewController(new HostScreen(view));
+        auto *hosting = qobject_cast<HostingViewController *>(screen->navigationController()->topViewController());
+        editor = hosting ? qobject_cast<StampView *>(hosting->rootView()) : nullptr;
     }
 };
 

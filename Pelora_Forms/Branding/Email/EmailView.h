@@ -26,7 +26,6 @@ public:
     // "Error" and keeps the screen with what was typed.
     void save();
 
-protected:
     void appear() override;
 
 private:

@@ -40,7 +40,6 @@ public:
     // that did not store shows "Error" and keeps the screen.
     void save();
 
-protected:
     void appear() override;
 
 private:

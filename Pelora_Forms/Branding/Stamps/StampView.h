@@ -41,7 +41,6 @@ public:
     // "Save stamp".
     void save();
 
-protected:
     void appear() override;
 
 private:

@@ -2,60 +2,45 @@
 
 #include "AlertController.h"
 #include "BrandingSaveButton.h"
+#include "HostingViewController.h"
 #include "LocalizationTable.h"
 #include "NavigationController.h"
 #include "ThemeSwatchButton.h"
 #include "ThemeSwatchLabel.h"
 #include "UiAppearance.h"
-#include "ViewController.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 BrandingEditorView::BrandingEditorView(const QString &title, QWidget *parent)
-    : QWidget(parent), m_title(title), m_scrollArea(new QScrollArea(this))
+    : QWidget(parent), m_title(title), m_column(new QVBoxLayout(this))
 {
+    // The hosting screen's title.
     setWindowTitle(title);
     UiAppearance::fillBackground(this, UiAppearance::backgroundColor());
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scrollArea->setObjectName(QStringLiteral("editorScrollArea"));
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("editorContent"));
-    UiAppearance::fillBackground(content, UiAppearance::backgroundColor());
-    m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 15, 0, 15);
     m_column->setSpacing(4);
-    m_scrollArea->setWidget(content);
-    outer->addWidget(m_scrollArea);
 }
 
-ViewController *BrandingEditorView::hostScreen() const
+HostingViewController *BrandingEditorView::push(ViewController *from, BrandingEditorView *editor)
 {
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *screen = qobject_cast<ViewController *>(w))
-            return screen;
-    }
-    return nullptr;
+    HostingViewController *hosting = HostingViewController::push(from, editor);
+    // Pushed now, shown on the next turn: connected before it appears.
+    if (hosting)
+        connect(hosting, &HostingViewController::willAppear, editor, &BrandingEditorView::appear);
+    return hosting;
+}
+
+HostingViewController *BrandingEditorView::hostScreen() const
+{
+    return HostingViewController::hosting(this);
 }
 
 void BrandingEditorView::dismiss()
 {
-    ViewController *host = hostScreen();
-    if (!host)
-        return;
-    NavigationController *navigation = host->navigationController();
-    if (navigation && navigation->topViewController() == host)
-        navigation->popViewController();
-    else if (host->isPresented())
-        host->dismiss();
+    if (HostingViewController *host = hostScreen())
+        host->close();
 }
 
 void BrandingEditorView::addItem(QWidget *item, Qt::Alignment alignment)
@@ -97,13 +82,14 @@ void BrandingEditorView::chooseTheme(ThemeType type, CurrentValueSubject<Themeab
 
 void BrandingEditorView::addSaveButton(const QString &title, std::function<void()> action)
 {
-    m_column->addStretch(1);
     m_saveButton = new BrandingSaveButton(title);
     m_saveButton->buttonPressedAction = std::move(action);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(10, 0, 10, 0);
     row->addWidget(m_saveButton);
     m_column->addLayout(row);
+    // A taller screen leaves the room below the button.
+    m_column->addStretch(1);
 }
 
 void BrandingEditorView::showAlert(const QString &title, const QString &message)
@@ -120,7 +106,7 @@ void BrandingEditorView::showError(const DatabaseError &error)
 
 void BrandingEditorView::presentAlert(ViewController *alert)
 {
-    ViewController *host = hostScreen();
+    HostingViewController *host = hostScreen();
     if (!host) {
         qWarning().noquote() << "No screen to show the alert on:" << alert->windowTitle();
         alert->deleteLater();
@@ -130,14 +116,4 @@ void BrandingEditorView::presentAlert(ViewController *alert)
         navigation->present(alert);
     else
         host->present(alert);
-}
-
-void BrandingEditorView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // A restored window is no new showing: what was typed stays.
-    if (event->spontaneous())
-        return;
-    appear();
-    emit appeared();
 }

@@ -11,42 +11,41 @@
 #include <functional>
 
 class BrandingSaveButton;
-class QScrollArea;
+class HostingViewController;
 class ThemeSwatchButton;
 class ThemeSwatchLabel;
 class QVBoxLayout;
 class ViewController;
 
-// What the letterhead, stamp and e-mail editors share: a vertical scroll
-// view holding one centred column, 15 points from the top and the bottom,
-// with a save button in the app colour at its foot. The editor reads its
-// record each time it comes into view (appear), and closes as a pushed or
-// presented screen closes: the screen that hosts it is popped or dismissed.
-// A save that did not store shows "Error" with the reason and keeps the
-// editor and what was typed.
+// What the letterhead, stamp and e-mail editors share: one column, 15 points
+// from the top and the bottom, with a save button in the app colour at its
+// foot, shown by a hosting screen (which scrolls it). The editor reads its
+// record each time its screen comes into view (appear), and closes by
+// closing that screen. A save that did not store shows "Error" with the
+// reason and keeps the editor and what was typed.
 class BrandingEditorView : public QWidget {
     Q_OBJECT
 public:
     // The title for the hosting screen's bar, localised.
     QString navigationTitle() const { return m_title; }
     BrandingSaveButton *saveButton() const { return m_saveButton; }
-    QScrollArea *scrollArea() const { return m_scrollArea; }
 
-    // The screen this editor is part of (its nearest enclosing screen), or none.
-    ViewController *hostScreen() const;
-    // Closes the hosting screen: pops it when it is on top of a navigation
-    // stack, else dismisses it when presented.
+    // Pushes a hosting screen around the editor on the navigation stack of
+    // `from`, and has it call appear() each time it is about to come into
+    // view. None (and the editor deleted) when `from` has no stack.
+    static HostingViewController *push(ViewController *from, BrandingEditorView *editor);
+
+    // The screen hosting this editor, or none.
+    HostingViewController *hostScreen() const;
+    // Closes the hosting screen (popped, or dismissed when presented).
     void dismiss();
 
-Q_SIGNALS:
-    // After appear() ran for a showing.
-    void appeared();
+    // Reads the record into the fields; the hosting screen calls it each
+    // time it is about to come into view.
+    virtual void appear() = 0;
 
 protected:
     BrandingEditorView(const QString &title, QWidget *parent);
-
-    // Each time the editor comes into view (not when the window is restored).
-    virtual void appear() = 0;
 
     void addItem(QWidget *item, Qt::Alignment alignment = Qt::Alignment());
     // A gap of at least `points`.
@@ -68,11 +67,8 @@ protected:
     // Presents the alert over the whole tab (the hosting screen's stack).
     void presentAlert(ViewController *alert);
 
-    void showEvent(QShowEvent *event) override;
-
 private:
     QString m_title;
-    QScrollArea *m_scrollArea;
     QVBoxLayout *m_column;
     BrandingSaveButton *m_saveButton = nullptr;
 };
