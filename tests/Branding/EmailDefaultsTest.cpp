@@ -106,7 +106,7 @@ TEST_F(EmailDefaults, AFailedWriteShowsErrorAndKeepsTheScreenWithWhatWasTyped)
         EXPECT_TRUE(alertText().startsWith("Error / ")) << alertText().toStdString();
         pressAlert("OK");
     }
-    EXPECT_TRUE(isShown(screen));
+    ASSERT_TRUE(isShown(screen));
     EXPECT_EQ(fields(screen), QStringList({"Report", "a@example.com", "", "Body"}));
     EXPECT_FALSE(stored());
 }

@@ -183,7 +183,7 @@ TEST_F(Letterhead, AFailedWriteShowsErrorAndKeepsTheScreenWithWhatWasTyped)
         EXPECT_NE(alertText(), "Error / ");
         pressAlert("OK");
     }
-    EXPECT_TRUE(isShown(screen));
+    ASSERT_TRUE(isShown(screen));
     EXPECT_EQ(fields(screen).first(), "Acme");
     EXPECT_FALSE(stored());
     // Once it can be stored, the same tap stores and closes.

@@ -260,7 +260,7 @@ TEST_F(Stamps, AnExactlyEmptyNameGivesTheAlertAndStoresNothingButSpacesAreAName)
     save(editor);
     EXPECT_EQ(alertText(), "Please give details / Please enter stamp name");
     pressAlert("Ok");
-    EXPECT_TRUE(isShown(editor));
+    ASSERT_TRUE(isShown(editor));
     EXPECT_TRUE(storedNames().isEmpty());
 
     fill(editor, {"  "});
@@ -281,7 +281,7 @@ TEST_F(Stamps, ANameAnotherStampHasAsksFirst)
     save(editor);
     EXPECT_TRUE(alertText().startsWith("Replace stamp? / ")) << alertText().toStdString();
     pressAlert("Cancel");
-    EXPECT_TRUE(isShown(editor));
+    ASSERT_TRUE(isShown(editor));
     EXPECT_EQ(stored("Approved"), approved);
     EXPECT_EQ(storedNames(), QStringList({"Approved", "Rejected"}));
 
@@ -317,7 +317,7 @@ TEST_F(Stamps, AFailedSaveShowsErrorAndKeepsTheEditor)
         EXPECT_TRUE(alertText().startsWith("Error / ")) << alertText().toStdString();
         pressAlert("OK");
     }
-    EXPECT_TRUE(isShown(editor));
+    ASSERT_TRUE(isShown(editor));
     EXPECT_TRUE(storedNames().isEmpty());
 }
 
