@@ -4,6 +4,7 @@
 // editor in a hosting screen pushed on a navigation stack (as the settings
 // tab opens it), on a temporary tree; and what a person does on them.
 #include "AlertController.h"
+#include "AlertDriving.h"
 #include "AppWindow.h"
 #include "BrandingEditorView.h"
 #include "BrandingSaveButton.h"
@@ -27,20 +28,6 @@
 #include <memory>
 
 namespace branding {
-
-inline QString alertText()
-{
-    AlertController *alert = AlertController::presentedAlert();
-    return alert ? alert->alertTitle() + QStringLiteral(" / ") + alert->message() : QStringLiteral("<no alert>");
-}
-
-inline void pressAlert(const QString &title)
-{
-    AlertController *alert = AlertController::presentedAlert();
-    ASSERT_NE(alert, nullptr) << "no alert to press " << title.toStdString();
-    ASSERT_TRUE(alert->pressAction(title)) << title.toStdString();
-    settleUi();
-}
 
 // Replaces what the row's field holds with text, key by key.
 inline void typeInto(CompanyViewRow *row, const QString &text)

@@ -22,10 +22,7 @@ namespace {
 
 class Letterhead : public EditorFixture {
 protected:
-    CompanyNameView *open()
-    {
-        return push(new CompanyNameView(std::make_shared<CompanyNameViewModel>()));
-    }
+    CompanyNameView *open() { return push(new CompanyNameView(std::make_shared<CompanyNameViewModel>())); }
     static QStringList fields(CompanyNameView *screen)
     {
         QStringList texts;
@@ -131,12 +128,9 @@ TEST_F(Letterhead, AStoredThemeNameIsTakenOnlyWhenItNamesALetterheadThemeExactly
         QString shownName;
         Themeable theme;
     } cases[] = {
-        {std::nullopt, "", Themeable::txtBlue()},
-        {"TxtGreen", "TxtGreen", Themeable::txtGreen()},
-        {"TxtGray", "TxtGray", Themeable::txtGray()},
-        {"txtblack", "txtblack", Themeable::txtBlue()}, // case counts
-        {"TxtGrey", "TxtGrey", Themeable::txtBlue()},
-        {"Red", "Red", Themeable::txtBlue()}, // a stamp theme
+        {std::nullopt, "", Themeable::txtBlue()},     {"TxtGreen", "TxtGreen", Themeable::txtGreen()},
+        {"TxtGray", "TxtGray", Themeable::txtGray()}, {"txtblack", "txtblack", Themeable::txtBlue()}, // case counts
+        {"TxtGrey", "TxtGrey", Themeable::txtBlue()}, {"Red", "Red", Themeable::txtBlue()},           // a stamp theme
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.value_or("<absent>").toStdString());
@@ -211,9 +205,9 @@ protected:
     }
     QString nextPDFText()
     {
-        const PDFGenerationInputs inputs =
-            PDFGenerationJob::snapshot({PDFModel(QStringLiteral("Room"), QStringLiteral("Kitchen"))},
-                                       QStringLiteral("Visit"), QStringLiteral("Inspection"), std::nullopt, std::nullopt);
+        const PDFGenerationInputs inputs = PDFGenerationJob::snapshot(
+            {PDFModel(QStringLiteral("Room"), QStringLiteral("Kitchen"))}, QStringLiteral("Visit"),
+            QStringLiteral("Inspection"), std::nullopt, std::nullopt);
         const PDFResult result = PDFGenerationJob::makeFinalPDF(inputs);
         EXPECT_TRUE(result.isWritten()) << result.reason().toStdString();
         return QString::fromUtf8(PDFTools::run(QStringLiteral("pdftotext"), {result.path(), QStringLiteral("-")}).out);

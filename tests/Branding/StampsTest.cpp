@@ -227,10 +227,8 @@ TEST_F(Stamps, OpeningAStoredStampFillsItsFieldsFromItsNameAndTheme)
         QString theme;
         Themeable expected;
     } cases[] = {
-        {"Red", Themeable::red()},
-        {"Yellow", Themeable::yellow()},
-        {"Green", Themeable::green()},
-        {"TxtBlue", Themeable::blue()}, // a letterhead theme keeps Blue
+        {"Red", Themeable::red()},     {"Yellow", Themeable::yellow()},
+        {"Green", Themeable::green()}, {"TxtBlue", Themeable::blue()}, // a letterhead theme keeps Blue
         {"red", Themeable::blue()},
     };
     for (const auto &c : cases) {

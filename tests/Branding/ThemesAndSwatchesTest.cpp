@@ -111,7 +111,8 @@ TEST(SwatchLabels, EachLabelIsItsThemesSquareOf20PlusPaddingWithSquareCornersAnd
     labels.emplace_back(new TxtGreenButton);
     labels.emplace_back(new TxtGrayButton);
     for (const ThemeCase &c : themeCases) {
-        const auto found = std::find_if(labels.begin(), labels.end(), [&](auto &l) { return l->themeType() == c.type; });
+        const auto found =
+            std::find_if(labels.begin(), labels.end(), [&](auto &l) { return l->themeType() == c.type; });
         ASSERT_NE(found, labels.end()) << c.name;
         ThemeSwatchLabel &label = **found;
         SCOPED_TRACE(label.objectName().toStdString());
@@ -120,7 +121,8 @@ TEST(SwatchLabels, EachLabelIsItsThemesSquareOf20PlusPaddingWithSquareCornersAnd
         EXPECT_EQ(label.sizeHint(), label.minimumSizeHint());
         const QImage image = paintOf(label);
         // Square corners: the corner pixels are the gradient's ends.
-        EXPECT_TRUE(near(image.pixelColor(tile.topLeft()), c.start)) << image.pixelColor(tile.topLeft()).name().toStdString();
+        EXPECT_TRUE(near(image.pixelColor(tile.topLeft()), c.start))
+            << image.pixelColor(tile.topLeft()).name().toStdString();
         EXPECT_TRUE(near(image.pixelColor(tile.bottomRight()), c.end));
         EXPECT_EQ(image.pixelColor(tile.topLeft()).alpha(), 255);
         // The shadow falls below and to the right, in gray; nothing above-left.

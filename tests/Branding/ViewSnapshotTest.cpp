@@ -1,7 +1,7 @@
 // A view drawn into the 350 x 180 picture the editors store.
+#include "ViewSnapshot.h"
 #include "CompanyViewUI.h"
 #include "StampUI.h"
-#include "ViewSnapshot.h"
 
 #include <gtest/gtest.h>
 

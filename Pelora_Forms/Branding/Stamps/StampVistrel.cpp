@@ -114,7 +114,8 @@ void StampVistrel::bindViewModel()
         cancellable.reset();
         return;
     }
-    cancellable = SearchableCardList::bindRows(*model->passSubject, this, [this](const Rows &rows) { applyRows(rows); });
+    cancellable =
+        SearchableCardList::bindRows(*model->passSubject, this, [this](const Rows &rows) { applyRows(rows); });
 }
 
 void StampVistrel::applyRows(const Rows &rows)

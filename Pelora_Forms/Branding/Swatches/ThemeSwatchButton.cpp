@@ -43,5 +43,6 @@ void ThemeSwatchButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(UiAppearance::tintColor(), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(m_label->tileRect()).adjusted(-1, -1, 1, 1));
+    // Just outside the square, in the room the label keeps for its shadow.
+    p.drawRect(QRectF(m_label->tileRect()).adjusted(-2, -2, 2, 2));
 }

@@ -12,8 +12,7 @@
 // letterhead, the e-mail defaults): a single-record passSubject that forwards
 // every record the data client reads, and the writeModel executeWrite hands
 // down. Each interactor adds its own read and delete keys.
-template <class DataClientType, class Record>
-class SingleRecordInteractor : public InteractorProtocol<DataClientType> {
+template <class DataClientType, class Record> class SingleRecordInteractor : public InteractorProtocol<DataClientType> {
 public:
     std::optional<Cancellable> cancellable;
     std::shared_ptr<RecordSubject> passSubject;

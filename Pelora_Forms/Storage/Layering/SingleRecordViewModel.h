@@ -12,8 +12,7 @@
 // a new interactor at each showing and reads, a record read is applied to the
 // fields, and save writes the record the fields make and says whether it was
 // stored. Each view model adds its fields, its keys and the mapping.
-template <class InteractorType, class Record>
-class SingleRecordViewModel {
+template <class InteractorType, class Record> class SingleRecordViewModel {
 public:
     SingleRecordViewModel() = default;
     virtual ~SingleRecordViewModel()

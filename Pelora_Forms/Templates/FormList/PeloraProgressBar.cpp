@@ -24,7 +24,8 @@ PeloraProgressBar::PeloraProgressBar(double progress, QWidget *parent) : QWidget
 
 QGradientStops PeloraProgressBar::gradientStops()
 {
-    return {{0.0, Color::red()}, {1.0 / 3.0, standardOrange}, {2.0 / 3.0, Color::green()}, {1.0, Color::paletteGreen()}};
+    return {
+        {0.0, Color::red()}, {1.0 / 3.0, standardOrange}, {2.0 / 3.0, Color::green()}, {1.0, Color::paletteGreen()}};
 }
 
 int PeloraProgressBar::coverStart(double progress, int width)
