@@ -50,9 +50,9 @@ TEST_F(SettingsTabRoutesTest, EachRowOpensItsScreenOrLinkAndGoingBackLeavesNoChi
          ""},
         {"Contact us on Whatsapp", "", "", "", "https://chat.pelora.test/send?phone=1", ""},
         {"Update latest version", "", "", "", "https://store.pelora.test/app/peloraforms", ""},
-        {"Company letterhead", "", "", "", "", "Company letterhead: not available in this build"},
-        {"Email configuration", "", "", "", "", "Email configuration: not available in this build"},
-        {"Stamps", "", "", "", "", "Stamps: not available in this build"},
+        {"Company letterhead", "HostingViewController", "Company letterhead", "", "", ""},
+        {"Email configuration", "HostingViewController", "Configure Email", "", "", ""},
+        {"Stamps", "StampVistrel", "Stamps", "", "", ""},
         {"Version 3.4.2", "", "", "", "", ""},
     };
     for (const auto &c : cases) {

@@ -1,13 +1,21 @@
 #include "TabFourCoordinator.h"
 
+#include "BrandingEditorView.h"
+#include "CompanyNameView.h"
+#include "CompanyNameViewModel.h"
 #include "ConsoleLog.h"
 #include "Constants.h"
 #include "ContactUsViewController.h"
+#include "EmailView.h"
+#include "EmailViewModel.h"
 #include "ExternalURLOpener.h"
 #include "HostingViewController.h"
 #include "PDFFontSizeView.h"
 #include "PDFSettingsViewController.h"
 #include "SimplePDFViewController.h"
+#include "StampView.h"
+#include "StampViewModel.h"
+#include "StampVistrel.h"
 #include "ViewCoordinator.h"
 #include "WebAddressPolicy.h"
 #include "WebPageConfiguration.h"
@@ -43,7 +51,31 @@ void TabFourCoordinator::showAWSConfiguration(const std::shared_ptr<CoordinatorC
 
 void TabFourCoordinator::showStampList(const std::shared_ptr<CoordinatorClient> &, ViewController *)
 {
-    notAvailable(Constants::Navigation::stamps());
+    if (!coordinator())
+        return;
+    auto child = ViewCoordinator<StampVistrel>::make(coordinator()->navigationController(), shared_from_this(),
+                                                     PresentationStyle::CurrentContext);
+    child->push();
+    coordinator()->addChildCoordinator(child);
+}
+
+void TabFourCoordinator::editStamp(const std::shared_ptr<CoordinatorClient> &, ViewController *screen,
+                                   const std::optional<QString> &stampName)
+{
+    auto viewModel = std::make_shared<StampViewModel>();
+    viewModel->stampNameToFetch = stampName;
+    BrandingEditorView::push(screen, new StampView(viewModel, stampName));
+}
+
+void TabFourCoordinator::newStamp(const std::shared_ptr<CoordinatorClient> &, ViewController *screen)
+{
+    BrandingEditorView::push(screen, new StampView(std::make_shared<StampViewModel>()));
+}
+
+void TabFourCoordinator::stampListClosed(const std::shared_ptr<CoordinatorClient> &child)
+{
+    // Popped already: the child only goes.
+    coordinator()->removeChildCoordinator(child);
 }
 
 void TabFourCoordinator::showUserGuide(const std::shared_ptr<CoordinatorClient> &, const QUrl &fileUrl)
@@ -86,9 +118,10 @@ void TabFourCoordinator::showWebPage(const QString &title, const QString &addres
     coordinator()->addChildCoordinator(child);
 }
 
-void TabFourCoordinator::showCompanyLetterhead(const std::shared_ptr<CoordinatorClient> &, ViewController *)
+void TabFourCoordinator::showCompanyLetterhead(const std::shared_ptr<CoordinatorClient> &, ViewController *screen)
 {
-    notAvailable(Constants::Navigation::companyLetterhead());
+    // A new view model at each opening: it reads the stored letterhead.
+    BrandingEditorView::push(screen, new CompanyNameView(std::make_shared<CompanyNameViewModel>()));
 }
 
 void TabFourCoordinator::showPDFFontSize(const std::shared_ptr<CoordinatorClient> &, ViewController *screen)
@@ -99,9 +132,9 @@ void TabFourCoordinator::showPDFFontSize(const std::shared_ptr<CoordinatorClient
         QObject::connect(hosting, &HostingViewController::didDisappear, view, &PDFFontSizeView::storeChoice);
 }
 
-void TabFourCoordinator::showEmailConfiguration(const std::shared_ptr<CoordinatorClient> &, ViewController *)
+void TabFourCoordinator::showEmailConfiguration(const std::shared_ptr<CoordinatorClient> &, ViewController *screen)
 {
-    notAvailable(Constants::Navigation::emailConfiguration());
+    BrandingEditorView::push(screen, new EmailView(std::make_shared<EmailViewModel>()));
 }
 
 void TabFourCoordinator::openStorePage()

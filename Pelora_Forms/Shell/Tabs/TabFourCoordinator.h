@@ -4,18 +4,22 @@
 #include "MainCoordinateClient.h"
 #include "PDFSettingsViewControllerCoordinatorDelegate.h"
 #include "SimplePDFViewCoordinatorDelegate.h"
+#include "StampListCoordinatorDelegate.h"
 
 #include <QString>
 
 // The coordinator of the settings tab: the settings menu is its root. The
 // user guide and the web pages are pushed through child coordinators, let
-// go when they report their closing; the single-view settings screens are
-// pushed in a hosting screen on the menu's stack and leave no child behind.
+// go when they report their closing, and so is the stamp list, let go when it
+// is popped; the single-view settings screens (letterhead, e-mail, the stamp
+// editor, text size) are pushed in a hosting screen on the asking screen's
+// stack and leave no child behind.
 // The store page and the chat link are handed to the desktop.
 class TabFourCoordinator : public MainCoordinateClient,
                            public PDFSettingsViewControllerCoordinatorDelegate,
                            public SimplePDFViewCoordinatorDelegate,
-                           public ContactUsViewCoordinatorDelegate {
+                           public ContactUsViewCoordinatorDelegate,
+                           public StampListCoordinatorDelegate {
 public:
     void start() override;
 
@@ -32,6 +36,13 @@ public:
     void showEmailConfiguration(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) override;
     void openStorePage() override;
     void openChat() override;
+
+    // Stamp list: the editor on the stored stamp of that name, or on a new one.
+    void editStamp(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen,
+                   const std::optional<QString> &stampName) override;
+    void newStamp(const std::shared_ptr<CoordinatorClient> &coordinator, ViewController *screen) override;
+    // The list popped: its child is let go.
+    void stampListClosed(const std::shared_ptr<CoordinatorClient> &coordinator) override;
 
     // A pushed child (the user guide, a web page) leaving its stack: let go.
     void close(const std::shared_ptr<CoordinatorClient> &coordinator) override;
