@@ -44,7 +44,9 @@ protected:
         TextRecognizer::setShared(std::make_shared<DesktopTextRecognizer>());
         pressScan(view);
         savePages(pages);
-        static_cast<void>(QTest::qWaitFor([] { return AlertController::presentedAlert() != nullptr; }, 120000));
+        // Until it has said something, or closed without a word.
+        static_cast<void>(QTest::qWaitFor(
+            [this] { return AlertController::presentedAlert() || !shown<FreeTextScanViewController>(); }, 120000));
         settleUi();
         return AlertController::presentedAlert();
     }
