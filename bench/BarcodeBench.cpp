@@ -19,35 +19,15 @@
 
 namespace {
 
-using ZXing::BarcodeFormat;
-
-struct Symbology {
-    const char *name;
-    BarcodeFormat format;
-    const char *text;
-    QSize size;
-};
-
-const Symbology kinds[] = {
-    {"EAN-8", BarcodeFormat::EAN8, "96385074", {400, 200}},
-    {"EAN-13", BarcodeFormat::EAN13, "4006381333931", {500, 200}},
-    {"PDF417", BarcodeFormat::PDF417, "PELORA PDF417 1234", {600, 240}},
-    {"UPC-E", BarcodeFormat::UPCE, "01234565", {400, 200}},
-    {"Code128", BarcodeFormat::Code128, "PF-128-abc", {600, 200}},
-    {"Code39", BarcodeFormat::Code39, "CODE39 TEST", {700, 200}},
-    {"Code93", BarcodeFormat::Code93, "CODE93", {500, 200}},
-    {"ITF-14", BarcodeFormat::ITF, "00012345678905", {600, 200}},
-    {"Interleaved2of5", BarcodeFormat::ITF, "123456", {400, 200}},
-};
-constexpr int noCode = static_cast<int>(std::size(kinds));
+constexpr int noCode = BarcodePictures::kindCount;
 
 void DecodeOne1080pFrame(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
     QList<QImage> codes;
     if (kind < noCode)
-        codes.append(BarcodePictures::code(kinds[kind].format, QString::fromLatin1(kinds[kind].text), kinds[kind].size));
-    state.SetLabel(kind < noCode ? kinds[kind].name : "no code");
+        codes.append(BarcodePictures::code(BarcodePictures::nine[kind]));
+    state.SetLabel(kind < noCode ? BarcodePictures::nine[kind].name : "no code");
     const QVideoFrame frame =
         FakeVideoFrameSource::frame(BarcodePictures::frame(codes), QVideoFrameFormat::Format_YUYV);
     std::optional<QString> read;
@@ -56,21 +36,13 @@ void DecodeOne1080pFrame(benchmark::State &state)
         read = BarcodeFrameReader::read(frame);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (kind < noCode && read != QString::fromLatin1(kinds[kind].text))
+    if (kind < noCode && read != QString::fromLatin1(BarcodePictures::nine[kind].text))
         state.SkipWithError("the code was not read");
 }
 
 } // namespace
 
-BENCHMARK(DecodeOne1080pFrame)->DenseRange(0, noCode)->Apply([](auto *b) {
-    b->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(31)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-});
+BENCHMARK(DecodeOne1080pFrame)->DenseRange(0, noCode)->Apply([](auto *b) { singleOperations(b, 31); });
 
 int main(int argc, char **argv)
 {

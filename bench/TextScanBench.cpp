@@ -54,8 +54,8 @@ double childrenCpu()
 // Forty lines of a filled-in delivery report, as printed at 11 pt.
 QStringList reportLines()
 {
-    static const QStringList words{"delivery", "invoice",   "customer", "address", "street",   "quantity", "price",
-                                   "total",    "received",  "signed",   "pallet",  "damaged",  "returned", "order",
+    static const QStringList words{"delivery", "invoice",   "customer", "address", "street",    "quantity", "price",
+                                   "total",    "received",  "signed",   "pallet",  "damaged",   "returned", "order",
                                    "shipment", "warehouse", "driver",   "vehicle", "inspected", "approved"};
     QRandomGenerator random(43);
     QStringList lines;
@@ -127,17 +127,6 @@ const QImage &page(int kind)
 }
 
 const char *const pageNames[] = {"letter300dpi", "phonePhoto12MP", "halfSizeLetter"};
-
-benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
-{
-    return b->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-}
 
 // One page read by its own helper: what each page of a scan costs.
 void ReadOnePrintedPage(benchmark::State &state)
@@ -258,9 +247,7 @@ void FourPageScanLongestMainThreadStall(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ReadOnePrintedPage)->DenseRange(0, 2)->Apply([](auto *b) { singleOperations(b, 5); });
-BENCHMARK(ReadPagesOfOneScan)->Args({1, 1})->Args({1, 4})->Args({0, 4})->Apply([](auto *b) {
-    singleOperations(b, 3);
-});
+BENCHMARK(ReadPagesOfOneScan)->Args({1, 1})->Args({1, 4})->Args({0, 4})->Apply([](auto *b) { singleOperations(b, 3); });
 BENCHMARK(AddPhotoFilePageToDocumentCamera)->Apply([](auto *b) { singleOperations(b, 20); });
 BENCHMARK(FourPageScanLongestMainThreadStall)->Apply([](auto *b) { singleOperations(b, 3); });
 

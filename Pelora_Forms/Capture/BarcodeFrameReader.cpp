@@ -26,7 +26,8 @@ void BarcodeFrameReader::offer(const QVideoFrame &frame)
         const std::optional<QString> code = read(frame);
         // Back on the main thread; the destructor waits for this task, and
         // deleting the reader drops the call still queued.
-        QMetaObject::invokeMethod(this, [this, code] { decoded(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, code] { decoded(code); }, Qt::QueuedConnection);
     });
 }
 

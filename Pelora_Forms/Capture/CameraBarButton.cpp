@@ -8,7 +8,10 @@ QPushButton *makeCameraBarButton(const QString &title, const QString &objectName
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 17px; border: none; padding: 8px; }"
-                                         "QPushButton:disabled { color: #777; }"));
+    // The keyboard's place shows as a thin frame.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; font-size: 17px; border: 1px solid transparent; padding: 7px; }"
+                       "QPushButton:focus { border-color: #999; border-radius: 6px; }"
+                       "QPushButton:disabled { color: #777; }"));
     return button;
 }

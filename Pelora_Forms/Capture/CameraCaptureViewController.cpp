@@ -75,9 +75,9 @@ void CameraCaptureViewController::viewDidLoad()
     m_retake = makeCameraBarButton(QStringLiteral("Retake"), QStringLiteral("cameraRetakeButton"), this);
     const bool photo = m_media == MediaPicker::MediaType::Image;
     m_shutter = makeCameraBarButton(photo ? QStringLiteral("Take Photo") : QStringLiteral("Record"),
-                          QStringLiteral("shutterButton"), this);
+                                    QStringLiteral("shutterButton"), this);
     m_use = makeCameraBarButton(photo ? QStringLiteral("Use Photo") : QStringLiteral("Use Video"),
-                      QStringLiteral("cameraUseButton"), this);
+                                QStringLiteral("cameraUseButton"), this);
     bottom->addWidget(m_retake);
     bottom->addStretch(1);
     bottom->addWidget(m_shutter);

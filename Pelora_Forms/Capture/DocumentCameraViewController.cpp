@@ -65,8 +65,11 @@ void DocumentCameraViewController::viewDidLoad()
     column->addLayout(top);
 
     m_stage = new QStackedWidget(this);
-    m_hint = new QLabel(QStringLiteral("Take a photo of each page, or add pictures of the pages.\n"
-                                       "The text is read on this computer."),
+    const bool camera = MediaPicker::shared().isSourceTypeAvailable(MediaPicker::SourceType::Camera);
+    m_hint = new QLabel(camera ? QStringLiteral("Take a photo of each page, or add pictures of the pages.\n"
+                                                "The text is read on this computer.")
+                               : QStringLiteral("Add a picture of each page: a photo or a scan.\n"
+                                                "The text is read on this computer."),
                         m_stage);
     m_hint->setObjectName(QStringLiteral("documentHint"));
     m_hint->setAlignment(Qt::AlignCenter);
@@ -88,23 +91,24 @@ void DocumentCameraViewController::viewDidLoad()
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(10, 10, 10, 20);
-    m_takePhoto = makeCameraBarButton(DocumentPagePicker::takePhotoTitle(), QStringLiteral("documentTakePhotoButton"),
-                                      this);
-    m_addPicture = makeCameraBarButton(DocumentPagePicker::addPictureTitle(),
-                                       QStringLiteral("documentAddPictureButton"), this);
+    m_takePhoto =
+        makeCameraBarButton(DocumentPagePicker::takePhotoTitle(), QStringLiteral("documentTakePhotoButton"), this);
+    m_addPicture =
+        makeCameraBarButton(DocumentPagePicker::addPictureTitle(), QStringLiteral("documentAddPictureButton"), this);
+    bottom->addStretch(1);
     bottom->addWidget(m_takePhoto);
     bottom->addStretch(1);
     bottom->addWidget(m_addPicture);
+    bottom->addStretch(1);
     column->addLayout(bottom);
     // The camera only while one is connected.
-    m_takePhoto->setVisible(MediaPicker::shared().isSourceTypeAvailable(MediaPicker::SourceType::Camera));
+    m_takePhoto->setVisible(camera);
 
     m_picker = new DocumentPagePicker(this, this);
     m_picker->pageAdded = [this](const QImage &page) { addPage(page); };
     connect(m_cancel, &QPushButton::clicked, this, &DocumentCameraViewController::cancel);
     connect(m_save, &QPushButton::clicked, this, &DocumentCameraViewController::save);
-    connect(m_takePhoto, &QPushButton::clicked, this,
-            [this] { m_picker->pick(MediaPicker::SourceType::Camera); });
+    connect(m_takePhoto, &QPushButton::clicked, this, [this] { m_picker->pick(MediaPicker::SourceType::Camera); });
     connect(m_addPicture, &QPushButton::clicked, this,
             [this] { m_picker->pick(MediaPicker::SourceType::PhotoLibrary); });
 }
@@ -155,6 +159,10 @@ void DocumentCameraViewController::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         cancel();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        save();
         return;
     }
     ViewController::keyPressEvent(event);

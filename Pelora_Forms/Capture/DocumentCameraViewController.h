@@ -14,9 +14,9 @@ class QStackedWidget;
 
 // The document camera: gathers the pages of a document, each a photo from
 // the camera (offered while one is connected) or a picture file, shows them
-// in order, and hands them to its delegate on "Save" (once there is a page)
-// or gives up on "Cancel" (also Esc). The delegate is held weakly; without
-// one the screen closes itself.
+// in order, and hands them to its delegate on "Save" (or Return, once there
+// is a page) or gives up on "Cancel" (or Esc). The delegate is held weakly;
+// without one the screen closes itself.
 class DocumentCameraViewController : public ViewController {
     Q_OBJECT
 public:

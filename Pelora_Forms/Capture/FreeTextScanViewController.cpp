@@ -40,7 +40,7 @@ void FreeTextScanViewController::presentDocumentCamera()
 }
 
 void FreeTextScanViewController::documentCameraViewControllerDidFinishWith(DocumentCameraViewController *controller,
-                                                                          const DocumentCameraScan &scan)
+                                                                           const DocumentCameraScan &scan)
 {
     QList<QImage> pages;
     for (int i = 0; i < scan.pageCount(); ++i)
@@ -149,4 +149,3 @@ void FreeTextScanViewController::showRecognizedText(const QString &text)
     });
     dismissAndPresent(this, sheet);
 }
-

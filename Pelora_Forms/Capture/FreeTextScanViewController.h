@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-
 // Turns the pages of a document scan into text. Its presenter (a row) shows
 // it over the whole window and assigns true to isShowDocumentScan: the
 // document camera opens; once the pages are saved they are read (all at

@@ -8,8 +8,7 @@
 
 PeloraBarcodeScanTextView::PeloraBarcodeScanTextView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate,
                                                      QWidget *parent)
-    : PeloraScanningTextView(std::move(inputTemplate), QStringLiteral("peloraBarcodeScanTextView"), scanTitle(),
-                             parent)
+    : PeloraScanningTextView(std::move(inputTemplate), QStringLiteral("peloraBarcodeScanTextView"), scanTitle(), parent)
 {
 }
 

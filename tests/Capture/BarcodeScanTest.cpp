@@ -12,26 +12,6 @@ using ZXing::BarcodeFormat;
 
 namespace {
 
-struct Symbology {
-    const char *name;
-    BarcodeFormat format;
-    QString text;
-    QSize size;
-};
-
-// The nine kinds the scanner reads (ITF-14 is a 14-digit ITF).
-const Symbology nine[] = {
-    {"EAN-8", BarcodeFormat::EAN8, "96385074", {400, 200}},
-    {"EAN-13", BarcodeFormat::EAN13, "4006381333931", {500, 200}},
-    {"PDF417", BarcodeFormat::PDF417, "PELORA PDF417 1234", {600, 240}},
-    {"UPC-E", BarcodeFormat::UPCE, "01234565", {400, 200}},
-    {"Code 128", BarcodeFormat::Code128, "PF-128-abc", {600, 200}},
-    {"Code 39", BarcodeFormat::Code39, "CODE39 TEST", {700, 200}},
-    {"Code 93", BarcodeFormat::Code93, "CODE93", {500, 200}},
-    {"ITF-14", BarcodeFormat::ITF, "00012345678905", {600, 200}},
-    {"Interleaved 2 of 5", BarcodeFormat::ITF, "123456", {400, 200}},
-};
-
 class BarcodeScanTest : public ScanFormTest {
 protected:
     // A scanner presented from the window's root screen, as the row does;
@@ -66,12 +46,12 @@ protected:
 
 TEST_F(BarcodeScanTest, EachOfTheNineKindsIsReadFromACameraFrame)
 {
-    for (const Symbology &s : nine) {
+    for (const BarcodePictures::Symbology &s : BarcodePictures::nine) {
         SCOPED_TRACE(s.name);
         BarcodeScanViewController *scanner = presentScanner();
         ASSERT_NE(camera.latest, nullptr);
         ASSERT_TRUE(camera.latest->isRunning());
-        camera.latest->push(BarcodePictures::frame({BarcodePictures::code(s.format, s.text, s.size)}));
+        camera.latest->push(BarcodePictures::frame({BarcodePictures::code(s)}));
         AlertController *sheet = waitForSheet();
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->alertTitle(), "Recognized Barcode");
@@ -84,7 +64,7 @@ TEST_F(BarcodeScanTest, EachOfTheNineKindsIsReadFromACameraFrame)
         ASSERT_FALSE(confirmed.isEmpty());
         EXPECT_EQ(confirmed.last(), s.text);
     }
-    EXPECT_EQ(sound->codeReads, static_cast<int>(std::size(nine)));
+    EXPECT_EQ(sound->codeReads, BarcodePictures::kindCount);
 }
 
 TEST_F(BarcodeScanTest, TheLuminanceIsFoundInEachCameraPixelFormat)
@@ -97,8 +77,8 @@ TEST_F(BarcodeScanTest, TheLuminanceIsFoundInEachCameraPixelFormat)
         EXPECT_EQ(BarcodeFrameReader::read(FakeVideoFrameSource::frame(picture, format)), "4006381333931");
     }
     // A frame of nothing reads as nothing.
-    EXPECT_EQ(BarcodeFrameReader::read(FakeVideoFrameSource::frame(BarcodePictures::frame({}),
-                                                                   QVideoFrameFormat::Format_YUYV)),
+    EXPECT_EQ(BarcodeFrameReader::read(
+                  FakeVideoFrameSource::frame(BarcodePictures::frame({}), QVideoFrameFormat::Format_YUYV)),
               std::nullopt);
 }
 
@@ -106,8 +86,8 @@ TEST_F(BarcodeScanTest, TwoCodesInViewGiveOneResult)
 {
     const QString ean = QStringLiteral("4006381333931");
     const QString code128 = QStringLiteral("PF-128-abc");
-    const QImage two = BarcodePictures::frame({BarcodePictures::code(BarcodeFormat::EAN13, ean),
-                                               BarcodePictures::code(BarcodeFormat::Code128, code128)});
+    const QImage two = BarcodePictures::frame(
+        {BarcodePictures::code(BarcodeFormat::EAN13, ean), BarcodePictures::code(BarcodeFormat::Code128, code128)});
     const std::optional<QString> direct = BarcodeDecoder::read(two);
     ASSERT_TRUE(direct.has_value());
     EXPECT_TRUE(*direct == ean || *direct == code128) << direct->toStdString();

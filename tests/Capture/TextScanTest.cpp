@@ -95,8 +95,8 @@ TEST_F(TextScanTest, ThePagesAreReadUnderTheSpinnerInTheOrderTheyWereAdded)
 {
     PeloraScanTextView *view = showTextRow();
     pressScan(view);
-    savePages({picture(Qt::white, QSize(10, 10)), picture(Qt::white, QSize(20, 20)),
-               picture(Qt::white, QSize(30, 30))});
+    savePages(
+        {picture(Qt::white, QSize(10, 10)), picture(Qt::white, QSize(20, 20)), picture(Qt::white, QSize(30, 30))});
     ASSERT_EQ(recognizer->requests.size(), 1);
     const QList<QImage> pages = recognizer->requests.first();
     ASSERT_EQ(pages.size(), 3);
@@ -172,9 +172,9 @@ TEST_F(TextScanTest, TheDocumentCameraSavesOnlyPagesItHas)
     EXPECT_FALSE(camera->takePhotoButton()->isVisible()) << "no camera connected";
     EXPECT_TRUE(camera->addPictureButton()->isVisible());
     EXPECT_FALSE(camera->saveButton()->isEnabled());
-    QTest::mouseClick(camera->saveButton(), Qt::LeftButton);
+    QTest::keyClick(camera, Qt::Key_Return);
     settleUi();
-    EXPECT_FALSE(recognizer->isPending());
+    EXPECT_FALSE(recognizer->isPending()) << "nothing to save";
 
     // A file without a picture is said so and adds nothing.
     QTest::mouseClick(camera->addPictureButton(), Qt::LeftButton);
@@ -205,7 +205,8 @@ TEST_F(TextScanTest, TheDocumentCameraSavesOnlyPagesItHas)
     settleUi();
     EXPECT_EQ(camera->scan().pageCount(), 1);
     EXPECT_TRUE(camera->saveButton()->isEnabled());
-    QTest::mouseClick(camera->saveButton(), Qt::LeftButton);
+    // Return saves, as "Save" does.
+    QTest::keyClick(camera, Qt::Key_Return);
     settleUi();
     EXPECT_TRUE(recognizer->isPending());
 }

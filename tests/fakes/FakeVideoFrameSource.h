@@ -23,8 +23,7 @@ public:
     bool isRunning() const override { return running; }
 
     // Sends the picture as a frame of that pixel format; nothing while stopped.
-    void push(const QImage &picture,
-              QVideoFrameFormat::PixelFormat format = QVideoFrameFormat::Format_YUYV)
+    void push(const QImage &picture, QVideoFrameFormat::PixelFormat format = QVideoFrameFormat::Format_YUYV)
     {
         if (running)
             emit frameArrived(frame(picture, format));

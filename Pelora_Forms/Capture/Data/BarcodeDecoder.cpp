@@ -8,10 +8,9 @@ std::optional<QString> BarcodeDecoder::read(const uchar *luminance, int width, i
     if (!luminance || width <= 0 || height <= 0)
         return std::nullopt;
     using ZXing::BarcodeFormat;
-    const ZXing::DecodeHints hints =
-        ZXing::DecodeHints().setFormats(BarcodeFormat::EAN8 | BarcodeFormat::EAN13 | BarcodeFormat::PDF417 |
-                                        BarcodeFormat::UPCE | BarcodeFormat::Code128 | BarcodeFormat::Code39 |
-                                        BarcodeFormat::Code93 | BarcodeFormat::ITF);
+    const ZXing::DecodeHints hints = ZXing::DecodeHints().setFormats(
+        BarcodeFormat::EAN8 | BarcodeFormat::EAN13 | BarcodeFormat::PDF417 | BarcodeFormat::UPCE |
+        BarcodeFormat::Code128 | BarcodeFormat::Code39 | BarcodeFormat::Code93 | BarcodeFormat::ITF);
     const ZXing::ImageView view(luminance, width, height, ZXing::ImageFormat::Lum, rowStride, pixelStride);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())

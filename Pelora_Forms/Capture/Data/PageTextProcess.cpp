@@ -66,8 +66,7 @@ RecognizedPage PageTextProcess::read(const QImage &page, const std::atomic_bool 
     helper.setProcessEnvironment(environment);
     helper.start(helperPath(), QStringList());
     if (!helper.waitForStarted()) {
-        result.failure =
-            QStringLiteral("The text recognition could not be started (%1).").arg(helper.errorString());
+        result.failure = QStringLiteral("The text recognition could not be started (%1).").arg(helper.errorString());
         return result;
     }
     helper.write(input);
