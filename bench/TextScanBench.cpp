@@ -1,19 +1,20 @@
 // Text scanning speed as a person meets it: one printed page read (a 300 dpi
 // letter scan, a 12 MP phone photo of a page, a half-size page), the pages of
 // one scan read side by side, a page added to the document camera, and the
-// longest the window stands still while a four-page scan is read. Pages go
-// through the same code the screen uses: a helper process per page, started
-// with OMP_THREAD_LIMIT=1. Wall time is the manual time; the helpers' CPU
-// time (user + system) is the counter cpu_ms.
+// longest the window stands still while a page is added and while a
+// four-page scan is read (beside the same for an idle window: the machine's
+// own share). Pages go through the same code the screen uses: a helper
+// process per page, started with OMP_THREAD_LIMIT=1. Wall time is the manual
+// time; the helpers' CPU time (user + system) is the counter cpu_ms.
 //   TextScanBench             (Release build, offscreen)
 #include "BenchMain.h"
 #include "Latency.h"
 
 #include "AlertController.h"
 #include "AppWindow.h"
-#include "DesktopMediaPicker.h"
 #include "DesktopTextRecognizer.h"
 #include "DocumentCameraViewController.h"
+#include "FilePicker.h"
 #include "FreeTextScanViewController.h"
 #include "PageTextProcess.h"
 #include "ScreenHandle.h"
@@ -172,27 +173,87 @@ void ReadPagesOfOneScan(benchmark::State &state)
     }
 }
 
-// A picked picture file of a 12 MP photo read (what the file pick does on
-// the main thread), and the page added to the document camera.
+// The longest stretch the main thread does not come back to its event loop
+// while it lives: a 1 ms timer ticks throughout, and the widest gap between
+// two ticks is the stall (what a person sees as the window standing still).
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_tick.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Runs the event loop until done() holds.
+template <class Done> void spinUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The window with nothing to do, as long as a four-page scan takes: what
+// the machine's own load does to the main thread (the baseline).
+void IdleWindowLongestMainThreadStall(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        StallWatch watch;
+        spinUntil([&start] { return seconds(start) > 8.0; });
+        state.SetIterationTime(seconds(start));
+        state.counters["stall_ms"] = static_cast<double>(watch.longestMs());
+    }
+}
+
+// Hands the picked path to the app at once, as the desktop's dialog does
+// when the person has chosen.
+class ChosenFile : public FilePicker {
+public:
+    explicit ChosenFile(QString path) : m_path(std::move(path)) {}
+    void pickFile(ViewController *, Kind, Completion completion) override { completion(m_path); }
+
+private:
+    QString m_path;
+};
+
+// "Add Picture" in the document camera with a 12 MP phone photo (JPEG)
+// chosen, through the desktop's media picker, until the page shows.
 void AddPhotoFilePageToDocumentCamera(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("page.jpg"));
     page(1).save(file, "JPG", 90);
+    FilePicker::setShared(std::make_shared<ChosenFile>(file));
     auto *camera = new DocumentCameraViewController;
     camera->loadViewIfNeeded();
     for (auto _ : state) {
+        const int pages = camera->scan().pageCount();
         const auto start = Clock::now();
-        const MediaPicker::Info info = DesktopMediaPicker::readImage(file);
-        camera->addPage(*info.editedImage);
+        StallWatch watch;
+        camera->addPictureButton()->click();
+        spinUntil([&] { return camera->scan().pageCount() > pages; });
         state.SetIterationTime(seconds(start));
+        state.counters["stall_ms"] = static_cast<double>(watch.longestMs());
     }
     delete camera;
+    FilePicker::setShared(nullptr);
 }
 
-// A four-page scan from "Save" to the sheet "Recognized Text", through the
-// screens: the longest stretch the main thread did not come back to its
-// event loop (a 1 ms timer ticks throughout) is the counter stall_ms.
+// A four-page scan (12 MP photos) from "Save" to the sheet "Recognized
+// Text", through the screens.
 void FourPageScanLongestMainThreadStall(benchmark::State &state)
 {
     AppWindow window;
@@ -216,28 +277,15 @@ void FourPageScanLongestMainThreadStall(benchmark::State &state)
             camera->addPage(page(1));
         QCoreApplication::processEvents();
 
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        tick.start();
         const auto start = Clock::now();
+        StallWatch watch;
         camera->saveButton()->click();
-        while (!AlertController::presentedAlert())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        spinUntil([] { return AlertController::presentedAlert() != nullptr; });
         // The sheet laid out and drawn.
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(seconds(start));
-        tick.stop();
-        state.counters["stall_ms"] = static_cast<double>(longest);
+        state.counters["stall_ms"] = static_cast<double>(watch.longestMs());
         AlertController::presentedAlert()->pressAction(QStringLiteral("Retry"));
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
@@ -249,6 +297,7 @@ void FourPageScanLongestMainThreadStall(benchmark::State &state)
 BENCHMARK(ReadOnePrintedPage)->DenseRange(0, 2)->Apply([](auto *b) { singleOperations(b, 5); });
 BENCHMARK(ReadPagesOfOneScan)->Args({1, 1})->Args({1, 4})->Args({0, 4})->Apply([](auto *b) { singleOperations(b, 3); });
 BENCHMARK(AddPhotoFilePageToDocumentCamera)->Apply([](auto *b) { singleOperations(b, 20); });
+BENCHMARK(IdleWindowLongestMainThreadStall)->Apply([](auto *b) { singleOperations(b, 3); });
 BENCHMARK(FourPageScanLongestMainThreadStall)->Apply([](auto *b) { singleOperations(b, 3); });
 
 int main(int argc, char **argv)

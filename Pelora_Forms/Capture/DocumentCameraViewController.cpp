@@ -23,7 +23,11 @@ QIcon thumbnail(const QImage &page)
 {
     QPixmap square(thumbnailSide, thumbnailSide);
     square.fill(Qt::black);
-    const QImage scaled = page.scaled(square.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Coarsely first: smoothing all of a 12 MP photo would hold up the window.
+    const QImage coarse = page.width() > 4 * thumbnailSide || page.height() > 4 * thumbnailSide
+                              ? page.scaled(square.size() * 4, Qt::KeepAspectRatio, Qt::FastTransformation)
+                              : page;
+    const QImage scaled = coarse.scaled(square.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter p(&square);
     p.drawImage((thumbnailSide - scaled.width()) / 2, (thumbnailSide - scaled.height()) / 2, scaled);
     return QIcon(square);
