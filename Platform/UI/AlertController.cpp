@@ -122,7 +122,9 @@ void AlertController::build()
         m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_messageArea->setFocusPolicy(Qt::NoFocus);
         m_messageArea->setWidgetResizable(true);
-        m_messageArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        // The card's grey shows through the area and its text.
+        m_messageArea->setStyleSheet(QStringLiteral(
+            "#alertMessageArea, #alertMessageArea > QWidget, #alertMessage { background: transparent; }"));
         m_messageArea->viewport()->setAutoFillBackground(false);
         QLabel *message = makeLabel(m_message, false, QStringLiteral("alertMessage"));
         message->setAutoFillBackground(false);
