@@ -3,6 +3,8 @@
 // Per-operation timing for the benchmarks: each iteration is one user action,
 // timed on its own, and the run reports the median, p90 and p99 of those
 // single times (not an average of averages).
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,3 +57,14 @@ private:
     benchmark::State &m_state;
     std::vector<double> m_samples;
 };
+
+// A benchmark of single operations: each repetition is one timed operation
+// (manual time), and the report gives their median, p90 and p99 in ms.
+inline benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
+{
+    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
+        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
+        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}

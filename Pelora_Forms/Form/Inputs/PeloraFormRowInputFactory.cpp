@@ -1,5 +1,6 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraBarcodeScanTextView.h"
 #include "PeloraBuilderText.h"
 #include "PeloraBulletTextView.h"
 #include "PeloraDatePicker.h"
@@ -11,6 +12,7 @@
 #include "PeloraOptionsTextView.h"
 #include "PeloraPasswordTextField.h"
 #include "PeloraPicker.h"
+#include "PeloraScanTextView.h"
 #include "PeloraSelectImageView.h"
 #include "PeloraSelectVideoView.h"
 #include "PeloraSign.h"
@@ -106,12 +108,14 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return std::make_unique<PeloraSelectVideoView>(inputTemplate);
     case PeloraRowInputTypes::Signature:
         return std::make_unique<PeloraSign>(inputTemplate);
+    case PeloraRowInputTypes::ScanText:
+        return std::make_unique<PeloraScanTextView>(inputTemplate);
+    case PeloraRowInputTypes::ScanBarcode:
+        return std::make_unique<PeloraBarcodeScanTextView>(inputTemplate);
 
     // Controls still to come: until each lands here, its row shows its
     // header alone.
     case PeloraRowInputTypes::ARMeasuring:
-    case PeloraRowInputTypes::ScanText:
-    case PeloraRowInputTypes::ScanBarcode:
     case PeloraRowInputTypes::Location:
         break;
     }
