@@ -375,7 +375,7 @@ qint64 fileSize(const QString &path)
     const QString file = root + QStringLiteral("/Application Support/default.sqlite");
     const QByteArray picture = randomBytes(200 * 1024);
     for (int n = 0; n < kLogSaves; ++n) {
-        const PeloraFormEntity form = makeForm(QString(), templateName(n % kTemplates), 30, picture);
+        PeloraFormEntity form = makeForm(QString(), templateName(n % kTemplates), 30, picture);
         const auto start = std::chrono::steady_clock::now();
         if (PeloraFormLocalStore().saveNew(form, secondOfSave(n)))
             ::_exit(2);

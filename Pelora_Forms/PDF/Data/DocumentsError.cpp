@@ -22,8 +22,8 @@ QString documentsErrorText(DocumentsError error)
     case DocumentsError::NotEnoughSpace:
         return QStringLiteral("There is not enough space on the disk. The file was left as it was.");
     case DocumentsError::LinkRefused:
-        return QStringLiteral("The file or its folder is a link to another place. PeloraForms changes nothing "
-                              "through links.");
+        return QStringLiteral("The file or its folder is a link to another place. PeloraForms does not follow "
+                              "links.");
     }
     return QString();
 }

@@ -39,6 +39,7 @@ int SqliteConnection::walCommitted(void *connection, sqlite3 *db, const char *na
     } else if (pages >= WalCheckpointer::pageThreshold()) {
         WalCheckpointer::shared().request(static_cast<SqliteConnection *>(connection)->m_filePath);
     }
+    WalCheckpointer::shared().committed(static_cast<SqliteConnection *>(connection)->m_filePath);
     return SQLITE_OK;
 }
 

@@ -32,8 +32,24 @@ void WalCheckpointer::request(const QString &filePath)
         if (m_stopping)
             return;
         m_pending.insert(filePath);
+        m_lastActivity = std::chrono::steady_clock::now();
     }
     m_wake.notify_one();
+}
+
+void WalCheckpointer::committed(const QString &filePath)
+{
+    bool first = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_lastActivity = std::chrono::steady_clock::now();
+        first = m_toTruncate.insert(filePath).second && m_toTruncate.size() == 1;
+    }
+    // Only the first log to fold in starts the idle clock.
+    if (first)
+        m_wake.notify_one();
 }
 
 void WalCheckpointer::waitUntilIdle()
@@ -66,27 +82,32 @@ void WalCheckpointer::run()
     std::unique_lock lock(m_mutex);
     for (;;) {
         const auto work = [this] { return !m_pending.empty() || m_truncateRequested || m_stopping; };
-        // With logs to fold in, an idle moment is waited for; otherwise any work.
-        const bool woken = m_toTruncate.empty() ? (m_wake.wait(lock, work), true)
-                                                : m_wake.wait_for(lock, milliseconds(idleMilliseconds()), work);
+        if (m_toTruncate.empty()) {
+            m_wake.wait(lock, [&] { return work() || !m_toTruncate.empty(); });
+        } else if (!m_wake.wait_until(lock, m_lastActivity + milliseconds(idleMilliseconds()), work)) {
+            // Idle only when no commit came while waiting.
+            if (steady_clock::now() >= m_lastActivity + milliseconds(idleMilliseconds()))
+                truncateLocked(lock);
+            continue;
+        }
         if (m_stopping)
             break;
-        if (!woken || m_truncateRequested) {
+        if (m_truncateRequested) {
             truncateLocked(lock);
             continue;
         }
+        if (m_pending.empty())
+            continue;
         const QString filePath = *m_pending.begin();
         m_pending.erase(m_pending.begin());
         m_busy = true;
         lock.unlock();
         int logFrames = -1;
         int copied = -1;
-        const int rc = checkpoint(filePath, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        checkpoint(filePath, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
         lock.lock();
         m_busy = false;
         ++m_completed;
-        if (rc == SQLITE_OK || rc == SQLITE_BUSY)
-            m_toTruncate.insert(filePath);
         if (m_pending.empty())
             m_idle.notify_all();
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -21,7 +22,7 @@
 // Each checkpoint opens a connection of its own for the file and lets it go
 // again, so a file that is moved or deleted meanwhile is simply not found.
 // Checkpoints are passive: they never wait for a writer or a reader. Once no
-// request has come for idleMilliseconds(), the logs checkpointed meanwhile are
+// commit has come for idleMilliseconds(), the logs written meanwhile are
 // folded in whole and cut to nothing, when no one is using them; so a crash
 // leaves little to replay at the next start.
 class WalCheckpointer {
@@ -41,6 +42,9 @@ public:
     // Asks for a checkpoint of the file; returns at once. Requests for one file
     // that arrive while it waits are one checkpoint.
     void request(const QString &filePath);
+    // A commit went into the file's log: once no commit has come for
+    // idleMilliseconds(), the log is folded in and cut to nothing.
+    void committed(const QString &filePath);
     // Waits until every checkpoint asked for so far has run (tests, benchmarks).
     void waitUntilIdle();
     // Folds the logs checkpointed so far in whole and cuts them to nothing now,
@@ -71,6 +75,7 @@ private:
     bool m_busy = false;
     bool m_truncateRequested = false;
     bool m_stopping = false;
+    std::chrono::steady_clock::time_point m_lastActivity;
     std::uint64_t m_completed = 0;
     std::uint64_t m_truncations = 0;
     std::thread m_thread;
