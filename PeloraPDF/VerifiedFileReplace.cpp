@@ -258,8 +258,9 @@ int VerifiedFileReplace::openTargetFolder(QString *why, Failure *failure) const
         return -1;
     }
     const QByteArray root = QFile::encodeName(m_confinedTo);
-    if (m_makesFolders && !QFileInfo::exists(m_confinedTo) && ::mkdir(root.constData(), 0700) != 0 && errno != EEXIST)
-        QDir().mkpath(m_confinedTo);
+    // A missing top folder is made too, private like the ones below it.
+    if (m_makesFolders && !QFileInfo::exists(m_confinedTo) && QDir().mkpath(m_confinedTo))
+        ::chmod(root.constData(), 0700);
     int folder = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         *why = QStringLiteral("The folder %1 cannot be opened: %2").arg(m_confinedTo, errorText(errno));
