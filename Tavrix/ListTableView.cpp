@@ -9,6 +9,7 @@
 #include "TableViewDragDelegate.h"
 #include "TableViewDropDelegate.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +18,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -61,6 +63,8 @@ ListTableView::ListTableView(QWidget *parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
+    // Read as a list by screen readers (the app's accessibility factory reads this).
+    setProperty("accessibleRole", static_cast<int>(QAccessible::List));
     viewport()->setAcceptDrops(true);
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
@@ -348,6 +352,7 @@ void ListTableView::layoutPass()
     bar->setRange(0, static_cast<int>(std::max<qint64>(0, total - viewHeight)));
     if (m_dropIndicator->isVisible())
         m_dropIndicator->raise();
+    showCurrentRow();
 }
 
 ListTableRow *ListTableView::ensureRow(int row, int width)
@@ -488,6 +493,47 @@ void ListTableView::setSelectedRow(int row)
     m_selectedRow = row;
     if (ListTableRow *now = m_rows.value(row))
         now->setSelected(true);
+    showCurrentRow();
+}
+
+void ListTableView::showCurrentRow()
+{
+    // The keyboard's place in the list is the selected row: it wears the
+    // focus ring the app draws around the focused control.
+    QObject *target = m_rows.value(m_selectedRow);
+    if (!target)
+        target = this;
+    if (property("focusRingTarget").value<QObject *>() != target)
+        setProperty("focusRingTarget", QVariant::fromValue(target));
+}
+
+void ListTableView::focusInEvent(QFocusEvent *event)
+{
+    // Tabbing into the list lands on a row, so arrows and Return have one.
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && m_selectedRow < 0 && m_rowCount > 0) {
+        const int row = event->reason() == Qt::TabFocusReason ? 0 : m_rowCount - 1;
+        scrollToRow(row);
+        setSelectedRow(row);
+    }
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void ListTableView::runDestructiveAction()
+{
+    const std::optional<IndexPath> selected = indexPathForSelectedRow();
+    const auto delegate = m_delegate.lock();
+    if (!selected || !delegate)
+        return;
+    const std::optional<SwipeActionsConfiguration> configuration = delegate->trailingSwipeActions(*this, *selected);
+    if (!configuration)
+        return;
+    for (const ContextualAction &action : configuration->actions) {
+        if (action.style == ContextualAction::Style::Destructive) {
+            runAction(action);
+            return;
+        }
+    }
 }
 
 void ListTableView::tapRow(const IndexPath &indexPath)
@@ -687,6 +733,19 @@ void ListTableView::keyPressEvent(QKeyEvent *event)
         if (!event->isAutoRepeat())
             if (const std::optional<IndexPath> selected = indexPathForSelectedRow())
                 tapRow(*selected);
+        return;
+    case Qt::Key_Delete:
+        // Asks as the swipe's delete does.
+        if (!event->isAutoRepeat())
+            runDestructiveAction();
+        return;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (m_rowCount > 0) {
+            const int row = event->key() == Qt::Key_Home ? 0 : m_rowCount - 1;
+            scrollToRow(row);
+            setSelectedRow(row);
+        }
         return;
     case Qt::Key_Escape:
         if (m_openRow >= 0) {

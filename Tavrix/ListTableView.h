@@ -122,6 +122,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -150,6 +151,8 @@ private:
     int rowAtContentY(qint64 y) const;
     void resetHeights(int count);
     void setSelectedRow(int row);
+    void showCurrentRow();
+    void runDestructiveAction();
 
     // Taps, swipes, menus.
     void tapRow(const IndexPath &indexPath);

@@ -1,5 +1,6 @@
 #include "GridViewBase.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,6 +72,8 @@ void GridViewBase::reloadGrid()
         cell->setObjectName(QStringLiteral("gridCell:%1").arg(m_cells.size()));
         cell->setCursor(Qt::PointingHandCursor);
         cell->setFocusPolicy(Qt::StrongFocus);
+        // A tile is pressed like a button; screen readers say so.
+        cell->setProperty("accessibleRole", static_cast<int>(QAccessible::Button));
         cell->installEventFilter(this);
         cell->show();
         m_cells.append(cell);
@@ -146,12 +149,51 @@ bool GridViewBase::eventFilter(QObject *watched, QEvent *event)
                 didSelectItem(index);
             return true;
         }
+        if (moveFocus(index, key))
+            return true;
         break;
     }
+    case QEvent::FocusIn:
+        m_scroll->ensureWidgetVisible(cell, 0, spacing);
+        break;
     default:
         break;
     }
     return false;
+}
+
+bool GridViewBase::moveFocus(int from, int key)
+{
+    int to = -1;
+    switch (key) {
+    case Qt::Key_Left:
+        to = from - 1;
+        break;
+    case Qt::Key_Right:
+        to = from + 1;
+        break;
+    case Qt::Key_Up:
+        to = from - m_columns;
+        break;
+    case Qt::Key_Down:
+        // From a row above a shorter last row, down lands on its last tile.
+        to = from + m_columns < m_cells.size() || from / m_columns == (m_cells.size() - 1) / m_columns
+                 ? from + m_columns
+                 : static_cast<int>(m_cells.size()) - 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = static_cast<int>(m_cells.size()) - 1;
+        break;
+    default:
+        return false;
+    }
+    // At an edge the key is spent: focus stays on the tile.
+    if (to >= 0 && to < m_cells.size() && m_cells.at(to))
+        m_cells.at(to)->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 } // namespace Tessary

@@ -47,6 +47,9 @@ protected:
 private:
     void layoutCells();
     int indexOfCell(const QObject *cell) const;
+    // Arrow keys, Home and End move the focus over the tiles; false for
+    // other keys.
+    bool moveFocus(int from, int key);
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

@@ -1,5 +1,6 @@
 #include "NavigationController.h"
 
+#include "KeyboardOwnership.h"
 #include "NavigationBar.h"
 #include "TransitionQueue.h"
 
@@ -135,6 +136,8 @@ void NavigationController::sync()
         if (isAppeared()) {
             const bool removing = from && !m_stack.contains(from);
             transition(from, target, removing);
+            if (from && target && !removing)
+                focusPushed(target);
         }
     }
     // Screens no longer on the stack leave the container, also those out of
@@ -146,6 +149,26 @@ void NavigationController::sync()
     m_adopted.removeAll(nullptr);
     m_stack.removeAll(nullptr);
     refreshBar();
+}
+
+void NavigationController::focusPushed(ViewController *pushed)
+{
+    // The keyboard follows a person into the screen they opened: its first
+    // text field, else its first control. The stack itself only moves focus
+    // to the first thing Tab reaches, often a scroll area. Coming back, the
+    // stack returns focus to where it was.
+    QWidget *focused = window()->focusWidget();
+    if (focused && !isAncestorOf(focused))
+        return; // elsewhere in the window: the tab bar, another tab
+    if (KeyboardOwnership::owner(window()))
+        return;
+    QWidget *target = pushed->initialFocusWidget();
+    if (!target)
+        target = KeyboardOwnership::firstTextInput(pushed);
+    if (!target)
+        target = KeyboardOwnership::firstFocusable(pushed);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigationController::refreshBar()

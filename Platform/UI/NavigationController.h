@@ -35,6 +35,7 @@ public:
 private:
     void scheduleSync();
     void sync();
+    void focusPushed(ViewController *pushed);
     void refreshBar();
     void adopt(ViewController *vc);
     void letGo(ViewController *vc);

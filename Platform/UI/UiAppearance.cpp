@@ -1,5 +1,7 @@
 #include "UiAppearance.h"
 
+#include "KeyboardNavigation.h"
+
 #include <QWidget>
 
 #include <QApplication>
@@ -81,6 +83,7 @@ void UiAppearance::install()
         QToolTip::setPalette(palette);
     }
     installed = true;
+    KeyboardNavigation::install();
 }
 
 QColor UiAppearance::tintColor()

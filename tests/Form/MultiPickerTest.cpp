@@ -231,10 +231,39 @@ TEST(MultiPicker, TheListIsDrivenByTheKeyboard)
     QTest::keyClick(table, Qt::Key_Down);
     QTest::keyClick(table, Qt::Key_Space);
     QTest::keyClick(table, Qt::Key_Up);
-    QTest::keyClick(table, Qt::Key_Return);
+    QTest::keyClick(table, Qt::Key_Space);
     EXPECT_EQ(s.ticked(), (QStringList{"A", "B"}));
-    s.press("doneButton");
+    // Space again unticks, a third time ticks: the same item every time.
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(s.ticked(), (QStringList{"B"}));
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(s.ticked(), (QStringList{"A", "B"}));
+    // Return is Done.
+    QTest::keyClick(table, Qt::Key_Return);
+    settleUi();
+    EXPECT_EQ(s.shownList(), nullptr);
     EXPECT_EQ(s.f->value(0), "B,A");
+}
+
+TEST(MultiPicker, ReturnAndEnterInTheSearchFieldAreDoneAndEscapeIsCancel)
+{
+    const struct {
+        Qt::Key key;
+        std::optional<QString> value;
+    } cases[] = {{Qt::Key_Return, "B"}, {Qt::Key_Enter, "B"}, {Qt::Key_Escape, std::nullopt}};
+    for (const auto &c : cases) {
+        MultiStage s({"A", "B", "C"});
+        ZwSelectionController *list = s.open();
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list->searchBar(), Qt::Key_Down);
+        QTest::keyClick(list->selectionTable(), Qt::Key_Down);
+        QTest::keyClick(list->selectionTable(), Qt::Key_Space);
+        list->searchBar()->setFocus();
+        QTest::keyClick(list->searchBar(), c.key);
+        settleUi();
+        EXPECT_EQ(s.shownList(), nullptr) << c.key;
+        EXPECT_EQ(s.f->value(0), c.value) << c.key;
+    }
 }
 
 TEST(MultiPicker, ClosingTheFormTakesTheListDown)

@@ -65,4 +65,6 @@ void DashboardTileCell::showTexts(const QString &category, const QString &count)
 {
     static_cast<ElidedLabel *>(lblCategory.data())->setText(category);
     lblCount->setText(count);
+    // Read as one: the tile is one control.
+    setAccessibleName(count.isEmpty() ? category : category + QStringLiteral(", ") + count);
 }

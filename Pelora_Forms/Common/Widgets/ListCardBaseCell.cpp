@@ -57,4 +57,5 @@ void ListCardBaseCell::showTexts(const QString &title, const QString &message)
     messageLabel->setText(message);
     // An empty second line takes no room: the name sits in the middle.
     messageLabel->setVisible(!message.isEmpty());
+    setAccessibleName(message.isEmpty() ? title : title + QStringLiteral(", ") + message);
 }

@@ -4,6 +4,7 @@
 #include "ConsoleLog.h"
 #include "Constants.h"
 #include "NavigationController.h"
+#include "PagedTableView.h"
 #include "VideoPreloadManager.h"
 
 #include <QPalette>
@@ -57,6 +58,15 @@ void DemoViewController::viewWillAppear(bool)
     clearVideoCache();
     embedList();
     showSwipeHint();
+}
+
+void DemoViewController::viewDidAppear(bool)
+{
+    // The videos take the keys: Down and Up, Page Down and Page Up move one
+    // video. Tab still reaches the tab bar.
+    if (m_listView)
+        if (Vistrel::PagedTableView *pages = m_listView->listTableView())
+            pages->setFocus(Qt::OtherFocusReason);
 }
 
 void DemoViewController::viewWillDisappear(bool)

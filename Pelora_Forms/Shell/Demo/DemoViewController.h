@@ -33,6 +33,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool removingFromParent) override;
 
     void showSwipeHint();

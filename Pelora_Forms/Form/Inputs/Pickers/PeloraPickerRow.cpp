@@ -1,6 +1,5 @@
 #include "PeloraPickerRow.h"
 
-#include "Color.h"
 #include "ImageAssets.h"
 #include "PeloraHStack.h"
 #include "PeloraHStackView.h"
@@ -8,12 +7,11 @@
 #include "PeloraScrollView.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,13 +63,8 @@ PeloraPickerRow::PeloraPickerRow(std::shared_ptr<PeloraRowInputTemplate> inputTe
     m_stackView->hStack()->addArrangedSubview(m_chevron);
     setPickerOpen(false);
 
-    // Drawn over the title line while the row has the keyboard focus.
-    m_focusRing = new QFrame(m_stackView);
-    m_focusRing->setObjectName(QStringLiteral("focusRing"));
-    m_focusRing->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_focusRing->setStyleSheet(
-        QStringLiteral("#focusRing { border: 2px solid %1; border-radius: 5px; }").arg(appBlueColor().name()));
-    m_focusRing->hide();
+    // The app's focus ring goes round the title line, not round the opened picker.
+    setProperty("focusRingTarget", QVariant::fromValue<QObject *>(m_stackView));
 }
 
 PeloraPickerRow::~PeloraPickerRow() = default;
@@ -92,6 +85,8 @@ void PeloraPickerRow::showBelowTitle(QWidget *picker)
 {
     if (m_layout->indexOf(picker) < 0)
         m_layout->addWidget(picker);
+    // Tab goes from the title line into the picker, not past the form's end.
+    QWidget::setTabOrder(this, picker);
     picker->show();
     followHeight();
     if (PeloraScrollView *scroll = PeloraScrollView::enclosing(this))
@@ -160,22 +155,4 @@ void PeloraPickerRow::keyPressEvent(QKeyEvent *event)
     default:
         QWidget::keyPressEvent(event);
     }
-}
-
-void PeloraPickerRow::focusInEvent(QFocusEvent *event)
-{
-    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (byKeyboard) {
-        m_focusRing->setGeometry(
-            m_stackView->rect().adjusted(0, 0, -PeloraHStackView::shadowRoom, -PeloraHStackView::shadowRoom));
-        m_focusRing->raise();
-        m_focusRing->show();
-    }
-    QWidget::focusInEvent(event);
-}
-
-void PeloraPickerRow::focusOutEvent(QFocusEvent *event)
-{
-    m_focusRing->hide();
-    QWidget::focusOutEvent(event);
 }

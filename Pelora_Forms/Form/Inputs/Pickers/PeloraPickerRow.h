@@ -7,7 +7,6 @@
 
 class PeloraHStackView;
 class PeloraLabel;
-class QFrame;
 class QLabel;
 class QVBoxLayout;
 
@@ -51,8 +50,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void followHeight();
@@ -66,5 +63,4 @@ private:
     PeloraHStackView *m_stackView = nullptr;
     PeloraLabel *m_rowTitle = nullptr;
     QLabel *m_chevron = nullptr;
-    QFrame *m_focusRing = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ZwSelectionController.h"
 
 #include "Color.h"
+#include "FocusRing.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,17 +28,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        // The keyboard's place in the list.
-        const auto *table = qobject_cast<const QAbstractItemView *>(option.widget);
-        if ((option.state & QStyle::State_HasFocus) && table && table->hasFocus()) {
-            QColor tint = appBlueColor();
-            tint.setAlpha(28);
-            painter->fillRect(option.rect, tint);
-        }
-        painter->restore();
-
         QStyleOptionViewItem plain = option;
         plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
         const int tickRoom = 44;
@@ -59,6 +50,10 @@ public:
         painter->drawLine(QPointF(option.rect.left() + 16, option.rect.bottom() + 0.5),
                           QPointF(option.rect.right(), option.rect.bottom() + 0.5));
         painter->restore();
+        // The keyboard's place in the list.
+        const auto *table = qobject_cast<const QAbstractItemView *>(option.widget);
+        if ((option.state & QStyle::State_HasFocus) && table && table->hasFocus())
+            FocusRing::paint(*painter, option.rect);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -224,6 +219,8 @@ void ZwSelectionController::buildPanel()
     font.setPixelSize(17);
     m_selectionTable->setFont(font);
     m_selectionTable->installEventFilter(this);
+    // The current item wears the ring, not the whole list.
+    m_selectionTable->setProperty("focusRingTarget", QVariant::fromValue<QObject *>(nullptr));
     connect(m_selectionTable, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { tableViewDidSelectRow(m_selectionTable->row(item)); });
     column->addWidget(m_selectionTable, 1);
@@ -306,9 +303,17 @@ bool ZwSelectionController::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_selectionTable &&
-            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            tableViewDidSelectRow(m_selectionTable->currentRow());
+        // Space ticks the item the keyboard is on; Return and Enter are Done,
+        // from the list and from the search field alike.
+        if (watched == m_selectionTable && key->key() == Qt::Key_Space) {
+            if (!key->isAutoRepeat())
+                tableViewDidSelectRow(m_selectionTable->currentRow());
+            return true;
+        }
+        if ((watched == m_selectionTable || watched == m_searchBar) &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (!key->isAutoRepeat() && m_doneButton.action)
+                m_doneButton.action();
             return true;
         }
         // Down from the search field goes on to the list.
@@ -319,5 +324,9 @@ bool ZwSelectionController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // Tabbing into the list lands on an item, so Space has one to tick.
+    if (event->type() == QEvent::FocusIn && watched == m_selectionTable && m_selectionTable->currentRow() < 0 &&
+        m_selectionTable->count() > 0)
+        m_selectionTable->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     return ViewController::eventFilter(watched, event);
 }

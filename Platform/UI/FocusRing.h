@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QPainter;
+
+// The frame that shows which control the keyboard is on. It lies over the
+// control as a child of it (so it moves, clips and hides with it, and shows in
+// a grab of the control) and lets every mouse event through. Two tones, a dark
+// outer line and a white inner one, so it stands out on white screens and on
+// coloured tiles and buttons alike.
+class FocusRing : public QWidget {
+    Q_OBJECT
+public:
+    explicit FocusRing(QWidget *target);
+
+    QWidget *target() const { return m_target; }
+    // Follows the target's size; call after it changed.
+    void follow();
+
+    // Draws the ring just inside `area`; for widgets that draw their own
+    // (the current item of an item view).
+    static void paint(QPainter &painter, const QRectF &area);
+
+    static QColor outerColor();
+    static QColor innerColor();
+    static constexpr int outerWidth = 3;
+    static constexpr int innerWidth = 1;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_target;
+};

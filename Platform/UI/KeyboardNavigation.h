@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FocusRing.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QWidget;
+
+// What the keyboard can do on every screen, in one place:
+// - the control with the focus wears a focus ring while the keyboard is in
+//   use (a key was pressed since the last mouse press);
+// - Return and Enter press the focused button, as Space does;
+// - the context-menu key and Shift+F10 open the focused control's menu;
+// - scroll areas of controls are no Tab stop (their controls are);
+// - a widget can name another to wear its ring (a list names its current
+//   row) through the "focusRingTarget" property, or name none (a null
+//   object) when it draws the ring itself (FocusRing::paint);
+// - widgets can state their accessible role through the "accessibleRole"
+//   property (a tile is a button), for screen readers.
+class KeyboardNavigation : public QObject {
+    Q_OBJECT
+public:
+    // Once per application; later calls do nothing.
+    static void install();
+    static KeyboardNavigation *instance();
+
+    // The ring shown now, if any.
+    FocusRing *ring() const { return m_ring; }
+    bool keyboardInUse() const { return m_keyboardInUse; }
+    // For tests and screens that know the person uses the keyboard.
+    void setKeyboardInUse(bool inUse);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    KeyboardNavigation();
+    void focusChanged(QWidget *old, QWidget *now);
+    void placeRing();
+    bool handleKey(QWidget *focus, QKeyEvent *event);
+
+    QPointer<FocusRing> m_ring;
+    QPointer<QWidget> m_focus;
+    bool m_keyboardInUse = false;
+};
