@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -93,6 +94,9 @@ void AlertController::build()
 {
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("alertCard"));
+    // While the alert itself has the keys (Return, Escape, arrows to its
+    // buttons), its card wears the focus ring, not the dimmed window.
+    setProperty("focusRingTarget", QVariant::fromValue<QObject *>(m_card));
     m_card->setAttribute(Qt::WA_StyledBackground, true);
     m_card->setStyleSheet(QStringLiteral("#alertCard { background: #f7f7f7; border-radius: 14px; }"));
     auto *layout = new QVBoxLayout(m_card);

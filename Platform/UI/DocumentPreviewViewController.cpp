@@ -6,6 +6,7 @@
 #include "NavigationController.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
@@ -331,4 +332,14 @@ void DocumentPreviewViewController::finish()
     const std::function<void()> call = std::move(m_dismissed);
     m_dismissed = nullptr;
     call();
+}
+
+void DocumentPreviewViewController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    ViewController::keyPressEvent(event);
 }

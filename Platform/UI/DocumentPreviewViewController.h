@@ -58,6 +58,8 @@ public:
     void viewDidLoad() override;
 
 protected:
+    // Escape is "Done", as on every presented screen.
+    void keyPressEvent(QKeyEvent *event) override;
     // Starts with nothing shown, until setData().
     explicit DocumentPreviewViewController(const QString &fileName, QWidget *parent = nullptr);
 
