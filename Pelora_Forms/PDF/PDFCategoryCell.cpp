@@ -27,6 +27,8 @@ void PDFCategoryCell::setUpTile()
 {
     moreButton = new QPushButton(containerView);
     moreButton->setObjectName(QStringLiteral("moreButton"));
+    // It shows only "…": say what it opens.
+    moreButton->setAccessibleName(QStringLiteral("More"));
     moreButton->setFixedSize(36, 30);
     moreButton->setIcon(ImageAssets::tintedIcon(QStringLiteral("more"), Qt::white, QSize(24, 24)));
     moreButton->setIconSize(QSize(24, 24));

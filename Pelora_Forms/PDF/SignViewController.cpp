@@ -17,9 +17,11 @@
 
 namespace {
 
-BarButtonItem barButton(const QString &image, const QString &objectName, bool enabled, std::function<void()> action)
+BarButtonItem barButton(const QString &image, const QString &objectName, const QString &label, bool enabled,
+                        std::function<void()> action)
 {
     BarButtonItem item;
+    item.accessibilityLabel = label;
     item.icon = ImageAssets::tintedIcon(image, appBlueColor(), QSize(24, 24));
     item.objectName = objectName;
     item.enabled = enabled;
@@ -69,12 +71,12 @@ void SignViewController::configureBarButtons()
     QPointer<SignViewController> self = this;
     const bool enabled = !isGenerating();
     navigationItem().rightItems = {
-        barButton(QStringLiteral("preview"), QStringLiteral("previewButton"), enabled,
+        barButton(QStringLiteral("preview"), QStringLiteral("previewButton"), localizedString(QStringLiteral("Preview")), enabled,
                   [self] {
                       if (self)
                           self->previewPDF();
                   }),
-        barButton(QStringLiteral("stamp"), QStringLiteral("stampButton"), enabled,
+        barButton(QStringLiteral("stamp"), QStringLiteral("stampButton"), localizedString(QStringLiteral("Stamp")), enabled,
                   [self] {
                       if (self)
                           self->addStamp();

@@ -10,6 +10,9 @@ struct BarButtonItem {
     QString title;
     QIcon icon;
     std::function<void()> action;
+    // What an icon-only button does, for screen readers and as its tooltip
+    // ("Lock", "Add"); a title says it already.
+    QString accessibilityLabel;
     QString objectName; // for tests; defaults to "barButton:" + title
     bool enabled = true;
 };

@@ -5,6 +5,7 @@
 #include "DesktopAppLauncher.h"
 #include "NavigationController.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,6 +139,8 @@ void DocumentPreviewViewController::viewDidLoad()
 
     m_view = makePdfView();
     m_view->setObjectName(QStringLiteral("previewPdfView"));
+    m_view->setProperty("accessibleRole", static_cast<int>(QAccessible::Document));
+    m_view->setAccessibleName(m_fileName);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setDocument(m_document);
@@ -342,4 +345,12 @@ void DocumentPreviewViewController::keyPressEvent(QKeyEvent *event)
         return;
     }
     ViewController::keyPressEvent(event);
+}
+
+QWidget *DocumentPreviewViewController::initialFocusWidget()
+{
+    // The page, so the arrow keys scroll it; the password first when asked for.
+    if (m_password && m_password->isVisibleTo(this))
+        return m_password;
+    return m_view;
 }

@@ -56,6 +56,7 @@ public:
     void close();
 
     void viewDidLoad() override;
+    QWidget *initialFocusWidget() override;
 
 protected:
     // Escape is "Done", as on every presented screen.

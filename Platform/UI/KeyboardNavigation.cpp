@@ -1,6 +1,7 @@
 #include "KeyboardNavigation.h"
 
 #include "FocusRing.h"
+#include "ViewController.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -25,6 +26,24 @@ KeyboardNavigation *&shared()
     return navigation;
 }
 
+// A widget with a stated role. A list left unnamed is read by its
+// screen's title ("Visit, list"), looked up when asked: titles come late.
+class RoleAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name || !own.isEmpty() || role() != QAccessible::List)
+            return own;
+        for (QWidget *above = widget()->parentWidget(); above; above = above->parentWidget())
+            if (auto *screen = qobject_cast<ViewController *>(above); screen && !screen->title().isEmpty())
+                return screen->title();
+        return own;
+    }
+};
+
 // Widgets that act as a control without being one of Qt's (tiles, rows)
 // state their role; everything else gets Qt's own interface.
 QAccessibleInterface *roleFactory(const QString &, QObject *object)
@@ -35,7 +54,7 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
     const QVariant role = widget->property(roleProperty);
     if (!role.isValid())
         return nullptr;
-    return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+    return new RoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
 bool isReturn(const QKeyEvent *event)

@@ -10,7 +10,7 @@ class QWidget;
 
 // What the keyboard can do on every screen, in one place:
 // - the control with the focus wears a focus ring while the keyboard is in
-//   use (a key was pressed since the last mouse press);
+//   use (from the start, and after a key press that follows a mouse press);
 // - Return and Enter press the focused button, as Space does;
 // - the context-menu key and Shift+F10 open the focused control's menu;
 // - scroll areas of controls are no Tab stop (their controls are);
@@ -18,7 +18,8 @@ class QWidget;
 //   row) through the "focusRingTarget" property, or name none (a null
 //   object) when it draws the ring itself (FocusRing::paint);
 // - widgets can state their accessible role through the "accessibleRole"
-//   property (a tile is a button), for screen readers.
+//   property (a tile is a button), for screen readers; a list left unnamed
+//   is named after its screen's title.
 class KeyboardNavigation : public QObject {
     Q_OBJECT
 public:
@@ -43,5 +44,6 @@ private:
 
     QPointer<FocusRing> m_ring;
     QPointer<QWidget> m_focus;
-    bool m_keyboardInUse = false;
+    // Until the first mouse press the person may have only a keyboard.
+    bool m_keyboardInUse = true;
 };

@@ -87,6 +87,11 @@ void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
         auto *button = new ElidedToolButton;
         button->setObjectName(item.objectName.isEmpty() ? QStringLiteral("barButton:") + item.title : item.objectName);
         button->setText(item.title);
+        if (!item.accessibilityLabel.isEmpty()) {
+            button->setAccessibleName(item.accessibilityLabel);
+            if (item.title.isEmpty())
+                button->setToolTip(item.accessibilityLabel);
+        }
         button->setIcon(item.icon);
         button->setToolButtonStyle(item.icon.isNull()     ? Qt::ToolButtonTextOnly
                                    : item.title.isEmpty() ? Qt::ToolButtonIconOnly

@@ -151,6 +151,19 @@ void NavigationController::sync()
     refreshBar();
 }
 
+QWidget *NavigationController::initialFocusWidget()
+{
+    ViewController *top = topViewController();
+    if (!top)
+        return nullptr;
+    top->loadViewIfNeeded();
+    if (QWidget *chosen = top->initialFocusWidget())
+        return chosen;
+    if (QWidget *field = KeyboardOwnership::firstTextInput(top))
+        return field;
+    return KeyboardOwnership::firstFocusable(top);
+}
+
 void NavigationController::focusPushed(ViewController *pushed)
 {
     // The keyboard follows a person into the screen they opened: its first

@@ -31,6 +31,8 @@ public:
     NavigationBar *navigationBar() const { return m_bar; }
 
     QList<ViewController *> appearanceChildren() const override;
+    // Presented, the stack hands the focus to its top screen's choice.
+    QWidget *initialFocusWidget() override;
 
 private:
     void scheduleSync();

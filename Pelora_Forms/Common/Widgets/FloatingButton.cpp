@@ -15,6 +15,8 @@
 FloatingButton::FloatingButton(QWidget *parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("floatingButton"));
+    // It shows only a plus: say what it does.
+    setAccessibleName(QStringLiteral("Add"));
     setCursor(Qt::PointingHandCursor);
     applyLook();
     connect(this, &QAbstractButton::clicked, this, &FloatingButton::animateOnTap);

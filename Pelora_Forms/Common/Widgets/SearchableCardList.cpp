@@ -13,6 +13,7 @@ QLineEdit *SearchableCardList::makeSearchField(QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("searchField"));
     field->setPlaceholderText(localizedString(QStringLiteral("Search")));
+    field->setAccessibleName(localizedString(QStringLiteral("Search")));
     field->setClearButtonEnabled(true);
     field->setMinimumHeight(36);
     field->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: #EEEEF0; color: black;"

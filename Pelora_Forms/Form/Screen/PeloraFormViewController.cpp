@@ -65,6 +65,7 @@ void PeloraFormViewController::viewDidLoad()
             self->presentCloudActionSheet();
     };
     exportButton.objectName = QStringLiteral("exportFormButton");
+    exportButton.accessibilityLabel = localizedString(QStringLiteral("Export Form"));
     navigationItem().rightItems = {exportButton};
     navigationItemChanged();
 

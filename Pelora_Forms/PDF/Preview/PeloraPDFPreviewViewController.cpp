@@ -133,6 +133,7 @@ void PeloraPDFPreviewViewController::configureBar()
     BarButtonItem stamp;
     stamp.icon = ImageAssets::tintedIcon(QStringLiteral("stamp"), appBlueColor());
     stamp.objectName = QStringLiteral("previewStamp");
+    stamp.accessibilityLabel = localizedString(QStringLiteral("Stamp"));
     stamp.action = [this] { addStamp(); };
     BarButtonItem shareItem;
     shareItem.title = QStringLiteral("Share");

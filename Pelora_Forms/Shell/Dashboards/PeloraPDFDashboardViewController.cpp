@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "Constants.h"
+#include "LocalizationTable.h"
 #include "GridViewReducer.h"
 #include "ImageAssets.h"
 
@@ -42,6 +43,7 @@ void PeloraPDFDashboardViewController::viewDidLoad()
     BarButtonItem plus;
     plus.icon = ImageAssets::tintedIcon(QStringLiteral("plus"), appBlueColor(), QSize(24, 24));
     plus.objectName = QStringLiteral("plusButton");
+    plus.accessibilityLabel = localizedString(QStringLiteral("Add"));
     plus.action = [self] {
         if (self)
             self->createFolder();

@@ -158,6 +158,7 @@ void PeloraFormVistrel::setUpBarButton()
     if (m_templateName) {
         button.icon = QIcon(QPixmap::fromImage(excelButtonImage()));
         button.objectName = QStringLiteral("excelButton");
+        button.accessibilityLabel = localizedString(QStringLiteral("Export to Excel"));
         button.action = [self] {
             if (self)
                 self->writeToExcel();
@@ -165,6 +166,7 @@ void PeloraFormVistrel::setUpBarButton()
     } else {
         button.icon = QIcon(QPixmap::fromImage(plusButtonImage()));
         button.objectName = QStringLiteral("plusButton");
+        button.accessibilityLabel = localizedString(QStringLiteral("Add"));
         button.action = [self] {
             if (self)
                 self->createNewForm();

@@ -239,6 +239,8 @@ void PeloraTemplateVistrel::updateLockButton()
     BarButtonItem lock;
     lock.icon = ImageAssets::tintedIcon(m_lockImageName, UiAppearance::tintColor());
     lock.objectName = QStringLiteral("lockButton");
+    lock.accessibilityLabel = localizedString(
+        lockState() == TemplateLockState::unlocked ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
     lock.action = [self] {
         if (self)
             self->lockTapped();

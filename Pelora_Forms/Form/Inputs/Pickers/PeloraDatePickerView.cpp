@@ -10,6 +10,11 @@ PeloraDatePickerView::PeloraDatePickerView(QWidget *parent) : QCalendarWidget(pa
     setGridVisible(false);
     setSelectedDate(PickerClock::now().date());
     connect(this, &QCalendarWidget::selectionChanged, this, &PeloraDatePickerView::dateChanged);
+    // The month arrows show only an arrow: say what they do.
+    if (auto *previous = findChild<QWidget *>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setAccessibleName(QStringLiteral("Previous month"));
+    if (auto *next = findChild<QWidget *>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setAccessibleName(QStringLiteral("Next month"));
 }
 
 std::optional<QString> PeloraDatePickerView::dateText(const QDate &date, QChar separator)

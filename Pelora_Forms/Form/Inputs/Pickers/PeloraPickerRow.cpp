@@ -6,6 +6,7 @@
 #include "PeloraLabel.h"
 #include "PeloraScrollView.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,8 @@ PeloraPickerRow::PeloraPickerRow(std::shared_ptr<PeloraRowInputTemplate> inputTe
     // by what it opens.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setFocusPolicy(Qt::StrongFocus);
+    // Pressed, it opens a choice below: read as a combo box.
+    setProperty("accessibleRole", static_cast<int>(QAccessible::ComboBox));
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -87,6 +90,10 @@ void PeloraPickerRow::showBelowTitle(QWidget *picker)
         m_layout->addWidget(picker);
     // Tab goes from the title line into the picker, not past the form's end.
     QWidget::setTabOrder(this, picker);
+    // Read with the row's name ("Arrival"), as the title line is.
+    for (QWidget *part : {picker, picker->focusProxy()})
+        if (part && part->accessibleName().isEmpty())
+            part->setAccessibleName(accessibleName());
     picker->show();
     followHeight();
     if (PeloraScrollView *scroll = PeloraScrollView::enclosing(this))
