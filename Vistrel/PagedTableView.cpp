@@ -1,5 +1,6 @@
 #include "PagedTableView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +24,8 @@ PagedTableView::PagedTableView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("listTableView"));
     setFocusPolicy(Qt::StrongFocus);
+    // Read as a list by screen readers (the app's accessibility factory reads this).
+    setProperty("accessibleRole", static_cast<int>(QAccessible::List));
     setAutoFillBackground(true);
     setBackgroundColor(m_background);
 }

@@ -11,6 +11,7 @@
 #include "PagedTableView.h"
 #include "PlayerCell.h"
 #include "QtMessageCapture.h"
+#include "TabBar.h"
 #include "TabBarController.h"
 #include "TabCoordinator.h"
 #include "TabCoordinatorDecorator.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -488,4 +491,30 @@ TEST_F(DemoTabTest, LeavingTheTabStopsEveryVideoAndComingBackStartsAfresh)
     ASSERT_NE(screen->animationView(), nullptr);
     EXPECT_TRUE(screen->animationView()->isAnimationPlaying());
     EXPECT_EQ(preloader.cacheClears, 3);
+}
+
+TEST_F(DemoTabTest, ChosenFromTheTabBarByKeysTheVideosTakeTheArrowAndPageKeys)
+{
+    QApplication::setActiveWindow(&window);
+    auto *demoButton = bar()->tabBar()->findChild<QAbstractButton *>(QStringLiteral("tabBarButton:4"));
+    ASSERT_NE(demoButton, nullptr);
+    demoButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settleUi();
+    ASSERT_NE(demo(), nullptr);
+    ASSERT_TRUE(demo()->isVisible());
+    Vistrel::PagedTableView *table = demo()->listView()->listTableView();
+    table->setScrollAnimationDuration(0);
+    ASSERT_EQ(QApplication::focusWidget(), table) << "the videos have the keys";
+
+    // Each key moves one video, sent where the focus is, as a person's keys go.
+    const struct {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_Up, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 0}};
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        settleUi();
+        EXPECT_EQ(table->currentPage(), step.page) << step.key;
+    }
 }

@@ -256,3 +256,24 @@ TEST_F(KeyboardRoad, TheMainRoadIsWalkedByKeysAloneWithTheFocusAlwaysDrawn)
     EXPECT_EQ(AlertController::presentedAlert(), nullptr);
     EXPECT_TRUE(DocumentsHandler::isEncryptedFile(QDir(pdf).filePath(files.first())));
 }
+
+TEST_F(KeyboardRoad, EveryTabsScreenNamesEveryControlAndDrawsTheFocusOnItsTabButton)
+{
+    expectAllNamed("landing");
+    pressByTab(named("Continue"), "landing");
+    auto *splash = qobject_cast<SplashViewController *>(window->rootViewController());
+    ASSERT_NE(splash, nullptr);
+    MainScheduler::advance(splash->animationView()->duration() + 0.1);
+    settle();
+    for (const QString tab : {"PDFs", "Build Forms", "Settings", "Demo", "Pelora Forms"}) {
+        pressByTab(named(tab), tab);
+        expectAllNamed(tab);
+        // Into the screen and round to the tab bar again: every stop named.
+        for (int i = 0; i < 12; ++i) {
+            press(Qt::Key_Tab);
+            expectFocusDrawn(tab + QStringLiteral(", Tab %1").arg(i + 1));
+            EXPECT_FALSE(accessibleName(QApplication::focusWidget()).trimmed().isEmpty())
+                << describe(QApplication::focusWidget()).toStdString();
+        }
+    }
+}

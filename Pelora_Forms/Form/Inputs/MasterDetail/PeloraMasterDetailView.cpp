@@ -6,36 +6,11 @@
 #include "PeloraHStackView.h"
 #include "PeloraLabel.h"
 
+#include <QAccessible>
 #include <QDebug>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-
-namespace {
-
-// Where Return or Space will open, once the row is reached with Tab: a ring
-// over the line that lets every click through.
-class FocusRing : public QWidget {
-public:
-    explicit FocusRing(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("focusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(18, 26, 140, 170), 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -4, -4), 5, 5);
-    }
-};
-
-} // namespace
+#include <QVariant>
 
 PeloraMasterDetailView::PeloraMasterDetailView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent)
     : PeloraMasterDetailLine(std::move(inputTemplate), QStringLiteral("peloraMasterDetailView"), parent)
@@ -43,6 +18,10 @@ PeloraMasterDetailView::PeloraMasterDetailView(std::shared_ptr<PeloraRowInputTem
     setCursor(Qt::PointingHandCursor);
     // Reached with Tab, opened with Return or Space.
     setFocusPolicy(Qt::TabFocus);
+    // Pressed, it opens its screen: read as a button; the app's focus ring
+    // goes round the line.
+    setProperty("accessibleRole", static_cast<int>(QAccessible::Button));
+    setProperty("focusRingTarget", QVariant::fromValue<QObject *>(stackView()));
     // The title takes the line's width; the chevron keeps to the right.
     rowTitle()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     stackView()->hStack()->addArrangedSubview(chevron());
@@ -90,26 +69,6 @@ void PeloraMasterDetailView::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (tap)
         rowTapped();
-}
-
-void PeloraMasterDetailView::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    // Only a row reached with the keyboard shows where Return will go.
-    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
-        return;
-    if (!m_focusRing)
-        m_focusRing = new FocusRing(this);
-    m_focusRing->setGeometry(stackView()->geometry());
-    m_focusRing->show();
-    m_focusRing->raise();
-}
-
-void PeloraMasterDetailView::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    if (m_focusRing)
-        m_focusRing->hide();
 }
 
 void PeloraMasterDetailView::keyPressEvent(QKeyEvent *event)

@@ -29,11 +29,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QLabel *m_chevron = nullptr;
-    QWidget *m_focusRing = nullptr;
     bool m_pressed = false;
 };
