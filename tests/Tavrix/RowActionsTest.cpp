@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QMenu>
 
 using namespace TavrixTest;
@@ -281,4 +283,38 @@ TEST(RowActionsTest, DeleteThatRefreshesTheListFromItsButtonIsSafe)
     settleUi();
     EXPECT_EQ(host.table()->numberOfRows(0), 1);
     EXPECT_EQ(host.table()->indexPathForSwipedRow(), std::nullopt);
+}
+
+TEST(RowActionsTest, TheKeyboardReachesTheRowsActions)
+{
+    ListHost<> host;
+    host.show({rowWith(QStringLiteral("Site"), std::nullopt), rowWith(QStringLiteral("F"), QStringLiteral("F"))});
+    ClosureLog log;
+    log.attach(host.list);
+    QApplication::setActiveWindow(host.table()->window());
+    // Tab into the list lands on its first row; Down moves to the next.
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(host.table(), &tabbedIn);
+    EXPECT_EQ(host.table()->indexPathForSelectedRow(), (IndexPath{0, 0}));
+    QTest::keyClick(host.table(), Qt::Key_Down);
+    ASSERT_EQ(host.table()->indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_EQ(host.table()->property("focusRingTarget").value<QObject *>(), host.row(1)) << "the row wears the ring";
+
+    // Delete runs the row's delete, which asks as the swipe's does.
+    QTest::keyClick(host.table(), Qt::Key_Delete);
+    EXPECT_EQ(log.calls, QStringList({"delete [0, 1]"}));
+
+    // The keyboard's context menu is the row's actions, at the selected row.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(host.table(), &menuKey);
+    settleUi();
+    auto *menu = host.table()->findChild<QMenu *>(QStringLiteral("tavrixRowMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({"Delete", "Copy", "Rename"}));
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(log.calls, QStringList({"delete [0, 1]", "copy [0, 1]"}));
+    menu->close();
 }

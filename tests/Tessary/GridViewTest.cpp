@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -262,4 +264,26 @@ TEST_F(GridViewTest, ACallbackThatIsUnsetOrAGridReloadedBeforeItLoadsDoesNoHarm)
     Grid empty(nullptr);
     empty.loadViewIfNeeded();
     EXPECT_EQ(empty.numberOfItems(), 0);
+}
+
+TEST_F(GridViewTest, ArrowKeysMoveTheFocusOverTheTilesInTheirRowsAndColumns)
+{
+    // Two per row: 0 1 / 2 3 / 4.
+    embed(tilesNamed({"0", "1", "2", "3", "4"}));
+    QApplication::setActiveWindow(host.get());
+    grid->cellAt(0)->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        int focused;
+    } steps[] = {
+        {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 4}, {Qt::Key_Down, 4}, {Qt::Key_Up, 2},
+        {Qt::Key_Left, 1},  {Qt::Key_Down, 3},  {Qt::Key_Down, 4}, {Qt::Key_Home, 0}, {Qt::Key_Left, 0},
+        {Qt::Key_Up, 0},    {Qt::Key_End, 4},   {Qt::Key_Right, 4},
+    };
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(QApplication::focusWidget(), grid->cellAt(step.focused)) << step.key << " to " << step.focused;
+    }
+    // The tiles read as buttons.
+    EXPECT_EQ(grid->cellAt(0)->property("accessibleRole").toInt(), static_cast<int>(QAccessible::Button));
 }
