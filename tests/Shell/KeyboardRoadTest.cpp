@@ -88,6 +88,18 @@ protected:
         press(Qt::Key_Return);
     }
 
+    // Landing: "Continue", then the splash plays out into the tabs.
+    void enterTabs()
+    {
+        ASSERT_NE(shown<LandingViewController>(), nullptr);
+        expectAllNamed("landing");
+        pressByTab(named("Continue"), "landing");
+        auto *splash = qobject_cast<SplashViewController *>(window->rootViewController());
+        ASSERT_NE(splash, nullptr);
+        MainScheduler::advance(splash->animationView()->duration() + 0.1);
+        settle();
+    }
+
     TempRoot root;
     ConsoleLog::Capture console;
     std::shared_ptr<AppDelegate> app;
@@ -108,15 +120,7 @@ std::function<bool(QWidget *)> insideA(const char *className)
 
 TEST_F(KeyboardRoad, TheMainRoadIsWalkedByKeysAloneWithTheFocusAlwaysDrawn)
 {
-    // Landing: "Continue", then the splash plays out into the tabs.
-    auto *landing = shown<LandingViewController>();
-    ASSERT_NE(landing, nullptr);
-    expectAllNamed("landing");
-    pressByTab(named("Continue"), "landing");
-    auto *splash = qobject_cast<SplashViewController *>(window->rootViewController());
-    ASSERT_NE(splash, nullptr);
-    MainScheduler::advance(splash->animationView()->duration() + 0.1);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(enterTabs());
     expectAllNamed("forms dashboard");
 
     // "Build Forms": a new template named by typing and Return.
@@ -259,12 +263,7 @@ TEST_F(KeyboardRoad, TheMainRoadIsWalkedByKeysAloneWithTheFocusAlwaysDrawn)
 
 TEST_F(KeyboardRoad, EveryTabsScreenNamesEveryControlAndDrawsTheFocusOnItsTabButton)
 {
-    expectAllNamed("landing");
-    pressByTab(named("Continue"), "landing");
-    auto *splash = qobject_cast<SplashViewController *>(window->rootViewController());
-    ASSERT_NE(splash, nullptr);
-    MainScheduler::advance(splash->animationView()->duration() + 0.1);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(enterTabs());
     for (const QString tab : {"PDFs", "Build Forms", "Settings", "Demo", "Pelora Forms"}) {
         pressByTab(named(tab), tab);
         expectAllNamed(tab);
