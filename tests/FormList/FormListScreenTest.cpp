@@ -260,6 +260,34 @@ TEST_F(FormListScreen, ExcelHoldsTheTemplatesFormsWhateverTheSearchAndGoesWhenTh
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A value longer than a cell holds is cut in the workbook; the person is
+// told how many were, and the workbook opens once that is read.
+TEST_F(FormListScreen, ValuesCutToFitACellAreCountedAndSaidBeforeTheWorkbookOpens)
+{
+    const QString tooLong = QString(40000, QLatin1Char('x'));
+    storeTemplate("T", {"Notes", "More"});
+    storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"), {{"Notes", tooLong}, {"More", tooLong}});
+    storeForm("T_B", QStringLiteral("Bravo"), QStringLiteral("T"),
+              {{"Notes", tooLong}, {"More", QStringLiteral("ok")}});
+    start();
+    openList(QStringLiteral("T"));
+    tapBarButton("excelButton");
+    finishExport();
+    EXPECT_EQ(alertText(), "3 values were shortened / A spreadsheet cell holds at most 32,767 characters; the rest of "
+                           "each such value is not in the workbook.");
+    EXPECT_TRUE(preview->paths.isEmpty());
+    pressAlert("OK");
+    ASSERT_EQ(preview->paths.size(), 1);
+    EXPECT_EQ(workbook::sheet(preview->paths.first()).text(2, 2).size(), 32767);
+
+    // One value: said in the singular.
+    storeForm("T_B", QStringLiteral("Bravo"), QStringLiteral("T"), {{"Notes", QStringLiteral("short")}});
+    storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"), {{"Notes", tooLong}});
+    tapBarButton("excelButton");
+    finishExport();
+    EXPECT_EQ(alertText().section(" / ", 0, 0), "1 value was shortened");
+}
+
 TEST_F(FormListScreen, AWorkbookNoApplicationCanOpenIsSaidAndStillGoesWhenTheListLeaves)
 {
     storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"));

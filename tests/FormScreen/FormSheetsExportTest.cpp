@@ -92,19 +92,19 @@ TEST_F(FormSheetsExportTest, SignedInTheFormIsStoredAndAppendedBehindTheBusyOver
     EXPECT_EQ(alert->message(), kSuccessMessage);
     EXPECT_EQ(BusyOverlay::current(navigation), nullptr);
 
-    EXPECT_EQ(session->server.sheetsRoutes(), QList<Route>({Route::Create, Route::AddSheet, Route::ValuesBatchUpdate,
+    EXPECT_EQ(session->server.sheetsRoutes(), QList<Route>({Route::Create, Route::AddSheet, Route::ValuesGet,
                                                             Route::ValuesBatchUpdate, Route::Append}));
     const QJsonObject header =
-        session->server.requests(Route::ValuesBatchUpdate)[1].json().value("data").toArray().at(0).toObject();
-    EXPECT_EQ(header.value("range").toString(), "'Site visit'!A1:Z1");
+        session->server.requests(Route::ValuesBatchUpdate)[0].json().value("data").toArray().at(0).toObject();
+    EXPECT_EQ(header.value("range").toString(), "'Site visit'!A1:E1");
     EXPECT_EQ(stringsOf(header.value("values").toArray().at(0)),
               QStringList({"Form name", "Inspector", "Shift", "Weather", "Arrival"}));
     const FakeHttpRequest append = session->server.requests(Route::Append)[0];
     EXPECT_EQ(append.json().value("range").toString(), "'Site visit'");
-    // The form's name, then each row's value ("" when empty); a typed
-    // value that looks like a formula goes as text.
+    // The form's name, then each row's value ("" when empty), text rows
+    // marked as text: a typed value that looks like a formula stays one.
     EXPECT_EQ(stringsOf(append.json().value("values").toArray().at(0)),
-              QStringList({*stored.formName, "'=1+1", "Night", "Rain", ""}));
+              QStringList({"'" + *stored.formName, "'=1+1", "'Night", "'Rain", ""}));
 
     EXPECT_TRUE(alert->pressAction("OK"));
     settleUi();

@@ -289,8 +289,10 @@ void PeloraFormViewController::runSheetsExport()
         GoogleSheetsFormRow exported;
         if (row && row->rowHeader())
             exported.title = row->rowHeader()->title();
-        if (row && row->inputType())
+        if (row && row->inputType()) {
             exported.value = row->inputType()->checkedInValue();
+            exported.inputType = row->inputType()->formType();
+        }
         rows.append(exported);
     }
     QPointer<PeloraFormViewController> self = this;

@@ -5,6 +5,22 @@
 
 namespace {
 
+// A template row's title: all a list of titles needs.
+struct TemplateRowTitle {
+    std::optional<QString> title;
+    std::optional<QString> primaryId;
+    std::optional<QString> templateName;
+
+    static constexpr const char *objectTypeName = "PeloraFormTemplate";
+    static QString primaryKey() { return QStringLiteral("primaryId"); }
+    static constexpr auto objectFields()
+    {
+        using T = TemplateRowTitle;
+        return std::make_tuple(objectField("title", &T::title), objectField("primaryId", &T::primaryId),
+                               objectField("templateName", &T::templateName));
+    }
+};
+
 ObjectQuery<PeloraFormTemplate> templateRows()
 {
     return ObjectQuery<PeloraFormTemplate>().hasPrefix(&PeloraFormTemplate::primaryId, RecordKeys::templateRowPrefix());
@@ -144,6 +160,23 @@ std::optional<QList<PeloraFormTemplate>> FormBuilderLocalStore::fetchAll(std::sh
     if (!database)
         return std::nullopt;
     return database->objects<PeloraFormTemplate>(templateRows());
+}
+
+std::optional<QStringList> FormBuilderLocalStore::titles(const QString &templateName,
+                                                         std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    const auto rows = database->objects<TemplateRowTitle>(
+        ObjectQuery<TemplateRowTitle>()
+            .hasPrefix(&TemplateRowTitle::primaryId, RecordKeys::templateRowPrefix())
+            .equals(&TemplateRowTitle::templateName, templateName));
+    if (!rows)
+        return std::nullopt;
+    QStringList titles;
+    for (const TemplateRowTitle &row : *rows)
+        titles.append(row.title.value_or(QString()));
+    return titles;
 }
 
 std::optional<PeloraFormTemplate> FormBuilderLocalStore::fetch(std::shared_ptr<ObjectDatabase> database,

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -55,6 +56,10 @@ public:
     // held by a filled form.
     std::optional<QList<PeloraFormTemplate>>
     fetchAll(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+
+    // The titles of one template's rows, in the template's order.
+    std::optional<QStringList> titles(const QString &templateName,
+                                      std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // The row stored under the key, or none.
     std::optional<PeloraFormTemplate> fetch(std::shared_ptr<ObjectDatabase> database, const QString &key) const;

@@ -52,9 +52,9 @@ PeloraFormVistrel::~PeloraFormVistrel()
     cancellable.reset();
     // A workbook still being written when the screen goes is removed once done.
     if (m_excelExport.isRunning()) {
-        m_excelExport.then([](const QString &path) {
-            if (!path.isEmpty())
-                ExcelManager::deleteWorkbook(path);
+        m_excelExport.then([](const ExcelManager::Result &result) {
+            if (!result.path.isEmpty())
+                ExcelManager::deleteWorkbook(result.path);
         });
     }
 }
@@ -406,7 +406,7 @@ void PeloraFormVistrel::writeToExcel()
     // Written on a worker: a template with many forms takes a moment, and
     // the screen shows that it is working meanwhile.
     BusyOverlay::show(this);
-    auto promise = std::make_shared<QPromise<QString>>();
+    auto promise = std::make_shared<QPromise<ExcelManager::Result>>();
     m_excelExport = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, name = m_templateName] {
@@ -415,14 +415,16 @@ void PeloraFormVistrel::writeToExcel()
         ObjectDatabase::closeThreadConnections();
         promise->finish();
     });
-    auto *watcher = new QFutureWatcher<QString>(this);
+    auto *watcher = new QFutureWatcher<ExcelManager::Result>(this);
     QPointer<PeloraFormVistrel> self = this;
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [self, watcher] {
+    connect(watcher, &QFutureWatcher<ExcelManager::Result>::finished, this, [self, watcher] {
         watcher->deleteLater();
         if (!self)
             return;
         BusyOverlay::hide(self);
-        const QString path = watcher->future().resultCount() > 0 ? watcher->result() : QString();
+        const ExcelManager::Result result =
+            watcher->future().resultCount() > 0 ? watcher->result() : ExcelManager::Result();
+        const QString &path = result.path;
         if (path.isEmpty()) {
             self->showErrorAlert(localizedString(QStringLiteral("The Excel file could not be written.")));
             return;
@@ -433,9 +435,27 @@ void PeloraFormVistrel::writeToExcel()
             return;
         }
         self->excelPath = path;
-        self->showExcelPreview(path);
+        if (result.shortenedValues > 0)
+            self->showShortenedValues(result.shortenedValues, path);
+        else
+            self->showExcelPreview(path);
     });
     watcher->setFuture(m_excelExport);
+}
+
+void PeloraFormVistrel::showShortenedValues(int count, const QString &path)
+{
+    const QString title = count == 1 ? localizedString(QStringLiteral("1 value was shortened"))
+                                     : localizedString(QStringLiteral("%1 values were shortened")).arg(count);
+    auto *alert = new AlertController(
+        title, localizedString(QStringLiteral("A spreadsheet cell holds at most 32,767 characters; the rest of each "
+                                              "such value is not in the workbook.")));
+    QPointer<PeloraFormVistrel> self = this;
+    alert->addAction(QStringLiteral("OK"), AlertAction::Style::Cancel, [self, path] {
+        if (self && self->excelPath == path && QFile::exists(path))
+            self->showExcelPreview(path);
+    });
+    present(alert);
 }
 
 void PeloraFormVistrel::showExcelPreview(const QString &path)
