@@ -35,6 +35,15 @@ inline PeloraFormTemplate templateRow(const QString &title, const QString &templ
     return row;
 }
 
+// The rows without the places the store keeps for template rows, for
+// comparing what a row holds.
+inline QList<PeloraFormTemplate> withoutPlaces(QList<PeloraFormTemplate> rows)
+{
+    for (PeloraFormTemplate &row : rows)
+        row.position.reset();
+    return rows;
+}
+
 // A filled form of `templateName` with one row per (title, value); an absent
 // value stays absent.
 inline PeloraFormEntity filledForm(const QString &formId, const std::optional<QString> &templateName,

@@ -35,6 +35,13 @@ public:
         m_filter.setOrder(ObjectFilter::Order::Insertion);
         return *this;
     }
+    // By the number the text field holds, smallest first; records without
+    // one come first, and ties keep insertion order.
+    ObjectQuery &byNumberIn(std::optional<QString> R::*member)
+    {
+        m_filter.setOrder(ObjectFilter::Order::ByNumber, objectFieldName<R>(member));
+        return *this;
+    }
 
     const ObjectFilter &filter() const { return m_filter; }
 

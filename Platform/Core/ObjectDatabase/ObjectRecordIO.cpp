@@ -132,6 +132,13 @@ QString ObjectRecordIO::selectSql(const ObjectTableSql &sql, const ObjectTypeDes
                                   const ObjectFilter &filter, QList<std::optional<QByteArray>> *values,
                                   QString *problem)
 {
+    if (filter.order() == ObjectFilter::Order::ByNumber) {
+        const ObjectFieldDescription *field = type.field(filter.orderField());
+        if (!field || field->kind != ObjectFieldKind::Text) {
+            *problem = QStringLiteral("%1 has no text field \"%2\" to order by").arg(type.name(), filter.orderField());
+            return QString();
+        }
+    }
     return sql.select() + filter.whereClause(type, values, problem) + filter.orderClause();
 }
 
