@@ -166,6 +166,8 @@ public:
 
     FormPipe(QList<std::optional<QString>> ids, Reader reader) : m_ids(std::move(ids)), m_reader(std::move(reader))
     {
+        // Decoding a camera's photo is the slow part of an export: one reader
+        // per core, short of the one that writes.
         const size_t cores = std::max(1u, std::thread::hardware_concurrency());
         m_lanes.resize(std::clamp<size_t>(cores - 1, 2, maxLanes));
         for (size_t lane = 0; lane < m_lanes.size(); ++lane)
@@ -212,8 +214,10 @@ public:
     void lighten() { m_light = true; }
 
 private:
-    static constexpr size_t maxLanes = 4;
+    static constexpr size_t maxLanes = 8;
     static constexpr size_t waiting = 32; // per reader
+    // Each form is read once: a reader keeps little of the file cached.
+    static constexpr int readerCacheKilobytes = 2048;
 
     struct Lane {
         std::deque<std::optional<Item>> ready; // none: a form deleted meanwhile
@@ -225,6 +229,8 @@ private:
         Lane &lane = m_lanes[index];
         {
             std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
+            if (db)
+                db->setCacheKilobytes(readerCacheKilobytes);
             for (qsizetype i = qsizetype(index); i < m_ids.size(); i += qsizetype(m_lanes.size())) {
                 std::optional<Item> item;
                 if (db)

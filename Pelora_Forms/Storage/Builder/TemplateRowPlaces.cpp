@@ -68,16 +68,18 @@ QList<std::optional<double>> TemplateRowPlaces::reorder(const QList<std::optiona
     for (size_t next = 0; next <= kept.size(); ++next) {
         const qsizetype end = next < kept.size() ? kept[next] : places.size();
         const qsizetype count = end - start;
-        const std::optional<double> low = start > 0 ? std::optional(all.at(start - 1)) : std::nullopt;
-        const std::optional<double> high = end < places.size() ? std::optional(all.at(end)) : std::nullopt;
+        const bool hasLow = start > 0;
+        const bool hasHigh = end < places.size();
+        const double low = hasLow ? all.at(start - 1) : 0;
+        const double high = hasHigh ? all.at(end) : 0;
         for (qsizetype j = 0; j < count; ++j) {
             double place;
-            if (low && high)
-                place = *low + (*high - *low) * double(j + 1) / double(count + 1);
-            else if (high)
-                place = *high - gap * double(count - j);
+            if (hasLow && hasHigh)
+                place = low + (high - low) * double(j + 1) / double(count + 1);
+            else if (hasHigh)
+                place = high - gap * double(count - j);
             else
-                place = low.value_or(0) + gap * double(j + 1);
+                place = low + gap * double(j + 1);
             // As stored: the text is what is read back.
             place = text(place).toDouble();
             all[start + j] = place;

@@ -497,3 +497,9 @@ std::optional<ObjectDatabaseError> ObjectDatabase::write(const std::function<voi
     }
     return std::nullopt;
 }
+
+void ObjectDatabase::setCacheKilobytes(int kilobytes)
+{
+    if (checkThread())
+        m_connection.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(0, kilobytes)));
+}

@@ -213,6 +213,11 @@ bool SqliteStatement::run()
     }
 }
 
+qint64 SqliteStatement::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(sqlite3_db_handle(m_statement));
+}
+
 int SqliteStatement::changes() const
 {
     return sqlite3_changes(sqlite3_db_handle(m_statement));
