@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -166,11 +165,14 @@ public:
 
     FormPipe(QList<std::optional<QString>> ids, Reader reader) : m_ids(std::move(ids)), m_reader(std::move(reader))
     {
-        // Decoding a camera's photo is the slow part of an export: one reader
-        // per core, short of the one that writes.
+        // Decoding a camera's photo is the slow part of an export: a reader
+        // per core, short of the one that writes, up to four (more readers
+        // wait on each other more than they read).
         const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        m_lanes.resize(std::clamp<size_t>(cores - 1, 2, maxLanes));
-        for (size_t lane = 0; lane < m_lanes.size(); ++lane)
+        const size_t lanes = std::clamp<size_t>(cores - 1, 2, maxLanes);
+        for (size_t lane = 0; lane < lanes; ++lane)
+            m_lanes.push_back(std::make_unique<Lane>());
+        for (size_t lane = 0; lane < lanes; ++lane)
             m_workers.emplace_back([this, lane] { read(lane); });
     }
     ~FormPipe()
@@ -179,7 +181,8 @@ public:
             std::lock_guard lock(m_mutex);
             m_stopped = true;
         }
-        m_changed.notify_all();
+        for (const std::unique_ptr<Lane> &lane : m_lanes)
+            lane->emptied.notify_all();
         for (std::thread &worker : m_workers)
             worker.join();
     }
@@ -192,14 +195,14 @@ public:
     {
         std::unique_lock lock(m_mutex);
         while (m_next < m_ids.size()) {
-            Lane &lane = m_lanes[size_t(m_next) % m_lanes.size()];
-            m_changed.wait(lock, [&] { return !lane.ready.empty() || lane.done; });
+            Lane &lane = *m_lanes[size_t(m_next) % m_lanes.size()];
+            lane.filled.wait(lock, [&] { return !lane.ready.empty() || lane.done; });
             if (lane.ready.empty())
                 return std::nullopt; // that reader stopped early: a failed read
             std::optional<Item> item = std::move(lane.ready.front());
             lane.ready.pop_front();
             ++m_next;
-            m_changed.notify_all();
+            lane.emptied.notify_one();
             if (item)
                 return item;
         }
@@ -213,20 +216,25 @@ public:
     // From now on the readers may leave out what only the writing needs.
     void lighten() { m_light = true; }
 
-private:
-    static constexpr size_t maxLanes = 8;
-    static constexpr size_t waiting = 32; // per reader
     // Each form is read once: a reader keeps little of the file cached.
     static constexpr int readerCacheKilobytes = 2048;
 
+private:
+    static constexpr size_t maxLanes = 4;
+    static constexpr size_t waiting = 32; // per reader
+
+    // One reader's forms, in order. Each side wakes only the other side of
+    // its own lane.
     struct Lane {
         std::deque<std::optional<Item>> ready; // none: a form deleted meanwhile
         bool done = false;
+        std::condition_variable filled;  // the writer waits for the lane's next form
+        std::condition_variable emptied; // the reader waits for room
     };
 
     void read(size_t index)
     {
-        Lane &lane = m_lanes[index];
+        Lane &lane = *m_lanes[index];
         {
             std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
             if (db)
@@ -240,24 +248,23 @@ private:
                     m_failed = true;
                 if (!db || m_stopped)
                     break;
-                m_changed.wait(lock, [&] { return lane.ready.size() < waiting || m_stopped; });
+                lane.emptied.wait(lock, [&] { return lane.ready.size() < waiting || m_stopped; });
                 if (m_stopped)
                     break;
                 lane.ready.push_back(std::move(item));
-                m_changed.notify_all();
+                lane.filled.notify_one();
             }
         }
         ObjectDatabase::closeThreadConnections();
         std::lock_guard lock(m_mutex);
         lane.done = true;
-        m_changed.notify_all();
+        lane.filled.notify_one();
     }
 
     const QList<std::optional<QString>> m_ids;
     const Reader m_reader;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Lane> m_lanes;
+    std::vector<std::unique_ptr<Lane>> m_lanes;
     qsizetype m_next = 0;
     bool m_stopped = false;
     bool m_failed = false;
@@ -511,6 +518,8 @@ void ExcelManager::writeText(int row, int column, const QString &text, lxw_forma
 void ExcelManager::writeHeader(const QStringList &titles)
 {
     m_columns = TitledColumns(titles);
+    m_lastTitles.clear();
+    m_lastOrder.clear();
     for (int c = 0; c < titles.size() && c < LXW_COL_MAX; ++c)
         writeText(0, c, titles.at(c), m_formats->header);
 }
@@ -543,31 +552,35 @@ void ExcelManager::writeLine(const Line &line)
         return;
     }
     // Titles the header lacks (a form saved since the header was made) get
-    // columns of their own past it, so no value is lost.
-    const QList<int> columns = m_columns.place(line.titles);
+    // columns of their own past it, so no value is lost. Forms of one
+    // template mostly hold the same titles in the same order.
+    if (line.titles != m_lastTitles) {
+        m_lastTitles = line.titles;
+        const QList<int> columns = m_columns.place(line.titles);
+        // Cells go to the row in column order, as a streamed row must.
+        m_lastOrder.clear();
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            m_lastOrder.append({columns.at(i), i});
+        std::sort(m_lastOrder.begin(), m_lastOrder.end());
+    }
     struct Pending {
         int column;
         const WorkbookPicture *picture;
         QByteArray description;
     };
     QList<Pending> pictures;
-    // Cells go to the row in column order, as a streamed row must.
-    QMap<int, qsizetype> byColumn;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        byColumn.insert(columns.at(i), i);
     std::optional<double> height;
-    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
-        const int c = it.key();
+    for (const auto &[c, at] : std::as_const(m_lastOrder)) {
         if (c >= LXW_COL_MAX) {
             qWarning().noquote() << "Excel export: a sheet holds" << LXW_COL_MAX << "columns; the rest of the form"
                                  << line.formId.value_or(QString()) << "is left out.";
             break;
         }
-        if (it.value() == 0) {
+        if (at == 0) {
             writeText(r, c, line.name, m_formats->name);
             continue;
         }
-        const Line::Cell &cell = line.cells.at(it.value() - 1);
+        const Line::Cell &cell = line.cells.at(at - 1);
         if (cell.picture) {
             worksheet_write_blank(m_sheet, lxw_row_t(r), lxw_col_t(c), m_formats->picture);
             pictures.append({c, &*cell.picture, cell.description});
@@ -659,18 +672,30 @@ QStringList ExcelManager::storedTemplateTitles(const std::optional<QString> &tem
 ExcelManager::Result ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
 {
     const std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
-    const std::optional<QList<ExcelFormKey>> forms =
-        db ? db->objects<ExcelFormKey>(
-                 ObjectQuery<ExcelFormKey>().equals(&ExcelFormKey::template_, templateName).newestFirst())
-           : std::nullopt;
-    if (!forms) {
+    // The keys of 100,000 forms pass through the cache once: they need not stay there.
+    const int cache = db ? db->configuration().cacheKilobytes : 0;
+    if (db)
+        db->setCacheKilobytes(FormPipe<Line>::readerCacheKilobytes);
+    const auto keys = [&]() -> std::optional<QList<std::optional<QString>>> {
+        const std::optional<QList<ExcelFormKey>> forms =
+            db ? db->objects<ExcelFormKey>(
+                     ObjectQuery<ExcelFormKey>().equals(&ExcelFormKey::template_, templateName).newestFirst())
+               : std::nullopt;
+        if (!forms)
+            return std::nullopt;
+        QList<std::optional<QString>> found;
+        found.reserve(forms->size());
+        for (const ExcelFormKey &form : *forms)
+            found.append(form.formId);
+        return found;
+    }();
+    if (db)
+        db->setCacheKilobytes(cache);
+    if (!keys) {
         qWarning().noquote() << "Excel export: the forms cannot be read.";
         return {};
     }
-    QList<std::optional<QString>> ids;
-    ids.reserve(forms->size());
-    for (const ExcelFormKey &form : *forms)
-        ids.append(form.formId);
+    const QList<std::optional<QString>> &ids = *keys;
 
     // Written with the template's titles as the header. A form holding a
     // title the template no longer has ends that pass: the rest is read for
@@ -687,10 +712,15 @@ ExcelManager::Result ExcelManager::exportFormsOf(const std::optional<QString> &t
             manager.writeHeader(columns.header());
         FormPipe<Line> pipe(ids, &ExcelManagerRows::read);
         bool headerShort = false;
+        QStringList checked; // the last titles found whole in the header
         while (std::optional<Line> line = pipe.next()) {
-            if (!lastPass && !columns.holds(line->titles)) {
-                headerShort = true;
-                pipe.lighten();
+            if (!lastPass && line->titles != checked) {
+                if (columns.holds(line->titles)) {
+                    checked = line->titles;
+                } else {
+                    headerShort = true;
+                    pipe.lighten();
+                }
             }
             if (headerShort)
                 columns.place(line->titles);

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTemporaryDir;
 struct lxw_workbook;
@@ -127,7 +128,9 @@ private:
     QString m_sheetName = QStringLiteral("Pelora Forms");
     std::optional<QList<PeloraFormEntity>> m_formEntity;
     QStringList m_templateTitles;
-    TitledColumns m_columns; // the header written, "Form name" first
+    TitledColumns m_columns;                      // the header written, "Form name" first
+    QStringList m_lastTitles;                     // the titles of the last form written
+    QList<std::pair<int, qsizetype>> m_lastOrder; // their columns, left to right, and where each is in the form
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     QColor m_lightBlueColor = QColor::fromRgbF(173 / 255.0, 216 / 255.0, 230 / 255.0, 1.0);

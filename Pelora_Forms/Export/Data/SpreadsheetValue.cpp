@@ -1,6 +1,6 @@
 #include "SpreadsheetValue.h"
 
-#include "FormsUtility.h"
+#include "Constants.h"
 
 #include <QRegularExpression>
 
@@ -29,7 +29,18 @@ SpreadsheetValue::Kind SpreadsheetValue::kindOf(std::optional<PeloraRowInputType
 
 SpreadsheetValue::Kind SpreadsheetValue::kindOfBuilderRow(const std::optional<QString> &kindTitle)
 {
-    return kindOf(kindTitle ? FormsUtility::inputType(*kindTitle) : std::nullopt);
+    // The builder titles of the kinds above (FormsUtility::inputType maps
+    // them alike), compared directly: an export asks once per value.
+    using Rows = Constants::BuilderRows;
+    if (!kindTitle)
+        return Kind::text;
+    if (*kindTitle == Rows::numberBox() || *kindTitle == Rows::counterButton())
+        return Kind::number;
+    if (*kindTitle == Rows::datePicker())
+        return Kind::date;
+    if (*kindTitle == Rows::timerPicker())
+        return Kind::time;
+    return Kind::text;
 }
 
 std::optional<double> SpreadsheetValue::number(const QString &value, const QLocale &locale)
