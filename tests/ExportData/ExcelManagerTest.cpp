@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 
@@ -285,6 +287,48 @@ TEST_F(ExcelManagerTest, PicturesOfAnyResolutionAndFormatAreSixtyPixelsSquareAnd
         EXPECT_EQ(reader.size(), c.kept);
         EXPECT_FALSE(reader.read().isNull());
     }
+}
+
+// Camera photos are large because of their fine grain, which a flat test
+// picture lacks: each form here has its own grainy 8-megapixel photo of
+// about 3 MB, and the workbook still weighs what the cells show.
+TEST_F(ExcelManagerTest, LargeDistinctPhotosKeepTheWorkbookSmallAndOpenInAnotherReader)
+{
+    constexpr int formCount = 4;
+    QList<PeloraFormEntity> forms;
+    qint64 taken = 0;
+    for (int n = 0; n < formCount; ++n) {
+        QImage photo(3264, 2448, QImage::Format_RGB32);
+        QRandomGenerator random(quint32(n + 1));
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                const quint32 grain = random.generate();
+                line[x] = qRgb(40 * n + int(grain & 63), 100 + int((grain >> 6) & 63), 200 - int((grain >> 12) & 63));
+            }
+        }
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+        taken += data.size();
+        forms.append(form(QStringLiteral("F%1").arg(n), QStringLiteral("f%1").arg(n),
+                          {{"Note", "n"}, {"Photo", "Image added", {data}}}));
+    }
+    ASSERT_GT(taken, formCount * 2'000'000);
+    const QString path = exportForms(forms, "Photos");
+    // The goal is 40 MB for 1,000 such forms: 40 KB a form.
+    EXPECT_LT(QFileInfo(path).size(), formCount * 40'000);
+    EXPECT_TRUE(workbook::packageIsWhole(path));
+    const QList<workbook::Picture> found = workbook::pictures(path);
+    ASSERT_EQ(found.size(), formCount);
+    QSet<QByteArray> distinct;
+    for (const workbook::Picture &p : found) {
+        const QImage image = QImage::fromData(p.data);
+        EXPECT_EQ(image.size(), QSize(240, 180));
+        distinct.insert(p.data);
+    }
+    EXPECT_EQ(distinct.size(), formCount);
 }
 
 TEST_F(ExcelManagerTest, AnImageRowWithoutAUsablePictureShowsItsText)
