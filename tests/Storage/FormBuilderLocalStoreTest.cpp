@@ -143,6 +143,20 @@ TEST_F(FormBuilderLocalStoreTest, AReorderTouchesOnlyTheRowsThatMoved)
     }
     store({templateRow("Other", "Audit")});
     const auto key = [](const QString &title) { return "PeloraTemplate_" + title + "_Visit"; };
+    // Stores the titles' order and checks it is the order read back.
+    const auto reorder = [&] {
+        QList<PeloraFormTemplate> rows;
+        for (const QString &title : titles)
+            rows.append(newRow(title, "Visit"));
+        if (store_.writeReordered(rows, db))
+            return testing::AssertionFailure() << "the new order was not written";
+        QStringList expected{"PeloraTemplate_Other_Audit"};
+        for (const QString &title : titles)
+            expected.append(key(title));
+        if (orderedKeys() != expected)
+            return testing::AssertionFailure() << "read back in another order";
+        return testing::AssertionSuccess();
+    };
     const struct {
         const char *what;
         int from, to;
@@ -153,14 +167,7 @@ TEST_F(FormBuilderLocalStoreTest, AReorderTouchesOnlyTheRowsThatMoved)
         SCOPED_TRACE(m.what);
         const QMap<QString, QString> before = places();
         titles.move(m.from, m.to);
-        QList<PeloraFormTemplate> rows;
-        for (const QString &title : titles)
-            rows.append(newRow(title, "Visit"));
-        ASSERT_FALSE(store_.writeReordered(rows, db));
-        QStringList expected{"PeloraTemplate_Other_Audit"};
-        for (const QString &title : titles)
-            expected.append(key(title));
-        EXPECT_EQ(orderedKeys(), expected);
+        ASSERT_TRUE(reorder());
         const QMap<QString, QString> after = places();
         QStringList changed;
         for (auto it = after.cbegin(); it != after.cend(); ++it)
@@ -168,22 +175,16 @@ TEST_F(FormBuilderLocalStoreTest, AReorderTouchesOnlyTheRowsThatMoved)
                 changed.append(it.key());
         // A swap of neighbours is one row moved, either of the two.
         ASSERT_EQ(changed.size(), 1);
-        if (std::abs(m.from - m.to) > 1)
+        if (std::abs(m.from - m.to) > 1) {
             EXPECT_EQ(changed.first(), key(titles.at(m.to)));
+        }
     }
 
     // Dragged between the same two rows again and again: when no room is
     // left between them, the template is numbered afresh, in order.
     for (int i = 0; i < 80; ++i) {
         titles.move(i % 2 ? 3 : 4, i % 2 ? 4 : 3);
-        QList<PeloraFormTemplate> rows;
-        for (const QString &title : titles)
-            rows.append(newRow(title, "Visit"));
-        ASSERT_FALSE(store_.writeReordered(rows, db));
-        QStringList expected{"PeloraTemplate_Other_Audit"};
-        for (const QString &title : titles)
-            expected.append(key(title));
-        ASSERT_EQ(orderedKeys(), expected) << i;
+        ASSERT_TRUE(reorder()) << i;
     }
 }
 
