@@ -195,15 +195,14 @@ TEST_F(FormBuilderLocalStoreTest, RowsWithoutAPlaceKeepTheirOrderUntilTheFirstRe
 {
     store({templateRow("B", "Visit"), templateRow("A", "Visit"), templateRow("C", "Visit")});
     EXPECT_EQ(places(), (QMap<QString, QString>{{"PeloraTemplate_A_Visit", "<none>"},
-                                               {"PeloraTemplate_B_Visit", "<none>"},
-                                               {"PeloraTemplate_C_Visit", "<none>"}}));
+                                                {"PeloraTemplate_B_Visit", "<none>"},
+                                                {"PeloraTemplate_C_Visit", "<none>"}}));
     ASSERT_FALSE(store_.save(newRow("D", "Visit"), db));
-    ASSERT_FALSE(store_.saveAll({templateRow("A", "Visit", "Number box"), templateRow("E", "Visit"),
-                                 templateRow("F", "Visit")},
-                                db));
-    EXPECT_EQ(orderedKeys(), (QStringList{"PeloraTemplate_B_Visit", "PeloraTemplate_A_Visit", "PeloraTemplate_C_Visit",
-                                          "PeloraTemplate_D_Visit", "PeloraTemplate_E_Visit",
-                                          "PeloraTemplate_F_Visit"}));
+    ASSERT_FALSE(store_.saveAll(
+        {templateRow("A", "Visit", "Number box"), templateRow("E", "Visit"), templateRow("F", "Visit")}, db));
+    EXPECT_EQ(orderedKeys(),
+              (QStringList{"PeloraTemplate_B_Visit", "PeloraTemplate_A_Visit", "PeloraTemplate_C_Visit",
+                           "PeloraTemplate_D_Visit", "PeloraTemplate_E_Visit", "PeloraTemplate_F_Visit"}));
     EXPECT_EQ(*store_.titles("Visit", db), (QStringList{"B", "A", "C", "D", "E", "F"}));
 
     ASSERT_FALSE(store_.writeReordered({newRow("A", "Visit"), newRow("B", "Visit"), newRow("C", "Visit"),

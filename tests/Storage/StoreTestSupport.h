@@ -69,8 +69,7 @@ inline PeloraFormEntity filledForm(const QString &formId, const std::optional<QS
     return form;
 }
 
-template <class R>
-QStringList keysOf(const QList<R> &records)
+template <class R> QStringList keysOf(const QList<R> &records)
 {
     QStringList keys;
     for (const R &r : records)
@@ -79,8 +78,7 @@ QStringList keysOf(const QList<R> &records)
 }
 
 // Counts what a subject sends after the subscription's own replay.
-template <class Subject>
-class Sends {
+template <class Subject> class Sends {
 public:
     explicit Sends(Subject &subject)
         : m_cancellable(subject.sink([this](const auto &value) {

@@ -68,8 +68,7 @@ std::optional<double> endOf(WriteTransaction &t, const std::optional<QString> &t
 
 // Runs body in one write transaction. A refusal it returns cancels the
 // transaction and is handed back as it is; a failed write as writeFailed.
-template <class Body>
-std::optional<DatabaseError> writeOrRefuse(ObjectDatabase &db, Body body)
+template <class Body> std::optional<DatabaseError> writeOrRefuse(ObjectDatabase &db, Body body)
 {
     std::optional<DatabaseError> refused;
     const auto failure = db.write([&](WriteTransaction &t) {
@@ -178,7 +177,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::saveAll(const QList<PeloraFo
 }
 
 std::optional<DatabaseError> FormBuilderLocalStore::remove(const PeloraFormTemplate &row,
-                                                            std::shared_ptr<ObjectDatabase> database) const
+                                                           std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
         return DatabaseError::noDatabase();

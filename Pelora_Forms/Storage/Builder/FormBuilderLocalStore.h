@@ -27,20 +27,23 @@ public:
     //   saveError      no title or template name, or the key is another pair's
     //   invalidName    the template name breaks NameRule
     //   duplicateTitle another row of the template already has the title
-    std::optional<DatabaseError> save(const PeloraFormTemplate &row,
-                                      std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    std::optional<DatabaseError>
+    save(const PeloraFormTemplate &row,
+         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Adds or updates every row by its primaryId, in list order, in one
     // transaction: all rows or none (a row that save would refuse for its
     // title, name or key refuses the whole list). New rows go to the end of
     // their template in list order; stored ones keep their places.
-    std::optional<DatabaseError> saveAll(const QList<PeloraFormTemplate> &rows,
-                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    std::optional<DatabaseError>
+    saveAll(const QList<PeloraFormTemplate> &rows,
+            std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Deletes the template row stored under the row's primaryId; never a filled
     // form's row copy, nor the one record without a key.
-    std::optional<DatabaseError> remove(const PeloraFormTemplate &row,
-                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    std::optional<DatabaseError>
+    remove(const PeloraFormTemplate &row,
+           std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Stores the list's order as the order of the first row's template, in one
     // transaction: its stored rows the list leaves out are deleted, the rows
@@ -48,8 +51,9 @@ public:
     // their new places, and every other row is left as it is. Rows without
     // title or template name are skipped; any other refusal or failure leaves
     // the template as it was.
-    std::optional<DatabaseError> writeReordered(const QList<PeloraFormTemplate> &rows,
-                                                std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    std::optional<DatabaseError>
+    writeReordered(const QList<PeloraFormTemplate> &rows,
+                   std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Deletes every template row of the template (an absent name: the rows
     // without a template name).
@@ -62,8 +66,9 @@ public:
     fetchAll(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // The titles of one template's rows, in the template's order.
-    std::optional<QStringList> titles(const QString &templateName,
-                                      std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    std::optional<QStringList>
+    titles(const QString &templateName,
+           std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // The row stored under the key, or none.
     std::optional<PeloraFormTemplate> fetch(std::shared_ptr<ObjectDatabase> database, const QString &key) const;

@@ -10,8 +10,7 @@
 //       .hasPrefix(&PeloraFormTemplate::primaryId, u"PeloraTemplate"_s)
 //       .equals(&PeloraFormTemplate::templateName, name)
 //       .newestFirst();
-template <ObjectRecord R>
-class ObjectQuery {
+template <ObjectRecord R> class ObjectQuery {
 public:
     // Records whose field equals the value; an absent value matches absent fields only.
     ObjectQuery &equals(std::optional<QString> R::*member, const std::optional<QString> &value)

@@ -95,9 +95,8 @@ class ObjectRecordIO {
     // entries already are those (a re-saved form with its unchanged pictures
     // writes none of them again). A `fresh` owner, inserted just now, has
     // none to look at or replace.
-    static bool writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner,
-                                 bool fresh, qsizetype count,
-                                 const std::function<void(SqliteStatement &, qsizetype)> &bindValue,
+    static bool writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner, bool fresh,
+                                 qsizetype count, const std::function<void(SqliteStatement &, qsizetype)> &bindValue,
                                  const std::function<bool(const SqliteStatement &, qsizetype)> &storedAt);
     static std::optional<int> removeMatching(const ObjectDatabase &db, const ObjectTableSql &sql,
                                              const ObjectTypeDescription &type, const ObjectFilter &filter);
