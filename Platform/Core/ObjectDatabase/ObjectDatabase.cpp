@@ -283,6 +283,7 @@ std::optional<std::uint64_t> ObjectDatabase::schemaVersionOfFile(const QString &
     QString ignored;
     QString &reason = problem ? *problem : ignored;
     sqlite3 *db = nullptr;
+    SqliteConnection::prepareLibrary();
     // Read-only and never created: looking must change nothing.
     const int rc =
         sqlite3_open_v2(filePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
