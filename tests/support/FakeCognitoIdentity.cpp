@@ -25,12 +25,13 @@ FakeHttpResponse FakeCognitoIdentity::answer(const FakeHttpRequest &request) con
     const auto error = [](int status, const QString &type, const QString &message) {
         return FakeHttpResponse::json(status, {{"__type", type}, {"message", message}});
     };
-    if (failWithStatus != 0)
+    const QByteArray target = request.header("x-amz-target");
+    if (failWithStatus != 0 &&
+        (failingOperation.isEmpty() || target == "AWSCognitoIdentityService." + failingOperation))
         return error(failWithStatus, QStringLiteral("InternalErrorException"),
                      QStringLiteral("The service failed for identity %1").arg(identityId));
     if (request.method != "POST" || request.header("content-type") != "application/x-amz-json-1.1")
         return error(400, QStringLiteral("SerializationException"), QStringLiteral("not a service call"));
-    const QByteArray target = request.header("x-amz-target");
     const QJsonObject body = request.json();
     if (target == "AWSCognitoIdentityService.GetId") {
         if (body.value("IdentityPoolId").toString() != poolId)

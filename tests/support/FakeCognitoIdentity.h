@@ -21,9 +21,11 @@ public:
     QString poolId = QStringLiteral("us-east-1:0f3c3a52-8a2c-4f8e-9a55-5e1bd1c7a001");
     QString identityId = QStringLiteral("us-east-1:7d1e2b9a-41c3-4b7e-8d2f-93a1c6e0b5f4");
     AWSCredentials credentials;
-    // Non-zero: every call is answered with this status and the service's
-    // error body.
+    // Non-zero: calls of failingOperation (every call when empty) are
+    // answered with this status and the service's error body, which names
+    // the identity as the service does.
     int failWithStatus = 0;
+    QByteArray failingOperation;
 
 private:
     FakeHttpResponse answer(const FakeHttpRequest &request) const;

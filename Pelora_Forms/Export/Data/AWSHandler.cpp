@@ -30,7 +30,7 @@ QString noConfigurationReason()
 
 QString sizeText(qint64 bytes)
 {
-    return QLocale::c().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat);
+    return QLocale::c().formattedDataSize(bytes, 0, QLocale::DataSizeIecFormat);
 }
 
 // The visible entries of the configuration folder, in the file system's order.
