@@ -22,15 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString rgb(const QColor &color)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
-
-} // namespace
-
 AWSConfigView::AWSConfigView(QWidget *parent)
     : QWidget(parent), m_viewModel(std::make_shared<AWSConfigViewModel>()), m_fileList(new QVBoxLayout),
       m_importButton(new QPushButton(importTitle())), m_explanation(new QLabel(explanationText())),
@@ -53,7 +44,7 @@ AWSConfigView::AWSConfigView(QWidget *parent)
     // The app colour, white text, full width less 10 points on each side.
     m_importButton->setObjectName(QStringLiteral("importAWSConfigButton"));
     m_importButton->setCursor(Qt::PointingHandCursor);
-    const QString app = rgb(appBlueColor());
+    const QString app = appBlueColor().name();
     m_importButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 4px;"
                        " padding: 16px; font-size: 17px; }"
@@ -85,7 +76,7 @@ AWSConfigView::AWSConfigView(QWidget *parent)
     m_knowMore->setFont(text);
     m_knowMore->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px; }"
                                              "QPushButton:focus { text-decoration: underline; }")
-                                  .arg(rgb(Color::blue())));
+                                  .arg(Color::blue().name()));
     column->addWidget(m_knowMore, 0, Qt::AlignHCenter);
     connect(m_knowMore, &QPushButton::clicked, this, &AWSConfigView::openSetupPage);
     column->addStretch(2);
@@ -144,7 +135,7 @@ void AWSConfigView::showFiles(const QList<Files> &files)
                                           " border: none; border-bottom: 1px solid %1; padding: 12px 16px;"
                                           " font-size: 17px; }"
                                           "QPushButton:focus { background: %2; }")
-                               .arg(rgb(UiAppearance::separatorColor()), rgb(Color::paletteMist())));
+                               .arg(UiAppearance::separatorColor().name(), Color::paletteMist().name()));
         const QString name = file.name;
         connect(row, &QPushButton::clicked, this, [this, name] { openFile(name); });
         m_fileList->addWidget(row);

@@ -12,12 +12,11 @@ std::optional<QString> DocumentPickerView::didPickDocuments(const QList<QUrl> &u
 
 void DocumentPickerView::present(ViewController *presenter, Dismissed dismissed)
 {
-    FilePicker::shared().pickFile(presenter, FilePicker::Kind::JSON,
-                                  [dismissed = std::move(dismissed)](const std::optional<QString> &path) {
-                                      // A cancelled picker imports nothing.
-                                      const std::optional<QString> error =
-                                          path ? didPickDocuments({QUrl::fromLocalFile(*path)}) : std::nullopt;
-                                      if (dismissed)
-                                          dismissed(error);
-                                  });
+    FilePicker::shared().pickFile(
+        presenter, FilePicker::Kind::JSON, [dismissed = std::move(dismissed)](const std::optional<QString> &path) {
+            // A cancelled picker imports nothing.
+            const std::optional<QString> error = path ? didPickDocuments({QUrl::fromLocalFile(*path)}) : std::nullopt;
+            if (dismissed)
+                dismissed(error);
+        });
 }

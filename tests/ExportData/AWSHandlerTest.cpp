@@ -67,7 +67,10 @@ protected:
         QList<Outcome> outcomes;
         AWSHandler::shared().configure();
         AWSHandler::shared().upload(
-            file, folder, [&](AWSAmplifyStatus status, const QString &reason) { outcomes.append({status, reason}); },
+            file, folder,
+            [&](AWSAmplifyStatus status, const QString &reason) {
+                outcomes.append({status, reason});
+            },
             [progress](qint64 sent, qint64 total) {
                 if (progress)
                     progress->append(sent == total ? -1 : sent);
@@ -213,8 +216,9 @@ TEST_F(AWSHandlerTest, AnUploadThatCannotStartFailsAtOnceWithItsReasonAndNoReque
         if (c.configured)
             handler.configure();
         QList<Outcome> outcomes;
-        handler.upload(c.file, c.folder,
-                       [&](AWSAmplifyStatus status, const QString &reason) { outcomes.append({status, reason}); });
+        handler.upload(c.file, c.folder, [&](AWSAmplifyStatus status, const QString &reason) {
+            outcomes.append({status, reason});
+        });
         ASSERT_EQ(outcomes.size(), 1) << "before upload returns";
         EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
         EXPECT_TRUE(outcomes[0].reason.contains(c.reason)) << outcomes[0].reason.toStdString();

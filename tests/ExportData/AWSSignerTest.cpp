@@ -41,8 +41,8 @@ TEST(AWSSigner, SignsAsBotocoreDoes)
          "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20260314/ap-southeast-2/s3/aws4_request, "
          "SignedHeaders=content-type;host;x-amz-content-sha256;x-amz-date;x-amz-security-token, "
          "Signature=3f0fd3c5207d543e49fd13be181cdf9910306efa083730faabdf64469291f080"},
-        {"PUT", "http://127.0.0.1:4566/uploads", "Folder/%41 100%.pdf", "us-west-2", true, QByteArray("\x00\x01\x02", 3),
-         true, "/uploads/Folder/%2541%20100%25.pdf",
+        {"PUT", "http://127.0.0.1:4566/uploads", "Folder/%41 100%.pdf", "us-west-2", true,
+         QByteArray("\x00\x01\x02", 3), true, "/uploads/Folder/%2541%20100%25.pdf",
          "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20260314/us-west-2/s3/aws4_request, "
          "SignedHeaders=content-type;host;x-amz-content-sha256;x-amz-date;x-amz-security-token, "
          "Signature=16c53e49213cb9517aef16305f3859d5b4ae65ed8d9777b09387facac6915c6c"},

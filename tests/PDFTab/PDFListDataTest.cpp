@@ -156,8 +156,7 @@ TEST(PDFListData, AnUploadThatCannotStartSaysWhyOnTheNextTurnWithoutARequest)
         model.syncModelId = c.file;
         model.templateName = c.folder;
         QList<std::pair<AWSAmplifyStatus, QString>> outcomes;
-        model.uploadPDF(
-            [&](AWSAmplifyStatus status, const QString &reason) { outcomes.append({status, reason}); });
+        model.uploadPDF([&](AWSAmplifyStatus status, const QString &reason) { outcomes.append({status, reason}); });
         EXPECT_TRUE(outcomes.isEmpty()) << "not on the caller's turn";
         MainScheduler::advance(0);
         ASSERT_EQ(outcomes.size(), 1);

@@ -131,5 +131,6 @@ TEST_F(PDFUploadTest, MotoHoldsTheUploadedPDFUnderFolderAndName)
     openFolder(0);
 
     EXPECT_EQ(upload("visit 12.pdf"), "Success / The PDF was uploaded to S3.");
-    EXPECT_EQ(moto.object("pelora-uploads", "Site Visits/visit 12.pdf"), contents(filePath("Site Visits", "visit 12.pdf")));
+    EXPECT_EQ(moto.object("pelora-uploads", "Site Visits/visit 12.pdf"),
+              contents(filePath("Site Visits", "visit 12.pdf")));
 }

@@ -100,9 +100,9 @@ TEST_F(AWSConfigScreenTest, WithNothingImportedTheScreenShowsTheButtonTheExplana
     EXPECT_EQ(screen()->explanation()->font().pixelSize(), 15);
     EXPECT_EQ(screen()->knowMoreLink()->text(), "Click to know more");
     EXPECT_EQ(screen()->knowMoreLink()->font().pixelSize(), 15);
-    for (QWidget *shown : {static_cast<QWidget *>(screen()->importButton()),
-                           static_cast<QWidget *>(screen()->explanation()),
-                           static_cast<QWidget *>(screen()->knowMoreLink())})
+    for (QWidget *shown :
+         {static_cast<QWidget *>(screen()->importButton()), static_cast<QWidget *>(screen()->explanation()),
+          static_cast<QWidget *>(screen()->knowMoreLink())})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 
     // The setup guide goes to the browser; its address is the installation's.
@@ -180,7 +180,10 @@ TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsAndStaysBlankForBytesThat
     } cases[] = {
         {"utf8.json", "{\"note\": \"Prüfung – 日本\"}", QString::fromUtf8("{\"note\": \"Prüfung – 日本\"}")},
         {"utf16.json", QByteArray("\xFF\xFE{\0}\0", 6), "{}"},
-        {"latin1.json", "{\"note\": \"Pr\xFC" "fung\"}", ""},
+        {"latin1.json",
+         "{\"note\": \"Pr\xFC"
+         "fung\"}",
+         ""},
     };
     for (const auto &c : cases)
         awstest::writeFile(AWSHandler::configFolderPath() + "/" + c.name, c.bytes);

@@ -28,11 +28,12 @@ inline QByteArray amplifyConfiguration(const QString &poolId, const QString &buc
                                   {"CredentialsProvider",
                                    QJsonObject{{"CognitoIdentity", QJsonObject{{"Default", identity}}}}}}}}}};
     const QJsonObject storage{
-        {"plugins", QJsonObject{{"awsS3StoragePlugin", QJsonObject{{"bucket", bucket},
-                                                                     {"region", region},
-                                                                     {"defaultAccessLevel", "guest"}}}}}};
+        {"plugins",
+         QJsonObject{{"awsS3StoragePlugin",
+                      QJsonObject{{"bucket", bucket}, {"region", region}, {"defaultAccessLevel", "guest"}}}}}};
     return QJsonDocument(
-               QJsonObject{{"UserAgent", "aws-amplify-cli/2.0"}, {"Version", "1.0"}, {"auth", auth}, {"storage", storage}})
+               QJsonObject{
+                   {"UserAgent", "aws-amplify-cli/2.0"}, {"Version", "1.0"}, {"auth", auth}, {"storage", storage}})
         .toJson();
 }
 
@@ -53,9 +54,10 @@ inline QByteArray contents(const QString &path)
 // The installation's endpoints (AWSStorage.json in Application Support).
 inline void writeStorageSettings(const QString &applicationSupport, const QUrl &identity, const QUrl &s3)
 {
-    writeFile(applicationSupport + QStringLiteral("/AWSStorage.json"),
-              QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", identity.toString()}, {"s3Endpoint", s3.toString()}})
-                  .toJson());
+    writeFile(
+        applicationSupport + QStringLiteral("/AWSStorage.json"),
+        QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", identity.toString()}, {"s3Endpoint", s3.toString()}})
+            .toJson());
 }
 
 // Lets the event loop run until done() holds (false after `ms`).

@@ -2,8 +2,7 @@
 
 #include <QJsonObject>
 
-FakeCognitoIdentity::FakeCognitoIdentity()
-    : m_http([this](const FakeHttpRequest &request) { return answer(request); })
+FakeCognitoIdentity::FakeCognitoIdentity() : m_http([this](const FakeHttpRequest &request) { return answer(request); })
 {
     credentials.accessKeyId = QStringLiteral("ASIAFAKECOGNITOKEY01");
     credentials.secretKey = QStringLiteral("fakeSecretKey/fromTheFakeIdentityPool+0123");

@@ -87,8 +87,8 @@ bool MotoServer::start(const QString &bucket, QString *problem)
     environment.insert(QStringLiteral("INITIAL_NO_AUTH_ACTION_COUNT"), QStringLiteral("4"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(executable(), {QStringLiteral("-H"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                                   QString::number(port)});
+    m_process.start(executable(),
+                    {QStringLiteral("-H"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port)});
     m_url = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
     // Python takes a few seconds to load moto.
     QElapsedTimer clock;
@@ -108,19 +108,26 @@ bool MotoServer::start(const QString &bucket, QString *problem)
 
     const QString trust = QStringLiteral(R"({"Version":"2012-10-17","Statement":[{"Effect":"Allow",)"
                                          R"("Principal":{"AWS":"*"},"Action":"sts:AssumeRole"}]})");
-    const QString policy = QStringLiteral(
-        R"({"Version":"2012-10-17","Statement":[{"Effect":"Allow","Action":"s3:*","Resource":"*"}]})");
+    const QString policy =
+        QStringLiteral(R"({"Version":"2012-10-17","Statement":[{"Effect":"Allow","Action":"s3:*","Resource":"*"}]})");
     const Answer role = query(m_url, QStringLiteral("iam"),
-                              {{"Action", "CreateRole"}, {"Version", "2010-05-08"}, {"RoleName", "uploader"},
+                              {{"Action", "CreateRole"},
+                               {"Version", "2010-05-08"},
+                               {"RoleName", "uploader"},
                                {"AssumeRolePolicyDocument", trust}});
     const Answer allowed = query(m_url, QStringLiteral("iam"),
-                                 {{"Action", "PutRolePolicy"}, {"Version", "2010-05-08"}, {"RoleName", "uploader"},
-                                  {"PolicyName", "s3"}, {"PolicyDocument", policy}});
+                                 {{"Action", "PutRolePolicy"},
+                                  {"Version", "2010-05-08"},
+                                  {"RoleName", "uploader"},
+                                  {"PolicyName", "s3"},
+                                  {"PolicyDocument", policy}});
     const Answer made = send(QNetworkRequest(QUrl(m_url.toString() + QLatin1Char('/') + bucket)), "PUT");
     const Answer assumed = query(m_url, QStringLiteral("sts"),
-                                 {{"Action", "AssumeRole"}, {"Version", "2011-06-15"},
+                                 {{"Action", "AssumeRole"},
+                                  {"Version", "2011-06-15"},
                                   {"RoleArn", "arn:aws:iam::123456789012:role/uploader"},
-                                  {"RoleSessionName", "upload-test"}, {"DurationSeconds", "3600"}});
+                                  {"RoleSessionName", "upload-test"},
+                                  {"DurationSeconds", "3600"}});
     if (role.status != 200 || allowed.status != 200 || made.status != 200 || assumed.status != 200) {
         *problem = QStringLiteral("moto refused the setup: %1 %2 %3 %4")
                        .arg(role.status)

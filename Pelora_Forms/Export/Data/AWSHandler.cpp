@@ -165,7 +165,8 @@ void AWSHandler::upload(const std::optional<QString> &fileName, const std::optio
         const int percent = static_cast<int>(sent * 100 / total);
         if (percent != *lastPercent) {
             *lastPercent = percent;
-            ConsoleLog::print(QStringLiteral("Progress: %1% (%2 of %3)").arg(percent).arg(sizeText(sent), sizeText(total)));
+            ConsoleLog::print(
+                QStringLiteral("Progress: %1% (%2 of %3)").arg(percent).arg(sizeText(sent), sizeText(total)));
         }
         if (progress)
             progress(sent, total);

@@ -35,6 +35,6 @@ public:
                      const QByteArray &body, double idleSeconds, Completion completion);
     // The body is read from `body`, which the request takes over; progress
     // reports what has been sent.
-    static void send(QNetworkAccessManager *manager, QNetworkRequest request, const QByteArray &verb,
-                     QIODevice *body, double idleSeconds, Progress progress, Completion completion);
+    static void send(QNetworkAccessManager *manager, QNetworkRequest request, const QByteArray &verb, QIODevice *body,
+                     double idleSeconds, Progress progress, Completion completion);
 };

@@ -74,9 +74,12 @@ std::optional<AWSStorageConfiguration> AWSStorageConfiguration::fromJSON(const Q
         return std::nullopt;
     }
     const QJsonObject root = document.object();
-    const QStringList identityPath{QStringLiteral("auth"),       QStringLiteral("plugins"),
-                                   QStringLiteral("awsCognitoAuthPlugin"), QStringLiteral("CredentialsProvider"),
-                                   QStringLiteral("CognitoIdentity"),      QStringLiteral("Default")};
+    const QStringList identityPath{QStringLiteral("auth"),
+                                   QStringLiteral("plugins"),
+                                   QStringLiteral("awsCognitoAuthPlugin"),
+                                   QStringLiteral("CredentialsProvider"),
+                                   QStringLiteral("CognitoIdentity"),
+                                   QStringLiteral("Default")};
     const QStringList storagePath{QStringLiteral("storage"), QStringLiteral("plugins"),
                                   QStringLiteral("awsS3StoragePlugin")};
     QString missing;

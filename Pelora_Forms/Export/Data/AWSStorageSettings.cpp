@@ -48,9 +48,9 @@ std::optional<AWSStorageSettings> AWSStorageSettings::fromFile(const QString &pa
         // Credentials and files travel there.
         const QString refusal = value.isString() ? WebAddressPolicy::refusal(url) : QStringLiteral("not a text");
         if (!refusal.isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty()) {
-            why = QStringLiteral("\"%1\" must be an https address (plain http only to 127.0.0.1): %2")
-                      .arg(QLatin1String(e.key), refusal.isEmpty() ? QStringLiteral("it has more than a host")
-                                                                   : refusal);
+            why =
+                QStringLiteral("\"%1\" must be an https address (plain http only to 127.0.0.1): %2")
+                    .arg(QLatin1String(e.key), refusal.isEmpty() ? QStringLiteral("it has more than a host") : refusal);
             return std::nullopt;
         }
         settings.*e.field = url;

@@ -58,8 +58,8 @@ void CognitoIdentityClient::getId(QNetworkAccessManager *manager, const QUrl &en
                                   double idleSeconds,
                                   std::function<void(std::optional<QString> identityId, QString error)> done)
 {
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("IdentityPoolId"), identityPoolId}})
-                                .toJson(QJsonDocument::Compact);
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("IdentityPoolId"), identityPoolId}}).toJson(QJsonDocument::Compact);
     AWSServiceRequest::send(manager, request(endpoint, "GetId"), "POST", body, idleSeconds,
                             [done](const AWSServiceReply &reply) {
                                 if (!reply.succeeded()) {
@@ -82,35 +82,35 @@ void CognitoIdentityClient::getCredentialsForIdentity(QNetworkAccessManager *man
     const QString operation = QStringLiteral("GetCredentialsForIdentity");
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("IdentityId"), identityId}}).toJson(QJsonDocument::Compact);
-    AWSServiceRequest::send(
-        manager, request(endpoint, operation.toLatin1()), "POST", body, idleSeconds,
-        [done, identityId, operation](const AWSServiceReply &reply) {
-            CredentialsResult result;
-            if (!reply.succeeded()) {
-                result.error = failure(operation, reply, identityId);
-                const QString type = errorType(objectOf(reply.body));
-                result.identityRejected = type == QLatin1String("ResourceNotFoundException") ||
-                                          type == QLatin1String("NotAuthorizedException");
-                done(result);
-                return;
-            }
-            const QJsonObject given = objectOf(reply.body).value(QStringLiteral("Credentials")).toObject();
-            AWSCredentials credentials;
-            credentials.accessKeyId = given.value(QStringLiteral("AccessKeyId")).toString();
-            credentials.secretKey = given.value(QStringLiteral("SecretKey")).toString();
-            credentials.sessionToken = given.value(QStringLiteral("SessionToken")).toString();
-            // Seconds since 1970, possibly with a fraction.
-            const QJsonValue expiration = given.value(QStringLiteral("Expiration"));
-            if (expiration.isDouble())
-                credentials.expiration =
-                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(expiration.toDouble() * 1000.0), Qt::UTC);
-            if (credentials.accessKeyId.isEmpty() || credentials.secretKey.isEmpty() ||
-                credentials.sessionToken.isEmpty() || !credentials.expiration.isValid()) {
-                result.error = QStringLiteral("the identity pool gave incomplete credentials");
-                done(result);
-                return;
-            }
-            result.credentials = credentials;
-            done(result);
-        });
+    AWSServiceRequest::send(manager, request(endpoint, operation.toLatin1()), "POST", body, idleSeconds,
+                            [done, identityId, operation](const AWSServiceReply &reply) {
+                                CredentialsResult result;
+                                if (!reply.succeeded()) {
+                                    result.error = failure(operation, reply, identityId);
+                                    const QString type = errorType(objectOf(reply.body));
+                                    result.identityRejected = type == QLatin1String("ResourceNotFoundException") ||
+                                                              type == QLatin1String("NotAuthorizedException");
+                                    done(result);
+                                    return;
+                                }
+                                const QJsonObject given =
+                                    objectOf(reply.body).value(QStringLiteral("Credentials")).toObject();
+                                AWSCredentials credentials;
+                                credentials.accessKeyId = given.value(QStringLiteral("AccessKeyId")).toString();
+                                credentials.secretKey = given.value(QStringLiteral("SecretKey")).toString();
+                                credentials.sessionToken = given.value(QStringLiteral("SessionToken")).toString();
+                                // Seconds since 1970, possibly with a fraction.
+                                const QJsonValue expiration = given.value(QStringLiteral("Expiration"));
+                                if (expiration.isDouble())
+                                    credentials.expiration = QDateTime::fromMSecsSinceEpoch(
+                                        static_cast<qint64>(expiration.toDouble() * 1000.0), Qt::UTC);
+                                if (credentials.accessKeyId.isEmpty() || credentials.secretKey.isEmpty() ||
+                                    credentials.sessionToken.isEmpty() || !credentials.expiration.isValid()) {
+                                    result.error = QStringLiteral("the identity pool gave incomplete credentials");
+                                    done(result);
+                                    return;
+                                }
+                                result.credentials = credentials;
+                                done(result);
+                            });
 }

@@ -20,8 +20,9 @@ void JSONDataViewModel::load(const QString &fileName)
     const std::optional<QByteArray> bytes =
         RegularFileReader::read(path, AWSHandler::maximumConfigurationBytes, &failure);
     if (!bytes) {
-        ConsoleLog::print(QStringLiteral("“%1” is not shown: it can't be read as a configuration file%2")
-                              .arg(fileName, failure.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.detail)));
+        ConsoleLog::print(
+            QStringLiteral("“%1” is not shown: it can't be read as a configuration file%2")
+                .arg(fileName, failure.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.detail)));
         return;
     }
     const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(*bytes);

@@ -83,8 +83,8 @@ void S3Client::putObject(QNetworkAccessManager *manager, const QUrl &objectURL, 
     const QList<AWSSigner::Header> signedHeaders{{"content-type", "application/pdf"}};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/pdf"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
-    for (const auto &[name, value] : AWSSigner::sign("PUT", objectURL, signedHeaders, *payloadHash, credentials,
-                                                     region, QStringLiteral("s3"), QDateTime::currentDateTimeUtc()))
+    for (const auto &[name, value] : AWSSigner::sign("PUT", objectURL, signedHeaders, *payloadHash, credentials, region,
+                                                     QStringLiteral("s3"), QDateTime::currentDateTimeUtc()))
         request.setRawHeader(name, value);
     AWSServiceRequest::send(manager, request, "PUT", file, idleSeconds, std::move(progress),
                             [completion](const AWSServiceReply &reply) {

@@ -113,8 +113,7 @@ void PDFListViewModel::uploadPDF(AWSHandler::Completion completion, AWSHandler::
     // The caller's completion outlives this view model: a screen that reads
     // again meanwhile still hears how its upload went.
     auto returned = std::make_shared<bool>(false);
-    const auto report = [completion = std::move(completion), returned](AWSAmplifyStatus status,
-                                                                       const QString &reason) {
+    const auto report = [completion = std::move(completion), returned](AWSAmplifyStatus status, const QString &reason) {
         const auto deliver = [completion, status, reason] {
             if (completion)
                 completion(status, reason);
