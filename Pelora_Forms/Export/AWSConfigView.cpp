@@ -20,11 +20,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 AWSConfigView::AWSConfigView(QWidget *parent)
     : QWidget(parent), m_viewModel(std::make_shared<AWSConfigViewModel>()), m_fileList(new QVBoxLayout),
-      m_importButton(new QPushButton(importTitle())), m_explanation(new QLabel(explanationText())),
+      m_importButton(new ElidedPushButton(importTitle())), m_explanation(new QLabel(explanationText())),
       m_knowMore(new QPushButton(localizedString(QStringLiteral("Click to know more"))))
 {
     setObjectName(QStringLiteral("AWSConfigView"));
@@ -41,9 +42,11 @@ AWSConfigView::AWSConfigView(QWidget *parent)
     column->addWidget(list);
     column->addSpacing(10);
 
-    // The app colour, white text, full width less 10 points on each side.
+    // The app colour, white text, full width less 10 points on each side; on a
+    // narrow window the title ends in "…" rather than widening the screen.
     m_importButton->setObjectName(QStringLiteral("importAWSConfigButton"));
     m_importButton->setCursor(Qt::PointingHandCursor);
+    m_importButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const QString app = appBlueColor().name();
     m_importButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 4px;"
@@ -131,6 +134,8 @@ void AWSConfigView::showFiles(const QList<Files> &files)
         auto *row = new ElidedPushButton(file.name);
         row->setObjectName(QStringLiteral("awsConfigFile"));
         row->setCursor(Qt::PointingHandCursor);
+        // A long name ends in "…" rather than widening the screen.
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: black; background: white;"
                                           " border: none; border-bottom: 1px solid %1; padding: 12px 16px;"
                                           " font-size: 17px; }"

@@ -198,3 +198,21 @@ TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsAndStaysBlankForBytesThat
     }
     EXPECT_FALSE(console.lines().join('\n').contains("Prüfung")) << "the text is shown, never logged";
 }
+
+TEST_F(AWSConfigScreenTest, OnANarrowWindowTheScreenKeepsToItsWidth)
+{
+    tap("AWS S3 Configuration");
+    importFile(picked("amplifyconfiguration-of-the-field-teams-bucket-in-frankfurt.json",
+                      awstest::amplifyConfiguration("us-east-1:pool", "bucket")));
+    window->resize(320, 480);
+    settle();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_LE(screen()->width(), 320);
+    for (QWidget *shown :
+         {static_cast<QWidget *>(screen()->importButton()), static_cast<QWidget *>(screen()->explanation()),
+          static_cast<QWidget *>(screen()->knowMoreLink()), static_cast<QWidget *>(screen()->fileRows()[0])}) {
+        const QRect inScreen(shown->mapTo(screen(), QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(screen()->rect().contains(inScreen)) << shown->objectName().toStdString();
+    }
+    EXPECT_EQ(screen()->importButton()->text(), "Import AWS amplifyconfiguration json");
+}
