@@ -146,6 +146,12 @@ void AWSConfigView::showFiles(const QList<Files> &files)
         m_fileList->addWidget(row);
         m_rows.append(row);
     }
+    // Keys go through the screen top to bottom: the files, then the button
+    // and the link.
+    if (!m_rows.isEmpty()) {
+        QWidget::setTabOrder(m_rows.last(), m_importButton);
+        QWidget::setTabOrder(m_importButton, m_knowMore);
+    }
 }
 
 void AWSConfigView::toggleShows()

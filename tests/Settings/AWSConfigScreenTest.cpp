@@ -11,6 +11,7 @@
 #include "JSONDataView.h"
 #include "RecordingFilePicker.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -215,4 +216,22 @@ TEST_F(AWSConfigScreenTest, OnANarrowWindowTheScreenKeepsToItsWidth)
         EXPECT_TRUE(screen()->rect().contains(inScreen)) << shown->objectName().toStdString();
     }
     EXPECT_EQ(screen()->importButton()->text(), "Import AWS amplifyconfiguration json");
+}
+
+TEST_F(AWSConfigScreenTest, KeysGoThroughTheFilesThenTheButtonAndTheLink)
+{
+    tap("AWS S3 Configuration");
+    importFile(picked("amplifyconfiguration.json", awstest::amplifyConfiguration("us-east-1:pool", "bucket")));
+    ASSERT_NE(screen(), nullptr);
+    ASSERT_EQ(screen()->fileRows().size(), 1);
+    window->activateWindow();
+    screen()->fileRows()[0]->setFocus(Qt::TabFocusReason);
+    settleUi();
+    QList<QWidget *> order;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settleUi();
+        order << QApplication::focusWidget();
+    }
+    EXPECT_EQ(order, (QList<QWidget *>{screen()->importButton(), screen()->knowMoreLink()}));
 }
