@@ -1,10 +1,12 @@
 #include "PeloraForm.h"
+#include "FormsUtility.h"
 #include "MainScheduler.h"
 #include "PeloraButton.h"
 #include "PeloraFormModel.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowHeader.h"
 #include "PeloraFormRowInput.h"
+#include "PeloraFormRowInputFactory.h"
 #include "PeloraFormView.h"
 #include "PeloraLabel.h"
 #include "PeloraRowHeaderOnlyTitle.h"
@@ -290,6 +292,33 @@ TEST_F(PeloraFormTest, KindsThatCannotHoldAValueNeverBlockTheForm)
         ASSERT_EQ(submitted.size(), 1u);
         EXPECT_EQ(submitted.at(0)->size(), 1); // the valueless row is not read
     }
+}
+
+// Every kind the builder offers either gets a control to fill the row with,
+// or, while its control is still to come, never blocks the form.
+TEST_F(PeloraFormTest, AMandatoryRowOfAKindWithoutControlYetDoesNotBlockTheForm)
+{
+    int withoutControl = 0;
+    for (const PeloraRowInputTypes kind : allPeloraRowInputTypes()) {
+        if (!FormsUtility::kindTitle(kind))
+            continue; // not offered by the builder
+        SCOPED_TRACE(textValue(kind).toStdString());
+        const auto mandatory = std::make_shared<PeloraFormModel>(kind, QStringLiteral("Reading"), QStringList{"A"},
+                                                                 std::nullopt, std::nullopt, QStringLiteral("Yes"));
+        if (PeloraFormRowInputFactory().make(mandatory->inputType()))
+            continue;
+        ++withoutControl;
+        EXPECT_TRUE(PeloraFormRowInputFactory::controlStillToCome(kind));
+        alerts = 0;
+        submitted.clear();
+        auto form = show({mandatory, row(PeloraRowInputTypes::SimpleTextField, "Site", "No", "x")});
+        press(form->submitButton());
+        EXPECT_EQ(alerts, 0);
+        EXPECT_EQ(submitted.size(), 1u);
+    }
+    // Scan barcode, scan text, location and AR measurement, until their
+    // controls land.
+    EXPECT_LE(withoutControl, 4);
 }
 
 TEST_F(PeloraFormTest, AMandatorySignatureIsFilledByItsDrawing)

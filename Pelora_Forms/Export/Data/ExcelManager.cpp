@@ -659,7 +659,7 @@ bool ExcelManager::save()
         return false;
     }
     m_excelPath = target;
-    ConsoleLog::print(QStringLiteral("<<<File XLSX generated!>>>"));
-    ConsoleLog::print(m_excelPath);
+    ConsoleLog::debug(QStringLiteral("<<<File XLSX generated!>>>"));
+    ConsoleLog::debug(m_excelPath);
     return true;
 }

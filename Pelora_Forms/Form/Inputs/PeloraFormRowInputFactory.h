@@ -12,6 +12,12 @@
 struct PeloraFormRowInputFactory {
     std::unique_ptr<PeloraInputUI> make(const std::shared_ptr<PeloraRowInputTemplate> &inputTemplate) const;
 
+    // The kinds the builder offers whose control is still to come: their rows
+    // show the header alone and, having no way to be filled, never block a
+    // form as mandatory. A kind leaves this list when its control lands in
+    // make().
+    static bool controlStillToCome(PeloraRowInputTypes kind);
+
     using Maker = std::function<std::unique_ptr<PeloraInputUI>(const std::shared_ptr<PeloraRowInputTemplate> &)>;
 
     // While one lives, the kinds whose control is still to come get the

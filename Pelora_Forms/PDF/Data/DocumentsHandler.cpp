@@ -4,6 +4,8 @@
 #include "ConsoleLog.h"
 #include "NameRule.h"
 
+#include "Tavrix/Model/ListUIModel.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -164,8 +166,7 @@ std::optional<QList<PDFListModel>> DocumentsHandler::allPDFFiles()
 
 bool DocumentsHandler::isPDFName(const QString &fileName)
 {
-    return !fileName.startsWith(QLatin1Char('.')) && fileName.size() > 4 &&
-           fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    return Tavrix::ListUIModel::isPDFFileName(fileName);
 }
 
 namespace {
