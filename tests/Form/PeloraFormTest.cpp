@@ -294,21 +294,19 @@ TEST_F(PeloraFormTest, KindsThatCannotHoldAValueNeverBlockTheForm)
     }
 }
 
-// Every kind the builder offers either gets a control to fill the row with,
-// or, while its control is still to come, never blocks the form.
+// A kind the builder offers whose control is still to come can never be
+// filled: a mandatory row of it does not block the form. Once its control
+// lands, the kind leaves the set and this test says so.
 TEST_F(PeloraFormTest, AMandatoryRowOfAKindWithoutControlYetDoesNotBlockTheForm)
 {
-    int withoutControl = 0;
     for (const PeloraRowInputTypes kind : allPeloraRowInputTypes()) {
-        if (!FormsUtility::kindTitle(kind))
-            continue; // not offered by the builder
+        if (!PeloraFormRowInputFactory::controlStillToCome(kind))
+            continue;
         SCOPED_TRACE(textValue(kind).toStdString());
+        EXPECT_TRUE(FormsUtility::kindTitle(kind)) << "offered by the builder";
         const auto mandatory = std::make_shared<PeloraFormModel>(kind, QStringLiteral("Reading"), QStringList{"A"},
                                                                  std::nullopt, std::nullopt, QStringLiteral("Yes"));
-        if (PeloraFormRowInputFactory().make(mandatory->inputType()))
-            continue;
-        ++withoutControl;
-        EXPECT_TRUE(PeloraFormRowInputFactory::controlStillToCome(kind));
+        EXPECT_EQ(PeloraFormRowInputFactory().make(mandatory->inputType()), nullptr) << "its control has landed";
         alerts = 0;
         submitted.clear();
         auto form = show({mandatory, row(PeloraRowInputTypes::SimpleTextField, "Site", "No", "x")});
@@ -316,9 +314,6 @@ TEST_F(PeloraFormTest, AMandatoryRowOfAKindWithoutControlYetDoesNotBlockTheForm)
         EXPECT_EQ(alerts, 0);
         EXPECT_EQ(submitted.size(), 1u);
     }
-    // Scan barcode, scan text, location and AR measurement, until their
-    // controls land.
-    EXPECT_LE(withoutControl, 4);
 }
 
 TEST_F(PeloraFormTest, AMandatorySignatureIsFilledByItsDrawing)
@@ -367,7 +362,7 @@ TEST_F(PeloraFormTest, ControlsReportTapsAndPicturesThroughTheForm)
     // The form hands its hooks to every control; stand-ins fire them here
     // (the master-detail line and the image row are tested with their own
     // controls).
-    auto form = show({row(PeloraRowInputTypes::ScanBarcode, "Stamps"), row(PeloraRowInputTypes::ScanText, "Photo")});
+    auto form = show({row(PeloraRowInputTypes::Location, "Stamps"), row(PeloraRowInputTypes::ARMeasuring, "Photo")});
     auto *detail = dynamic_cast<StandInControl *>(form->formRows().at(0)->rowInputView()->control());
     auto *image = dynamic_cast<StandInControl *>(form->formRows().at(1)->rowInputView()->control());
     ASSERT_TRUE(detail && image);

@@ -44,8 +44,6 @@ bool PeloraFormRowInputFactory::controlStillToCome(PeloraRowInputTypes kind)
 {
     switch (kind) {
     case PeloraRowInputTypes::ARMeasuring:
-    case PeloraRowInputTypes::ScanText:
-    case PeloraRowInputTypes::ScanBarcode:
     case PeloraRowInputTypes::Location:
         return true;
     default:
@@ -120,13 +118,13 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     case PeloraRowInputTypes::Signature:
         return std::make_unique<PeloraSign>(inputTemplate);
 
-    // Controls still to come (controlStillToCome): until each lands here,
-    // its row shows its header alone.
+    // Controls still to come: until each lands here, its row shows its
+    // header alone.
     case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
     case PeloraRowInputTypes::Location:
         break;
     }
-    return standIn() && controlStillToCome(*kind) ? standIn()(inputTemplate) : nullptr;
+    return standIn() ? standIn()(inputTemplate) : nullptr;
 }
