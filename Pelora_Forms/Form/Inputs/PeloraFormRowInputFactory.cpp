@@ -1,9 +1,11 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraARMeasureTextField.h"
 #include "PeloraBuilderText.h"
 #include "PeloraBulletTextView.h"
 #include "PeloraDatePicker.h"
 #include "PeloraGoogleSignIn.h"
+#include "PeloraLocationTextView.h"
 #include "PeloraMasterDetailSimpleView.h"
 #include "PeloraMasterDetailView.h"
 #include "PeloraMultiPicker.h"
@@ -106,13 +108,15 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return std::make_unique<PeloraSelectVideoView>(inputTemplate);
     case PeloraRowInputTypes::Signature:
         return std::make_unique<PeloraSign>(inputTemplate);
+    case PeloraRowInputTypes::ARMeasuring:
+        return std::make_unique<PeloraARMeasureTextField>(inputTemplate);
+    case PeloraRowInputTypes::Location:
+        return std::make_unique<PeloraLocationTextView>(inputTemplate);
 
     // Controls still to come: until each lands here, its row shows its
     // header alone.
-    case PeloraRowInputTypes::ARMeasuring:
     case PeloraRowInputTypes::ScanText:
     case PeloraRowInputTypes::ScanBarcode:
-    case PeloraRowInputTypes::Location:
         break;
     }
     return standIn() ? standIn()(inputTemplate) : nullptr;

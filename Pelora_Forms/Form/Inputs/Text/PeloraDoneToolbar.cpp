@@ -9,29 +9,45 @@
 #include <QPainter>
 #include <QToolButton>
 
-PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host) : QWidget(host), m_doneButton(new QToolButton(this))
+namespace {
+
+// A bar button in the done style.
+void styleButton(QToolButton *button)
+{
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    // Pressing it must not take the focus from the field it serves.
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont bold;
+    bold.setPixelSize(17);
+    bold.setWeight(QFont::DemiBold);
+    button->setFont(bold);
+    QPalette tint = button->palette();
+    tint.setColor(QPalette::ButtonText, appBlueColor());
+    button->setPalette(tint);
+}
+
+} // namespace
+
+PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host)
+    : QWidget(host), m_doneButton(new QToolButton(this)), m_actionButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("doneToolbar"));
     setAttribute(Qt::WA_NoMousePropagation);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
+    m_actionButton->setObjectName(QStringLiteral("toolbarActionButton"));
+    styleButton(m_actionButton);
+    m_actionButton->hide();
+    row->addWidget(m_actionButton);
     row->addStretch(1); // the flexible space
     m_doneButton->setObjectName(QStringLiteral("doneButton"));
     m_doneButton->setText(QStringLiteral("Done"));
     m_doneButton->setAccessibleName(QStringLiteral("Done"));
-    m_doneButton->setAutoRaise(true);
-    m_doneButton->setCursor(Qt::PointingHandCursor);
-    // Pressing it must not take the focus from the field it ends.
-    m_doneButton->setFocusPolicy(Qt::NoFocus);
-    QFont bold;
-    bold.setPixelSize(17);
-    bold.setWeight(QFont::DemiBold); // the done style
-    m_doneButton->setFont(bold);
-    QPalette tint = m_doneButton->palette();
-    tint.setColor(QPalette::ButtonText, appBlueColor());
-    m_doneButton->setPalette(tint);
+    styleButton(m_doneButton);
     row->addWidget(m_doneButton);
     connect(m_doneButton, &QToolButton::clicked, this, &PeloraDoneToolbar::done);
+    connect(m_actionButton, &QToolButton::clicked, this, &PeloraDoneToolbar::runAction);
     host->installEventFilter(this);
     PeloraKeyboardAvoidance::observe(
         this, [this](const QRectF &) { place(); }, [this] { place(); });
@@ -59,7 +75,7 @@ PeloraDoneToolbar *PeloraDoneToolbar::shownFor(QWidget *field)
     return bar && bar->field() == field ? bar : nullptr;
 }
 
-PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done)
+PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done, std::optional<Action> action)
 {
     if (!field || field->isWindow())
         return nullptr;
@@ -69,6 +85,10 @@ PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void
         bar = new PeloraDoneToolbar(host);
     bar->m_field = field;
     bar->m_done = std::move(done);
+    bar->m_action = std::move(action);
+    bar->m_actionButton->setText(bar->m_action ? bar->m_action->title : QString());
+    bar->m_actionButton->setAccessibleName(bar->m_actionButton->text());
+    bar->m_actionButton->setVisible(bar->m_action.has_value());
     // A field deleted while edited takes its bar down with it.
     connect(field, &QObject::destroyed, bar, &PeloraDoneToolbar::fieldDestroyed, Qt::UniqueConnection);
     bar->place();
@@ -88,9 +108,7 @@ void PeloraDoneToolbar::hideFor(QWidget *field)
         bar = find(window);
     if (!bar || bar->m_field != field)
         return;
-    bar->hide();
-    bar->m_field = nullptr;
-    bar->m_done = nullptr;
+    bar->forgetField();
 }
 
 void PeloraDoneToolbar::done()
@@ -101,13 +119,27 @@ void PeloraDoneToolbar::done()
         end();
 }
 
+void PeloraDoneToolbar::runAction()
+{
+    // A copy: the action may take the focus away, which hides the bar.
+    const std::optional<Action> action = m_action;
+    if (action && action->run)
+        action->run();
+}
+
 void PeloraDoneToolbar::fieldDestroyed(QObject *field)
 {
     if (m_field && m_field != field)
         return;
+    forgetField();
+}
+
+void PeloraDoneToolbar::forgetField()
+{
     hide();
     m_field = nullptr;
     m_done = nullptr;
+    m_action.reset();
 }
 
 void PeloraDoneToolbar::place()

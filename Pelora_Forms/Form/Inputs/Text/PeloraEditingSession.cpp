@@ -12,6 +12,12 @@ PeloraEditingSession::PeloraEditingSession(QWidget *field, bool hasDoneBar, std:
 {
 }
 
+void PeloraEditingSession::setToolbarAction(const QString &title, std::function<void()> action)
+{
+    m_actionTitle = title;
+    m_action = std::move(action);
+}
+
 void PeloraEditingSession::begin()
 {
     m_focusedUnasked = false;
@@ -23,10 +29,16 @@ void PeloraEditingSession::begin()
     if (m_hasDoneBar) {
         // "Done" ends editing: the field gives up the focus.
         QPointer<QWidget> field = m_field;
-        PeloraDoneToolbar::showFor(m_field, [field] {
-            if (field)
-                field->clearFocus();
-        });
+        std::optional<PeloraDoneToolbar::Action> action;
+        if (m_action)
+            action = PeloraDoneToolbar::Action{m_actionTitle, m_action};
+        PeloraDoneToolbar::showFor(
+            m_field,
+            [field] {
+                if (field)
+                    field->clearFocus();
+            },
+            action);
     }
     PeloraKeyboardAvoidance::reveal(m_field);
 }

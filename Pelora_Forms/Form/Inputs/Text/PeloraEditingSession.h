@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -21,6 +23,9 @@ public:
 
     bool isEditing() const { return m_editing; }
 
+    // The field's own button on its Done bar (its title and what it does).
+    void setToolbarAction(const QString &title, std::function<void()> action);
+
     // The field's focus handlers and input handlers report here.
     void focusIn(Qt::FocusReason reason);
     void focusOut(Qt::FocusReason reason);
@@ -35,6 +40,8 @@ private:
     std::function<void()> m_began;
     std::function<void()> m_ended;
     bool m_editing = false;
+    QString m_actionTitle;
+    std::function<void()> m_action;
     // Focused with the window, before the person did anything.
     bool m_focusedUnasked = false;
 };

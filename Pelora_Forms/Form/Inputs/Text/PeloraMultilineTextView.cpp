@@ -86,6 +86,11 @@ void PeloraMultilineTextView::doneButtonAction()
     clearFocus();
 }
 
+void PeloraMultilineTextView::setToolbarAction(const QString &title, std::function<void()> action)
+{
+    m_editing.setToolbarAction(title, std::move(action));
+}
+
 void PeloraMultilineTextView::showText(const QString &text)
 {
     m_settingText = true;

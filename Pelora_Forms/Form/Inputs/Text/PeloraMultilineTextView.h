@@ -47,6 +47,8 @@ protected:
     PeloraMultilineTextView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, const QString &placeholder,
                             bool hasDoneBar, QWidget *parent);
 
+    // Gives the view's Done bar a button of its own before the flexible space.
+    void setToolbarAction(const QString &title, std::function<void()> action);
     // Shows text in black, or the placeholder in light grey, as the
     // program (not the person) sets it.
     void showText(const QString &text);
