@@ -198,7 +198,9 @@ TEST_F(PlaceSearchTest, LocationServicesThatAreOffOrDeniedAreSaidEachTimeTheSear
         }
         // Searching still works, over the whole world.
         searchFor(QStringLiteral("tate"));
-        EXPECT_FALSE(geocoder.requests(QStringLiteral("search")).last().query.hasQueryItem("focus.point.lat"));
+        const QList<FakeHttpRequest> searches = geocoder.requests(QStringLiteral("search"));
+        ASSERT_EQ(searches.size(), 1);
+        EXPECT_FALSE(searches[0].query.hasQueryItem("focus.point.lat"));
         tapBarButton("cancelButton");
         geocoder.server.clearRequests();
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using PlacesTest::waitFor;
 
@@ -155,6 +157,31 @@ TEST(PeliasPlaceProvider, AnswersThatCanNotBeUsedGiveAReasonWithoutTheQueryOrThe
     }
     // The redirect led nowhere.
     EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST(PeliasPlaceProvider, AnAnswerAnnouncedTooLargeIsCutOffBeforeItComes)
+{
+    // A service that announces 100 MB and then sends them slowly.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> open;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        open.append(socket);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n\r\n{");
+        });
+    });
+    PlacesConfiguration configuration;
+    configuration.geocoderBaseURL = QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(server.serverPort()));
+    PeliasPlaceProvider provider(configuration);
+
+    const Answered answered = search(provider, QStringLiteral("tate"));
+
+    ASSERT_TRUE(answered.done);
+    ASSERT_TRUE(answered.places.error.has_value());
+    EXPECT_TRUE(answered.places.error->localizedDescription->contains("larger than"));
 }
 
 TEST(PeliasPlaceProvider, ACancelledSearchIsAbandonedAndNeverAnswers)
