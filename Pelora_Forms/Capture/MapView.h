@@ -104,6 +104,8 @@ private:
     QPointF toView(const QPointF &mapPoint) const;
     QPointF toMap(const QPointF &viewPoint) const;
     double worldSize() const;
+    // The zoom that shows all of region with the pins on its edges whole.
+    double fittingZoom(const CoordinateRegion &region) const;
     void clampCenter();
     const QList<ShownMarker> &clusters() const;
     void invalidateClusters();

@@ -73,8 +73,13 @@ CustomNavigationBar *PointMeasureController::navigationBar()
     if (!m_navigationBar) {
         m_navigationBar = new CustomNavigationBar(this);
         m_navigationBar->setTitleText(QStringLiteral("AR Measure"));
-        m_navigationBar->rightButton()->setIcon(QIcon());
-        m_navigationBar->rightButton()->setText(QStringLiteral("Ok"));
+        QPushButton *ok = m_navigationBar->rightButton();
+        ok->setIcon(QIcon());
+        ok->setText(QStringLiteral("Ok"));
+        QFont headline = ok->font();
+        headline.setPixelSize(17);
+        headline.setWeight(QFont::DemiBold);
+        ok->setFont(headline);
     }
     return m_navigationBar;
 }

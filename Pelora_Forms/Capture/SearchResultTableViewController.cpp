@@ -146,7 +146,9 @@ void SearchResultTableViewController::viewDidLoad()
     // The completions show over this screen only.
     setDefinesPresentationContext(true);
     m_searchController->install(this);
+    m_resultsArea->show();
     reloadData();
+    viewDidLayoutSubviews();
 }
 
 QList<ViewController *> SearchResultTableViewController::appearanceChildren() const

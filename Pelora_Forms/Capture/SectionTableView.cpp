@@ -52,6 +52,8 @@ SectionTableView::SectionTableView(QWidget *parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A light mark, so that the black text of a chosen row stays readable.
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #e5e5ea; }"));
     column->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { select(m_list->row(item)); });
     m_list->installEventFilter(new RowKeys([this] { select(m_list->currentRow()); }, m_list));

@@ -23,9 +23,8 @@ SubtitleTableViewCell::SubtitleTableViewCell(const QString &reuseIdentifier, QWi
     QFont detailFont = m_detail->font();
     detailFont.setPixelSize(13);
     m_detail->setFont(detailFont);
-    QPalette grey = m_detail->palette();
-    grey.setColor(QPalette::WindowText, UiAppearance::secondaryTextColor());
-    m_detail->setPalette(grey);
+    // A style sheet colour holds for rich text too.
+    m_detail->setStyleSheet(QStringLiteral("color: %1;").arg(UiAppearance::secondaryTextColor().name()));
     for (QLabel *label : {m_title, m_detail}) {
         label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -177,6 +177,24 @@ TEST_F(MapViewControllerTest, TheCompassAlwaysShowsAndTurnsTheMapBackToNorth)
     EXPECT_TRUE(barButton("compassButton")->isVisible());
 }
 
+TEST_F(MapViewControllerTest, TheKeysMoveAndZoomTheMapAndAltLeftStillGoesBack)
+{
+    MapViewController *map = showMap(QList<MapItem>{item(FakePlacesServer::tateBritain())}, london);
+    MapView *view = map->mapView();
+    ASSERT_TRUE(view->hasFocus());
+    const double zoom = view->zoomLevel();
+    const QGeoCoordinate center = view->centerCoordinate();
+
+    QTest::keyClick(view, Qt::Key_Plus);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(view->zoomLevel(), zoom + 1);
+    EXPECT_LT(view->centerCoordinate().longitude(), center.longitude());
+
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    settleUi();
+    EXPECT_NE(navigation->topViewController(), map);
+}
+
 TEST_F(MapViewControllerTest, TilesThatDoNotLoadAreSaidOnTheConsoleAndTheGridStays)
 {
     ConsoleLog::Capture console;

@@ -32,6 +32,8 @@ TEST_F(PlaceSearchTest, TheHeaderNamesTheCityOfThePositionOnceItIsKnown)
 
     ASSERT_TRUE(waitFor([&] { return search->currentPlacemark().has_value(); }));
     EXPECT_EQ(search->tableView()->headerTitle(), "Search Results near London");
+    EXPECT_TRUE(search->tableView()->headerLabel()->isVisible());
+    EXPECT_GT(search->tableView()->mapTo(search, QPoint(0, 0)).y(), bar()->geometry().bottom());
     // The position went to the service, and only to it.
     const QList<FakeHttpRequest> reverse = geocoder.requests(QStringLiteral("reverse"));
     ASSERT_EQ(reverse.size(), 1);

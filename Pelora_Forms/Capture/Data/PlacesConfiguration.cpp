@@ -21,7 +21,7 @@ QString text(const QJsonObject &object, const QString &key, const QString &path)
     if (value.isUndefined())
         return {};
     if (!value.isString()) {
-        qWarning().noquote() << "Place settings in" << path << ": \"" + key + "\" is not a text; left out";
+        qWarning().noquote() << QStringLiteral("Place settings in %1: \"%2\" is not a text; left out").arg(path, key);
         return {};
     }
     return value.toString().trimmed();
@@ -46,7 +46,7 @@ PlacesConfiguration PlacesConfiguration::fromFile(const QString &path)
     QString why;
     const std::optional<QJsonObject> object = DeploymentSettings::readObject(path, why);
     if (!object) {
-        qWarning().noquote() << "Place settings in" << path << "can't be used:" << why;
+        qWarning().noquote() << QStringLiteral("Place settings in %1 can't be used: %2").arg(path, why);
         configuration.geocoderProblem = QStringLiteral("The place settings in %1 can't be read (%2).").arg(path, why);
         return configuration;
     }
@@ -60,7 +60,8 @@ PlacesConfiguration PlacesConfiguration::fromFile(const QString &path)
     } else {
         const QUrl url(base, QUrl::StrictMode);
         if (const std::optional<QString> refused = BoundedHttpGet::refusal(url)) {
-            qWarning().noquote() << "Place settings in" << path << ": \"geocoderBaseURL\" left out:" << *refused;
+            qWarning().noquote()
+                << QStringLiteral("Place settings in %1: \"geocoderBaseURL\" left out: %2").arg(path, *refused);
             configuration.geocoderProblem =
                 QStringLiteral("The place search address in %1 is not used: %2").arg(fileName(), *refused);
         } else {
@@ -76,11 +77,12 @@ PlacesConfiguration PlacesConfiguration::fromFile(const QString &path)
             .replace(QStringLiteral("{x}"), QStringLiteral("1"))
             .replace(QStringLiteral("{y}"), QStringLiteral("1"));
         if (const std::optional<QString> refused = BoundedHttpGet::refusal(QUrl(sample, QUrl::StrictMode)))
-            qWarning().noquote() << "Place settings in" << path << ": \"mapTileURL\" left out:" << *refused;
+            qWarning().noquote()
+                << QStringLiteral("Place settings in %1: \"mapTileURL\" left out: %2").arg(path, *refused);
         else if (!tiles.contains(QStringLiteral("{z}")) || !tiles.contains(QStringLiteral("{x}")) ||
                  !tiles.contains(QStringLiteral("{y}")))
-            qWarning().noquote() << "Place settings in" << path
-                                 << ": \"mapTileURL\" left out: it needs {z}, {x} and {y}";
+            qWarning().noquote()
+                << QStringLiteral("Place settings in %1: \"mapTileURL\" left out: it needs {z}, {x} and {y}").arg(path);
         else
             configuration.mapTileURL = tiles;
     }
