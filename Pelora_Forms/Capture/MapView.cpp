@@ -1,5 +1,6 @@
 #include "MapView.h"
 
+#include "MainScheduler.h"
 #include "MapTileLoader.h"
 #include "MarkerClustering.h"
 #include "WebMercator.h"
@@ -254,6 +255,15 @@ void MapView::zoomBy(double levels, const QPointF &anchor)
     m_center += before - after;
     m_pendingRegion.reset();
     invalidateClusters();
+    m_zooming = true;
+    const quint64 step = ++m_zoomSteps;
+    QPointer<MapView> self = this;
+    MainScheduler::after(zoomRestSeconds, this, [self, step] {
+        if (!self || step != self->m_zoomSteps)
+            return; // zoomed again since
+        self->m_zooming = false;
+        self->update();
+    });
     clampCenter();
     if (m_tiles)
         m_tiles->forgetWanted();
@@ -399,32 +409,69 @@ void MapView::paintTiles(QPainter &p)
     const double scale = std::exp2(m_zoom - tileZoom);
     const double side = WebMercator::tileSize * scale;
     const int count = 1 << tileZoom;
-    // Every tile the turned view can touch: a circle round its middle.
-    const double reach = std::hypot(width(), height()) / 2.0;
+    // Every tile the view can touch; turned, a circle round its middle.
+    const double reachX = m_bearing == 0 ? width() / 2.0 : std::hypot(width(), height()) / 2.0;
+    const double reachY = m_bearing == 0 ? height() / 2.0 : reachX;
     const QPointF middle = m_center * std::exp2(m_zoom);
-    const int firstX = static_cast<int>(std::floor((middle.x() - reach) / side));
-    const int lastX = static_cast<int>(std::floor((middle.x() + reach) / side));
-    const int firstY = std::max(0, static_cast<int>(std::floor((middle.y() - reach) / side)));
-    const int lastY = std::min(count - 1, static_cast<int>(std::floor((middle.y() + reach) / side)));
+    const int firstX = static_cast<int>(std::floor((middle.x() - reachX) / side));
+    const int lastX = static_cast<int>(std::floor((middle.x() + reachX) / side));
+    const int firstY = std::max(0, static_cast<int>(std::floor((middle.y() - reachY) / side)));
+    const int lastY = std::min(count - 1, static_cast<int>(std::floor((middle.y() + reachY) / side)));
+    // While zooming, tiles are stretched quickly; once the zoom rests, smoothly,
+    // each scaled once for as long as the zoom stays.
+    const bool fast = m_zooming;
+    const QSize scaledSize(static_cast<int>(std::ceil(side)) + 1, static_cast<int>(std::ceil(side)) + 1);
+    if (scaledSize != m_scaledTileSize || tileZoom != m_scaledTileZoom) {
+        m_scaledTiles.clear();
+        m_scaledTileSize = scaledSize;
+        m_scaledTileZoom = tileZoom;
+    }
+    const bool exact = std::abs(side - WebMercator::tileSize) < 0.01;
+    // Smoothing a few tiles a frame keeps each frame short; the rest follow.
+    int smoothingLeft = tilesSmoothedPerFrame;
+    bool rough = false;
     p.save();
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(-m_bearing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1.0 || m_bearing != 0);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !fast && m_bearing != 0);
     for (int y = firstY; y <= lastY; ++y) {
         for (int x = firstX; x <= lastX; ++x) {
-            const QRectF target(x * side - middle.x(), y * side - middle.y(), side + 0.5, side + 0.5);
+            const QPointF corner(x * side - middle.x(), y * side - middle.y());
             const int wrapped = ((x % count) + count) % count;
-            if (const QImage *image = m_tiles->tile({tileZoom, wrapped, y})) {
-                p.drawImage(target, *image);
-            } else {
+            const QImage *image = m_tiles->tile({tileZoom, wrapped, y});
+            if (!image) {
                 // Still coming: the grid's square in its place.
                 p.setPen(QPen(gridColor, 1));
                 p.setBrush(Qt::NoBrush);
-                p.drawRect(target);
+                p.drawRect(QRectF(corner, QSizeF(side, side)));
+                continue;
+            }
+            if (exact) {
+                p.drawImage(corner, *image);
+                continue;
+            }
+            const quint64 key = (static_cast<quint64>(wrapped) << 32) | static_cast<quint32>(y);
+            auto scaled = m_scaledTiles.find(key);
+            if (scaled == m_scaledTiles.end() && !fast && smoothingLeft > 0) {
+                --smoothingLeft;
+                scaled = m_scaledTiles.insert(key, smoothlyScaled(*image, scaledSize));
+            }
+            if (scaled != m_scaledTiles.end()) {
+                p.drawImage(corner, *scaled);
+            } else {
+                rough = !fast;
+                p.drawImage(QRectF(corner, QSizeF(scaledSize)), *image);
             }
         }
     }
     p.restore();
+    if (rough) {
+        QPointer<MapView> self = this;
+        MainScheduler::after(0, this, [self] {
+            if (self)
+                self->update();
+        });
+    }
 }
 
 void MapView::paintGrid(QPainter &p)
@@ -448,6 +495,37 @@ void MapView::paintGrid(QPainter &p)
     p.restore();
 }
 
+QImage MapView::smoothlyScaled(const QImage &tile, const QSize &size)
+{
+    // Bilinear, as a smooth stretch draws: many times quicker than
+    // QImage::scaled's smooth filter, which would hold up the frame after a zoom.
+    QImage scaled(size, tile.format());
+    QPainter p(&scaled);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), size), tile);
+    return scaled;
+}
+
+const QImage &MapView::pinImage()
+{
+    // One balloon drawn once: pins are many, and a path with its outline is slow to fill.
+    static const QImage pin = [] {
+        const double ratio = 2;
+        QImage image(static_cast<int>((markerWidth + 4) * ratio), static_cast<int>((markerHeight + 4) * ratio),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(markerWidth / 2 + 2, markerHeight + 2);
+        p.setPen(QPen(QColor(255, 255, 255), 1.5));
+        p.setBrush(markerColor);
+        p.drawPath(balloon());
+        return image;
+    }();
+    return pin;
+}
+
 void MapView::paintMarker(QPainter &p, const ShownMarker &marker) const
 {
     p.save();
@@ -455,9 +533,7 @@ void MapView::paintMarker(QPainter &p, const ShownMarker &marker) const
     const bool selected = !marker.isCluster() && marker.members.first() == m_selected;
     if (selected)
         p.scale(1.2, 1.2);
-    p.setPen(QPen(QColor(255, 255, 255), 1.5));
-    p.setBrush(markerColor);
-    p.drawPath(balloon());
+    p.drawImage(QPointF(-markerWidth / 2 - 2, -markerHeight - 2), pinImage());
     const QPointF glyph(0, -markerHeight + markerWidth / 2);
     if (marker.isCluster()) {
         QFont f = font();

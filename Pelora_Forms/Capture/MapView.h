@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QPointF>
+#include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -80,6 +82,10 @@ public:
     std::function<void(const QString &error)> didFailLoadingMap;
 
     static constexpr double clusterRadius = 40;
+    // How long after the last zoom step the tiles are drawn smoothly again.
+    static constexpr double zoomRestSeconds = 0.15;
+    // How many tiles one frame scales smoothly at most.
+    static constexpr int tilesSmoothedPerFrame = 3;
 
 Q_SIGNALS:
     void bearingChanged(double degrees);
@@ -112,6 +118,8 @@ private:
     void paintTiles(class QPainter &p);
     void paintGrid(QPainter &p);
     void paintMarker(QPainter &p, const ShownMarker &marker) const;
+    static const QImage &pinImage();
+    static QImage smoothlyScaled(const QImage &tile, const QSize &size);
     void paintCallout(QPainter &p);
     QRectF calloutRect() const;
     std::optional<ShownMarker> markerAt(const QPointF &point) const;
@@ -133,4 +141,10 @@ private:
     QPointF m_lastDrag;
     bool m_dragging = false;
     bool m_pressed = false;
+    // Zooming draws tiles fast; a rest draws them smoothly from scaled copies.
+    bool m_zooming = false;
+    quint64 m_zoomSteps = 0;
+    QHash<quint64, QImage> m_scaledTiles;
+    QSize m_scaledTileSize;
+    int m_scaledTileZoom = -1;
 };

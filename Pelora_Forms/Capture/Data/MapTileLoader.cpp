@@ -77,6 +77,9 @@ void MapTileLoader::arrived(const TileKey &key, const BoundedHttpGet::Result &re
     m_inFlight.erase(id);
     QImage image;
     if (!result.error && image.loadFromData(result.body)) {
+        // Drawn many times a second: kept in the form painting wants, not the file's.
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
         const int kilobytes = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
         m_memory.insert(id, new QImage(image), kilobytes);
         m_failing = false;
