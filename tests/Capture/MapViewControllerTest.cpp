@@ -181,7 +181,8 @@ TEST_F(MapViewControllerTest, TheKeysMoveAndZoomTheMapAndAltLeftStillGoesBack)
 {
     MapViewController *map = showMap(QList<MapItem>{item(FakePlacesServer::tateBritain())}, london);
     MapView *view = map->mapView();
-    ASSERT_TRUE(view->hasFocus());
+    // The map holds its window's focus once it is shown.
+    ASSERT_EQ(view->window()->focusWidget(), view);
     const double zoom = view->zoomLevel();
     const QGeoCoordinate center = view->centerCoordinate();
 
@@ -200,7 +201,7 @@ TEST_F(MapViewControllerTest, TilesThatDoNotLoadAreSaidOnTheConsoleAndTheGridSta
     ConsoleLog::Capture console;
     FakeHttpServer tiles([](const FakeHttpRequest &) { return FakeHttpResponse::json(404, {}); });
     MapViewController *map = showMap(QList<MapItem>{item(FakePlacesServer::tateBritain())}, london);
-    map->mapView()->setTileSource(tiles.url("/{z}/{x}/{y}.png").toString(QUrl::FullyDecoded), QString());
+    map->mapView()->setTileSource(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(tiles.port()), QString());
     map->mapView()->repaint();
 
     ASSERT_TRUE(waitFor([&] { return !console.lines().filter("Failed to load the map: ").isEmpty(); }));
