@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +93,8 @@ void MapViewController::showCompass()
 
 void MapViewController::viewDidAppear(bool)
 {
+    // The keys move the map at once; on the next turn, once the stack shows it.
+    QTimer::singleShot(0, m_mapView, [map = m_mapView] { map->setFocus(Qt::OtherFocusReason); });
     if (!m_mapItems)
         return;
     const QString title = m_mapItems->size() == 1 ? m_mapItems->first().name.value_or(QString())

@@ -26,7 +26,7 @@ protected:
         map->setBoundingRegion(region);
         navigation = new NavigationController(new ViewController);
         screen->present(navigation);
-        settleUi();
+        waitFor([&] { return navigation->isAppeared(); });
         navigation->pushViewController(map, false);
         settleUi();
         return map;
