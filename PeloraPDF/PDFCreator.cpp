@@ -3,8 +3,10 @@
 #include "PDFDocumentFile.h"
 #include "PDFFramesetter.h"
 #include "PDFPageOverlay.h"
+#include "PDFPictureFit.h"
 #include "PDFRendererContext.h"
 #include "PDFTableLayout.h"
+#include "PDFTextLayer.h"
 #include "PDFTypefaces.h"
 #include "WatermarkPage.h"
 
@@ -39,6 +41,12 @@ QString &rootStorage()
     return root;
 }
 
+// The Creator of the form PDFs.
+QString appName()
+{
+    return QStringLiteral("PeloraForms");
+}
+
 // The largest page a PDF reader has to accept (200 inches).
 constexpr qreal largestPageSide = 14400;
 
@@ -71,15 +79,15 @@ qint64 imagePageCount(const std::optional<QString> &author)
     return ok ? n : 0;
 }
 
+// The stamp and the signature go where the table puts them, apart.
 QRectF stampRect(const QSizeF &page)
 {
-    return QRectF(80, page.height() - 145, 190, 110);
+    return PDFTableLayout::stampRect(page);
 }
 
-// Same size as before, moved up so the whole signature stays on the page.
 QRectF signatureRect(const QSizeF &page)
 {
-    return QRectF(20, page.height() - 150, 150, 150);
+    return PDFTableLayout::signatureRect(page);
 }
 
 QRectF logoRect(const QSizeF &page)
@@ -243,8 +251,9 @@ PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional
                                 const std::optional<QString> &folderName, const std::optional<QString> &companyName,
                                 int *pageCount, QString *error)
 {
-    const PDFDocumentInfo info{QStringLiteral("Your App Name"), QStringLiteral("Your Name"),
-                               QStringLiteral("Receipt PDF")};
+    // Title: the form's title, which the heading shows. Author holds what the
+    // image pages count on (see insertImage); the text stands for none.
+    const PDFDocumentInfo info{appName(), QStringLiteral("Your Name"), folderName.value_or(QString())};
     PDFRendererContext context(QSizeF(PDFTableLayout::pageWidth, PDFTableLayout::pageHeight), info);
     PDFTableLayout layout(context);
     layout.drawTablePages(logo, companyName, folderName, rows, stamp, signature);
@@ -258,6 +267,12 @@ PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional
     std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::fromBytes(drawn, QStringLiteral("table"), error);
     if (!document)
         return nullptr;
+    try {
+        PDFTextLayer::restoreTypedText(document->pdf());
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("The PDF's text could not be made copyable: %1").arg(QString::fromUtf8(e.what()));
+        return nullptr;
+    }
     document->setInfoText("/Author", info.author, true);
     document->setInfoText("/Creator", info.creator, true);
     document->setInfoText("/Title", info.title, true);
@@ -310,7 +325,7 @@ PDFResult PDFCreator::overlayPage(const std::optional<QImage> &image, int pageIn
 
     const QImage picture = *image;
     PDFPageOverlay overlay(*document, [&picture, rect](QPainter &painter, const QSizeF &pageSize) {
-        painter.drawImage(rect(pageSize), picture);
+        PDFPictureFit::draw(painter, picture, rect(pageSize));
     });
     QString error;
     if (!overlay.apply(pages[size_t(pageIndex)], &error))

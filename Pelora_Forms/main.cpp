@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "AppPaths.h"
+#include "DesktopWebView.h"
 #include "GoogleOAuthSignInClient.h"
 #include "PDFCreator.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char **argv)
 {
+    // The web engine of the web-page screen needs this before the application.
+    DesktopWebView::prepareEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloraForms"));
     QApplication::setApplicationVersion(QStringLiteral(PELORA_APP_VERSION));
@@ -35,6 +38,8 @@ int main(int argc, char **argv)
     // The Google sign-in of this installation (its OAuth client is a
     // deployment setting); start-up restores the previous sign-in through it.
     GoogleSignInClient::setShared(GoogleOAuthSignInClient::forDesktop());
+    // Web pages in the app; the engine starts with the first page shown.
+    WebView::setMaker(&DesktopWebView::make);
 
     auto delegate = std::make_shared<AppDelegate>();
     if (!delegate->didFinishLaunching())

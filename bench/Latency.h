@@ -3,6 +3,8 @@
 // Per-operation timing for the benchmarks: each iteration is one user action,
 // timed on its own, and the run reports the median, p90 and p99 of those
 // single times (not an average of averages).
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,9 +27,7 @@ inline double percentile(std::vector<double> values, double share)
 // p99 in milliseconds.
 inline benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
 {
-    return b->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(repetitions)
+    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
         ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
         ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
         ->ReportAggregatesOnly(true)

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -153,10 +154,19 @@ struct Session {
     }
 };
 
+// Made on first use; closed after the runs, before the application object
+// goes, and its folder with it.
+std::unique_ptr<Session> &sessionSlot()
+{
+    static std::unique_ptr<Session> s;
+    return s;
+}
+
 Session &session()
 {
-    static Session s;
-    return s;
+    if (!sessionSlot())
+        sessionSlot() = std::make_unique<Session>();
+    return *sessionSlot();
 }
 
 // Runs the event loop until `done`, timing each turn; the longest turn is
@@ -234,5 +244,8 @@ BENCHMARK(PreviewPDF30RowsTapToViewerShown)->Apply([](auto *b) { singleOperation
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv, {}, [] {
+        sessionSlot().reset();
+        settle();
+    });
 }

@@ -1,6 +1,6 @@
 // Storage speed as a person meets it: saving a filled form from the form
-// screen, the forms dashboard appearing, the forms list and the template list
-// reading, a template import. Each iteration is one action through the same
+// screen, the forms dashboard appearing (read, laid out and painted), the
+// forms list and the template list reading, a template import. Each iteration is one action through the same
 // store calls the screen makes; the p50/p90/p99 counters are of single actions.
 //
 //   StorageBench                          all of them
@@ -9,11 +9,14 @@
 // The 100,000-form database is built once (a minute or two) and kept in
 // $PELORA_BENCH_DATA (default: /tmp/pelora-bench) for later runs.
 #include "AppPaths.h"
+#include "AppWindow.h"
 #include "BenchMain.h"
 #include "ConsoleLog.h"
 #include "DashboardViewModel.h"
 #include "FormBuilderLocalStore.h"
 #include "Latency.h"
+#include "NavigationController.h"
+#include "PeloraDashboardViewController.h"
 #include "PeloraFormEntity.h"
 #include "PeloraFormListLocalStore.h"
 #include "PeloraFormLocalStore.h"
@@ -24,7 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -233,25 +236,56 @@ public:
     std::shared_ptr<ObjectDatabase> db;
 };
 
-void checkTiles(benchmark::State &state, const DashboardViewModel &model)
+// One turn of the event loop, and widgets closed meanwhile deleted.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool checkTiles(benchmark::State &state, const DashboardViewModel &model)
 {
     const auto tiles = model.outputModel();
     if (!tiles || tiles->size() != kTemplates + 1 || tiles->first().count != QString::number(kForms) ||
-        tiles->at(1).count != QString::number(kForms / kTemplates))
+        tiles->at(1).count != QString::number(kForms / kTemplates)) {
         state.SkipWithError("tiles wrong");
+        return false;
+    }
+    return true;
 }
 
-// The forms tab appearing, the first time or on a return: the screen reads
-// one view model and takes the hint's template count from its tiles.
+// The forms tab appearing again, as on a return from a template's forms:
+// the dashboard reads a new view model (every template and the forms counted
+// for it), hands its tiles to the grid, and the grid is laid out and the
+// window painted.
 BENCHMARK_DEFINE_F(HundredThousandForms, FormsDashboard_Appearance)(benchmark::State &state)
 {
+    AppWindow window;
+    window.resize(390, 844);
+    auto *dashboard = new PeloraDashboardViewController;
+    auto *navigation = new NavigationController(dashboard);
+    window.setRootViewController(navigation);
+    window.show();
+    settle();
     Latency latency(state);
     for (auto _ : state) {
+        state.PauseTiming();
+        navigation->pushViewController(new ViewController, false);
+        settle();
+        state.ResumeTiming();
+        // The pop shows the dashboard on the next turn of the event loop.
         latency.measure([&] {
-            const auto model = std::make_shared<DashboardViewModel>();
-            benchmark::DoNotOptimize(model->templateTileCount());
-            checkTiles(state, *model);
+            navigation->popViewController(false);
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            window.repaint();
         });
+        if (!checkTiles(state, *dashboard->viewModel()))
+            break;
+        if (dashboard->gridView()->numberOfItems() != kTemplates + 1 || !dashboard->gridView()->isVisible()) {
+            state.SkipWithError("the grid does not show the tiles");
+            break;
+        }
     }
 }
 BENCHMARK_REGISTER_F(HundredThousandForms, FormsDashboard_Appearance)
@@ -348,5 +382,5 @@ int main(int argc, char **argv)
 {
     // The database location line printed at each request would drown the table.
     ConsoleLog::Capture console;
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -12,8 +12,8 @@ using namespace pdftest;
 
 namespace {
 
-const QRectF stampProbe(200, 660, 60, 90);     // stamp, clear of the signature
-const QRectF signatureProbe(36, 672, 40, 120); // signature, clear of the stamp
+const QRectF stampProbe(200, 660, 60, 90);      // stamp, clear of the signature
+const QRectF signatureProbe(440, 640, 70, 114); // the left of the signature, right of the stamp
 
 } // namespace
 

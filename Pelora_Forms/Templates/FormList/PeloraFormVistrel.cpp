@@ -311,7 +311,7 @@ void PeloraFormVistrel::createNewForm()
             delegate->newForm(coordinator(), m_templateName);
         return;
     }
-    if (!FormsUtility::templateNames()) {
+    if (!FormsUtility::hasAnyFormTemplate()) {
         showNoTemplateAlert();
         return;
     }
