@@ -1,7 +1,7 @@
 #include "MapViewController.h"
 
 #include "ConsoleLog.h"
-#include "LinkOpener.h"
+#include "ExternalURLOpener.h"
 #include "LocalizationTable.h"
 #include "PlacesConfiguration.h"
 
@@ -125,14 +125,21 @@ std::optional<MapView::AnnotationView> MapViewController::viewFor(const std::sha
     view.canShowCallout = true;
     view.clusteringIdentifier = QStringLiteral("searchResult");
     // A detail button only for what the browser may open.
-    view.hasDetailDisclosure = annotation->url() && LinkOpener::isWebLink(*annotation->url());
+    view.hasDetailDisclosure = annotation->url() && isWebLink(*annotation->url());
     return view;
 }
 
 void MapViewController::calloutAccessoryControlTapped(const std::shared_ptr<PlaceAnnotation> &annotation)
 {
-    if (annotation && annotation->url() && LinkOpener::isWebLink(*annotation->url()))
-        LinkOpener::shared().openLink(*annotation->url());
+    if (annotation && annotation->url() && isWebLink(*annotation->url()))
+        ExternalURLOpener::shared().openURL(*annotation->url());
+}
+
+bool MapViewController::isWebLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
 }
 
 void MapViewController::mapViewDidFailLoadingMap(const QString &error)

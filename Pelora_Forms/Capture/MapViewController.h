@@ -37,6 +37,10 @@ public:
     void calloutAccessoryControlTapped(const std::shared_ptr<PlaceAnnotation> &annotation);
     void mapViewDidFailLoadingMap(const QString &error);
 
+    // Only these are handed to the desktop: an address from the network in
+    // any other scheme (file:, a custom handler's) could start anything.
+    static bool isWebLink(const QUrl &url);
+
 private:
     void showCompass();
 

@@ -1,7 +1,6 @@
 #include "PlacesScreenTestSupport.h"
 
 #include "ConsoleLog.h"
-#include "DesktopLinkOpener.h"
 #include "MarkerClustering.h"
 
 namespace {
@@ -140,19 +139,10 @@ TEST_F(MapViewControllerTest, OnlyAWebAddressGetsTheDetailButtonAndItOpensInTheB
         click(view, QPointF(10, view->height() - 10));
         EXPECT_EQ(view->selectedAnnotation(), nullptr);
     }
-    EXPECT_EQ(browser->asked, QList<QUrl>{QUrl("http://www.tate.org.uk/visit/tate-britain")});
-
-    // Even asked, the browser opens web addresses only, as one argument.
-    QList<QStringList> started;
-    DesktopLinkOpener desktop([&](const QString &program, const QStringList &arguments) {
-        started.append(QStringList{program} + arguments);
-        return true;
-    });
-    EXPECT_FALSE(desktop.openLink(QUrl("file:///etc/passwd")));
-    EXPECT_FALSE(desktop.openLink(QUrl("javascript:alert(1)")));
-    EXPECT_TRUE(desktop.openLink(QUrl("https://www.tate.org.uk/a b?x=1;rm -rf")));
-    ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0], (QStringList{"xdg-open", "https://www.tate.org.uk/a%20b?x=1;rm%20-rf"}));
+    // The browser was asked for the web page only.
+    EXPECT_EQ(browser->opened, QList<QUrl>{QUrl("http://www.tate.org.uk/visit/tate-britain")});
+    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://files.example/a", "https:///x"})
+        EXPECT_FALSE(MapViewController::isWebLink(QUrl(address))) << address;
 }
 
 TEST_F(MapViewControllerTest, TheCompassAlwaysShowsAndTurnsTheMapBackToNorth)

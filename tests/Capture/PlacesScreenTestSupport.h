@@ -8,7 +8,7 @@
 #include "NavigationController.h"
 #include "PlacesTestSupport.h"
 #include "PositioningLocationManager.h"
-#include "RecordingLinkOpener.h"
+#include "RecordingURLOpener.h"
 #include "SearchBar.h"
 #include "SearchController.h"
 #include "SearchResultTableViewController.h"
@@ -110,8 +110,8 @@ protected:
 
     FakePlacesServer geocoder;
     PlacesTest::ScopedPlaceProvider provider{geocoder.configuration()};
-    std::shared_ptr<RecordingLinkOpener> browser = std::make_shared<RecordingLinkOpener>();
-    ScopedSharedService<LinkOpener> installedBrowser{browser};
+    std::shared_ptr<RecordingURLOpener> browser = std::make_shared<RecordingURLOpener>();
+    ScopedSharedService<ExternalURLOpener> installedBrowser{browser};
     QPointer<NavigationController> navigation;
     QPointer<SearchResultTableViewController> search;
 };
