@@ -8,6 +8,7 @@
 //   MapPanZoomBench           (Release build, offscreen)
 #include "BenchMain.h"
 #include "Latency.h"
+#include "LoopbackHttpServer.h"
 #include "MapTileLoader.h"
 #include "MapView.h"
 
@@ -19,8 +20,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <chrono>
 
@@ -57,40 +56,22 @@ QList<std::shared_ptr<PlaceAnnotation>> cityPlaces()
     return places;
 }
 
-// A tile service on this computer: one picture for every tile.
-class TileServer : public QTcpServer {
-public:
-    TileServer()
-    {
-        QImage tile(256, 256, QImage::Format_RGB32);
-        tile.fill(QColor(238, 240, 230));
-        QPainter p(&tile);
-        p.setPen(QColor(200, 205, 185));
-        for (int i = 0; i < 256; i += 32)
-            p.drawLine(0, i, 255, i + 40);
-        p.end();
-        QBuffer buffer(&m_png);
-        buffer.open(QIODevice::WriteOnly);
-        tile.save(&buffer, "PNG");
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
-                                  QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString urlTemplate() const { return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(serverPort()); }
-
-private:
-    QByteArray m_png;
-};
+// One picture for every tile.
+QByteArray tilePicture()
+{
+    QImage tile(256, 256, QImage::Format_RGB32);
+    tile.fill(QColor(238, 240, 230));
+    QPainter p(&tile);
+    p.setPen(QColor(200, 205, 185));
+    for (int i = 0; i < 256; i += 32)
+        p.drawLine(0, i, 255, i + 40);
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    return png;
+}
 
 // Lets tiles come in until none is missing from a frame, for at most a second.
 void loadTiles(MapView &map)
@@ -105,13 +86,13 @@ void loadTiles(MapView &map)
 }
 
 struct Scene {
-    TileServer tiles;
+    LoopbackHttpServer tiles{"image/png", tilePicture()};
     MapView map;
     QImage frame{390, 800, QImage::Format_ARGB32_Premultiplied};
     Scene()
     {
         map.resize(390, 800);
-        map.setTileSource(tiles.urlTemplate(), QStringLiteral("tiles"));
+        map.setTileSource(tiles.address(QStringLiteral("/{z}/{x}/{y}.png")), QStringLiteral("tiles"));
         map.viewFor = [](const std::shared_ptr<PlaceAnnotation> &) {
             MapView::AnnotationView view;
             view.clusteringIdentifier = QStringLiteral("searchResult");

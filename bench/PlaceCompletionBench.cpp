@@ -10,6 +10,7 @@
 #include "AppWindow.h"
 #include "BenchMain.h"
 #include "Latency.h"
+#include "LoopbackHttpServer.h"
 #include "LocalSearchCompleter.h"
 #include "LocationManager.h"
 #include "MainScheduler.h"
@@ -31,8 +32,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <chrono>
@@ -46,45 +45,23 @@ double seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A geocoder on this computer: every completion asked gets eight places.
-class Geocoder : public QTcpServer {
-public:
-    Geocoder()
-    {
-        QJsonArray features;
-        const QStringList names{"Tate Modern", "Tate Modern Cafe", "Tate Modern Shop", "Tate Modern Restaurant",
-                                "Tate Britain", "Tate Liverpool", "Tate St Ives", "Tate Modern Blavatnik Building"};
-        for (int i = 0; i < names.size(); ++i) {
-            features.append(QJsonObject{
-                {"type", "Feature"},
-                {"geometry", QJsonObject{{"type", "Point"}, {"coordinates", QJsonArray{-0.0993 + i * 0.001, 51.5076}}}},
-                {"properties", QJsonObject{{"name", names[i]},
-                                           {"label", names[i] + ", London, England, United Kingdom"},
-                                           {"street", "Bankside"},
-                                           {"locality", "London"}}}});
-        }
-        m_body = QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson();
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    ++requests;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                                  "Content-Length: " +
-                                  QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+// Eight places, the answer to every completion asked.
+QByteArray eightPlaces()
+{
+    QJsonArray features;
+    const QStringList names{"Tate Modern", "Tate Modern Cafe", "Tate Modern Shop", "Tate Modern Restaurant",
+                            "Tate Britain", "Tate Liverpool", "Tate St Ives", "Tate Modern Blavatnik Building"};
+    for (int i = 0; i < names.size(); ++i) {
+        features.append(QJsonObject{
+            {"type", "Feature"},
+            {"geometry", QJsonObject{{"type", "Point"}, {"coordinates", QJsonArray{-0.0993 + i * 0.001, 51.5076}}}},
+            {"properties", QJsonObject{{"name", names[i]},
+                                       {"label", names[i] + ", London, England, United Kingdom"},
+                                       {"street", "Bankside"},
+                                       {"locality", "London"}}}});
     }
-    int requests = 0;
-
-private:
-    QByteArray m_body;
-};
+    return QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}}).toJson();
+}
 
 // A position that never comes: the search opens without an alert.
 class NoFixLocationManager : public LocationManager {
@@ -102,7 +79,7 @@ void settle()
 }
 
 struct Scene {
-    Geocoder geocoder;
+    LoopbackHttpServer geocoder{"application/json", eightPlaces()};
     AppWindow window;
     SearchResultTableViewController *search = nullptr;
 
@@ -111,7 +88,7 @@ struct Scene {
         MainScheduler::useTestClock(true);
         LocationManager::setMaker([] { return std::make_unique<NoFixLocationManager>(); });
         PlacesConfiguration configuration;
-        configuration.geocoderBaseURL = QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(geocoder.serverPort()));
+        configuration.geocoderBaseURL = QUrl(geocoder.address(QStringLiteral("/v1")));
         PlaceProvider::setShared(std::make_shared<PeliasPlaceProvider>(configuration));
         auto *root = new ViewController;
         window.setRootViewController(root);

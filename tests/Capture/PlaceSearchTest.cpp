@@ -2,27 +2,8 @@
 
 #include "AppForeground.h"
 #include "ConsoleLog.h"
+#include "FailingPositionSource.h"
 #include "IsolatedConfigFolders.h"
-
-namespace {
-
-// A position source that answers each request with one error.
-class RefusingSource : public QGeoPositionInfoSource {
-public:
-    explicit RefusingSource(QObject *parent) : QGeoPositionInfoSource(parent) {}
-    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
-    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
-    int minimumUpdateInterval() const override { return 0; }
-    Error error() const override { return AccessError; }
-    void startUpdates() override {}
-    void stopUpdates() override {}
-    void requestUpdate(int) override
-    {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT errorOccurred(AccessError); }, Qt::QueuedConnection);
-    }
-};
-
-} // namespace
 
 TEST_F(PlaceSearchTest, TheHeaderNamesTheCityOfThePositionOnceItIsKnown)
 {
@@ -167,7 +148,9 @@ TEST_F(PlaceSearchTest, LocationServicesThatAreOffOrDeniedAreSaidEachTimeTheSear
     };
     const QList<Case> cases{
         {"off", [](QObject *) { return nullptr; }, "This computer can't tell where it is.", {"OK"}, true},
-        {"denied", [](QObject *parent) { return new RefusingSource(parent); }, "may not use your location",
+        {"denied", [](QObject *parent) {
+             return new FailingPositionSource(QGeoPositionInfoSource::AccessError, parent);
+         }, "may not use your location",
          {"Cancel", "Settings"}, false},
     };
     for (const Case &c : cases) {

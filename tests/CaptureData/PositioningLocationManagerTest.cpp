@@ -1,3 +1,4 @@
+#include "FailingPositionSource.h"
 #include "PlacesTestSupport.h"
 #include "PositioningLocationManager.h"
 
@@ -14,26 +15,6 @@ QString nmeaLog()
 {
     return QStringLiteral(PELORA_FIXTURES_DIR "/nmea/bankside.nmea");
 }
-
-// A position source that answers each request with one error.
-class FailingSource : public QGeoPositionInfoSource {
-public:
-    FailingSource(Error error, QObject *parent) : QGeoPositionInfoSource(parent), m_error(error) {}
-
-    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
-    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
-    int minimumUpdateInterval() const override { return 0; }
-    Error error() const override { return m_error; }
-    void startUpdates() override {}
-    void stopUpdates() override {}
-    void requestUpdate(int) override
-    {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT errorOccurred(m_error); }, Qt::QueuedConnection);
-    }
-
-private:
-    Error m_error;
-};
 
 struct Reports {
     QList<QGeoPositionInfo> positions;
@@ -80,10 +61,10 @@ TEST(PositioningLocationManager, NoSourceAnAccessErrorAndATimeOutAreToldApart)
          [](QObject *parent) { return PositioningLocationManager::desktopSource("/nonexistent/gps", parent); }, false,
          Status::NotDetermined, 0},
         {"access refused",
-         [](QObject *parent) { return new FailingSource(QGeoPositionInfoSource::AccessError, parent); }, true,
+         [](QObject *parent) { return new FailingPositionSource(QGeoPositionInfoSource::AccessError, parent); }, true,
          Status::Denied, 1},
         {"no fix in time",
-         [](QObject *parent) { return new FailingSource(QGeoPositionInfoSource::UpdateTimeoutError, parent); }, true,
+         [](QObject *parent) { return new FailingPositionSource(QGeoPositionInfoSource::UpdateTimeoutError, parent); }, true,
          Status::NotDetermined, 0},
     };
     for (const Case &c : cases) {

@@ -93,61 +93,48 @@ FakeHttpResponse FakePlacesServer::answer(const FakeHttpRequest &request) const
 
 FakePlace FakePlacesServer::tateModern()
 {
-    FakePlace place;
-    place.name = QStringLiteral("Tate Modern");
-    place.latitude = 51.507595;
-    place.longitude = -0.099356;
-    place.street = QStringLiteral("Bankside");
-    place.locality = QStringLiteral("London");
-    place.website = QStringLiteral("https://www.tate.org.uk/visit/tate-modern");
-    return place;
+    return {.name = "Tate Modern",
+            .latitude = 51.507595,
+            .longitude = -0.099356,
+            .street = "Bankside",
+            .locality = "London",
+            .website = "https://www.tate.org.uk/visit/tate-modern"};
 }
 
 FakePlace FakePlacesServer::tateModernCafe()
 {
-    FakePlace place;
-    place.name = QStringLiteral("Tate Modern Cafe");
-    place.latitude = 51.507720;
-    place.longitude = -0.099120;
-    place.street = QStringLiteral("Holland Street");
-    place.locality = QStringLiteral("London");
     // Not a web page: the map offers no button for it.
-    place.website = QStringLiteral("file:///etc/passwd");
-    return place;
+    return {.name = "Tate Modern Cafe",
+            .latitude = 51.507720,
+            .longitude = -0.099120,
+            .street = "Holland Street",
+            .locality = "London",
+            .website = "file:///etc/passwd"};
 }
 
 FakePlace FakePlacesServer::tateBritain()
 {
-    FakePlace place;
-    place.name = QStringLiteral("Tate Britain");
-    place.latitude = 51.490977;
-    place.longitude = -0.127305;
-    place.street = QStringLiteral("Millbank");
-    place.postalcode = QStringLiteral("SW1P 4RG");
-    place.locality = QStringLiteral("London");
-    place.country = QStringLiteral("United Kingdom");
-    place.countryA = QStringLiteral("GBR");
-    place.website = QStringLiteral("http://www.tate.org.uk/visit/tate-britain");
-    return place;
+    return {.name = "Tate Britain",
+            .latitude = 51.490977,
+            .longitude = -0.127305,
+            .street = "Millbank",
+            .postalcode = "SW1P 4RG",
+            .locality = "London",
+            .country = "United Kingdom",
+            .countryA = "GBR",
+            .website = "http://www.tate.org.uk/visit/tate-britain"};
 }
 
 FakePlace FakePlacesServer::tateLiverpool()
 {
-    FakePlace place;
-    place.name = QStringLiteral("Tate Liverpool");
-    place.latitude = 53.401476;
-    place.longitude = -2.993816;
-    place.street = QStringLiteral("Royal Albert Dock");
-    place.locality = QStringLiteral("Liverpool");
-    return place;
+    return {.name = "Tate Liverpool",
+            .latitude = 53.401476,
+            .longitude = -2.993816,
+            .street = "Royal Albert Dock",
+            .locality = "Liverpool"};
 }
 
 FakePlace FakePlacesServer::londonHere()
 {
-    FakePlace place;
-    place.name = QStringLiteral("Bankside Pier");
-    place.latitude = 51.5079;
-    place.longitude = -0.0985;
-    place.locality = QStringLiteral("London");
-    return place;
+    return {.name = "Bankside Pier", .latitude = 51.5079, .longitude = -0.0985, .locality = "London"};
 }

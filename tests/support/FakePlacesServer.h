@@ -12,17 +12,17 @@
 
 // One place the fake geocoder knows.
 struct FakePlace {
-    QString name;
+    QString name{};
     double latitude = 0;
     double longitude = 0;
-    QString street;
-    QString housenumber;
-    QString postalcode;
-    QString locality;
-    QString region;
-    QString country;
-    QString countryA;
-    QString website;
+    QString street{};
+    QString housenumber{};
+    QString postalcode{};
+    QString locality{};
+    QString region{};
+    QString country{};
+    QString countryA{};
+    QString website{};
 
     // "Name, City, Region, Country", as the service labels places.
     QString label() const;

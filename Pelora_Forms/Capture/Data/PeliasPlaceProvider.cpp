@@ -78,6 +78,33 @@ PlaceSearchError serviceError(const QString &why)
     return PlaceSearchError{QStringLiteral("The place search service gave no answer: %1.").arg(why)};
 }
 
+// The region is where to look first, not a fence; the whole world has no focus.
+void addFocus(QUrlQuery &query, const CoordinateRegion &region)
+{
+    if (region.isWorld() || !region.center.isValid())
+        return;
+    query.addQueryItem(QStringLiteral("focus.point.lat"), QString::number(region.center.latitude(), 'f', 6));
+    query.addQueryItem(QStringLiteral("focus.point.lon"), QString::number(region.center.longitude(), 'f', 6));
+}
+
+// The places of an answer, or why there are none.
+PlaceProvider::Places placesOf(const std::optional<QJsonObject> &answer, const std::optional<QString> &failure,
+                               const QString &noneFound)
+{
+    PlaceProvider::Places result;
+    QString why = failure.value_or(QString());
+    const std::optional<QList<MapItem>> items = answer ? PeliasPlaceProvider::mapItems(*answer, why) : std::nullopt;
+    if (!items) {
+        result.error = serviceError(why);
+    } else if (items->isEmpty()) {
+        result.error = PlaceSearchError{noneFound};
+    } else {
+        result.mapItems = *items;
+        result.boundingRegion = PeliasPlaceProvider::boundingRegion(*answer, *items);
+    }
+    return result;
+}
+
 // Later, as an answer would come: callers never get their answer inside the call.
 void answerLater(std::function<void()> answer)
 {
@@ -143,10 +170,7 @@ Cancellable PeliasPlaceProvider::complete(const QString &fragment, const Coordin
     query.addQueryItem(QStringLiteral("text"), fragment);
     if (pointsOfInterestOnly)
         query.addQueryItem(QStringLiteral("layers"), QStringLiteral("venue"));
-    if (!region.isWorld() && region.center.isValid()) {
-        query.addQueryItem(QStringLiteral("focus.point.lat"), QString::number(region.center.latitude(), 'f', 6));
-        query.addQueryItem(QStringLiteral("focus.point.lon"), QString::number(region.center.longitude(), 'f', 6));
-    }
+    addFocus(query, region);
     return request(QStringLiteral("autocomplete"), query,
                    [done](std::optional<QJsonObject> answer, std::optional<QString> failure) {
                        Completions result;
@@ -169,29 +193,11 @@ Cancellable PeliasPlaceProvider::search(const LocalSearchRequest &searchRequest,
     query.addQueryItem(QStringLiteral("text"), searchRequest.naturalLanguageQuery.value_or(QString()));
     if (searchRequest.pointsOfInterestOnly)
         query.addQueryItem(QStringLiteral("layers"), QStringLiteral("venue"));
-    // The region is where to look first, not a fence.
-    const CoordinateRegion &region = searchRequest.region;
-    if (!region.isWorld() && region.center.isValid()) {
-        query.addQueryItem(QStringLiteral("focus.point.lat"), QString::number(region.center.latitude(), 'f', 6));
-        query.addQueryItem(QStringLiteral("focus.point.lon"), QString::number(region.center.longitude(), 'f', 6));
-    }
+    addFocus(query, searchRequest.region);
     query.addQueryItem(QStringLiteral("size"), QStringLiteral("20"));
     return request(QStringLiteral("search"), query,
                    [done](std::optional<QJsonObject> answer, std::optional<QString> failure) {
-                       Places result;
-                       QString why = failure.value_or(QString());
-                       std::optional<QList<MapItem>> items;
-                       if (answer)
-                           items = mapItems(*answer, why);
-                       if (!items)
-                           result.error = serviceError(why);
-                       else if (items->isEmpty())
-                           result.error = PlaceSearchError{QStringLiteral("No place matches the search.")};
-                       else {
-                           result.mapItems = *items;
-                           result.boundingRegion = boundingRegion(*answer, *items);
-                       }
-                       done(std::move(result));
+                       done(placesOf(answer, failure, QStringLiteral("No place matches the search.")));
                    });
 }
 
@@ -203,18 +209,7 @@ Cancellable PeliasPlaceProvider::reverse(const QGeoCoordinate &location, std::fu
     query.addQueryItem(QStringLiteral("size"), QStringLiteral("1"));
     return request(QStringLiteral("reverse"), query,
                    [done](std::optional<QJsonObject> answer, std::optional<QString> failure) {
-                       Places result;
-                       QString why = failure.value_or(QString());
-                       std::optional<QList<MapItem>> items;
-                       if (answer)
-                           items = mapItems(*answer, why);
-                       if (!items)
-                           result.error = serviceError(why);
-                       else if (items->isEmpty())
-                           result.error = PlaceSearchError{QStringLiteral("No place is known at this position.")};
-                       else
-                           result.mapItems = *items;
-                       done(std::move(result));
+                       done(placesOf(answer, failure, QStringLiteral("No place is known at this position.")));
                    });
 }
 
