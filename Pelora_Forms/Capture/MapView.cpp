@@ -76,6 +76,13 @@ void MapView::setTileSource(const QString &urlTemplate, const QString &attributi
     update();
 }
 
+double MapView::fittingZoom(const CoordinateRegion &region) const
+{
+    // Room around the region for the pins standing on its edges.
+    const QSizeF room(std::max(1.0, width() - 2 * markerWidth), std::max(1.0, height() - 2 * markerHeight));
+    return WebMercator::zoomFitting(region, room);
+}
+
 MapTileLoader *MapView::tileLoader() const
 {
     return m_tiles;
@@ -108,7 +115,7 @@ void MapView::setRegion(const CoordinateRegion &region)
     m_pendingRegion = region;
     m_center = WebMercator::project(region.center, 0);
     if (width() > 0 && height() > 0)
-        m_zoom = WebMercator::zoomFitting(region, size());
+        m_zoom = fittingZoom(region);
     clampCenter();
     invalidateClusters();
     update();
@@ -326,7 +333,7 @@ void MapView::zoomToShow(const QList<std::shared_ptr<PlaceAnnotation>> &members)
     // Room around the markers, so that they part.
     target.latitudeDelta *= 1.6;
     target.longitudeDelta *= 1.6;
-    const double fitted = WebMercator::zoomFitting(target, size());
+    const double fitted = fittingZoom(target);
     m_center = WebMercator::project(target.center, 0);
     m_zoom = std::clamp(std::max(fitted, m_zoom + 1), WebMercator::minimumZoom, WebMercator::maximumZoom);
     m_pendingRegion.reset();
@@ -592,7 +599,7 @@ void MapView::resizeEvent(QResizeEvent *event)
     if (m_pendingRegion && width() > 0 && height() > 0) {
         const CoordinateRegion region = *m_pendingRegion;
         m_center = WebMercator::project(region.center, 0);
-        m_zoom = WebMercator::zoomFitting(region, size());
+        m_zoom = fittingZoom(region);
         clampCenter();
         invalidateClusters();
     }

@@ -85,6 +85,24 @@ TEST_F(MapViewControllerTest, TheTitleAndMarkersFollowThePlacesGiven)
     }
 }
 
+TEST_F(MapViewControllerTest, PlacesOnTheEdgesOfTheRegionShowTheirWholePins)
+{
+    const FakePlace london = FakePlacesServer::tateBritain();
+    const FakePlace liverpool = FakePlacesServer::tateLiverpool();
+    // Exactly the region of the two places, as a search's answer gives it.
+    const QGeoRectangle both(QGeoCoordinate(liverpool.latitude, liverpool.longitude),
+                             QGeoCoordinate(london.latitude, london.longitude));
+    MapViewController *map = showMap(QList<MapItem>{item(london), item(liverpool)}, CoordinateRegion::covering(both));
+    MapView *view = map->mapView();
+
+    const QList<MapView::ShownMarker> pins = view->shownMarkers();
+    ASSERT_EQ(pins.size(), 2);
+    for (const MapView::ShownMarker &pin : pins) {
+        const QRectF whole(pin.position.x() - 15, pin.position.y() - 40, 30, 40);
+        EXPECT_TRUE(QRectF(view->rect()).contains(whole)) << pin.members.first()->title()->toStdString();
+    }
+}
+
 TEST_F(MapViewControllerTest, NearbyMarkersGroupAndAClickOnTheGroupZoomsThemApart)
 {
     MapViewController *map = showMap(QList<MapItem>{item(FakePlacesServer::tateModern()),
