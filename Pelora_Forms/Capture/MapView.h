@@ -85,7 +85,7 @@ public:
     // How long after the last zoom step the tiles are drawn smoothly again.
     static constexpr double zoomRestSeconds = 0.15;
     // How many tiles one frame scales smoothly at most.
-    static constexpr int tilesSmoothedPerFrame = 3;
+    static constexpr int tilesSmoothedPerFrame = 2;
 
 Q_SIGNALS:
     void bearingChanged(double degrees);
