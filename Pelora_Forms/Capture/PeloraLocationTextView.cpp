@@ -13,10 +13,10 @@ PeloraLocationTextView::PeloraLocationTextView(std::shared_ptr<PeloraRowInputTem
     setObjectName(QStringLiteral("peloraLocationTextView"));
     showValueOrPlaceholder();
     QPointer<PeloraLocationTextView> self = this;
-    setToolbarAction(localizedString(searchTitle()), [self] {
-        if (self)
-            self->mapActionTapped();
-    });
+    setToolbarAction({localizedString(searchTitle()), [self] {
+                          if (self)
+                              self->mapActionTapped();
+                      }});
 }
 
 PeloraLocationTextView::~PeloraLocationTextView() = default;

@@ -23,9 +23,9 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton);
         settleUi();
         PeloraDoneToolbar *bar = PeloraDoneToolbar::shownFor(view);
-        if (!bar || !bar->actionButton()->isVisible() || bar->actionButton()->text() != "Search location")
+        if (!bar || !bar->leadingButton()->isVisible() || bar->leadingButton()->text() != "Search location")
             return nullptr;
-        QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+        QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
         settleUi();
         navigation = view->locationNavigationController();
         search = view->mapSearchVC();

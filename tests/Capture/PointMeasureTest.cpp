@@ -261,8 +261,8 @@ TEST_F(PointMeasureTest, TheMeasuringRowTakesAMeasuredTotalAndKeepsItsValueWhenN
         settleUi();
         PeloraDoneToolbar *bar = PeloraDoneToolbar::shownFor(field);
         ASSERT_NE(bar, nullptr);
-        ASSERT_EQ(bar->actionButton()->text(), "AR Measure");
-        QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+        ASSERT_EQ(bar->leadingButton()->text(), "AR Measure");
+        QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
         settleUi();
         measure = qobject_cast<PointMeasureController *>(screen->presentedViewController());
         ASSERT_NE(measure, nullptr);

@@ -88,7 +88,8 @@ TEST(InputFactory, AControlThatIsNoViewIsNotShown)
 {
     struct NotAView : PeloraInputUI {};
     PeloraFormRowInputFactory::ScopedStandIn standIn(
-        [](const std::shared_ptr<PeloraRowInputTemplate> &) { return std::make_unique<NotAView>(); });
+        [](const std::shared_ptr<PeloraRowInputTemplate> &) { return std::make_unique<NotAView>(); },
+        {PeloraRowInputTypes::ScanBarcode});
     PeloraFormRowInput row(input(PeloraRowInputTypes::ScanBarcode));
     EXPECT_EQ(row.control(), nullptr);
     EXPECT_EQ(row.inputControl(), nullptr);

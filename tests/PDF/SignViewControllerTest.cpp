@@ -198,7 +198,7 @@ TEST_F(SignScreenTest, ThePreviewIsShownFromMemoryAndItsFileIsGone)
 
     auto *viewer = window->findChild<PeloraPDFViewController *>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->fileUrl(), QUrl::fromLocalFile(pdfPath("Inspection", "Preview_Site visit")));
+    EXPECT_EQ(viewer->fileUrl(), QUrl::fromLocalFile(previewPath("Site visit")));
     EXPECT_EQ(viewer->fileName(), "Site visit");
     EXPECT_EQ(viewer->fileTemplate(), "Inspection");
     EXPECT_EQ(viewer->modalPresentationStyle(), PresentationStyle::OverFullScreen);
@@ -208,6 +208,7 @@ TEST_F(SignScreenTest, ThePreviewIsShownFromMemoryAndItsFileIsGone)
     EXPECT_EQ(viewer->document()->pagePointSize(1), QSizeF(612, 459));
     EXPECT_TRUE(viewer->pdfView()->isVisible());
     EXPECT_EQ(filesBelow(root.documents()), QStringList({"PDF/Inspection/Site visit.pdf"}));
+    EXPECT_EQ(filesBelow(AppPaths::previews()), QStringList());
     EXPECT_EQ(PDFTools::readFile(real), "%PDF-1.4 kept");
     EXPECT_TRUE(presenter->paths.isEmpty()) << "the preview is the app's own viewer";
 }
@@ -219,6 +220,11 @@ TEST_F(SignScreenTest, ACreatorFailureShowsErrorWithItsReasonAndNoPreview)
     QFile blocker(root.documents() + QStringLiteral("/PDF/Inspection"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    // And where the previews go.
+    QDir().mkpath(QFileInfo(AppPaths::previews()).path());
+    QFile previewBlocker(AppPaths::previews());
+    ASSERT_TRUE(previewBlocker.open(QIODevice::WriteOnly));
+    previewBlocker.close();
     SignViewController *screen = open(formRows(2));
 
     for (const QString &button : {QStringLiteral("generate"), QStringLiteral("previewButton")}) {

@@ -11,16 +11,17 @@
 
 namespace {
 
-// A bar button in the done style.
-void styleButton(QToolButton *button)
+// Both buttons have the done style and leave the focus in the field.
+void styleButton(QToolButton *button, const QString &name)
 {
+    button->setObjectName(name);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     // Pressing it must not take the focus from the field it serves.
     button->setFocusPolicy(Qt::NoFocus);
     QFont bold;
     bold.setPixelSize(17);
-    bold.setWeight(QFont::DemiBold);
+    bold.setWeight(QFont::DemiBold); // the done style
     button->setFont(bold);
     QPalette tint = button->palette();
     tint.setColor(QPalette::ButtonText, appBlueColor());
@@ -30,24 +31,22 @@ void styleButton(QToolButton *button)
 } // namespace
 
 PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host)
-    : QWidget(host), m_doneButton(new QToolButton(this)), m_actionButton(new QToolButton(this))
+    : QWidget(host), m_leadingButton(new QToolButton(this)), m_doneButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("doneToolbar"));
     setAttribute(Qt::WA_NoMousePropagation);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
-    m_actionButton->setObjectName(QStringLiteral("toolbarActionButton"));
-    styleButton(m_actionButton);
-    m_actionButton->hide();
-    row->addWidget(m_actionButton);
+    styleButton(m_leadingButton, QStringLiteral("leadingActionButton"));
+    m_leadingButton->hide();
+    row->addWidget(m_leadingButton);
     row->addStretch(1); // the flexible space
-    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    styleButton(m_doneButton, QStringLiteral("doneButton"));
     m_doneButton->setText(QStringLiteral("Done"));
     m_doneButton->setAccessibleName(QStringLiteral("Done"));
-    styleButton(m_doneButton);
     row->addWidget(m_doneButton);
+    connect(m_leadingButton, &QToolButton::clicked, this, &PeloraDoneToolbar::leadingPressed);
     connect(m_doneButton, &QToolButton::clicked, this, &PeloraDoneToolbar::done);
-    connect(m_actionButton, &QToolButton::clicked, this, &PeloraDoneToolbar::runAction);
     host->installEventFilter(this);
     PeloraKeyboardAvoidance::observe(
         this, [this](const QRectF &) { place(); }, [this] { place(); });
@@ -75,7 +74,7 @@ PeloraDoneToolbar *PeloraDoneToolbar::shownFor(QWidget *field)
     return bar && bar->field() == field ? bar : nullptr;
 }
 
-PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done, std::optional<Action> action)
+PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done, std::optional<Action> leading)
 {
     if (!field || field->isWindow())
         return nullptr;
@@ -85,10 +84,10 @@ PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void
         bar = new PeloraDoneToolbar(host);
     bar->m_field = field;
     bar->m_done = std::move(done);
-    bar->m_action = std::move(action);
-    bar->m_actionButton->setText(bar->m_action ? bar->m_action->title : QString());
-    bar->m_actionButton->setAccessibleName(bar->m_actionButton->text());
-    bar->m_actionButton->setVisible(bar->m_action.has_value());
+    bar->m_leading = leading ? std::move(leading->triggered) : nullptr;
+    bar->m_leadingButton->setText(leading ? leading->title : QString());
+    bar->m_leadingButton->setAccessibleName(leading ? leading->title : QString());
+    bar->m_leadingButton->setVisible(leading.has_value());
     // A field deleted while edited takes its bar down with it.
     connect(field, &QObject::destroyed, bar, &PeloraDoneToolbar::fieldDestroyed, Qt::UniqueConnection);
     bar->place();
@@ -108,7 +107,15 @@ void PeloraDoneToolbar::hideFor(QWidget *field)
         bar = find(window);
     if (!bar || bar->m_field != field)
         return;
-    bar->forgetField();
+    bar->release();
+}
+
+void PeloraDoneToolbar::release()
+{
+    hide();
+    m_field = nullptr;
+    m_done = nullptr;
+    m_leading = nullptr;
 }
 
 void PeloraDoneToolbar::done()
@@ -119,27 +126,19 @@ void PeloraDoneToolbar::done()
         end();
 }
 
-void PeloraDoneToolbar::runAction()
+void PeloraDoneToolbar::leadingPressed()
 {
-    // A copy: the action may take the focus away, which hides the bar.
-    const std::optional<Action> action = m_action;
-    if (action && action->run)
-        action->run();
+    // A copy: the action may end the editing, which clears m_leading.
+    const std::function<void()> action = m_leading;
+    if (action)
+        action();
 }
 
 void PeloraDoneToolbar::fieldDestroyed(QObject *field)
 {
     if (m_field && m_field != field)
         return;
-    forgetField();
-}
-
-void PeloraDoneToolbar::forgetField()
-{
-    hide();
-    m_field = nullptr;
-    m_done = nullptr;
-    m_action.reset();
+    release();
 }
 
 void PeloraDoneToolbar::place()

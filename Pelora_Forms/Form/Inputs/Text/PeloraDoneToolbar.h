@@ -9,9 +9,8 @@
 class QToolButton;
 
 // The keyboard bar of the text inputs: a bar as wide as the window and 50
-// high, an optional action button of the field on the left (such as
-// "Search location"), a flexible space and a "Done" button that ends
-// editing. A phone
+// high, an optional leading action button of the field's (a scanning row's
+// "Scan Text", say), a flexible space and a "Done" button that ends editing. A phone
 // shows it on top of its keyboard; here it lies along the bottom of the
 // window (above an on-screen keyboard when one shows) while a field that
 // has it is being edited. One bar per window, handed from field to field;
@@ -22,17 +21,17 @@ class PeloraDoneToolbar : public QWidget {
 public:
     static constexpr int barHeight = 50;
 
-    // The field's own button before the flexible space.
+    // A button before the flexible space: its title and what a press runs.
     struct Action {
         QString title;
-        std::function<void()> run;
+        std::function<void()> triggered;
     };
 
-    // Shows the bar of field's window for field; "Done" then runs done, and
-    // the leading button (shown only when there is an action) runs action.
-    // Nothing for a field that is a window of its own.
+    // Shows the bar of field's window for field; "Done" then runs done and
+    // the leading button, when given, runs its action. Nothing for a field
+    // that is a window of its own.
     static PeloraDoneToolbar *showFor(QWidget *field, std::function<void()> done,
-                                      std::optional<Action> action = std::nullopt);
+                                      std::optional<Action> leading = std::nullopt);
     // Hides the bar when it is field's.
     static void hideFor(QWidget *field);
     // The bar of host (a window or a presented screen), if one was made.
@@ -44,7 +43,8 @@ public:
     static PeloraDoneToolbar *shownFor(QWidget *field);
 
     QToolButton *doneButton() const { return m_doneButton; }
-    QToolButton *actionButton() const { return m_actionButton; }
+    // Hidden while the field served has no leading action.
+    QToolButton *leadingButton() const { return m_leadingButton; }
     // The field the bar serves now; null while hidden.
     QWidget *field() const { return isVisible() ? m_field.data() : nullptr; }
 
@@ -56,13 +56,13 @@ private:
     explicit PeloraDoneToolbar(QWidget *host);
     void place();
     void done();
-    void runAction();
+    void leadingPressed();
     void fieldDestroyed(QObject *field);
-    void forgetField();
+    void release();
 
+    QToolButton *m_leadingButton;
     QToolButton *m_doneButton;
-    QToolButton *m_actionButton;
-    std::optional<Action> m_action;
     QPointer<QWidget> m_field;
     std::function<void()> m_done;
+    std::function<void()> m_leading;
 };

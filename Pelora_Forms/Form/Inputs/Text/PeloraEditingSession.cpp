@@ -12,12 +12,6 @@ PeloraEditingSession::PeloraEditingSession(QWidget *field, bool hasDoneBar, std:
 {
 }
 
-void PeloraEditingSession::setToolbarAction(const QString &title, std::function<void()> action)
-{
-    m_actionTitle = title;
-    m_action = std::move(action);
-}
-
 void PeloraEditingSession::begin()
 {
     m_focusedUnasked = false;
@@ -29,16 +23,13 @@ void PeloraEditingSession::begin()
     if (m_hasDoneBar) {
         // "Done" ends editing: the field gives up the focus.
         QPointer<QWidget> field = m_field;
-        std::optional<PeloraDoneToolbar::Action> action;
-        if (m_action)
-            action = PeloraDoneToolbar::Action{m_actionTitle, m_action};
         PeloraDoneToolbar::showFor(
             m_field,
             [field] {
                 if (field)
                     field->clearFocus();
             },
-            action);
+            m_leadingAction);
     }
     PeloraKeyboardAvoidance::reveal(m_field);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Qt>
+#include "PeloraDoneToolbar.h"
 
-#include <QString>
+#include <Qt>
 
 #include <functional>
 
@@ -23,8 +23,9 @@ public:
 
     bool isEditing() const { return m_editing; }
 
-    // The field's own button on its Done bar (its title and what it does).
-    void setToolbarAction(const QString &title, std::function<void()> action);
+    // The field's own button at the leading end of its Done bar.
+    void setLeadingAction(std::optional<PeloraDoneToolbar::Action> action) { m_leadingAction = std::move(action); }
+    const std::optional<PeloraDoneToolbar::Action> &leadingAction() const { return m_leadingAction; }
 
     // The field's focus handlers and input handlers report here.
     void focusIn(Qt::FocusReason reason);
@@ -39,9 +40,8 @@ private:
     bool m_hasDoneBar;
     std::function<void()> m_began;
     std::function<void()> m_ended;
+    std::optional<PeloraDoneToolbar::Action> m_leadingAction;
     bool m_editing = false;
-    QString m_actionTitle;
-    std::function<void()> m_action;
     // Focused with the window, before the person did anything.
     bool m_focusedUnasked = false;
 };

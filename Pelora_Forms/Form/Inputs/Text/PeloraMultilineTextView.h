@@ -34,6 +34,8 @@ public:
 
     // Ends editing, as the "Done" bar of the free text and bullet views does.
     void doneButtonAction();
+    // The view's own button on its Done bar, if it has one.
+    const std::optional<PeloraDoneToolbar::Action> &toolbarAction() const { return m_editing.leadingAction(); }
 
     // An on-screen keyboard came up (its rectangle in window coordinates)
     // or went. The free text and bullet views answer as here: the view being
@@ -47,8 +49,10 @@ protected:
     PeloraMultilineTextView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, const QString &placeholder,
                             bool hasDoneBar, QWidget *parent);
 
-    // Gives the view's Done bar a button of its own before the flexible space.
-    void setToolbarAction(const QString &title, std::function<void()> action);
+    // Gives the view's Done bar a leading button; the view's context menu
+    // offers the same action, which is how the keyboard reaches it.
+    void setToolbarAction(PeloraDoneToolbar::Action action);
+
     // Shows text in black, or the placeholder in light grey, as the
     // program (not the person) sets it.
     void showText(const QString &text);
@@ -76,6 +80,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void updateHeight();
