@@ -1,14 +1,15 @@
 #include "PeloraPDFViewController.h"
 
+#include "AppPaths.h"
 #include "Constants.h"
 #include "CustomNavigationBar.h"
-#include "DocumentsHandler.h"
 #include "LocalizationTable.h"
 #include "PDFGenerationJob.h"
 #include "PeloraPDFView.h"
 #include "UiAppearance.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPushButton>
 
@@ -98,7 +99,14 @@ void PeloraPDFViewController::openDocument()
 
 void PeloraPDFViewController::deletePreviewFile()
 {
-    DocumentsHandler::deleteFile(PDFGenerationJob::previewTitle(m_fileName) + QStringLiteral(".pdf"), m_fileTemplate);
+    // Only a preview of the private preview folder goes, never a file of the
+    // PDF folder the URL might name.
+    if (!m_fileUrl.isLocalFile())
+        return;
+    const QFileInfo file(m_fileUrl.toLocalFile());
+    if (QFileInfo(file.absolutePath()).canonicalFilePath() == QFileInfo(AppPaths::previews()).canonicalFilePath() &&
+        file.isFile())
+        QFile::remove(file.absoluteFilePath());
 }
 
 void PeloraPDFViewController::viewDidLayoutSubviews()

@@ -1,5 +1,4 @@
 #include "PeloraForm.h"
-#include "FormsUtility.h"
 #include "MainScheduler.h"
 #include "PeloraButton.h"
 #include "PeloraFormModel.h"
@@ -294,28 +293,6 @@ TEST_F(PeloraFormTest, KindsThatCannotHoldAValueNeverBlockTheForm)
     }
 }
 
-// A kind the builder offers whose control is still to come can never be
-// filled: a mandatory row of it does not block the form. Once its control
-// lands, the kind leaves the set and this test says so.
-TEST_F(PeloraFormTest, AMandatoryRowOfAKindWithoutControlYetDoesNotBlockTheForm)
-{
-    for (const PeloraRowInputTypes kind : allPeloraRowInputTypes()) {
-        if (!PeloraFormRowInputFactory::controlStillToCome(kind))
-            continue;
-        SCOPED_TRACE(textValue(kind).toStdString());
-        EXPECT_TRUE(FormsUtility::kindTitle(kind)) << "offered by the builder";
-        const auto mandatory = std::make_shared<PeloraFormModel>(kind, QStringLiteral("Reading"), QStringList{"A"},
-                                                                 std::nullopt, std::nullopt, QStringLiteral("Yes"));
-        EXPECT_EQ(PeloraFormRowInputFactory().make(mandatory->inputType()), nullptr) << "its control has landed";
-        alerts = 0;
-        submitted.clear();
-        auto form = show({mandatory, row(PeloraRowInputTypes::SimpleTextField, "Site", "No", "x")});
-        press(form->submitButton());
-        EXPECT_EQ(alerts, 0);
-        EXPECT_EQ(submitted.size(), 1u);
-    }
-}
-
 TEST_F(PeloraFormTest, AMandatorySignatureIsFilledByItsDrawing)
 {
     const auto signature = row(PeloraRowInputTypes::Signature, "Signed", "Yes");
@@ -358,7 +335,7 @@ TEST_F(PeloraFormTest, ReplacingTheRowsChangesWhatSubmitReadsButNotWhatIsShown)
 
 TEST_F(PeloraFormTest, ControlsReportTapsAndPicturesThroughTheForm)
 {
-    StandInControls standIn;
+    StandInControls standIn({PeloraRowInputTypes::Location, PeloraRowInputTypes::ARMeasuring});
     // The form hands its hooks to every control; stand-ins fire them here
     // (the master-detail line and the image row are tested with their own
     // controls).

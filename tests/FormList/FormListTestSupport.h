@@ -5,6 +5,7 @@
 // a person does on the forms list: tap a tile or a row, type a search, swipe
 // a row, press a button or an alert action.
 #include "AlertController.h"
+#include "AlertDriving.h"
 #include "AppPaths.h"
 #include "AppWindow.h"
 #include "ConsoleLog.h"
@@ -121,20 +122,6 @@ inline QList<PeloraFormEntity> storedForms()
 inline void advance(double seconds)
 {
     MainScheduler::advance(seconds);
-    settleUi();
-}
-
-inline QString alertText()
-{
-    AlertController *alert = AlertController::presentedAlert();
-    return alert ? alert->alertTitle() + QStringLiteral(" / ") + alert->message() : QStringLiteral("<no alert>");
-}
-
-inline void pressAlert(const QString &title)
-{
-    AlertController *alert = AlertController::presentedAlert();
-    ASSERT_NE(alert, nullptr) << "no alert to press " << title.toStdString();
-    ASSERT_TRUE(alert->pressAction(title)) << title.toStdString();
     settleUi();
 }
 

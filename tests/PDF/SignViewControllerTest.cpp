@@ -13,8 +13,8 @@ using namespace pdftest;
 
 namespace {
 
-const QRectF stampProbe(200, 660, 60, 90);     // stamp, clear of the signature
-const QRectF signatureProbe(36, 672, 40, 120); // signature, clear of the stamp
+const QRectF stampProbe(200, 660, 60, 90);      // stamp, clear of the signature
+const QRectF signatureProbe(440, 640, 70, 114); // the left of the signature, right of the stamp
 
 } // namespace
 
@@ -249,7 +249,7 @@ TEST_F(SignScreenTest, ThePreviewIsShownFromMemoryAndItsFileIsGone)
 
     auto *viewer = window->findChild<PeloraPDFViewController *>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->fileUrl(), QUrl::fromLocalFile(pdfPath("Inspection", "Preview_Site visit")));
+    EXPECT_EQ(viewer->fileUrl(), QUrl::fromLocalFile(previewPath("Site visit")));
     EXPECT_EQ(viewer->fileName(), "Site visit");
     EXPECT_EQ(viewer->fileTemplate(), "Inspection");
     EXPECT_EQ(viewer->modalPresentationStyle(), PresentationStyle::OverFullScreen);
@@ -259,6 +259,7 @@ TEST_F(SignScreenTest, ThePreviewIsShownFromMemoryAndItsFileIsGone)
     EXPECT_EQ(viewer->document()->pagePointSize(1), QSizeF(612, 459));
     EXPECT_TRUE(viewer->pdfView()->isVisible());
     EXPECT_EQ(filesBelow(root.documents()), QStringList({"PDF/Inspection/Site visit.pdf"}));
+    EXPECT_EQ(filesBelow(AppPaths::previews()), QStringList());
     EXPECT_EQ(PDFTools::readFile(real), "%PDF-1.4 kept");
     EXPECT_TRUE(presenter->paths.isEmpty()) << "the preview is the app's own viewer";
 }
@@ -270,6 +271,11 @@ TEST_F(SignScreenTest, ACreatorFailureShowsErrorWithItsReasonAndNoPreview)
     QFile blocker(root.documents() + QStringLiteral("/PDF/Inspection"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    // And where the previews go.
+    QDir().mkpath(QFileInfo(AppPaths::previews()).path());
+    QFile previewBlocker(AppPaths::previews());
+    ASSERT_TRUE(previewBlocker.open(QIODevice::WriteOnly));
+    previewBlocker.close();
     SignViewController *screen = open(formRows(2));
 
     for (const QString &button : {QStringLiteral("generate"), QStringLiteral("previewButton")}) {

@@ -3,19 +3,18 @@
 #include "PeloraButton.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInput.h"
-#include "PeloraFormRowInputFactory.h"
 #include "PeloraInputUI.h"
 #include "PeloraSwitchValues.h"
 
 namespace {
 
-// Rows of these kinds can never hold a value (or cannot yet: their control
-// is still to come), yet a template may mark any row mandatory: enforcing
-// the flag on them would block the form for good, so it is not.
+// Rows of these kinds can never hold a value, yet a template may mark any
+// row mandatory: enforcing the flag on them would block the form for good,
+// so it is not.
 bool neverHoldsValue(std::optional<PeloraRowInputTypes> kind)
 {
     return kind == PeloraRowInputTypes::MasterDetail || kind == PeloraRowInputTypes::MasterDetailSimple ||
-           kind == PeloraRowInputTypes::GoogleSignIn || (kind && PeloraFormRowInputFactory::controlStillToCome(*kind));
+           kind == PeloraRowInputTypes::GoogleSignIn;
 }
 
 // A value of any characters fills a row (a single space too). A signature

@@ -312,7 +312,7 @@ void PeloraFormVistrel::createNewForm()
             delegate->newForm(coordinator(), m_templateName);
         return;
     }
-    if (!FormsUtility::templateNames()) {
+    if (!FormsUtility::hasAnyFormTemplate()) {
         showNoTemplateAlert();
         return;
     }

@@ -1,23 +1,9 @@
 #include "PeloraMultiPicker.h"
 
-#include "AppWindow.h"
 #include "PeloraLabel.h"
+#include "WindowRootViewController.h"
 
 #include <QPointer>
-
-namespace {
-
-// The list covers the whole window: it is presented by the root screen of
-// the window the row is in (of the app's window when the row is elsewhere).
-ViewController *presenterFor(QWidget *row)
-{
-    auto *window = qobject_cast<AppWindow *>(row->window());
-    if (!window)
-        window = AppWindow::keyWindow();
-    return window ? window->rootViewController() : nullptr;
-}
-
-} // namespace
 
 PeloraMultiPicker::PeloraMultiPicker(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, const QStringList &options,
                                      QWidget *parent)
@@ -70,7 +56,8 @@ void PeloraMultiPicker::handleTap()
             self->cancel();
     };
     list->setSelectionArray(m_options);
-    ViewController *presenter = presenterFor(this);
+    // The list covers the whole window.
+    ViewController *presenter = windowRootViewController(this);
     // Nowhere to show the list: the row stays closed.
     if (!presenter || list->isPresented())
         return;
