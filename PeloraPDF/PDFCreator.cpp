@@ -8,13 +8,13 @@
 #include "PDFTableLayout.h"
 #include "PDFTextLayer.h"
 #include "PDFTypefaces.h"
+#include "ProcessWideText.h"
 #include "WatermarkPage.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,19 +25,12 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <mutex>
 
 namespace {
 
-std::mutex &rootMutex()
+ProcessWideText &documentsRootSetting()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-QString &rootStorage()
-{
-    static QString root;
+    static ProcessWideText root;
     return root;
 }
 
@@ -106,6 +99,16 @@ PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString
                        const std::optional<QString> &folderName, PDFFont pdfFont,
                        const std::optional<QImage> &companyLogo, const std::optional<QImage> &signature,
                        const std::optional<QImage> &stamp, const std::optional<QString> &companyName)
+    : PDFCreator(model, title, folderName, pdfFont, companyLogo, signature, stamp, companyName, QString())
+{
+}
+
+PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString> &title,
+                       const std::optional<QString> &folderName, PDFFont pdfFont,
+                       const std::optional<QImage> &companyLogo, const std::optional<QImage> &signature,
+                       const std::optional<QImage> &stamp, const std::optional<QString> &companyName,
+                       const QString &outputFolder)
+    : m_outputFolder(outputFolder.isEmpty() ? QString() : QDir::cleanPath(QDir(outputFolder).absolutePath()))
 {
     if (!title || !folderName) {
         m_pdfTitle = QStringLiteral("Generated PDF");
@@ -135,29 +138,34 @@ PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString
         return;
     }
     m_currentPage = pages;
-
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
-        qWarning("PDF: the folder %s could not be made", qPrintable(folder));
     finish(writeBack(*document, path));
+}
+
+std::unique_ptr<PDFCreator>
+PDFCreator::createIn(const QString &outputFolder, const QList<PDFModel> &model, const std::optional<QString> &title,
+                     const std::optional<QString> &folderName, PDFFont pdfFont,
+                     const std::optional<QImage> &companyLogo, const std::optional<QImage> &signature,
+                     const std::optional<QImage> &stamp, const std::optional<QString> &companyName)
+{
+    if (outputFolder.isEmpty())
+        return nullptr;
+    return std::unique_ptr<PDFCreator>(
+        new PDFCreator(model, title, folderName, pdfFont, companyLogo, signature, stamp, companyName, outputFolder));
 }
 
 PDFCreator::~PDFCreator() = default;
 
 void PDFCreator::setDocumentsRoot(const QString &documentsRoot)
 {
-    {
-        std::lock_guard lock(rootMutex());
-        rootStorage() = documentsRoot.isEmpty() ? QString() : QDir::cleanPath(QDir(documentsRoot).absolutePath());
-    }
+    documentsRootSetting().setValue(documentsRoot.isEmpty() ? QString()
+                                                            : QDir::cleanPath(QDir(documentsRoot).absolutePath()));
     // Start-up runs on the main thread: the fonts are loaded there once.
     PDFTypefaces::load();
 }
 
 QString PDFCreator::documentsRoot()
 {
-    std::lock_guard lock(rootMutex());
-    return rootStorage();
+    return documentsRootSetting().value();
 }
 
 QString PDFCreator::filePath(QString *whyNot) const
@@ -165,7 +173,10 @@ QString PDFCreator::filePath(QString *whyNot) const
     QString reason;
     QString path;
     const QString root = documentsRoot();
-    if (root.isEmpty()) {
+    if (!m_outputFolder.isEmpty()) {
+        if (isSafeName(m_pdfTitle, QStringLiteral("PDF name"), &reason))
+            path = m_outputFolder + QLatin1Char('/') + m_pdfTitle + ".pdf";
+    } else if (root.isEmpty()) {
         reason = QStringLiteral("The Documents folder is not known, so no PDF can be written.");
     } else if (isSafeName(m_folderName, QStringLiteral("folder name"), &reason) &&
                isSafeName(m_pdfTitle, QStringLiteral("PDF name"), &reason)) {
@@ -301,8 +312,13 @@ std::shared_ptr<PDFDocumentFile> PDFCreator::openFile(QString *path, PDFResult *
 
 PDFResult PDFCreator::writeBack(PDFDocumentFile &document, const QString &path)
 {
+    // Nothing reaches the file through a link below the Documents folder
+    // (or the creator's own folder); the PDF folders are made as needed.
+    PDFDocumentFile::WriteOptions options;
+    options.confinedTo = m_outputFolder.isEmpty() ? documentsRoot() : m_outputFolder;
+    options.makesFolders = true;
     QString error;
-    if (!document.writeTo(path, &error))
+    if (!document.writeTo(path, options, &error))
         return PDFResult::failure(error, path);
     return PDFResult::wrote(path);
 }

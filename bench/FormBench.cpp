@@ -89,15 +89,6 @@ bool laidOut(PeloraForm &form)
     return !rows.isEmpty() && rows.last()->height() > 0 && form.verticalScrollBar()->maximum() > 0;
 }
 
-benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
-{
-    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-}
-
 // Opening a form of 100 rows: every row built, the whole form laid out.
 void OpenForm100MixedRowsBuildAndLayOut(benchmark::State &state)
 {

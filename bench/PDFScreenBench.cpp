@@ -48,15 +48,6 @@ double seconds(Clock::time_point from, Clock::time_point to = Clock::now())
     return std::chrono::duration<double>(to - from).count();
 }
 
-benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
-{
-    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-}
-
 // A photo-like picture: gradients and shapes, so JPEG and PDF sizes are real.
 QImage photo(int width, int height, QColor tone)
 {

@@ -17,6 +17,7 @@
 #include "Latency.h"
 #include "NavigationController.h"
 #include "PeloraDashboardViewController.h"
+#include "ObjectDatabase.h"
 #include "PeloraFormEntity.h"
 #include "PeloraFormListLocalStore.h"
 #include "PeloraFormLocalStore.h"
@@ -30,12 +31,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -376,10 +384,148 @@ BENCHMARK_REGISTER_F(HundredThousandForms, TemplateImport_500Rows)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// ---- The write-ahead log over many saves, and the start after a kill ----
+
+constexpr int kLogSaves = 5000;
+const char *const kSaverRoot = "PELORA_BENCH_SAVER_ROOT";
+const char *const kSaverFd = "PELORA_BENCH_SAVER_FD";
+
+QString killedState()
+{
+    return FreshDatabase::benchDataRoot() + QStringLiteral("/killed-after-5000-saves");
+}
+
+qint64 fileSize(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// The saving process: 5,000 new forms with a 200 KB picture each, saved as the
+// form screen saves them (synced, as the app does), reporting each save's
+// time and the log's size; then it waits to be killed.
+[[noreturn]] void runSaver(const QString &root, int fd)
+{
+    AppPaths::setRoot(root);
+    const QString file = root + QStringLiteral("/Application Support/default.sqlite");
+    const QByteArray picture = randomBytes(200 * 1024);
+    for (int n = 0; n < kLogSaves; ++n) {
+        PeloraFormEntity form = makeForm(QString(), templateName(n % kTemplates), 30, picture);
+        const auto start = std::chrono::steady_clock::now();
+        if (PeloraFormLocalStore().saveNew(form, secondOfSave(n)))
+            ::_exit(2);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const QByteArray line =
+            QByteArray::number(took.count()) + ' ' + QByteArray::number(fileSize(file + "-wal")) + '\n';
+        if (::write(fd, line.constData(), size_t(line.size())) != line.size())
+            ::_exit(3);
+    }
+    [[maybe_unused]] const ssize_t done = ::write(fd, "DONE\n", 5);
+    for (;;)
+        ::pause();
+}
+
+// 5,000 saves of a 30-row form with a 200 KB picture, synced, then the app
+// killed (no clean close folds the log in). Reported: single saves' p50, p90,
+// p99; the largest log seen; the log and the file the kill left, which the
+// start below opens.
+void FormSave_5000Of200KBPictureThenKilled(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QDir(killedState()).removeRecursively();
+        QDir().mkpath(killedState());
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ends[0]);
+            ::setenv(kSaverRoot, QFile::encodeName(killedState()).constData(), 1);
+            ::setenv(kSaverFd, QByteArray::number(ends[1]).constData(), 1);
+            ::unsetenv(ObjectDatabase::unsafeNoSyncVariable());
+            ::execl("/proc/self/exe", "StorageBenchSaver", static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        QByteArray lines;
+        char buffer[65536];
+        const auto start = std::chrono::steady_clock::now();
+        while (!lines.contains("DONE\n")) {
+            const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            lines.append(buffer, n);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(ends[0]);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        std::vector<double> saves;
+        qint64 largestLog = 0;
+        for (const QByteArray &line : lines.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 2)
+                continue;
+            saves.push_back(fields.at(0).toDouble());
+            largestLog = std::max(largestLog, fields.at(1).toLongLong());
+        }
+        if (saves.size() != size_t(kLogSaves)) {
+            state.SkipWithError("the saver stopped early");
+            return;
+        }
+        const QString file = killedState() + QStringLiteral("/Application Support/default.sqlite");
+        state.counters["p50_ms"] = percentile(saves, 0.50);
+        state.counters["p90_ms"] = percentile(saves, 0.90);
+        state.counters["p99_ms"] = percentile(saves, 0.99);
+        state.counters["largest_log_MB"] = double(largestLog) / (1024 * 1024);
+        state.counters["log_at_kill_MB"] = double(fileSize(file + "-wal")) / (1024 * 1024);
+        state.counters["file_MB"] = double(fileSize(file)) / (1024 * 1024);
+    }
+}
+BENCHMARK(FormSave_5000Of200KBPictureThenKilled)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The first start after that kill: the database opened (SQLite reads the log
+// the kill left to rebuild its index) and the forms dashboard's counts read,
+// as the app's first screen does. Each start on a fresh copy of the killed
+// files.
+void AppStart_FirstAfterAKillDuring5000Saves(benchmark::State &state)
+{
+    const QString killed = killedState() + QStringLiteral("/Application Support");
+    if (!QFileInfo::exists(killed + QStringLiteral("/default.sqlite"))) {
+        state.SkipWithError("run FormSave_5000Of200KBPictureThenKilled first");
+        return;
+    }
+    const QString root = FreshDatabase::benchDataRoot() + QStringLiteral("/start-after-kill");
+    Latency latency(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(root).removeRecursively();
+        QDir().mkpath(root + QStringLiteral("/Application Support"));
+        for (const QString &name : QDir(killed).entryList(QDir::Files | QDir::Hidden))
+            QFile::copy(killed + u'/' + name, root + QStringLiteral("/Application Support/") + name);
+        AppPaths::setRoot(root);
+        state.ResumeTiming();
+        latency.measure([&] {
+            const auto model = std::make_shared<DashboardViewModel>();
+            benchmark::DoNotOptimize(model->templateTileCount());
+        });
+        ObjectDatabase::closeThreadConnections();
+    }
+    AppPaths::setRoot(QString());
+}
+BENCHMARK(AppStart_FirstAfterAKillDuring5000Saves)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet(kSaverRoot)) {
+        QCoreApplication app(argc, argv);
+        ConsoleLog::Capture console;
+        runSaver(qEnvironmentVariable(kSaverRoot), qEnvironmentVariableIntValue(kSaverFd));
+    }
     // The database location line printed at each request would drown the table.
     ConsoleLog::Capture console;
     return runBenchmarks<QApplication>(argc, argv);

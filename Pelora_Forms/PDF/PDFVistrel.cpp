@@ -243,31 +243,34 @@ void PDFVistrel::showRename(const Tavrix::IndexPath &indexPath)
     // "Save" pressed twice reports twice: the second report of the same name
     // would rename a file that is no longer there.
     auto reported = std::make_shared<std::optional<QString>>();
-    dialog->nameUpdatedCallback = [self, row, reported](const QString &name, const Tavrix::IndexPath &) {
+    dialog->nameUpdatedCallback = [self, row, reported](const QString &name,
+                                                        const Tavrix::IndexPath &) -> std::optional<QString> {
         if (!self || *reported == name)
-            return;
-        *reported = name;
-        self->renameRow(row, name);
+            return std::nullopt;
+        const std::optional<QString> refusal = self->renameRow(row, name);
+        if (!refusal)
+            *reported = name;
+        return refusal;
     };
     dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
     present(dialog);
 }
 
-void PDFVistrel::renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName)
+std::optional<QString> PDFVistrel::renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName)
 {
     const auto model = pdfListViewModel();
     if (!model || !row)
-        return;
+        return std::nullopt;
     QString problem;
     const std::optional<QString> newName = PDFNameCheck::renamedFileName(enteredName, &problem);
-    if (!newName) {
-        showAlertAfterDelay(QStringLiteral("Error"), problem);
-        return;
-    }
+    // Said over the dialog, which stays with the name typed.
+    if (!newName)
+        return problem;
     target(row);
     model->updatedModelId = newName;
     // Says itself when the name is taken, and reads again.
     model->renamePDF();
+    return std::nullopt;
 }
 
 void PDFVistrel::showSetPassword(const Tavrix::IndexPath &indexPath)

@@ -97,7 +97,8 @@ public:
 private:
     class View;
 
-    void renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName);
+    // Why the name cannot be the file's, or none once the rename was tried.
+    std::optional<QString> renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName);
     void lockRow(const Tavrix::ListUIModelPtr &row, const QString &password);
     // Points the view model's single-file operations at the row's file.
     void target(const Tavrix::ListUIModelPtr &row);

@@ -135,7 +135,7 @@ TEST_F(AWSHandlerTest, AnImportReplacesTheConfigurationOnlyWhenThePickedFileCanB
         {picked("large.json", QByteArray(1024 * 1024, ' ')), "“large.json” is larger than the 64 KiB"},
         {picked("just-over.json", QByteArray(64 * 1024 + 1, ' ')), "“just-over.json” is larger than the 64 KiB"},
         {root.path() + "/Downloads/missing.json", "“missing.json” could not be opened"},
-        {picked(".amplifyconfiguration.json", configuration()), "is a hidden file"},
+        {picked(".amplifyconfiguration.json", configuration()), "it would be hidden"},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.path.toStdString());

@@ -2,6 +2,7 @@
 #include "DocumentsHandler.h"
 #include "FakeHttpServer.h"
 #include "IsolatedConfigFolders.h"
+#include "NameRule.h"
 #include "PDFListUIModel.h"
 #include "PDFListViewModel.h"
 #include "PDFNameCheck.h"
@@ -192,7 +193,9 @@ TEST(PDFNames, RenamedFileNamesAndFolderNames)
         {"a\\b", std::nullopt, std::nullopt},
         {"line\nbreak", std::nullopt, std::nullopt},
         {longName, std::nullopt, std::nullopt},
-        {QString(252, QLatin1Char('y')), std::nullopt, QString(252, QLatin1Char('y'))},
+        // No room left for ".pdf", but a folder name.
+        {QString(NameRule::maximumNameBytes() - 2, QLatin1Char('y')), std::nullopt,
+         QString(NameRule::maximumNameBytes() - 2, QLatin1Char('y'))},
     };
     for (const Case &c : cases) {
         QString problem;

@@ -40,7 +40,7 @@ void appendStep(const std::shared_ptr<ExportRun> &run)
                             [run](std::optional<GoogleError> error) {
                                 run->finish(error ? GoogleSheetsFormExport::errorResult()
                                                   : GoogleSheetsFormExport::successResult(run->templateName));
-                                ConsoleLog::print(QStringLiteral("Row updated"));
+                                ConsoleLog::debug(QStringLiteral("Row updated"));
                             });
 }
 
@@ -49,7 +49,7 @@ void headerStep(const std::shared_ptr<ExportRun> &run)
     if (run->contextGone())
         return;
     run->handler->writeHeaderRow(run->sheet, run->header, [run](std::optional<GoogleError>) {
-        ConsoleLog::print(QStringLiteral("Row header added"));
+        ConsoleLog::debug(QStringLiteral("Row header added"));
         appendStep(run);
     });
 }
