@@ -7,14 +7,7 @@
 
 AWSStorageSettings AWSStorageSettings::load()
 {
-    const QString path = DeploymentSettings::findFile(fileName());
-    if (path.isEmpty())
-        return {};
-    QString problem;
-    if (std::optional<AWSStorageSettings> settings = fromFile(path, &problem))
-        return *settings;
-    qWarning("Cloud storage settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
-    return {};
+    return DeploymentSettings::load<AWSStorageSettings>(fileName(), "Cloud storage settings", &fromFile);
 }
 
 std::optional<AWSStorageSettings> AWSStorageSettings::fromFile(const QString &path, QString *problem)
