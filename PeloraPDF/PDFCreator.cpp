@@ -3,16 +3,18 @@
 #include "PDFDocumentFile.h"
 #include "PDFFramesetter.h"
 #include "PDFPageOverlay.h"
+#include "PDFPictureFit.h"
 #include "PDFRendererContext.h"
 #include "PDFTableLayout.h"
+#include "PDFTextLayer.h"
 #include "PDFTypefaces.h"
+#include "ProcessWideText.h"
 #include "WatermarkPage.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,20 +25,19 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <mutex>
 
 namespace {
 
-std::mutex &rootMutex()
+ProcessWideText &documentsRootSetting()
 {
-    static std::mutex mutex;
-    return mutex;
+    static ProcessWideText root;
+    return root;
 }
 
-QString &rootStorage()
+// The Creator of the form PDFs.
+QString appName()
 {
-    static QString root;
-    return root;
+    return QStringLiteral("PeloraForms");
 }
 
 // The largest page a PDF reader has to accept (200 inches).
@@ -71,15 +72,15 @@ qint64 imagePageCount(const std::optional<QString> &author)
     return ok ? n : 0;
 }
 
+// The stamp and the signature go where the table puts them, apart.
 QRectF stampRect(const QSizeF &page)
 {
-    return QRectF(80, page.height() - 145, 190, 110);
+    return PDFTableLayout::stampRect(page);
 }
 
-// Same size as before, moved up so the whole signature stays on the page.
 QRectF signatureRect(const QSizeF &page)
 {
-    return QRectF(20, page.height() - 150, 150, 150);
+    return PDFTableLayout::signatureRect(page);
 }
 
 QRectF logoRect(const QSizeF &page)
@@ -98,6 +99,16 @@ PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString
                        const std::optional<QString> &folderName, PDFFont pdfFont,
                        const std::optional<QImage> &companyLogo, const std::optional<QImage> &signature,
                        const std::optional<QImage> &stamp, const std::optional<QString> &companyName)
+    : PDFCreator(model, title, folderName, pdfFont, companyLogo, signature, stamp, companyName, QString())
+{
+}
+
+PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString> &title,
+                       const std::optional<QString> &folderName, PDFFont pdfFont,
+                       const std::optional<QImage> &companyLogo, const std::optional<QImage> &signature,
+                       const std::optional<QImage> &stamp, const std::optional<QString> &companyName,
+                       const QString &outputFolder)
+    : m_outputFolder(outputFolder.isEmpty() ? QString() : QDir::cleanPath(QDir(outputFolder).absolutePath()))
 {
     if (!title || !folderName) {
         m_pdfTitle = QStringLiteral("Generated PDF");
@@ -127,29 +138,34 @@ PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString
         return;
     }
     m_currentPage = pages;
-
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
-        qWarning("PDF: the folder %s could not be made", qPrintable(folder));
     finish(writeBack(*document, path));
+}
+
+std::unique_ptr<PDFCreator>
+PDFCreator::createIn(const QString &outputFolder, const QList<PDFModel> &model, const std::optional<QString> &title,
+                     const std::optional<QString> &folderName, PDFFont pdfFont,
+                     const std::optional<QImage> &companyLogo, const std::optional<QImage> &signature,
+                     const std::optional<QImage> &stamp, const std::optional<QString> &companyName)
+{
+    if (outputFolder.isEmpty())
+        return nullptr;
+    return std::unique_ptr<PDFCreator>(
+        new PDFCreator(model, title, folderName, pdfFont, companyLogo, signature, stamp, companyName, outputFolder));
 }
 
 PDFCreator::~PDFCreator() = default;
 
 void PDFCreator::setDocumentsRoot(const QString &documentsRoot)
 {
-    {
-        std::lock_guard lock(rootMutex());
-        rootStorage() = documentsRoot.isEmpty() ? QString() : QDir::cleanPath(QDir(documentsRoot).absolutePath());
-    }
+    documentsRootSetting().setValue(documentsRoot.isEmpty() ? QString()
+                                                            : QDir::cleanPath(QDir(documentsRoot).absolutePath()));
     // Start-up runs on the main thread: the fonts are loaded there once.
     PDFTypefaces::load();
 }
 
 QString PDFCreator::documentsRoot()
 {
-    std::lock_guard lock(rootMutex());
-    return rootStorage();
+    return documentsRootSetting().value();
 }
 
 QString PDFCreator::filePath(QString *whyNot) const
@@ -157,7 +173,10 @@ QString PDFCreator::filePath(QString *whyNot) const
     QString reason;
     QString path;
     const QString root = documentsRoot();
-    if (root.isEmpty()) {
+    if (!m_outputFolder.isEmpty()) {
+        if (isSafeName(m_pdfTitle, QStringLiteral("PDF name"), &reason))
+            path = m_outputFolder + QLatin1Char('/') + m_pdfTitle + ".pdf";
+    } else if (root.isEmpty()) {
         reason = QStringLiteral("The Documents folder is not known, so no PDF can be written.");
     } else if (isSafeName(m_folderName, QStringLiteral("folder name"), &reason) &&
                isSafeName(m_pdfTitle, QStringLiteral("PDF name"), &reason)) {
@@ -243,8 +262,9 @@ PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional
                                 const std::optional<QString> &folderName, const std::optional<QString> &companyName,
                                 int *pageCount, QString *error)
 {
-    const PDFDocumentInfo info{QStringLiteral("Your App Name"), QStringLiteral("Your Name"),
-                               QStringLiteral("Receipt PDF")};
+    // Title: the form's title, which the heading shows. Author holds what the
+    // image pages count on (see insertImage); the text stands for none.
+    const PDFDocumentInfo info{appName(), QStringLiteral("Your Name"), folderName.value_or(QString())};
     PDFRendererContext context(QSizeF(PDFTableLayout::pageWidth, PDFTableLayout::pageHeight), info);
     PDFTableLayout layout(context);
     layout.drawTablePages(logo, companyName, folderName, rows, stamp, signature);
@@ -258,6 +278,12 @@ PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional
     std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::fromBytes(drawn, QStringLiteral("table"), error);
     if (!document)
         return nullptr;
+    try {
+        PDFTextLayer::restoreTypedText(document->pdf());
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("The PDF's text could not be made copyable: %1").arg(QString::fromUtf8(e.what()));
+        return nullptr;
+    }
     document->setInfoText("/Author", info.author, true);
     document->setInfoText("/Creator", info.creator, true);
     document->setInfoText("/Title", info.title, true);
@@ -286,8 +312,13 @@ std::shared_ptr<PDFDocumentFile> PDFCreator::openFile(QString *path, PDFResult *
 
 PDFResult PDFCreator::writeBack(PDFDocumentFile &document, const QString &path)
 {
+    // Nothing reaches the file through a link below the Documents folder
+    // (or the creator's own folder); the PDF folders are made as needed.
+    PDFDocumentFile::WriteOptions options;
+    options.confinedTo = m_outputFolder.isEmpty() ? documentsRoot() : m_outputFolder;
+    options.makesFolders = true;
     QString error;
-    if (!document.writeTo(path, &error))
+    if (!document.writeTo(path, options, &error))
         return PDFResult::failure(error, path);
     return PDFResult::wrote(path);
 }
@@ -310,7 +341,7 @@ PDFResult PDFCreator::overlayPage(const std::optional<QImage> &image, int pageIn
 
     const QImage picture = *image;
     PDFPageOverlay overlay(*document, [&picture, rect](QPainter &painter, const QSizeF &pageSize) {
-        painter.drawImage(rect(pageSize), picture);
+        PDFPictureFit::draw(painter, picture, rect(pageSize));
     });
     QString error;
     if (!overlay.apply(pages[size_t(pageIndex)], &error))

@@ -43,6 +43,16 @@ public:
     PDFCreator(const PDFCreator &) = delete;
     PDFCreator &operator=(const PDFCreator &) = delete;
 
+    // The same document written to outputFolder/title + ".pdf" instead, a
+    // private folder of the app (a preview, or a PDF built there before it
+    // takes its place in the PDF folder); folderName still heads the table.
+    // Null without a folder.
+    static std::unique_ptr<PDFCreator>
+    createIn(const QString &outputFolder, const QList<PDFModel> &model, const std::optional<QString> &title,
+             const std::optional<QString> &folderName, PDFFont pdfFont, const std::optional<QImage> &companyLogo,
+             const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
+             const std::optional<QString> &companyName);
+
     // The app's Documents folder, handed over once at start-up. Until it is
     // set no file is written (operations fail with a reason).
     static void setDocumentsRoot(const QString &documentsRoot);
@@ -50,8 +60,9 @@ public:
 
     // Outcome of the last operation (the constructor's until another runs).
     const PDFResult &result() const { return m_result; }
-    // Documents/"PDF"/folderName/pdfTitle + ".pdf"; empty (and why set) when
-    // the names or the Documents folder make no file inside the PDF folder.
+    // Documents/"PDF"/folderName/pdfTitle + ".pdf" (outputFolder/pdfTitle +
+    // ".pdf" for a creator made by createIn); empty (and why set) when the
+    // names or the Documents folder make no file inside the PDF folder.
     QString filePath(QString *whyNot = nullptr) const;
 
     PDFFont pdfFont() const { return m_pdfFont; }
@@ -129,6 +140,10 @@ public:
     QRectF pageFrame(int pageNumber) const;
 
 private:
+    PDFCreator(const QList<PDFModel> &model, const std::optional<QString> &title,
+               const std::optional<QString> &folderName, PDFFont pdfFont, const std::optional<QImage> &companyLogo,
+               const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
+               const std::optional<QString> &companyName, const QString &outputFolder);
     static std::shared_ptr<PDFDocumentFile>
     renderTableDocument(const QList<PDFModel> &rows, const std::optional<QImage> &logo,
                         const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
@@ -153,6 +168,8 @@ private:
     int m_currentPage = 0;
     std::optional<QImage> m_signImage;
 
+    // Set by createIn: where the file is, instead of the PDF folder.
+    QString m_outputFolder;
     // Made without a title or folder: there is no file to work on.
     bool m_withoutFile = false;
     PDFResult m_result;

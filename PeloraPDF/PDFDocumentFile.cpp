@@ -1,5 +1,7 @@
 #include "PDFDocumentFile.h"
 
+#include "SecretWipe.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
@@ -9,28 +11,25 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 
 namespace {
 
-// Streams what QPDFWriter produces into the save file in large blocks (the
+// Streams what QPDFWriter produces into the temporary file in large blocks (the
 // writer hands over many tiny pieces): no copy of the whole document in
 // memory. The first failed write stops the writer; after it nothing more is
 // written and nothing throws again (finish may run while unwinding).
-class SaveFilePipeline : public Pipeline {
+class ReplacePipeline : public Pipeline {
 public:
-    explicit SaveFilePipeline(QSaveFile &file) : Pipeline("save file", nullptr), m_file(file)
+    explicit ReplacePipeline(VerifiedFileReplace &file) : Pipeline("replacement file", nullptr), m_file(file)
     {
         m_buffer.reserve(blockSize);
     }
     void write(unsigned char const *data, size_t length) override
     {
-        if (m_cause)
+        if (m_failed)
             throw std::runtime_error("write failed");
         if (size_t(m_buffer.size()) + length > blockSize && !flushBlock())
             throw std::runtime_error("write failed");
@@ -42,15 +41,14 @@ public:
         }
     }
     void finish() override { flushBlock(); }
-    // errno of the failed write; 0 while all went well.
-    int cause() const { return m_cause; }
+    bool failed() const { return m_failed; }
 
 private:
     static constexpr size_t blockSize = 256 * 1024;
 
     bool flushBlock()
     {
-        if (m_cause)
+        if (m_failed)
             return false;
         if (m_buffer.isEmpty())
             return true;
@@ -60,23 +58,16 @@ private:
     }
     bool writeOut(const char *data, size_t length)
     {
-        if (m_file.write(data, qint64(length)) == qint64(length))
+        if (m_file.write(data, qint64(length)))
             return true;
-        m_cause = errno ? errno : EIO;
+        m_failed = true;
         return false;
     }
 
-    QSaveFile &m_file;
+    VerifiedFileReplace &m_file;
     QByteArray m_buffer;
-    int m_cause = 0;
+    bool m_failed = false;
 };
-
-QString writeError(const QString &path, int cause, const QString &fallback)
-{
-    // QSaveFile often knows no more than "Unknown error"; errno does.
-    return QStringLiteral("%1 could not be written: %2")
-        .arg(path, cause ? QString::fromLocal8Bit(std::strerror(cause)) : fallback);
-}
 
 } // namespace
 
@@ -89,6 +80,7 @@ PDFDocumentFile::~PDFDocumentFile()
 {
     // The document goes before the bytes it reads from.
     m_pdf.reset();
+    SecretWipe::wipe(m_password);
 }
 
 std::shared_ptr<PDFDocumentFile> PDFDocumentFile::open(const QString &path, QString *error)
@@ -130,7 +122,8 @@ std::shared_ptr<PDFDocumentFile> PDFDocumentFile::fromBytes(const QByteArray &by
         *passwordRefused = false;
     std::shared_ptr<PDFDocumentFile> doc(new PDFDocumentFile);
     doc->m_bytes = bytes;
-    const QByteArray secret = password.toUtf8();
+    doc->m_password = password.toUtf8();
+    const QByteArray &secret = doc->m_password;
     try {
         doc->m_pdf->processMemoryFile(description.toStdString().c_str(), doc->m_bytes.constData(),
                                       size_t(doc->m_bytes.size()), secret.isEmpty() ? nullptr : secret.constData());
@@ -223,64 +216,72 @@ QByteArray PDFDocumentFile::toBytes(QString *error)
 
 bool PDFDocumentFile::writeTo(const QString &path, QString *error)
 {
-    // QPDFWriter keeps the encryption of an encrypted source as it was (its
-    // passwords, permissions and method) unless told otherwise, so a locked
-    // file stays locked.
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target only when everything was written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = writeError(path, 0, file.errorString());
-        return false;
-    }
-    SaveFilePipeline pipeline(file);
-    QString failure;
+    return writeTo(path, WriteOptions(), error);
+}
+
+bool PDFDocumentFile::isWholePDF(const QString &path, const QByteArray &password, size_t pages, QString *why)
+{
     try {
-        QPDFWriter writer(*m_pdf);
-        writer.setOutputPipeline(&pipeline);
-        writer.write();
-        pipeline.finish();
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        // A file that needs repair to open is not the file that was written.
+        pdf.setAttemptRecovery(false);
+        pdf.processFile(QFile::encodeName(path).constData(), password.isEmpty() ? nullptr : password.constData());
+        const size_t found = QPDFPageDocumentHelper(pdf).getAllPages().size();
+        if (found != pages) {
+            *why = QStringLiteral("it has %1 pages instead of %2").arg(found).arg(pages);
+            return false;
+        }
     } catch (const std::exception &e) {
-        failure = QStringLiteral("The PDF could not be made: %1").arg(QString::fromUtf8(e.what()));
-    }
-    if (pipeline.cause())
-        failure = writeError(path, pipeline.cause(), QString());
-    if (!failure.isEmpty()) {
-        *error = failure;
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.flush()) {
-        *error = writeError(path, errno, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = writeError(path, 0, file.errorString());
+        *why = QString::fromUtf8(e.what());
         return false;
     }
     return true;
 }
 
-bool PDFDocumentFile::writeBytes(const QByteArray &bytes, const QString &path, QString *error)
+bool PDFDocumentFile::writeTo(const QString &path, const WriteOptions &options, QString *error,
+                              VerifiedFileReplace::Failure *failure)
 {
-    if (bytes.isEmpty()) {
-        *error = QStringLiteral("There was nothing to write to %1.").arg(path);
+    VerifiedFileReplace file(path, options.confinedTo, QStringLiteral("pdf"));
+    file.setMakesFolders(options.makesFolders);
+    const auto failed = [&](const QString &reason) {
+        *error = reason;
+        if (failure)
+            *failure = file.failure() == VerifiedFileReplace::Failure::none ? VerifiedFileReplace::Failure::other
+                                                                            : file.failure();
         return false;
+    };
+    size_t pages = 0;
+    try {
+        pages = this->pages().size();
+    } catch (const std::exception &e) {
+        return failed(QStringLiteral("The PDF could not be made: %1").arg(QString::fromUtf8(e.what())));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = writeError(path, 0, file.errorString());
-        return false;
+    QString reason;
+    if (!file.open(&reason))
+        return failed(reason);
+    ReplacePipeline pipeline(file);
+    try {
+        // QPDFWriter keeps the encryption of an encrypted source as it was
+        // (its passwords, permissions and method) unless told otherwise, so a
+        // locked file stays locked.
+        QPDFWriter writer(*m_pdf);
+        writer.setOutputPipeline(&pipeline);
+        if (!options.newPassword.isEmpty())
+            writer.setR6EncryptionParameters(options.newPassword.constData(), options.newPassword.constData(), true,
+                                             true, true, true, true, true, qpdf_r3p_full, true);
+        writer.write();
+        pipeline.finish();
+    } catch (const std::exception &e) {
+        if (!pipeline.failed())
+            return failed(QStringLiteral("The PDF could not be made: %1").arg(QString::fromUtf8(e.what())));
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = writeError(path, errno, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = writeError(path, 0, file.errorString());
-        return false;
-    }
+    // A failed write is reported by the commit with its cause.
+    const QByteArray &password = options.newPassword.isEmpty() ? m_password : options.newPassword;
+    if (!file.commit([&](const QString &written, QString *why) { return isWholePDF(written, password, pages, why); },
+                     &reason))
+        return failed(reason);
+    if (failure)
+        *failure = VerifiedFileReplace::Failure::none;
     return true;
 }

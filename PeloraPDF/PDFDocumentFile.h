@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VerifiedFileReplace.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -11,8 +13,10 @@
 #include <vector>
 
 // One PDF held in memory for changing with libqpdf, and the one way PDFs reach
-// the disk: a temporary file in the target folder renamed over the target, so
-// a failed write leaves the old file byte for byte.
+// the disk: through VerifiedFileReplace, a private temporary file, every write
+// checked, synced, reopened with libqpdf (no repair allowed) and its pages
+// counted, then renamed over the target once. A failed write leaves the old
+// file byte for byte; a symbolic link is never written through.
 //
 // The whole file is read into memory first: the document never depends on the
 // file it came from, which a write then replaces.
@@ -56,16 +60,34 @@ public:
     // and create is false.
     bool setInfoText(const char *key, const QString &value, bool create = false);
 
+    // How a document reaches its file.
+    struct WriteOptions {
+        // No link is followed below this folder (the Documents folder);
+        // empty: the file's own folder.
+        QString confinedTo;
+        // Missing folders between confinedTo and the file are made.
+        bool makesFolders = false;
+        // Not empty: the copy is encrypted with AES-256 (revision 6), user
+        // and owner password both this UTF-8 text.
+        QByteArray newPassword;
+    };
+
     // Empty with error set when the document cannot be serialised.
     QByteArray toBytes(QString *error);
     bool writeTo(const QString &path, QString *error);
-    // Writes bytes the same way: temporary file in the same folder, then rename.
-    static bool writeBytes(const QByteArray &bytes, const QString &path, QString *error);
+    // False, with the reason and what kind of failure it was, when the file
+    // was left as it was.
+    bool writeTo(const QString &path, const WriteOptions &options, QString *error,
+                 VerifiedFileReplace::Failure *failure = nullptr);
+    // Whether the file is a whole PDF of that many pages: it opens with the
+    // password (empty: none) without libqpdf having to repair it.
+    static bool isWholePDF(const QString &path, const QByteArray &password, size_t pages, QString *why);
 
 private:
     PDFDocumentFile();
 
-    QByteArray m_bytes; // the input source of m_pdf; must outlive it
+    QByteArray m_bytes;    // the input source of m_pdf; must outlive it
+    QByteArray m_password; // what opened it, to check the written copy; wiped at the end
     std::unique_ptr<QPDF> m_pdf;
     std::vector<std::shared_ptr<PDFDocumentFile>> m_sources;
 };

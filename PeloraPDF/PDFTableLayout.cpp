@@ -1,5 +1,6 @@
 #include "PDFTableLayout.h"
 
+#include "PDFPictureFit.h"
 #include "PDFRendererContext.h"
 #include "PDFTextBlock.h"
 #include "PDFTypefaces.h"
@@ -48,6 +49,27 @@ QColor PDFTableLayout::lightGray()
     return QColor(170, 170, 170);
 }
 
+QRectF PDFTableLayout::stampRect(const QSizeF &page)
+{
+    return QRectF(80, page.height() - 145, 190, 110);
+}
+
+QRectF PDFTableLayout::signatureRect(const QSizeF &page)
+{
+    return QRectF(page.width() - 30 - 150, page.height() - 155, 150, 120);
+}
+
+std::optional<qreal> PDFTableLayout::footTop(bool hasStamp, bool hasSignature)
+{
+    if (hasStamp && hasSignature)
+        return std::min(stampRect().top(), signatureRect().top());
+    if (hasStamp)
+        return stampRect().top();
+    if (hasSignature)
+        return signatureRect().top();
+    return std::nullopt;
+}
+
 PDFTableLayout::PDFTableLayout(PDFRendererContext &context) : m_context(context) {}
 
 void PDFTableLayout::drawTablePages(const std::optional<QImage> &logo, const std::optional<QString> &companyName,
@@ -58,8 +80,10 @@ void PDFTableLayout::drawTablePages(const std::optional<QImage> &logo, const std
     drawLetterhead(logo, companyName);
     drawHeading(folderName.value_or(QString()));
     drawHeaderBar();
-    for (const PDFModel &row : rows)
-        drawRow(row);
+    // The last row stays on the page of the foot, so the foot is never alone.
+    const std::optional<qreal> foot = footTop(stamp && !stamp->isNull(), signature && !signature->isNull());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        drawRow(rows.at(i), i == rows.size() - 1 ? foot : std::nullopt);
     drawFoot(stamp, signature);
 }
 
@@ -80,11 +104,11 @@ void PDFTableLayout::beginPage()
 void PDFTableLayout::drawLetterhead(const std::optional<QImage> &logo, const std::optional<QString> &companyName)
 {
     QPainter &p = m_context.painter();
-    if (logo && !logo->isNull())
-        p.drawImage(QRectF(36, 36, 75, 75), *logo);
+    if (logo)
+        PDFPictureFit::draw(p, *logo, QRectF(36, 36, 75, 75));
     if (companyName && !companyName->isEmpty()) {
         // Wrapped at the box's width and clipped to it.
-        const QRectF box(150, 56, pageWidth - 100, 100);
+        const QRectF box(150, 56, textRight - 150, 100);
         const PDFTextBlock block(withPlainLineBreaks(*companyName), companyFont(), box.width());
         p.save();
         p.setClipRect(box);
@@ -99,19 +123,13 @@ void PDFTableLayout::drawLetterhead(const std::optional<QImage> &logo, const std
 
 void PDFTableLayout::drawHeading(const QString &heading)
 {
+    // Centred; a heading wider than the text width wraps into centred lines.
+    const PDFTextBlock block(withPlainLineBreaks(heading), headingFont(), textRight - textLeft,
+                             Qt::AlignHCenter | Qt::AlignAbsolute);
     QPainter &p = m_context.painter();
-    const QFont font = headingFont();
-    const QFontMetricsF metrics(font);
-    const qreal width = metrics.horizontalAdvance(heading);
-    const qreal height = heading.isEmpty() ? 0 : metrics.height();
-    if (!heading.isEmpty()) {
-        p.setFont(font);
-        p.setPen(Qt::black);
-        // Centred on one line even when wider than the page.
-        p.drawText(QRectF((pageWidth - width) * 0.5, 136, width, height),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, heading);
-    }
-    m_cursor = 136 + height + 36;
+    p.setPen(Qt::black);
+    block.draw(p, 0, block.lineCount(), QPointF(textLeft, 136));
+    m_cursor = 136 + block.height() + 36;
 }
 
 void PDFTableLayout::drawHeaderBar()
@@ -126,25 +144,33 @@ void PDFTableLayout::drawHeaderBar()
     m_cursor += 36 + rowGap;
 }
 
-void PDFTableLayout::drawRow(const PDFModel &row)
+void PDFTableLayout::drawRow(const PDFModel &row, std::optional<qreal> footTop)
 {
     if (m_cursor + 20 > pageHeight - margin)
         beginPage();
 
     const QFont font = cellFont();
-    const PDFTextBlock title(withPlainLineBreaks(row.title), font, columnWidth);
-    const PDFTextBlock body(withPlainLineBreaks(row.body), font, columnWidth);
-    const qreal bottom = drawCells({Cell{&title, titleX}, Cell{&body, bodyX}}, m_cursor);
+    const PDFTextBlock title(withPlainLineBreaks(row.title), font, cellWidth);
+    const PDFTextBlock body(withPlainLineBreaks(row.body), font, cellWidth);
+    const bool hasPicture = row.imageAssets && !row.imageAssets->isEmpty();
+    // What has to follow the row's text on its page: the picture (its gap and
+    // its side), and for the last row the foot, which starts a gap below it.
+    const qreal keepBelow = (hasPicture ? rowGap + pictureSide : 0) + (footTop ? rowGap + textLimit - *footTop : 0);
+    const qreal height = std::max(title.height(), body.height());
+    const bool startsBelowPageTop = m_cursor > m_pageTop + fitTolerance;
+    const bool fitsHere = m_cursor + height + keepBelow <= textLimit + fitTolerance;
+    const bool fitsOnANewPage = height + keepBelow <= textLimit - margin + fitTolerance;
+    if (keepBelow > 0 && startsBelowPageTop && !fitsHere && fitsOnANewPage)
+        beginPage();
+    const qreal bottom = drawCells({Cell{&title, titleX}, Cell{&body, bodyX}}, m_cursor, keepBelow);
     m_cursor = bottom + rowGap;
 
     QPainter &p = m_context.painter();
-    if (row.imageAssets && !row.imageAssets->isEmpty()) {
-        // A picture that would run past the text limit starts a new page.
+    if (hasPicture) {
+        // Only when a single line left no room: the picture never runs off the page.
         if (m_cursor + pictureSide > textLimit + fitTolerance)
             beginPage();
-        const QImage &picture = row.imageAssets->first();
-        if (!picture.isNull())
-            p.drawImage(QRectF(pageWidth * 0.5, m_cursor, pictureSide, pictureSide), picture);
+        PDFPictureFit::draw(p, row.imageAssets->first(), QRectF(pageWidth * 0.5, m_cursor, pictureSide, pictureSide));
         m_cursor += pictureSide + rowGap;
     }
     p.fillRect(QRectF(10, m_cursor - 6, pageWidth - 20, 1), lightGray());
@@ -157,32 +183,60 @@ qreal PDFTableLayout::drawCellText(const QString &text, const QFont &font, qreal
     return block.height();
 }
 
-qreal PDFTableLayout::drawCells(QList<Cell> cells, qreal y)
+qreal PDFTableLayout::drawCells(QList<Cell> cells, qreal y, qreal keepBelow)
 {
     QPainter &p = m_context.painter();
     p.setPen(Qt::black);
+    QList<int> ends(cells.size());
     for (;;) {
         const qreal room = textLimit - y;
         const bool freshPage = y <= m_pageTop + fitTolerance;
+        // The lines of each cell that fit on this page.
         qreal partBottom = y;
         bool more = false;
-        for (Cell &cell : cells) {
-            const PDFTextBlock &block = *cell.block;
-            const int first = cell.nextLine;
-            if (first >= block.lineCount())
-                continue;
-            const qreal top = block.lineTop(first);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const PDFTextBlock &block = *cells[i].block;
+            const int first = cells[i].nextLine;
             int last = first;
-            while (last < block.lineCount() && block.lineBottom(last) - top <= room + fitTolerance)
-                ++last;
-            // A line taller than a whole page still goes somewhere.
-            if (last == first && freshPage)
-                last = first + 1;
-            block.draw(p, first, last, QPointF(cell.x, y));
-            if (last > first)
-                partBottom = std::max(partBottom, y + block.lineBottom(last - 1) - top);
-            cell.nextLine = last;
-            more = more || last < block.lineCount();
+            if (first < block.lineCount()) {
+                const qreal top = block.lineTop(first);
+                while (last < block.lineCount() && block.lineBottom(last) - top <= room + fitTolerance)
+                    ++last;
+                // A line taller than a whole page still goes somewhere.
+                if (last == first && freshPage)
+                    last = first + 1;
+                if (last > first)
+                    partBottom = std::max(partBottom, y + block.lineBottom(last - 1) - top);
+                more = more || last < block.lineCount();
+            }
+            ends[i] = last;
+        }
+        // The last part ends here, but what must follow it does not fit
+        // below: the lines that run into that room go to the next page.
+        if (!more && keepBelow > 0 && partBottom + keepBelow > textLimit + fitTolerance) {
+            const qreal lowest = textLimit - keepBelow;
+            QList<int> held(cells.size());
+            qreal carried = 0;
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                const PDFTextBlock &block = *cells[i].block;
+                const int first = cells[i].nextLine;
+                int from = first;
+                while (from < ends[i] && y + block.lineBottom(from) - block.lineTop(first) <= lowest + fitTolerance)
+                    ++from;
+                held[i] = from;
+                if (from < ends[i])
+                    carried = std::max(carried, block.lineBottom(ends[i] - 1) - block.lineTop(from));
+            }
+            if (carried + keepBelow <= textLimit - margin + fitTolerance) {
+                ends = held;
+                more = true;
+            }
+        }
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const PDFTextBlock &block = *cells[i].block;
+            const int first = cells[i].nextLine;
+            block.draw(p, first, ends[i], QPointF(cells[i].x, y));
+            cells[i].nextLine = ends[i];
         }
         if (!more)
             return partBottom;
@@ -197,14 +251,13 @@ void PDFTableLayout::drawFoot(const std::optional<QImage> &stamp, const std::opt
     const bool hasSignature = signature && !signature->isNull();
     if (!hasStamp && !hasSignature)
         return;
-    // The foot goes below the last row, on a page of its own when the rows
-    // reach into it.
-    const qreal footTop = hasStamp ? stampRect().top() : signatureRect().top();
-    if (m_cursor > footTop)
+    // The last row has made room for the foot; only a row that could not
+    // (a single line taller than a page) leaves it a page of its own.
+    if (m_cursor > *footTop(hasStamp, hasSignature) + fitTolerance)
         beginPage();
     QPainter &p = m_context.painter();
     if (hasStamp)
-        p.drawImage(stampRect(), *stamp);
+        PDFPictureFit::draw(p, *stamp, stampRect());
     if (hasSignature)
-        p.drawImage(signatureRect(), *signature);
+        PDFPictureFit::draw(p, *signature, signatureRect());
 }

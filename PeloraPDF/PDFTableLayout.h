@@ -26,8 +26,15 @@ public:
     static constexpr qreal margin = 36;
     // Text is cut where it would pass this line.
     static constexpr qreal textLimit = pageHeight - margin;
+    // Text starts 30 from the left edge and ends 30 before the right one, so
+    // printers that cannot reach the paper's edge lose nothing.
+    static constexpr qreal textLeft = 30;
+    static constexpr qreal textRight = pageWidth - 30;
+    // The two columns start a column width apart; each keeps a gutter of 30
+    // on its right, so the value column ends at textRight.
     static constexpr qreal columnWidth = (pageWidth - 30) * 0.5;
-    static constexpr qreal titleX = 30;
+    static constexpr qreal cellWidth = columnWidth - 30;
+    static constexpr qreal titleX = textLeft;
     static constexpr qreal bodyX = columnWidth + 30;
     static constexpr qreal pictureSide = 200;
     static constexpr qreal rowGap = 12;
@@ -38,9 +45,13 @@ public:
     static QFont companyFont();
     static QColor lightGray();
 
-    // The stamp and the signature, at the foot of the last page.
-    static QRectF stampRect() { return QRectF(80, pageHeight - 145, 190, 110); }
-    static QRectF signatureRect() { return QRectF(36, pageHeight - 120, 150, 120); }
+    // The stamp and the signature at the foot of a page of that size: the
+    // stamp on the left, the signature apart from it on the right, both with
+    // their lower edges 35 above the paper's.
+    static QRectF stampRect(const QSizeF &page = QSizeF(pageWidth, pageHeight));
+    static QRectF signatureRect(const QSizeF &page = QSizeF(pageWidth, pageHeight));
+    // Where the foot begins on a table page; nothing when there is no foot.
+    static std::optional<qreal> footTop(bool hasStamp, bool hasSignature);
 
     explicit PDFTableLayout(PDFRendererContext &context);
 
@@ -54,7 +65,11 @@ public:
     void drawLetterhead(const std::optional<QImage> &logo, const std::optional<QString> &companyName);
     void drawHeading(const QString &heading);
     void drawHeaderBar();
-    void drawRow(const PDFModel &row);
+    // A row with a picture is kept on one page with it, and so is a row the
+    // foot (starting at footTop) has to follow: when they do not fit in the
+    // room left the row moves to the next page, and a text longer than a page
+    // takes its last part there.
+    void drawRow(const PDFModel &row, std::optional<qreal> footTop = std::nullopt);
     void drawFoot(const std::optional<QImage> &stamp, const std::optional<QImage> &signature);
 
     // One text cell from y, cut at the text limit and continued from the page
@@ -71,8 +86,11 @@ private:
         qreal x;
         int nextLine = 0;
     };
-    // Draws cells side by side from y; returns the bottom of the tallest last part.
-    qreal drawCells(QList<Cell> cells, qreal y);
+    // Draws cells side by side from y; returns the bottom of the tallest last
+    // part. keepBelow is the room that must stay below the last part on its
+    // page; lines that would run into it go to the next page when they fit
+    // there with it.
+    qreal drawCells(QList<Cell> cells, qreal y, qreal keepBelow = 0);
     void beginPage();
 
     PDFRendererContext &m_context;

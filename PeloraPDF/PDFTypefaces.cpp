@@ -1,7 +1,7 @@
 #include "PDFTypefaces.h"
 
+#include <QFile>
 #include <QFontDatabase>
-#include <QStringList>
 #include <QtGlobal>
 
 #include <mutex>
@@ -17,6 +17,7 @@ std::mutex &stateMutex()
 struct TypefaceState {
     QString directory = QStringLiteral("/usr/share/fonts/truetype/dejavu");
     QString family = QStringLiteral("DejaVu Sans");
+    QStringList fallbacks;
     bool loaded = false;
 };
 
@@ -24,6 +25,18 @@ TypefaceState &state()
 {
     static TypefaceState s;
     return s;
+}
+
+// The family a font file holds (of a collection, the first that is not
+// monospaced); empty when it could not be loaded.
+QString addFontFile(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    for (const QString &family : families)
+        if (!family.endsWith(QLatin1String(" Mono")))
+            return family;
+    return families.isEmpty() ? QString() : families.first();
 }
 
 } // namespace
@@ -37,14 +50,32 @@ void PDFTypefaces::load()
     s.loaded = true;
     for (const char *file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
         const QString path = s.directory + QLatin1Char('/') + QLatin1String(file);
-        const int id = QFontDatabase::addApplicationFont(path);
-        if (id < 0) {
+        const QString family = addFontFile(path);
+        if (family.isEmpty())
             qWarning("PDF fonts: could not load %s; text falls back to the system's DejaVu Sans", qPrintable(path));
-            continue;
+        else
+            s.family = family;
+    }
+    // Each fallback may sit in one of the folders Debian has used for it.
+    const struct {
+        QStringList paths;
+        const char *package;
+    } fallbacks[] = {
+        {{QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")}, "fonts-wqy-microhei"},
+        {{QStringLiteral("/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"),
+          QStringLiteral("/usr/share/fonts/truetype/symbola/Symbola.ttf")},
+         "fonts-symbola"},
+    };
+    for (const auto &fallback : fallbacks) {
+        QString family;
+        for (const QString &path : fallback.paths) {
+            if (QFile::exists(path) && !(family = addFontFile(path)).isEmpty())
+                break;
         }
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty())
-            s.family = families.first();
+        if (family.isEmpty())
+            qWarning("PDF fonts: %s is not installed; some characters may print as empty boxes", fallback.package);
+        else if (!s.fallbacks.contains(family))
+            s.fallbacks.append(family);
     }
 }
 
@@ -61,9 +92,17 @@ QString PDFTypefaces::family()
     return state().family;
 }
 
+QStringList PDFTypefaces::fallbackFamilies()
+{
+    load();
+    std::lock_guard lock(stateMutex());
+    return state().fallbacks;
+}
+
 QFont PDFTypefaces::font(int pixelSize, QFont::Weight weight)
 {
-    QFont f(family());
+    QFont f;
+    f.setFamilies(QStringList{family()} + fallbackFamilies());
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     // Unhinted outlines give the same advances whatever the screen settings.

@@ -119,7 +119,7 @@ void IsEncryptedOf50PagesUnlocked(benchmark::State &state)
 #define PELORA_SINGLE_OPERATION(name)                                                                                  \
     BENCHMARK(name)                                                                                                    \
         ->Iterations(1)                                                                                                \
-        ->Repetitions(30)                                                                                              \
+        ->Apply([](auto *b) { repeatByDefault(b, 30); })                                                               \
         ->Unit(benchmark::kMillisecond)                                                                                \
         ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })                   \
         ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })

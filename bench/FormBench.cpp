@@ -89,17 +89,6 @@ bool laidOut(PeloraForm &form)
     return !rows.isEmpty() && rows.last()->height() > 0 && form.verticalScrollBar()->maximum() > 0;
 }
 
-benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
-{
-    return b->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-}
-
 // Opening a form of 100 rows: every row built, the whole form laid out.
 void OpenForm100MixedRowsBuildAndLayOut(benchmark::State &state)
 {
@@ -144,16 +133,22 @@ void OpenForm1000MixedRowsToFirstFrame(benchmark::State &state)
     }
 }
 
-// One long form kept open across repetitions, as a person keeps it open.
+// One long form kept open across repetitions, as a person keeps it open;
+// closed after the runs, before the application object goes.
+std::unique_ptr<PeloraForm> &longFormSlot()
+{
+    static std::unique_ptr<PeloraForm> form;
+    return form;
+}
+
 PeloraForm &longForm()
 {
-    static std::unique_ptr<PeloraForm> form = [] {
-        auto f = openForm(mixedRows(1000));
+    if (!longFormSlot()) {
+        longFormSlot() = openForm(mixedRows(1000));
         settle();
-        f->repaint();
-        return f;
-    }();
-    return *form;
+        longFormSlot()->repaint();
+    }
+    return *longFormSlot();
 }
 
 // One scroll step of a page through a 1,000-row form, painted; back to the
@@ -216,5 +211,5 @@ BENCHMARK(Submit1000RowForm)->Apply([](auto *b) { singleOperations(b, 200); });
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv, {}, [] { close(std::move(longFormSlot())); });
 }

@@ -3,6 +3,8 @@
 // Per-operation timing for the benchmarks: each iteration is one user action,
 // timed on its own, and the run reports the median, p90 and p99 of those
 // single times (not an average of averages).
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,18 @@ inline double percentile(std::vector<double> values, double share)
     std::sort(values.begin(), values.end());
     const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+// A benchmark of single operations: each repetition times one action
+// (Latency or SetIterationTime), and the report keeps their median, p90 and
+// p99 in milliseconds.
+inline benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
+{
+    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
+        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
+        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
 }
 
 class Latency {
@@ -55,3 +69,14 @@ private:
     benchmark::State &m_state;
     std::vector<double> m_samples;
 };
+
+// A benchmark of single operations: each repetition is one timed operation
+// (manual time), and the report gives their median, p90 and p99 in ms.
+inline benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
+{
+    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
+        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
+        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}

@@ -231,9 +231,7 @@ void WatermarkOnFiftyPages(benchmark::State &state)
 
 void configure(benchmark::internal::Benchmark *b, int repetitions)
 {
-    b->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
+    repeatByDefault(b->Unit(benchmark::kMillisecond)->Iterations(1), repetitions)
         ->ComputeStatistics("p90", p90)
         ->ComputeStatistics("p99", p99)
         ->ReportAggregatesOnly(true);

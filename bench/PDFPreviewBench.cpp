@@ -6,9 +6,9 @@
 //                                      preview's save path, file replaced)
 //   DoneWithTwentyInkStrokes           "Done" pressed: the write and the file
 //                                      read and shown again
-//   PageTurnFiftyPages                 "next page" pressed and the turn shown;
-//                                      max_stall_ms is the longest event-loop
-//                                      turn until the new page is drawn
+//   PageTurnFiftyPages                 "next page" pressed until the new page
+//                                      is drawn and shown; max_stall_ms is
+//                                      the longest event-loop turn meanwhile
 // Each iteration is one action; the report gives p50, p90, p99 and the maximum.
 //   PDFPreviewBench                   (Release build, offscreen)
 #include "AppPaths.h"
@@ -214,30 +214,38 @@ void DoneWithTwentyInkStrokes(benchmark::State &state)
 void PageTurnFiftyPages(benchmark::State &state)
 {
     Fixture &f = fixture();
-    PeloraPDFPreviewViewController *screen = f.push();
-    Fixture::waitDrawn(screen, 0);
-    auto *next = f.window->findChild<QAbstractButton *>(QStringLiteral("previewNextPage"));
+    PeloraPDFPreviewViewController *screen = nullptr;
+    QAbstractButton *next = nullptr;
     double stall = 0;
     int page = 0;
     Latency latency(state);
     for (auto _ : state) {
-        if (page == screen->pageCount() - 1) {
+        // Each pass through the pages starts on a newly opened preview, so no
+        // page is turned to that was drawn before.
+        if (!screen || page == screen->pageCount() - 1) {
             state.PauseTiming();
-            screen->showPage(0);
-            page = 0;
+            if (screen)
+                f.pop();
+            screen = f.push();
             Fixture::waitDrawn(screen, 0);
+            next = f.window->findChild<QAbstractButton *>(QStringLiteral("previewNextPage"));
+            page = 0;
             state.ResumeTiming();
         }
-        // The click and the frame that shows the turn.
+        // From the click until the new page is drawn from its rendering, and
+        // the frame that shows it where the turn puts it.
         latency.measure([&] {
             next->click();
-            QCoreApplication::processEvents();
+            stall = std::max(stall, Fixture::waitDrawn(screen, page + 1));
+            screen->markupView()->viewport()->repaint();
         });
         ++page;
-        stall = std::max(stall, Fixture::waitDrawn(screen, page));
+        if (!screen->markupView()->isPageDrawn(page))
+            state.SkipWithError("the page was never drawn");
     }
     state.counters["max_stall_ms"] = stall;
-    f.pop();
+    if (screen)
+        f.pop();
 }
 
 } // namespace

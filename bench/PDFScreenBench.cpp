@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -45,17 +46,6 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point from, Clock::time_point to = Clock::now())
 {
     return std::chrono::duration<double>(to - from).count();
-}
-
-benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
-{
-    return b->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
 }
 
 // A photo-like picture: gradients and shapes, so JPEG and PDF sizes are real.
@@ -164,10 +154,19 @@ struct Session {
     }
 };
 
+// Made on first use; closed after the runs, before the application object
+// goes, and its folder with it.
+std::unique_ptr<Session> &sessionSlot()
+{
+    static std::unique_ptr<Session> s;
+    return s;
+}
+
 Session &session()
 {
-    static Session s;
-    return s;
+    if (!sessionSlot())
+        sessionSlot() = std::make_unique<Session>();
+    return *sessionSlot();
 }
 
 // Runs the event loop until `done`, timing each turn; the longest turn is
@@ -245,5 +244,8 @@ BENCHMARK(PreviewPDF30RowsTapToViewerShown)->Apply([](auto *b) { singleOperation
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv, {}, [] {
+        sessionSlot().reset();
+        settle();
+    });
 }

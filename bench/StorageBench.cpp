@@ -1,6 +1,6 @@
 // Storage speed as a person meets it: saving a filled form from the form
-// screen, the forms dashboard appearing, the forms list and the template list
-// reading, a template import. Each iteration is one action through the same
+// screen, the forms dashboard appearing (read, laid out and painted), the
+// forms list and the template list reading, a template import. Each iteration is one action through the same
 // store calls the screen makes; the p50/p90/p99 counters are of single actions.
 //
 //   StorageBench                          all of them
@@ -9,6 +9,7 @@
 // The 100,000-form database is built once (a minute or two) and kept in
 // $PELORA_BENCH_DATA (default: /tmp/pelora-bench) for later runs.
 #include "AppPaths.h"
+#include "AppWindow.h"
 #include "BenchMain.h"
 #include "ConsoleLog.h"
 #include "DashboardViewModel.h"
@@ -16,6 +17,9 @@
 #include "FormTemplateView.h"
 #include "FormTemplateViewModel.h"
 #include "Latency.h"
+#include "NavigationController.h"
+#include "PeloraDashboardViewController.h"
+#include "ObjectDatabase.h"
 #include "PeloraFormEntity.h"
 #include "PeloraFormListLocalStore.h"
 #include "PeloraFormLocalStore.h"
@@ -26,15 +30,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -235,25 +246,56 @@ public:
     std::shared_ptr<ObjectDatabase> db;
 };
 
-void checkTiles(benchmark::State &state, const DashboardViewModel &model)
+// One turn of the event loop, and widgets closed meanwhile deleted.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool checkTiles(benchmark::State &state, const DashboardViewModel &model)
 {
     const auto tiles = model.outputModel();
     if (!tiles || tiles->size() != kTemplates + 1 || tiles->first().count != QString::number(kForms) ||
-        tiles->at(1).count != QString::number(kForms / kTemplates))
+        tiles->at(1).count != QString::number(kForms / kTemplates)) {
         state.SkipWithError("tiles wrong");
+        return false;
+    }
+    return true;
 }
 
-// The forms tab appearing, the first time or on a return: the screen reads
-// one view model and takes the hint's template count from its tiles.
+// The forms tab appearing again, as on a return from a template's forms:
+// the dashboard reads a new view model (every template and the forms counted
+// for it), hands its tiles to the grid, and the grid is laid out and the
+// window painted.
 BENCHMARK_DEFINE_F(HundredThousandForms, FormsDashboard_Appearance)(benchmark::State &state)
 {
+    AppWindow window;
+    window.resize(390, 844);
+    auto *dashboard = new PeloraDashboardViewController;
+    auto *navigation = new NavigationController(dashboard);
+    window.setRootViewController(navigation);
+    window.show();
+    settle();
     Latency latency(state);
     for (auto _ : state) {
+        state.PauseTiming();
+        navigation->pushViewController(new ViewController, false);
+        settle();
+        state.ResumeTiming();
+        // The pop shows the dashboard on the next turn of the event loop.
         latency.measure([&] {
-            const auto model = std::make_shared<DashboardViewModel>();
-            benchmark::DoNotOptimize(model->templateTileCount());
-            checkTiles(state, *model);
+            navigation->popViewController(false);
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            window.repaint();
         });
+        if (!checkTiles(state, *dashboard->viewModel()))
+            break;
+        if (dashboard->gridView()->numberOfItems() != kTemplates + 1 || !dashboard->gridView()->isVisible()) {
+            state.SkipWithError("the grid does not show the tiles");
+            break;
+        }
     }
 }
 BENCHMARK_REGISTER_F(HundredThousandForms, FormsDashboard_Appearance)
@@ -407,11 +449,149 @@ BENCHMARK_REGISTER_F(HundredThousandForms, TemplateImport_500Rows)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// ---- The write-ahead log over many saves, and the start after a kill ----
+
+constexpr int kLogSaves = 5000;
+const char *const kSaverRoot = "PELORA_BENCH_SAVER_ROOT";
+const char *const kSaverFd = "PELORA_BENCH_SAVER_FD";
+
+QString killedState()
+{
+    return FreshDatabase::benchDataRoot() + QStringLiteral("/killed-after-5000-saves");
+}
+
+qint64 fileSize(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// The saving process: 5,000 new forms with a 200 KB picture each, saved as the
+// form screen saves them (synced, as the app does), reporting each save's
+// time and the log's size; then it waits to be killed.
+[[noreturn]] void runSaver(const QString &root, int fd)
+{
+    AppPaths::setRoot(root);
+    const QString file = root + QStringLiteral("/Application Support/default.sqlite");
+    const QByteArray picture = randomBytes(200 * 1024);
+    for (int n = 0; n < kLogSaves; ++n) {
+        PeloraFormEntity form = makeForm(QString(), templateName(n % kTemplates), 30, picture);
+        const auto start = std::chrono::steady_clock::now();
+        if (PeloraFormLocalStore().saveNew(form, secondOfSave(n)))
+            ::_exit(2);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const QByteArray line =
+            QByteArray::number(took.count()) + ' ' + QByteArray::number(fileSize(file + "-wal")) + '\n';
+        if (::write(fd, line.constData(), size_t(line.size())) != line.size())
+            ::_exit(3);
+    }
+    [[maybe_unused]] const ssize_t done = ::write(fd, "DONE\n", 5);
+    for (;;)
+        ::pause();
+}
+
+// 5,000 saves of a 30-row form with a 200 KB picture, synced, then the app
+// killed (no clean close folds the log in). Reported: single saves' p50, p90,
+// p99; the largest log seen; the log and the file the kill left, which the
+// start below opens.
+void FormSave_5000Of200KBPictureThenKilled(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QDir(killedState()).removeRecursively();
+        QDir().mkpath(killedState());
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ends[0]);
+            ::setenv(kSaverRoot, QFile::encodeName(killedState()).constData(), 1);
+            ::setenv(kSaverFd, QByteArray::number(ends[1]).constData(), 1);
+            ::unsetenv(ObjectDatabase::unsafeNoSyncVariable());
+            ::execl("/proc/self/exe", "StorageBenchSaver", static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        QByteArray lines;
+        char buffer[65536];
+        const auto start = std::chrono::steady_clock::now();
+        while (!lines.contains("DONE\n")) {
+            const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            lines.append(buffer, n);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(ends[0]);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        std::vector<double> saves;
+        qint64 largestLog = 0;
+        for (const QByteArray &line : lines.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 2)
+                continue;
+            saves.push_back(fields.at(0).toDouble());
+            largestLog = std::max(largestLog, fields.at(1).toLongLong());
+        }
+        if (saves.size() != size_t(kLogSaves)) {
+            state.SkipWithError("the saver stopped early");
+            return;
+        }
+        const QString file = killedState() + QStringLiteral("/Application Support/default.sqlite");
+        state.counters["p50_ms"] = percentile(saves, 0.50);
+        state.counters["p90_ms"] = percentile(saves, 0.90);
+        state.counters["p99_ms"] = percentile(saves, 0.99);
+        state.counters["largest_log_MB"] = double(largestLog) / (1024 * 1024);
+        state.counters["log_at_kill_MB"] = double(fileSize(file + "-wal")) / (1024 * 1024);
+        state.counters["file_MB"] = double(fileSize(file)) / (1024 * 1024);
+    }
+}
+BENCHMARK(FormSave_5000Of200KBPictureThenKilled)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The first start after that kill: the database opened (SQLite reads the log
+// the kill left to rebuild its index) and the forms dashboard's counts read,
+// as the app's first screen does. Each start on a fresh copy of the killed
+// files.
+void AppStart_FirstAfterAKillDuring5000Saves(benchmark::State &state)
+{
+    const QString killed = killedState() + QStringLiteral("/Application Support");
+    if (!QFileInfo::exists(killed + QStringLiteral("/default.sqlite"))) {
+        state.SkipWithError("run FormSave_5000Of200KBPictureThenKilled first");
+        return;
+    }
+    const QString root = FreshDatabase::benchDataRoot() + QStringLiteral("/start-after-kill");
+    Latency latency(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(root).removeRecursively();
+        QDir().mkpath(root + QStringLiteral("/Application Support"));
+        for (const QString &name : QDir(killed).entryList(QDir::Files | QDir::Hidden))
+            QFile::copy(killed + u'/' + name, root + QStringLiteral("/Application Support/") + name);
+        AppPaths::setRoot(root);
+        state.ResumeTiming();
+        latency.measure([&] {
+            const auto model = std::make_shared<DashboardViewModel>();
+            benchmark::DoNotOptimize(model->templateTileCount());
+        });
+        ObjectDatabase::closeThreadConnections();
+    }
+    AppPaths::setRoot(QString());
+}
+BENCHMARK(AppStart_FirstAfterAKillDuring5000Saves)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet(kSaverRoot)) {
+        QCoreApplication app(argc, argv);
+        ConsoleLog::Capture console;
+        runSaver(qEnvironmentVariable(kSaverRoot), qEnvironmentVariableIntValue(kSaverFd));
+    }
     // The database location line printed at each request would drown the table.
     ConsoleLog::Capture console;
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv);
 }

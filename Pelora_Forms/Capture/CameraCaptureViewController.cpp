@@ -1,6 +1,7 @@
 #include "CameraCaptureViewController.h"
 
 #include "AppPaths.h"
+#include "CameraBarButton.h"
 #include "UiAppearance.h"
 
 #include <QAudioDevice>
@@ -22,21 +23,6 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QVideoWidget>
-
-namespace {
-
-QPushButton *barButton(const QString &title, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 17px; border: none; padding: 8px; }"
-                                         "QPushButton:disabled { color: #777; }"));
-    return button;
-}
-
-} // namespace
 
 CameraCaptureViewController::CameraCaptureViewController(MediaPicker::MediaType media, QWidget *parent)
     : ViewController(parent), m_media(media)
@@ -65,7 +51,7 @@ void CameraCaptureViewController::viewDidLoad()
     column->setSpacing(0);
 
     auto *top = new QHBoxLayout;
-    m_cancel = barButton(QStringLiteral("Cancel"), QStringLiteral("cameraCancelButton"), this);
+    m_cancel = makeCameraBarButton(QStringLiteral("Cancel"), QStringLiteral("cameraCancelButton"), this);
     top->addWidget(m_cancel);
     top->addStretch(1);
     column->addLayout(top);
@@ -86,12 +72,12 @@ void CameraCaptureViewController::viewDidLoad()
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(10, 10, 10, 20);
-    m_retake = barButton(QStringLiteral("Retake"), QStringLiteral("cameraRetakeButton"), this);
+    m_retake = makeCameraBarButton(QStringLiteral("Retake"), QStringLiteral("cameraRetakeButton"), this);
     const bool photo = m_media == MediaPicker::MediaType::Image;
-    m_shutter = barButton(photo ? QStringLiteral("Take Photo") : QStringLiteral("Record"),
-                          QStringLiteral("shutterButton"), this);
-    m_use = barButton(photo ? QStringLiteral("Use Photo") : QStringLiteral("Use Video"),
-                      QStringLiteral("cameraUseButton"), this);
+    m_shutter = makeCameraBarButton(photo ? QStringLiteral("Take Photo") : QStringLiteral("Record"),
+                                    QStringLiteral("shutterButton"), this);
+    m_use = makeCameraBarButton(photo ? QStringLiteral("Use Photo") : QStringLiteral("Use Video"),
+                                QStringLiteral("cameraUseButton"), this);
     bottom->addWidget(m_retake);
     bottom->addStretch(1);
     bottom->addWidget(m_shutter);

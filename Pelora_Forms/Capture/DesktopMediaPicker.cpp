@@ -5,9 +5,11 @@
 #include "ViewController.h"
 
 #include <QCameraDevice>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMediaDevices>
+#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -71,7 +73,14 @@ void DesktopMediaPicker::present(ViewController *presenter, SourceType source, M
                                           return;
                                       }
                                       if (media == MediaType::Image) {
-                                          completion(readImage(*path));
+                                          // A phone photo takes a good part of a second to
+                                          // decode: off the main thread, and back.
+                                          const QString file = *path;
+                                          QThreadPool::globalInstance()->start([file, completion] {
+                                              const Info info = readImage(file);
+                                              QMetaObject::invokeMethod(
+                                                  qApp, [completion, info] { completion(info); }, Qt::QueuedConnection);
+                                          });
                                           return;
                                       }
                                       Info info;

@@ -6,7 +6,8 @@
 // picker limited to pictures or videos (the file is only read, never moved);
 // the camera is a capture screen of ours over QtMultimedia, offered only
 // while a camera is connected. There is no crop step: the picked picture is
-// the edited one.
+// the edited one. A chosen picture file is read on a worker thread; the
+// completion comes on a later turn of the main loop.
 class DesktopMediaPicker : public MediaPicker {
 public:
     bool isSourceTypeAvailable(SourceType source) const override;

@@ -16,11 +16,10 @@ class QPdfView;
 
 // Shows the throw-away preview document the PDF screen writes, titled
 // "Preview PDF" in its own bar, and deletes the file as soon as it has read
-// it: "Preview_" + fileName + ".pdf" in the folder fileTemplate, whatever
-// fileUrl names. The document is read into memory first and stays shown. A
-// file that will not open leaves only the bar, and is deleted all the same
-// (left behind it would show in the PDF list). The bar's back button
-// dismisses the viewer.
+// it, when it lies in the app's private preview folder (a file anywhere else
+// is only shown). The document is read into memory first and stays shown. A
+// file that will not open leaves only the bar, and is deleted all the same.
+// The bar's back button dismisses the viewer.
 class PeloraPDFViewController : public ViewController, public CoordinateableView<PeloraPDFViewCoordinatorDelegate> {
     Q_OBJECT
 public:
@@ -35,7 +34,7 @@ public:
     // The form id whose preview is shown.
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &name) { m_fileName = name; }
-    // The folder (template name) that holds the preview file.
+    // The template the previewed form belongs to.
     QString fileTemplate() const { return m_fileTemplate; }
     void setFileTemplate(const QString &folder) { m_fileTemplate = folder; }
 

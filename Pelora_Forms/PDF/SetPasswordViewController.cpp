@@ -3,9 +3,12 @@
 #include "LocalizationTable.h"
 #include "PeloraDoneToolbar.h"
 #include "PeloraFormModel.h"
+#include "PeloraTemplateNameForm.h"
+#include "SecretWipe.h"
 
 #include <QChildEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -94,7 +97,7 @@ bool SetPasswordViewController::eventFilter(QObject *watched, QEvent *event)
 
 bool SetPasswordViewController::reportValue()
 {
-    const std::optional<QString> password = firstValue();
+    std::optional<QString> password = firstValue();
     // An empty password would "lock" the file with no protection at all.
     if (!password || password->isEmpty() || !indexPath) {
         showEmptyPasswordAlert();
@@ -107,11 +110,46 @@ bool SetPasswordViewController::reportValue()
         showMismatchAlert();
         return false;
     }
+    // The callback gets a copy of its own, overwritten once it returns; the
+    // dialog's own copies are overwritten for all their holders.
+    QString handed(password->constData(), password->size());
+    password.reset();
     if (setPasswordCallback) {
         const SetPasswordCallback callback = setPasswordCallback;
-        callback(*password, *indexPath);
+        callback(handed, *indexPath);
     }
+    SecretWipe::wipe(handed);
+    forgetPasswords();
     return true;
+}
+
+void SetPasswordViewController::forgetPasswords()
+{
+    // The text fields (and their change filters), the rows' values and the
+    // last press's records share the typed text's buffers, and all of them
+    // let go of them here: the buffers are overwritten first.
+    QStringList copies;
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        copies.append(field->text());
+    for (const std::shared_ptr<PeloraRowTemplate> &row : formModel()) {
+        const std::shared_ptr<PeloraRowInputTemplate> input = row ? row->inputType() : nullptr;
+        if (input && input->checkedInValue())
+            copies.append(*input->checkedInValue());
+    }
+    for (const FormBuilderModel &record : form()->peloraBuilderModel().value_or(QList<FormBuilderModel>())) {
+        if (record.checkedInValue)
+            copies.append(*record.checkedInValue);
+    }
+    for (QString &copy : copies)
+        SecretWipe::wipeEverywhere(copy);
+    form()->forgetPeloraBuilderModel();
+    for (const std::shared_ptr<PeloraRowTemplate> &row : formModel()) {
+        if (const std::shared_ptr<PeloraRowInputTemplate> input = row ? row->inputType() : nullptr)
+            input->setCheckedInValue(std::nullopt);
+    }
+    // Also forgets the fields' undo history.
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        field->setText(QString());
 }
 
 void SetPasswordViewController::showEmptyPasswordAlert()
@@ -128,6 +166,7 @@ void SetPasswordViewController::showMismatchAlert()
 
 void SetPasswordViewController::closed()
 {
+    forgetPasswords();
     if (const auto delegate = coordinatorDelegate())
         delegate->closed(coordinator());
 }

@@ -18,7 +18,9 @@ class QLabel;
 // good. 0.35 s after "Save" an empty password or two different ones are
 // refused with an alert; otherwise the password goes to setPasswordCallback
 // with indexPath and the dialog closes 0.25 s later. It stores, logs and
-// checks nothing else.
+// checks nothing else. The password handed on is valid during the call; once
+// it returns, and when the dialog closes, the memory that held the typed text
+// is overwritten.
 class SetPasswordViewController : public NameDialogViewController,
                                   public CoordinateableView<SetPasswordViewCoordinatorDelegate> {
     Q_OBJECT
@@ -49,5 +51,8 @@ protected:
     void closed() override;
 
 private:
+    // Overwrites what the dialog and its rows hold of the typed text.
+    void forgetPasswords();
+
     QPointer<QLabel> m_disclosureLabel;
 };

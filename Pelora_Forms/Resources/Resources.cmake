@@ -1,6 +1,7 @@
 # Bundle resources: images (":/images/<name>.svg"), animations
-# (":/animations/<name>.json"), documents (":/documents/<name>") and the
-# shipped deployment settings (":/configuration/<name>.json").
+# (":/animations/<name>.json"), documents (":/documents/<name>"), short
+# sounds (":/sounds/<name>.wav") and the shipped deployment settings
+# (":/configuration/<name>.json").
 set(pelora_resources_dir ${CMAKE_CURRENT_LIST_DIR})
 
 function(pelora_add_app_resources target)
@@ -8,6 +9,7 @@ function(pelora_add_app_resources target)
        ${pelora_resources_dir}/images/*
        ${pelora_resources_dir}/animations/*
        ${pelora_resources_dir}/documents/*
+       ${pelora_resources_dir}/sounds/*
        ${pelora_resources_dir}/configuration/*)
   if(files)
     qt_add_resources(${target} pelora_bundle PREFIX / BASE ${pelora_resources_dir} FILES ${files})

@@ -107,3 +107,12 @@ void AppDelegate::restoreGoogleSignIn()
     GoogleSignInClient::shared()->restorePreviousSignIn(
         [](std::optional<GoogleUser> user) { GoogleSheetsHandler::shared().setGoogleUser(user); });
 }
+
+void AppDelegate::bringToFront()
+{
+    if (!m_window)
+        return;
+    m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+}

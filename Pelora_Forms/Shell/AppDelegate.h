@@ -30,6 +30,8 @@ public:
     // A URL handed to the app: true when the Google sign-in handled it.
     virtual bool openURL(const QUrl &url);
     virtual void restoreGoogleSignIn();
+    // Shows the window in front of the others (a later start handed over).
+    void bringToFront();
 
     // The bundle image that is the app's icon.
     static QString appIconName() { return QStringLiteral("pelora"); }

@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -68,7 +70,21 @@ QString AppPaths::caches()
     return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache"));
 }
 
+QString AppPaths::temporaries()
+{
+    return caches() + QStringLiteral("/Temporary");
+}
+
+QString AppPaths::previews()
+{
+    return caches() + QStringLiteral("/Preview");
+}
+
 bool AppPaths::ensureFolder(const QString &path)
 {
-    return QDir().mkpath(path);
+    if (!QDir().mkpath(path))
+        return false;
+    // Also a folder an older version made readable to others.
+    PrivateFiles::restrict(path);
+    return true;
 }

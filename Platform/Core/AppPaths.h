@@ -13,11 +13,17 @@ public:
     static QString documents();
     static QString applicationSupport();
     static QString caches();
+    // Caches + "/Temporary": one private folder per kind of file being
+    // written ("pdf", "xlsx", "import", ...); nothing there outlives a start.
+    static QString temporaries();
+    // Caches + "/Preview": throw-away previews, deleted once read and at start.
+    static QString previews();
 
     // Empty root: back to the user's home folders.
     static void setRoot(const QString &root);
     static QString root();
 
-    // Creates the folder (and its parents) when missing; false when it can't.
+    // Creates the folder (and its parents) when missing and makes it private
+    // (0700); false when it can't be made.
     static bool ensureFolder(const QString &path);
 };

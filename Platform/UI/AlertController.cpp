@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -97,9 +99,7 @@ void AlertController::build()
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(6);
 
-    auto addLabel = [&](const QString &text, bool bold, const QString &name) {
-        if (text.isEmpty())
-            return;
+    auto makeLabel = [&](const QString &text, bool bold, const QString &name) {
         auto *label = new QLabel(text, m_card);
         label->setObjectName(name);
         label->setWordWrap(true);
@@ -109,10 +109,28 @@ void AlertController::build()
         f.setPixelSize(bold ? 17 : 13);
         f.setBold(bold);
         label->setFont(f);
-        layout->addWidget(label);
+        return label;
     };
-    addLabel(m_titleText, true, QStringLiteral("alertTitle"));
-    addLabel(m_message, false, QStringLiteral("alertMessage"));
+    if (!m_titleText.isEmpty())
+        layout->addWidget(makeLabel(m_titleText, true, QStringLiteral("alertTitle")));
+    if (!m_message.isEmpty()) {
+        // A message taller than the window (a page of scanned text) scrolls
+        // inside the card; the title and the actions stay in sight.
+        m_messageArea = new QScrollArea(m_card);
+        m_messageArea->setObjectName(QStringLiteral("alertMessageArea"));
+        m_messageArea->setFrameShape(QFrame::NoFrame);
+        m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_messageArea->setFocusPolicy(Qt::NoFocus);
+        m_messageArea->setWidgetResizable(true);
+        // The card's grey shows through the area and its text.
+        m_messageArea->setStyleSheet(QStringLiteral(
+            "#alertMessageArea, #alertMessageArea > QWidget, #alertMessage { background: transparent; }"));
+        m_messageArea->viewport()->setAutoFillBackground(false);
+        QLabel *message = makeLabel(m_message, false, QStringLiteral("alertMessage"));
+        message->setAutoFillBackground(false);
+        m_messageArea->setWidget(message);
+        layout->addWidget(m_messageArea);
+    }
     for (QLineEdit *field : m_fields) {
         field->setParent(m_card);
         field->setContentsMargins(16, 0, 16, 0);
@@ -213,6 +231,15 @@ void AlertController::keyPressEvent(QKeyEvent *event)
         if (const QString title = returnActionTitle(); !title.isEmpty())
             pressAction(title);
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // A long message scrolls by keys too.
+        if (m_messageArea) {
+            QScrollBar *bar = m_messageArea->verticalScrollBar();
+            bar->triggerAction(event->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                              : QAbstractSlider::SliderPageStepAdd);
+        }
+        break;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -275,6 +302,15 @@ void AlertController::layoutCard()
         return;
     const int cardWidth = m_style == Style::Alert ? std::min(270, width() - 40) : width() - 16;
     m_card->setFixedWidth(std::max(cardWidth, 100));
+    if (m_messageArea) {
+        const int whole = m_messageArea->widget()->heightForWidth(m_card->width());
+        m_messageArea->setFixedHeight(whole);
+        m_card->adjustSize();
+        const int room = height() - 24;
+        if (m_card->height() > room) {
+            m_messageArea->setFixedHeight(std::max(60, whole - (m_card->height() - room)));
+        }
+    }
     m_card->adjustSize();
     const int x = (width() - m_card->width()) / 2;
     const int y = m_style == Style::Alert ? (height() - m_card->height()) / 2 : height() - m_card->height() - 12;

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class QPushButton;
 
@@ -21,6 +22,8 @@ class QPushButton;
 // never pressed by Return. Tab and the arrow keys move between the
 // actions, Space presses the focused one. Focus starts on the first text
 // field, else on the alert itself (so Space presses nothing by accident).
+// A message taller than the window scrolls (wheel, Page Up, Page Down)
+// between the title and the actions, which stay in sight.
 class AlertController : public ViewController {
     Q_OBJECT
 public:
@@ -80,6 +83,7 @@ private:
     QList<QPushButton *> actionButtons() const;
 
     QWidget *m_card = nullptr;
+    QScrollArea *m_messageArea = nullptr;
     QString m_preferred;
     bool m_pressed = false;
 };

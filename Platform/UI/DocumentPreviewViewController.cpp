@@ -4,6 +4,7 @@
 #include "DefaultAppLauncher.h"
 #include "DesktopAppLauncher.h"
 #include "NavigationController.h"
+#include "PeloraPDFView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,7 +77,7 @@ void DocumentPreviewViewController::clearData()
 
 QPdfView *DocumentPreviewViewController::makePdfView()
 {
-    return new QPdfView(this);
+    return new PeloraPDFView(this);
 }
 
 QString DocumentPreviewViewController::unreadableText() const

@@ -33,6 +33,11 @@ protected:
             files->pick(*path);
         else
             files->cancel();
+        if (media == MediaPicker::MediaType::Image && path) {
+            // Read off the main thread: the answer comes later.
+            EXPECT_FALSE(got.has_value());
+            EXPECT_TRUE(QTest::qWaitFor([&got] { return got.has_value(); }, 10000));
+        }
         return got;
     }
     QString file(const QString &name, const QByteArray &bytes) const

@@ -9,6 +9,7 @@
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
 #include "TempRoot.h"
+#include "WorkbookFileCheck.h"
 #include "WorkbookReader.h"
 
 #include <gtest/gtest.h>
@@ -555,6 +556,41 @@ TEST_F(ExcelManagerTest, AFailedSaveLeavesNoPathAndNoFile)
     EXPECT_TRUE(messages.contains(QtWarningMsg, "Excel export"));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 0); // no scratch file left
     EXPECT_TRUE(QFileInfo(folder() + "/Inspection.xlsx/inside").isDir());
+}
+
+TEST_F(ExcelManagerTest, OnlyAWholeWorkbookPassesForOneAndTheExportLeavesNothingBesideIt)
+{
+    const QString path =
+        exportForms(QList{form("A", "a", {{"Photo", "Image added", {red}}, {"Site", "yard"}})}, "Inspection");
+    ASSERT_FALSE(path.isEmpty());
+    // Written in private and moved into place: nothing else in either folder.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Inspection.xlsx"});
+    EXPECT_EQ(QDir(AppPaths::temporaries() + "/xlsx").entryList(QDir::Files | QDir::Hidden), QStringList());
+    QString why;
+    ASSERT_TRUE(WorkbookFileCheck::isWhole(path, &why)) << why.toStdString();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    const QString cut = root.path() + "/cut.xlsx";
+    // Cut anywhere, as a full disk or a crash would: never whole.
+    for (const qsizetype keep :
+         {qsizetype(0), qsizetype(21), whole.size() / 3, whole.size() / 2, whole.size() - 100, whole.size() - 1}) {
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(whole.left(keep));
+        out.close();
+        EXPECT_FALSE(WorkbookFileCheck::isWhole(cut, &why)) << keep;
+        EXPECT_FALSE(why.isEmpty());
+    }
+    // An archive that is no workbook.
+    QByteArray patched = whole;
+    patched.replace("[Content_Types].xml", "[Content_Typos].xml");
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(patched);
+    out.close();
+    EXPECT_FALSE(WorkbookFileCheck::isWhole(cut, &why));
 }
 
 TEST_F(ExcelManagerTest, AnUnsavedExportWritesNothing)

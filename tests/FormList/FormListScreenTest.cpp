@@ -2,6 +2,8 @@
 // search, the swipe actions, "+" and the Excel export.
 #include "FormListTestSupport.h"
 #include "PeloraFormViewController.h"
+#include "RecordingShareSheet.h"
+#include "ScopedSharedService.h"
 #include "SelectTemplateViewController.h"
 #include "Toast.h"
 
@@ -288,18 +290,32 @@ TEST_F(FormListScreen, ValuesCutToFitACellAreCountedAndSaidBeforeTheWorkbookOpen
     EXPECT_EQ(alertText().section(" / ", 0, 0), "1 value was shortened");
 }
 
-TEST_F(FormListScreen, AWorkbookNoApplicationCanOpenIsSaidAndStillGoesWhenTheListLeaves)
+// Without a spreadsheet application the workbook can still be had: the
+// alert offers "Save a copy…", the share sheet the PDFs use.
+TEST_F(FormListScreen, AWorkbookNoApplicationCanOpenIsSaidOffersACopyAndStillGoesWhenTheListLeaves)
 {
+    auto sheet = std::make_shared<RecordingShareSheet>();
+    ScopedSharedService<ShareSheet> sharing(sheet);
     storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"));
     start();
     openList(QStringLiteral("T"));
     preview->refuse = true;
-    tapBarButton("excelButton");
-    finishExport();
-    EXPECT_EQ(alertText(), "Error / No application could be started for “T.xlsx”.");
-    pressAlert("OK");
+    for (const QString &action : {QStringLiteral("OK"), QStringLiteral("Save a copy…")}) {
+        SCOPED_TRACE(action.toStdString());
+        tapBarButton("excelButton");
+        finishExport();
+        EXPECT_EQ(alertText(), "Error / No application could be started for “T.xlsx”.");
+        pressAlert(action);
+    }
     const QString path = list()->excelPath;
     EXPECT_TRUE(QFile::exists(path));
+    // "OK" shares nothing; "Save a copy…" hands the whole workbook over.
+    ASSERT_EQ(sheet->requests.size(), 1);
+    EXPECT_EQ(sheet->requests[0].filePath, path);
+    EXPECT_EQ(sheet->requests[0].presenter, list());
+    EXPECT_TRUE(workbook::packageIsWhole(path));
+    EXPECT_EQ(sheet->requests[0].contents.size(), QFileInfo(path).size());
+    sheet->finish(ShareSheet::Outcome::Saved, QStringLiteral("/elsewhere/T.xlsx"));
     back();
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -5,6 +5,7 @@
 // a person does on the forms list: tap a tile or a row, type a search, swipe
 // a row, press a button or an alert action.
 #include "AlertController.h"
+#include "AlertDriving.h"
 #include "AppPaths.h"
 #include "AppWindow.h"
 #include "ConsoleLog.h"
@@ -124,20 +125,6 @@ inline void advance(double seconds)
     settleUi();
 }
 
-inline QString alertText()
-{
-    AlertController *alert = AlertController::presentedAlert();
-    return alert ? alert->alertTitle() + QStringLiteral(" / ") + alert->message() : QStringLiteral("<no alert>");
-}
-
-inline void pressAlert(const QString &title)
-{
-    AlertController *alert = AlertController::presentedAlert();
-    ASSERT_NE(alert, nullptr) << "no alert to press " << title.toStdString();
-    ASSERT_TRUE(alert->pressAction(title)) << title.toStdString();
-    settleUi();
-}
-
 // The template picker's one choice row.
 inline PeloraPicker *choiceRow(SelectTemplateViewController *picker)
 {
@@ -209,7 +196,7 @@ protected:
     // Pushes the list of a template (none: all forms) as the tab does.
     void openList(const std::optional<QString> &templateName)
     {
-        tab->showFormList(nullptr, templateName.value_or(Constants::NavBar::allFormsTitle()));
+        tab->showFormList(nullptr, templateName);
         settleUi();
         advance(0);
     }

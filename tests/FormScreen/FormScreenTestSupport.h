@@ -20,6 +20,7 @@
 #include "PeloraPicker.h"
 #include "PeloraPickerView.h"
 #include "PeloraSimpleTextField.h"
+#include "RawSql.h"
 #include "RealmDBHandler.h"
 #include "TempRoot.h"
 #include "TemplateJSONParser.h"
@@ -27,12 +28,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
-
-#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -73,17 +71,10 @@ inline QMap<QString, std::optional<QString>> storedValues(const PeloraFormEntity
     return values;
 }
 
-// Runs SQL on the database file through a connection of its own, as
-// another program would.
+// Runs SQL on the app's database file, as another program would.
 inline void rawSql(const QString &sql)
 {
-    sqlite3 *raw = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(database()->filePath()).constData(), &raw), SQLITE_OK);
-    char *message = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(raw);
+    ::rawSql(database()->filePath(), sql);
 }
 
 // A child coordinator that only notes what is asked of it.

@@ -112,6 +112,33 @@ TEST_F(FormSheetsExportTest, SignedInTheFormIsStoredAndAppendedBehindTheBusyOver
     EXPECT_EQ(storedForms().size(), 1);
 }
 
+// The mandatory check of Save and Export PDF, signed in or out: nothing is
+// stored, no sign-in sheet comes up and Google is not asked.
+TEST_F(FormSheetsExportTest, AnEmptyMandatoryRowStopsTheExportWithTheAlert)
+{
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        if (signedIn)
+            session->restoreSignedIn();
+        PeloraFormViewController *screen = open(kTemplate);
+        pick(picker(screen, 2), "Rain"); // Shift, the mandatory row, stays empty
+        chooseSaveToSheets();
+        AlertController *alert = AlertController::presentedAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->alertTitle(), "Form Incomplete");
+        EXPECT_EQ(alert->message(), "Please fill all the mandatory fields");
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_EQ(BusyOverlay::current(navigation), nullptr);
+        EXPECT_TRUE(alert->pressAction("OK"));
+        settleUi();
+        EXPECT_TRUE(storedForms().isEmpty());
+        EXPECT_TRUE(session->browser.opened.isEmpty());
+        EXPECT_TRUE(session->server.sheetsRoutes().isEmpty());
+        navigation->popViewController(false);
+        settleUi();
+    }
+}
+
 TEST_F(FormSheetsExportTest, AFailedAppendEndsWithTheErrorAlert)
 {
     session->restoreSignedIn();

@@ -45,7 +45,7 @@ TEST_F(SignScreenTest, ThePreviewHoldsTheTextRowsThenOnePicturePagePerPictureRow
     inputs.watermark = QStringLiteral("CONFIDENTIAL");
 
     const PDFResult result = PDFGenerationJob::makePreviewPDF(inputs);
-    const QString path = pdfPath("Inspection", "Preview_Site visit");
+    const QString path = previewPath("Site visit");
     ASSERT_TRUE(result.isWritten()) << result.reason().toStdString();
     EXPECT_EQ(result.path(), path);
     EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
@@ -84,4 +84,48 @@ TEST_F(SignScreenTest, ASnapshotTakesTheStoredBrandingAndTextSize)
     EXPECT_EQ(inputs.companyText, "Acme Inspections\nHarbour Road 1\n\n");
     EXPECT_EQ(inputs.pdfFont, PDFFont::large);
     EXPECT_FALSE(inputs.signature.has_value());
+}
+
+TEST_F(SignScreenTest, APreviewIsMadeOutsideThePDFFolderAndAFormNamedLikeItKeepsItsPDF)
+{
+    // The PDF of a form named "Preview_Gate", beside which form "Gate" is previewed.
+    const QString kept = pdfPath("Inspection", "Preview_Gate");
+    putFile(kept, "%PDF-1.4 the other form's own PDF");
+
+    PDFGenerationInputs inputs;
+    inputs.rows = formRows(2);
+    inputs.formId = QStringLiteral("Gate");
+    inputs.templateName = QStringLiteral("Inspection");
+    const PDFResult result = PDFGenerationJob::makePreviewPDF(inputs);
+    ASSERT_TRUE(result.isWritten()) << result.reason().toStdString();
+    EXPECT_EQ(result.path(), previewPath("Gate"));
+    EXPECT_EQ(PDFTools::pageCount(result.path()), 1);
+    // The PDF folder, which the PDF list shows, is as it was.
+    EXPECT_EQ(filesBelow(root.documents()), QStringList({"PDF/Inspection/Preview_Gate.pdf"}));
+    EXPECT_EQ(PDFTools::readFile(kept), "%PDF-1.4 the other form's own PDF");
+}
+
+TEST_F(SignScreenTest, TheFinalPDFIsBuiltAsideAndTakesItsPlaceWholeLeavingNothingElse)
+{
+    PDFGenerationInputs inputs;
+    inputs.rows = formRows(3);
+    inputs.formId = QStringLiteral("Site visit");
+    inputs.templateName = QStringLiteral("Inspection");
+    inputs.watermark = QStringLiteral("CONFIDENTIAL");
+    const QString path = pdfPath("Inspection", "Site visit");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const PDFResult result = PDFGenerationJob::makeFinalPDF(inputs);
+        ASSERT_TRUE(result.isWritten()) << result.reason().toStdString();
+        EXPECT_EQ(result.path(), path);
+        EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
+        // Every step is in the one file: the rows' text and the watermark.
+        EXPECT_EQ(PDFTools::info(path).value("Subject"), "Field 1:Answer 1,Field 2:Answer 2,Field 3:Answer 3");
+        // The watermark's letters, found in pieces along its slant.
+        const QString text = allText(path);
+        for (const QChar c : QStringLiteral("CONDETL"))
+            EXPECT_TRUE(text.contains(c)) << QString(c).toStdString();
+        EXPECT_EQ(filesBelow(root.documents()), QStringList({"PDF/Inspection/Site visit.pdf"}));
+        EXPECT_EQ(filesBelow(AppPaths::temporaries()), QStringList()) << "something of the build was left";
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "BundleResource.h"
 #include "CustomNavigationBar.h"
+#include "EventCounter.h"
 #include "PDFViewController.h"
 #include "PeloraPDFUtility.h"
 #include "PeloraPDFViewController.h"
@@ -19,25 +20,6 @@
 using namespace pdftest;
 
 namespace {
-
-// Counts the events of one type an object receives while it lives.
-class EventCounter : public QObject {
-public:
-    EventCounter(QObject *watched, QEvent::Type type, int *count) : m_type(type), m_count(count)
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++*m_count;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    int *m_count;
-};
 
 // A PDF of `pages` pages written where asked, made by the app's own PDF maker.
 void writePDF(const QString &path, int rows)
@@ -84,7 +66,7 @@ protected:
 
 TEST_F(ViewersTest, ThePreviewViewerShowsTheFileThenDeletesItLeavingTheRealPDF)
 {
-    const QString preview = pdfPath("Inspection", "Preview_Site visit");
+    const QString preview = previewPath("Site visit");
     const QString real = pdfPath("Inspection", "Site visit");
     writePDF(preview, 60);
     writePDF(real, 1);
@@ -181,21 +163,23 @@ TEST_F(ViewersTest, APreviewThatJustFillsTheWindowSettlesAndIsDrawn)
     EXPECT_TRUE(waitFor(Qt::yellow)) << "the picture page is blank";
 }
 
-TEST_F(ViewersTest, ThePreviewFileIsDeletedByItsNameWhateverFileItShowsAndWhetherItOpens)
+TEST_F(ViewersTest, OnlyAPreviewInThePrivatePreviewFolderIsDeletedWhetherItOpensOrNot)
 {
     const struct {
-        const char *shown;  // what fileUrl names
+        const char *shown;  // what fileUrl names, below the root
         QByteArray content; // "" : a real PDF
         bool opens;
+        bool deleted;
     } cases[] = {
-        {"PDF/Inspection/Preview_Site visit.pdf", "not a PDF at all", false},
-        {"elsewhere/Other.pdf", "", true},
-        {"PDF/Inspection/missing.pdf", "-", false},
+        {"Caches/Preview/Preview_Site visit.pdf", "", true, true},
+        {"Caches/Preview/Preview_Site visit.pdf", "not a PDF at all", false, true},
+        // A form named "Preview_Site visit" keeps its own PDF.
+        {"Documents/PDF/Inspection/Preview_Site visit.pdf", "", true, false},
+        {"elsewhere/Other.pdf", "", true, false},
+        {"Caches/Preview/missing.pdf", "-", false, false},
     };
     for (const auto &c : cases) {
-        const QString preview = pdfPath("Inspection", "Preview_Site visit");
-        writePDF(preview, 1);
-        const QString shown = root.documents() + QLatin1Char('/') + QString::fromUtf8(c.shown);
+        const QString shown = root.path() + QLatin1Char('/') + QString::fromUtf8(c.shown);
         if (c.content.isEmpty())
             writePDF(shown, 1);
         else if (c.content != "-")
@@ -206,9 +190,8 @@ TEST_F(ViewersTest, ThePreviewFileIsDeletedByItsNameWhateverFileItShowsAndWhethe
         EXPECT_EQ(viewer->document() != nullptr, c.opens) << c.shown;
         EXPECT_EQ(viewer->pdfView()->isVisible(), c.opens) << c.shown;
         EXPECT_TRUE(viewer->findChild<CustomNavigationBar *>()->isVisible()) << c.shown;
-        EXPECT_FALSE(QFile::exists(preview)) << c.shown;
-        if (QString::fromUtf8(c.shown).startsWith("elsewhere")) {
-            EXPECT_TRUE(QFile::exists(shown));
+        if (c.content != "-") {
+            EXPECT_EQ(QFile::exists(shown), !c.deleted) << c.shown;
         }
     }
 }

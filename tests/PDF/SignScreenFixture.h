@@ -5,10 +5,12 @@
 // stores holding what the settings screens would have saved, and a document
 // preview that records what it was asked to show.
 #include "AlertController.h"
+#include "AppPaths.h"
 #include "AppWindow.h"
 #include "CompanyNameLocalStore.h"
 #include "ConsoleLog.h"
 #include "DocumentPresenter.h"
+#include "FileTree.h"
 #include "MainScheduler.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
@@ -24,6 +26,7 @@
 #include "StampListLocalStore.h"
 #include "TempRoot.h"
 #include "UiTestSupport.h"
+#include "VerifiedFileReplace.h"
 
 #include <gtest/gtest.h>
 
@@ -155,17 +158,6 @@ inline QStringList captions(const QString &path, int page)
     return texts;
 }
 
-// Every file below a folder, relative to it, sorted.
-inline QStringList filesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(folder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
-
 class SignScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -173,6 +165,7 @@ protected:
         MainScheduler::useTestClock(true);
         m_previousDocuments = PDFCreator::documentsRoot();
         PDFCreator::setDocumentsRoot(root.documents());
+        VerifiedFileReplace::setTemporaryRoot(AppPaths::temporaries());
         window->resize(AppWindow::defaultWidth, AppWindow::defaultHeight);
     }
     void TearDown() override
@@ -184,6 +177,7 @@ protected:
         MainScheduler::clearTestTasks();
         MainScheduler::useTestClock(false);
         PDFCreator::setDocumentsRoot(m_previousDocuments);
+        VerifiedFileReplace::setTemporaryRoot(QString());
         ObjectDatabase::closeThreadConnections();
     }
 
@@ -254,6 +248,11 @@ protected:
     QString pdfPath(const QString &folder, const QString &name) const
     {
         return root.documents() + QStringLiteral("/PDF/") + folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    }
+    // Where a form's throw-away preview is written: the app's private cache.
+    QString previewPath(const QString &formId) const
+    {
+        return AppPaths::previews() + QStringLiteral("/Preview_") + formId + QStringLiteral(".pdf");
     }
 
     TempRoot root;

@@ -3,6 +3,7 @@
 #include "SignScreenFixture.h"
 
 #include "BusyOverlay.h"
+#include "DocumentsHandler.h"
 #include "PeloraPDFViewController.h"
 
 #include <QPdfDocument>
@@ -12,8 +13,8 @@ using namespace pdftest;
 
 namespace {
 
-const QRectF stampProbe(200, 660, 60, 90);     // stamp, clear of the signature
-const QRectF signatureProbe(36, 672, 40, 120); // signature, clear of the stamp
+const QRectF stampProbe(200, 660, 60, 90);      // stamp, clear of the signature
+const QRectF signatureProbe(440, 640, 70, 114); // the left of the signature, right of the stamp
 
 } // namespace
 
@@ -83,6 +84,53 @@ TEST_F(SignScreenTest, GeneratePDFWritesTheBrandedFileAndShowsIt)
     EXPECT_TRUE(delegate->closed.empty());
 }
 
+// A PDF already there (here a locked one, as the PDFs tab leaves it) is
+// replaced only after "Replace"; "Cancel" writes nothing and shows nothing.
+TEST_F(SignScreenTest, AnExistingPDFIsReplacedOnlyAfterTheQuestion)
+{
+    const QString path = pdfPath("Inspection", "Site visit");
+    SignViewController *screen = open(formRows(2));
+    press(screen->form()->submitButton());
+    ASSERT_TRUE(waitUntilDone(screen));
+    settleUi();
+    ASSERT_EQ(presenter->paths, QStringList({path})); // no question for a new file
+    ASSERT_FALSE(DocumentsHandler::lockPDF(QStringLiteral("Site visit.pdf"), QStringLiteral("Inspection"), "secret"));
+    QFile locked(path);
+    ASSERT_TRUE(locked.open(QIODevice::ReadOnly));
+    const QByteArray before = locked.readAll();
+    locked.close();
+
+    for (const QString &answer : {QStringLiteral("Cancel"), QStringLiteral("Replace")}) {
+        SCOPED_TRACE(answer.toStdString());
+        press(screen->form()->submitButton());
+        settleUi();
+        EXPECT_FALSE(screen->isGenerating()) << "nothing starts before the answer";
+        AlertController *ask = AlertController::presentedAlert();
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->alertTitle(), "Replace the PDF?");
+        EXPECT_EQ(ask->message(), "“Site visit.pdf” is already in the folder “Inspection”. Replacing it loses its "
+                                  "markup, stamps and password.");
+        QStringList titles;
+        for (const AlertAction &action : ask->actions())
+            titles << action.title;
+        EXPECT_EQ(titles, QStringList({"Cancel", "Replace"}));
+        ASSERT_TRUE(ask->pressAction(answer));
+        settleUi();
+        ASSERT_TRUE(waitUntilDone(screen));
+        settleUi();
+        if (answer == QStringLiteral("Cancel")) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), before);
+            EXPECT_EQ(presenter->paths, QStringList({path}));
+        }
+    }
+    // Replace wrote the form's PDF anew, unlocked, and showed it.
+    EXPECT_EQ(presenter->paths, QStringList({path, path}));
+    EXPECT_FALSE(DocumentsHandler::isEncryptedFile(path));
+    EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
+}
+
 TEST_F(SignScreenTest, WithoutADrawingOrAWatermarkTheFootAndPagesStayClean)
 {
     storeStamp(QStringLiteral("Approved"), Qt::red);
@@ -116,6 +164,9 @@ TEST_F(SignScreenTest, ChoosingAnotherStampReplacesItForTheNextPDF)
 
     pickStamp(QStringLiteral("Rejected"));
     press(screen->form()->submitButton());
+    settleUi();
+    ASSERT_NE(AlertController::presentedAlert(), nullptr);
+    ASSERT_TRUE(AlertController::presentedAlert()->pressAction(QStringLiteral("Replace")));
     ASSERT_TRUE(waitUntilDone(screen));
     EXPECT_TRUE(PDFTools::isMostly(renderPage(path, 1, 144), probe, Qt::blue, 0.8, 60));
     EXPECT_EQ(presenter->paths, QStringList({path, path}));
@@ -198,7 +249,7 @@ TEST_F(SignScreenTest, ThePreviewIsShownFromMemoryAndItsFileIsGone)
 
     auto *viewer = window->findChild<PeloraPDFViewController *>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->fileUrl(), QUrl::fromLocalFile(pdfPath("Inspection", "Preview_Site visit")));
+    EXPECT_EQ(viewer->fileUrl(), QUrl::fromLocalFile(previewPath("Site visit")));
     EXPECT_EQ(viewer->fileName(), "Site visit");
     EXPECT_EQ(viewer->fileTemplate(), "Inspection");
     EXPECT_EQ(viewer->modalPresentationStyle(), PresentationStyle::OverFullScreen);
@@ -208,6 +259,7 @@ TEST_F(SignScreenTest, ThePreviewIsShownFromMemoryAndItsFileIsGone)
     EXPECT_EQ(viewer->document()->pagePointSize(1), QSizeF(612, 459));
     EXPECT_TRUE(viewer->pdfView()->isVisible());
     EXPECT_EQ(filesBelow(root.documents()), QStringList({"PDF/Inspection/Site visit.pdf"}));
+    EXPECT_EQ(filesBelow(AppPaths::previews()), QStringList());
     EXPECT_EQ(PDFTools::readFile(real), "%PDF-1.4 kept");
     EXPECT_TRUE(presenter->paths.isEmpty()) << "the preview is the app's own viewer";
 }
@@ -219,6 +271,11 @@ TEST_F(SignScreenTest, ACreatorFailureShowsErrorWithItsReasonAndNoPreview)
     QFile blocker(root.documents() + QStringLiteral("/PDF/Inspection"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    // And where the previews go.
+    QDir().mkpath(QFileInfo(AppPaths::previews()).path());
+    QFile previewBlocker(AppPaths::previews());
+    ASSERT_TRUE(previewBlocker.open(QIODevice::WriteOnly));
+    previewBlocker.close();
     SignViewController *screen = open(formRows(2));
 
     for (const QString &button : {QStringLiteral("generate"), QStringLiteral("previewButton")}) {

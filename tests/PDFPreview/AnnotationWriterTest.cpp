@@ -2,6 +2,7 @@
 
 #include "PDFDocumentFile.h"
 #include "PDFPreviewEditor.h"
+#include "TempRoot.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -22,6 +23,15 @@ QString blankPDF(const QTemporaryDir &dir, const QString &name)
     file.write(context.finish());
     return path;
 }
+
+// A folder of its own in a temporary Documents folder: the editor writes
+// nothing outside Documents.
+class AnnotationWriter : public ::testing::Test {
+protected:
+    TempRoot root;
+    const bool made = QDir().mkpath(root.documents());
+    QTemporaryDir dir{root.documents() + QStringLiteral("/marks-XXXXXX")};
+};
 
 // The page as viewers show it: its crop box, turned by its rotation.
 QImage shownPage(const QString &path)
@@ -59,9 +69,8 @@ QList<PDFMark> sampleMarks()
 
 // Every mark shows where it was made on the page as shown, whatever the
 // page's rotation or crop box: the shown page is what the person drew on.
-TEST(AnnotationWriter, MarksLandWhereTheyWereDrawnOnRotatedAndCroppedPages)
+TEST_F(AnnotationWriter, MarksLandWhereTheyWereDrawnOnRotatedAndCroppedPages)
 {
-    QTemporaryDir dir;
     const QString plain = blankPDF(dir, "plain.pdf");
     struct Case {
         const char *label;
@@ -105,9 +114,8 @@ TEST(AnnotationWriter, MarksLandWhereTheyWereDrawnOnRotatedAndCroppedPages)
     }
 }
 
-TEST(AnnotationWriter, AMarkOnAPageTheDocumentLacksChangesNothing)
+TEST_F(AnnotationWriter, AMarkOnAPageTheDocumentLacksChangesNothing)
 {
-    QTemporaryDir dir;
     const QString path = blankPDF(dir, "one page.pdf");
     const QByteArray before = PDFTools::readFile(path);
     QList<PDFMark> marks = sampleMarks();
@@ -122,9 +130,8 @@ TEST(AnnotationWriter, AMarkOnAPageTheDocumentLacksChangesNothing)
     EXPECT_EQ(PDFTools::readFile(path), before);
 }
 
-TEST(AnnotationWriter, ALockedFileNeedsItsPasswordToBeChanged)
+TEST_F(AnnotationWriter, ALockedFileNeedsItsPasswordToBeChanged)
 {
-    QTemporaryDir dir;
     const QString plain = blankPDF(dir, "plain.pdf");
     const QString path = dir.filePath("locked.pdf");
     ASSERT_EQ(PDFTools::run("qpdf", {"--encrypt", "s3cret", "s3cret", "256", "--", plain, path}).exitCode, 0);

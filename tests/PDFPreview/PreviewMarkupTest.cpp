@@ -284,7 +284,7 @@ TEST_F(PreviewMarkupTest, AFailedWriteLeavesTheOriginalByteForByteAndSaysWhy)
     AlertController *error = AlertController::presentedAlert();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->alertTitle(), "Error");
-    EXPECT_TRUE(error->message().contains("could not be written")) << error->message().toStdString();
+    EXPECT_TRUE(error->message().contains("not enough space")) << error->message().toStdString();
     EXPECT_EQ(bytes(path), original);
     // The marks are kept and the tools stay out, to try again.
     EXPECT_TRUE(screen->isMarkingUp());

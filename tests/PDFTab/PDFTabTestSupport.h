@@ -4,6 +4,7 @@
 // the desktop services replaced by recording fakes; and what a person does
 // on it: tap a tile, type, swipe a row, press a button or an alert action.
 #include "AlertController.h"
+#include "AlertDriving.h"
 #include "AppPaths.h"
 #include "AppWindow.h"
 #include "CustomNavigationBar.h"
@@ -140,20 +141,6 @@ struct Dialog {
 inline void advance(double seconds)
 {
     MainScheduler::advance(seconds);
-    settleUi();
-}
-
-inline QString alertText()
-{
-    AlertController *alert = AlertController::presentedAlert();
-    return alert ? alert->alertTitle() + QStringLiteral(" / ") + alert->message() : QStringLiteral("<no alert>");
-}
-
-inline void pressAlert(const QString &title)
-{
-    AlertController *alert = AlertController::presentedAlert();
-    ASSERT_NE(alert, nullptr) << "no alert to press " << title.toStdString();
-    ASSERT_TRUE(alert->pressAction(title)) << title.toStdString();
     settleUi();
 }
 

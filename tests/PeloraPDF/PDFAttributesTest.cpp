@@ -52,7 +52,7 @@ TEST_F(PDFAttributesTest, VideoSetsTheTitleAndNoVideoKeepsIt)
     const QByteArray before = PDFTools::readFile(path());
     EXPECT_EQ(creator->insertVideo(std::nullopt).status(), PDFResult::unchanged);
     EXPECT_EQ(PDFTools::readFile(path()), before);
-    EXPECT_EQ(PDFTools::info(path()).value("Title"), "Receipt PDF");
+    EXPECT_EQ(PDFTools::info(path()).value("Title"), "Site"); // the template name
     ASSERT_TRUE(creator->insertVideo(QStringLiteral("clip-2024.mp4")).isWritten());
     EXPECT_EQ(PDFTools::info(path()).value("Title"), "clip-2024.mp4");
 }

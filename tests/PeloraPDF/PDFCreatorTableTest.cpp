@@ -63,9 +63,9 @@ TEST_F(PDFTableTest, NoRowsGiveOnePageWithLetterheadBarAndFoot)
 
     const auto info = PDFTools::info(path);
     EXPECT_EQ(info.value("Pages"), "1");
-    EXPECT_EQ(info.value("Creator"), "Your App Name");
-    EXPECT_EQ(info.value("Author"), "Your Name");
-    EXPECT_EQ(info.value("Title"), "Receipt PDF");
+    EXPECT_EQ(info.value("Creator"), "PeloraForms");
+    EXPECT_EQ(info.value("Author"), "Your Name"); // no image pages yet
+    EXPECT_EQ(info.value("Title"), "Inspection"); // the template name, as the heading
     EXPECT_EQ(info.value("Page size"), "612 x 792 pts (letter)");
 
     const QList<Word> words = PDFTools::words(path);
@@ -84,9 +84,10 @@ TEST_F(PDFTableTest, NoRowsGiveOnePageWithLetterheadBarAndFoot)
     const QImage page = PDFTools::render(path, 1);
     const int barY = int(field->box.top());
     EXPECT_TRUE(PDFTools::isMostly(page, QRect(12, barY - 4, 8, 4), QColor(170, 170, 170), 0.9, 6));
-    EXPECT_TRUE(PDFTools::isMostly(page, QRect(40, 40, 67, 67), Qt::blue));     // logo
-    EXPECT_TRUE(PDFTools::isMostly(page, QRect(200, 650, 65, 100), Qt::red));   // stamp
-    EXPECT_TRUE(PDFTools::isMostly(page, QRect(40, 676, 140, 110), Qt::green)); // signature over the stamp
+    EXPECT_TRUE(PDFTools::isMostly(page, QRect(40, 40, 67, 67), Qt::blue)); // logo
+    // Square pictures centred in the stamp's and the signature's boxes.
+    EXPECT_TRUE(PDFTools::isMostly(page, QRect(125, 652, 100, 100), Qt::red));
+    EXPECT_TRUE(PDFTools::isMostly(page, QRect(452, 642, 110, 110), Qt::green));
 }
 
 TEST_F(PDFTableTest, TextIsSetInEmbeddedDejaVuSans)
@@ -145,11 +146,12 @@ TEST_F(PDFTableTest, OnlyTheFirstOfThePicturesIsDrawnAtThePageMiddle)
     EXPECT_EQ(PDFTools::imageCount(path), 1);
 
     const QImage page = PDFTools::render(path, 1);
-    const QRect red = boxOf(page, Qt::red);
+    const QRect red = boxOf(page, Qt::red); // 4:3, as wide as the 200-point box
     EXPECT_NEAR(red.left(), 306, 1);
     EXPECT_NEAR(red.width(), 200, 1);
-    EXPECT_NEAR(red.height(), 200, 1);
-    const Word *photos = find(PDFTools::words(path), "Photos");
+    EXPECT_NEAR(red.height(), 150, 1);
+    const QList<Word> words = PDFTools::words(path);
+    const Word *photos = find(words, "Photos");
     ASSERT_TRUE(photos);
     EXPECT_GT(red.top(), photos->box.bottom());
     EXPECT_EQ(PDFTools::countNear(page, page.rect(), Qt::green, 30), 0);
@@ -226,7 +228,7 @@ TEST_F(PDFTableTest, SplitRowLosesNoTextAndOverlapsNothing)
     EXPECT_LE(next->box.top() - lowest, 20);
 }
 
-TEST_F(PDFTableTest, APictureThatWouldRunOffThePageStartsANewPage)
+TEST_F(PDFTableTest, APictureRowThatDoesNotFitMovesWholeToTheNextPage)
 {
     const QString path = drawWithLayout([&](PDFTableLayout &layout) {
         layout.setCursor(600);
@@ -236,39 +238,53 @@ TEST_F(PDFTableTest, APictureThatWouldRunOffThePageStartsANewPage)
     });
     ASSERT_EQ(PDFTools::pageCount(path), 2);
     EXPECT_EQ(PDFTools::countNear(PDFTools::render(path, 1), QRect(0, 0, 612, 792), Qt::red, 30), 0);
+    const QList<Word> words = PDFTools::words(path);
+    const Word *photo = find(words, "Photo");
+    const Word *low = find(words, "Low");
+    ASSERT_TRUE(photo && low);
+    EXPECT_EQ(photo->page, 2);
+    EXPECT_EQ(low->page, 2);
+    EXPECT_NEAR(photo->box.top(), 36, 2.5);
     const QRect red = boxOf(PDFTools::render(path, 2), Qt::red);
-    EXPECT_NEAR(red.top(), 36, 1);
+    EXPECT_GT(red.top(), low->box.bottom() + 12);
     EXPECT_NEAR(red.left(), 306, 1);
     EXPECT_NEAR(red.height(), 200, 1);
 }
 
-TEST_F(PDFTableTest, StampAndSignatureGoToANewPageWhenTheRowsReachWhereTheyStart)
+TEST_F(PDFTableTest, TheLastRowGoesWithTheFootWhenTheFootDoesNotFitBelowIt)
 {
+    // One line is about 19 high and the foot starts 12 below the row: at 637
+    // with a signature, at 647 with a stamp alone.
     const struct {
         qreal cursor;
         bool stamp;
+        bool signature;
         int pages;
     } cases[] = {
-        {560, true, 1},  // rows end above 647: the foot stays on the page
-        {630, true, 2},  // the row ends below 647
-        {630, false, 1}, // a signature alone starts at 672
-        {660, false, 2},
+        {590, true, true, 1},  {620, true, true, 2},  {615, true, false, 1},
+        {620, true, false, 2}, {600, false, true, 1}, {610, false, true, 2},
     };
     for (const auto &c : cases) {
+        const std::optional<QImage> stamp = c.stamp ? std::optional<QImage>(solid(Qt::red)) : std::nullopt;
+        const std::optional<QImage> signature = c.signature ? std::optional<QImage>(solid(Qt::green)) : std::nullopt;
         const QString path = drawWithLayout([&](PDFTableLayout &layout) {
             layout.setCursor(c.cursor);
-            layout.drawRow(PDFModel(QStringLiteral("Last"), QStringLiteral("Row")));
-            layout.drawFoot(c.stamp ? std::optional<QImage>(solid(Qt::red)) : std::nullopt, solid(Qt::green));
+            layout.drawRow(PDFModel(QStringLiteral("Last"), QStringLiteral("Row")),
+                           PDFTableLayout::footTop(c.stamp, c.signature));
+            layout.drawFoot(stamp, signature);
         });
         ASSERT_EQ(PDFTools::pageCount(path), c.pages) << c.cursor;
-        const QImage last = PDFTools::render(path, c.pages);
-        EXPECT_TRUE(PDFTools::isMostly(last, QRect(40, 760, 140, 28), Qt::green)) << c.cursor;
-        if (c.stamp) {
-            EXPECT_TRUE(PDFTools::isMostly(last, QRect(200, 650, 65, 100), Qt::red)) << c.cursor;
-        }
-        const Word *row = find(PDFTools::words(path), "Row");
+        const QList<Word> words = PDFTools::words(path);
+        const Word *row = find(words, "Row");
         ASSERT_TRUE(row);
-        EXPECT_EQ(row->page, 1);
+        EXPECT_EQ(row->page, c.pages) << c.cursor;
+        const QImage last = PDFTools::render(path, c.pages);
+        const QRect foot = boxOf(last, c.stamp ? Qt::red : Qt::green);
+        ASSERT_FALSE(foot.isNull()) << c.cursor;
+        EXPECT_LT(row->box.bottom(), foot.top()) << c.cursor;
+        if (c.stamp && c.signature) {
+            EXPECT_FALSE(boxOf(last, Qt::green).intersects(foot)) << c.cursor;
+        }
     }
 }
 
@@ -280,7 +296,8 @@ TEST_F(PDFTableTest, TextThatCannotStartInTheRoomLeftStartsOnTheNextPage)
         EXPECT_GT(height, 11);
     });
     ASSERT_EQ(PDFTools::pageCount(path), 2);
-    const Word *sliver = find(PDFTools::words(path), "Sliver");
+    const QList<Word> words = PDFTools::words(path);
+    const Word *sliver = find(words, "Sliver");
     ASSERT_TRUE(sliver);
     EXPECT_EQ(sliver->page, 2);
     EXPECT_NEAR(sliver->box.top(), 36, 2.5);

@@ -58,7 +58,7 @@ TEST_F(PDFImagePageTest, ThreePicturesOnATwoPageTableStandInReverseAfterIt)
     const auto info = PDFTools::info(path());
     EXPECT_EQ(info.value("Pages"), "5");
     EXPECT_EQ(info.value("Author"), "3");
-    EXPECT_EQ(info.value("Title"), "Receipt PDF");
+    EXPECT_EQ(info.value("Title"), "Site");
 
     // P3, P2, P1 after the table pages, each with its caption drawn.
     const QColor expected[] = {Qt::blue, Qt::green, Qt::red};

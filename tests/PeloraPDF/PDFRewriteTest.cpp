@@ -53,20 +53,23 @@ TEST_F(PDFRewriteTest, StampGoesOntoTheLastTablePageAndKeepsThePageCountAndText)
     EXPECT_TRUE(PDFTools::pageText(PDFTools::words(path()), 3).contains("Answer 59"));
 }
 
-TEST_F(PDFRewriteTest, StampThenSignatureBothShowAndTheSignatureStaysOnThePage)
+TEST_F(PDFRewriteTest, StampThenSignatureBothShowApartAndKeepTheirShape)
 {
     auto creator = table(2);
-    ASSERT_TRUE(creator->insertStamp(solid(Qt::red)).isWritten());
-    creator->setSignImage(solid(Qt::green));
+    ASSERT_TRUE(creator->insertStamp(solid(Qt::red, 190, 110)).isWritten());
+    creator->setSignImage(solid(Qt::green, 370, 422)); // taller than its box
     ASSERT_TRUE(creator->result().isWritten());
     EXPECT_EQ(PDFTools::pageCount(path()), 2);
     const QImage last = PDFTools::render(path(), 2);
-    EXPECT_TRUE(PDFTools::isMostly(last, QRect(200, 650, 65, 100), Qt::red));
+    const QRect stamp = boxOf(last, Qt::red);
+    expectNear(stamp, QRect(80, 792 - 145, 190, 110));
+    // Fitted into (432, 637, 150, 120) by its height and centred across it.
     const QRect signature = boxOf(last, Qt::green);
-    EXPECT_NEAR(signature.left(), 20, 1);
-    EXPECT_NEAR(signature.width(), 150, 1);
-    EXPECT_NEAR(signature.top(), 792 - 150, 1);
-    EXPECT_NEAR(signature.bottom(), 791, 1); // the whole signature, down to the page's edge
+    EXPECT_NEAR(signature.height(), 120, 1);
+    EXPECT_NEAR(signature.width(), 120 * 370.0 / 422, 1);
+    EXPECT_NEAR(signature.center().x(), 432 + 75, 1);
+    EXPECT_NEAR(signature.top(), 637, 1);
+    EXPECT_FALSE(signature.intersects(stamp));
 }
 
 TEST_F(PDFRewriteTest, LogoGoesTopRightOfTheChosenPageOnly)
@@ -74,7 +77,7 @@ TEST_F(PDFRewriteTest, LogoGoesTopRightOfTheChosenPageOnly)
     auto creator = table(3);
     ASSERT_TRUE(creator->insertLogo(solid(Qt::blue), 1).isWritten());
     ASSERT_TRUE(creator->insertLogoAtAllPages(solid(Qt::green)).isWritten());
-    ASSERT_TRUE(creator->insertCompanyName(solid(Qt::red)).isWritten());
+    ASSERT_TRUE(creator->insertCompanyName(solid(Qt::red, 250, 120)).isWritten());
     EXPECT_EQ(PDFTools::pageCount(path()), 3);
 
     const QImage first = PDFTools::render(path(), 1);
@@ -148,7 +151,7 @@ TEST_F(PDFRewriteTest, AnnotationsAndAttributesSurviveARewrite)
     EXPECT_EQ(annotations[1].getSubtype(), "/Text");
     const auto info = PDFTools::info(path());
     EXPECT_EQ(info.value("Keywords"), "kept");
-    EXPECT_EQ(info.value("Title"), "Receipt PDF");
+    EXPECT_EQ(info.value("Title"), "Site");
     EXPECT_EQ(info.value("Author"), "Your Name");
     EXPECT_EQ(PDFTools::qpdfCheck(path()), QString());
 }

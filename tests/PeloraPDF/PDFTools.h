@@ -41,8 +41,8 @@ QString pageText(const QList<Word> &words, int page);
 // Number of images pdfimages lists (including soft masks when counted).
 int imageCount(const QString &path);
 
-// One page rendered at 72 dpi (one pixel per point).
-QImage render(const QString &path, int page);
+// One page rendered at 72 dpi (one pixel per point), or at the given dpi.
+QImage render(const QString &path, int page, int dpi = 72);
 // Every page, in one run.
 QList<QImage> renderAll(const QString &path);
 

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Tag {
@@ -608,7 +610,7 @@ TEST_F(ObjectDatabaseTest, CountsByAFieldGroupEveryValueAbsentIncluded)
     }
 }
 
-TEST_F(ObjectDatabaseTest, CommitsAreSyncedAndTheLogIsCheckpointedOffTheWritersThread)
+TEST_F(ObjectDatabaseTest, CommitsAreSyncedEachOnTheirOwn)
 {
     // The suites run without syncs; the app never does.
     const QByteArray waived = qgetenv(ObjectDatabase::unsafeNoSyncVariable());
@@ -618,25 +620,91 @@ TEST_F(ObjectDatabaseTest, CommitsAreSyncedAndTheLogIsCheckpointedOffTheWritersT
         qputenv(ObjectDatabase::unsafeNoSyncVariable(), waived);
     ASSERT_TRUE(db);
     EXPECT_TRUE(db->syncsEachCommit());
-    sqlite3 *raw = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(db->filePath()).constData(), &raw), SQLITE_OK);
+}
 
-    const std::uint64_t before = WalCheckpointer::shared().completedCount();
-    // Well past the log's threshold, in commits of 64 KB.
+TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSaving)
+{
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    const QString log = db->filePath() + QStringLiteral("-wal");
+    // Saves of 64 KB each, twice as much as the log may ever hold.
     const QByteArray picture(64 * 1024, 'p');
-    for (int i = 0; i < 2 * WalCheckpointer::pageThreshold() / 16; ++i) {
+    const int saves = 2 * WalCheckpointer::writerWaitPages() / 16;
+    qint64 largestLog = 0;
+    for (int i = 0; i < saves; ++i) {
         Note n = note(QString::number(i));
         n.picture = picture;
         writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+        largestLog = std::max(largestLog, QFileInfo(log).size());
     }
     WalCheckpointer::shared().waitUntilIdle();
-    EXPECT_GT(WalCheckpointer::shared().completedCount(), before);
-    // What the checkpoints left is less than one threshold's worth of log.
+    const qint64 written = qint64(saves) * picture.size();
+    // The pages were copied into the file, not only appended to the log.
+    EXPECT_GT(QFileInfo(db->filePath()).size(), written * 9 / 10);
+    // The log never held more than the writer's limit and the commit that
+    // crossed it.
+    const qint64 page = 4096;
+    EXPECT_LT(largestLog, qint64(WalCheckpointer::writerWaitPages() + 32) * page) << "of " << written << " bytes saved";
+    // Once all of it is copied back, the log starts over at its size limit.
     int logFrames = -1;
     int copied = -1;
-    ASSERT_EQ(sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied), SQLITE_OK);
-    EXPECT_LT(logFrames, WalCheckpointer::pageThreshold());
-    sqlite3_close(raw);
+    ASSERT_EQ(WalCheckpointer::checkpoint(db->filePath(), SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied), SQLITE_OK);
+    EXPECT_EQ(copied, logFrames);
+    writeOk(*db, [&](WriteTransaction &t) { t.add(note("small")); });
+    EXPECT_LE(QFileInfo(log).size(), WalCheckpointer::logSizeLimit() + 64 * 1024);
+    // An idle moment folds the rest in and cuts the log to nothing: a crash
+    // now leaves nothing to replay.
+    WalCheckpointer::shared().truncateIdleLogs();
+    EXPECT_EQ(QFileInfo(log).size(), 0);
+    EXPECT_EQ(db->count<Note>(), saves + 1);
+}
+
+TEST_F(ObjectDatabaseTest, TheCheckpointOfAFreshConnectionCopiesTheLog)
+{
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    writeOk(*db, [&](WriteTransaction &t) {
+        for (int i = 0; i < 50; ++i)
+            t.add(note(QString::number(i), QString(2000, QLatin1Char('x'))));
+    });
+    int logFrames = -1;
+    int copied = -1;
+    ASSERT_EQ(WalCheckpointer::checkpoint(db->filePath(), SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied), SQLITE_OK);
+    EXPECT_GT(logFrames, 0);
+    EXPECT_EQ(copied, logFrames);
+}
+
+TEST_F(ObjectDatabaseTest, TheFileAndEverythingBesideItAreTheOwnersAlone)
+{
+    const QString path = configuration().filePath;
+    const QStringList items{path, path + "-wal", path + "-shm", ObjectDatabase::lockItemPath(path)};
+    const auto modeOf = [](const QString &item) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(item).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    {
+        auto db = openDb();
+        ASSERT_TRUE(db);
+        writeOk(*db, [](WriteTransaction &t) { t.add(note("a")); });
+        for (const QString &item : items)
+            EXPECT_EQ(modeOf(item), 0600) << item.toStdString();
+        // As an older version left them: readable to everyone.
+        for (const QString &item : items)
+            QFile::setPermissions(item, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(ObjectDatabase::managementItemPath(path), QFile::ReadOwner | QFile::WriteOwner |
+                                                                            QFile::ExeOwner | QFile::ReadOther |
+                                                                            QFile::ExeOther);
+        ObjectDatabase::closeThreadConnections();
+    }
+    // What the app had open at a kill: the file and its log and index.
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    for (const QString &item : items) {
+        if (QFileInfo::exists(item)) {
+            EXPECT_EQ(modeOf(item), 0600) << item.toStdString();
+        }
+    }
+    EXPECT_EQ(modeOf(ObjectDatabase::managementItemPath(path)), 0700);
 }
 
 TEST_F(ObjectDatabaseTest, TheSchemaVersionOfAFileIsReadWithoutChangingIt)

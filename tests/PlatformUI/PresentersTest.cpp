@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -55,6 +57,48 @@ TEST_F(Presenters, AlertActionPressedByTitleDismissesAndRunsItsHandlerOnce)
     EXPECT_EQ(AlertController::presentedAlert(), nullptr);
     settleUi();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST_F(Presenters, AMessageTallerThanTheWindowScrollsBetweenTheTitleAndTheActions)
+{
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("Line %1 of a scanned page").arg(i);
+    for (AlertController::Style style : {AlertController::Style::ActionSheet, AlertController::Style::Alert}) {
+        SCOPED_TRACE(style == AlertController::Style::Alert ? "alert" : "action sheet");
+        for (const QSize &size : {QSize(390, 844), QSize(320, 480)}) {
+            window->resize(size);
+            auto *alert = new AlertController("Recognized Text", lines.join('\n'), style);
+            alert->addAction("Retry");
+            alert->addAction("OK");
+            screen->present(alert);
+            settleUi();
+            const QWidget *card = alert->findChild<QWidget *>("alertCard");
+            ASSERT_NE(card, nullptr);
+            EXPECT_TRUE(alert->rect().contains(card->geometry())) << "the card fits the window";
+            for (const char *name : {"alertTitle", "alertAction:Retry", "alertAction:OK"}) {
+                const QWidget *part = alert->findChild<QWidget *>(name);
+                ASSERT_NE(part, nullptr) << name;
+                EXPECT_TRUE(alert->rect().contains(QRect(part->mapTo(alert, QPoint()), part->size()))) << name;
+            }
+            auto *area = alert->findChild<QAbstractScrollArea *>("alertMessageArea");
+            ASSERT_NE(area, nullptr);
+            QScrollBar *bar = area->verticalScrollBar();
+            EXPECT_GT(bar->maximum(), 0) << "the rest of the text is a scroll away";
+            QTest::keyClick(alert, Qt::Key_PageDown);
+            EXPECT_GT(bar->value(), 0);
+            EXPECT_TRUE(alert->pressAction("OK"));
+            settleUi();
+        }
+    }
+    // A short message is shown whole, without scrolling.
+    auto *alert = new AlertController("Recognized Text", "Hello\nWorld", AlertController::Style::ActionSheet);
+    alert->addAction("OK");
+    screen->present(alert);
+    settleUi();
+    EXPECT_EQ(alert->findChild<QAbstractScrollArea *>("alertMessageArea")->verticalScrollBar()->maximum(), 0);
+    alert->pressAction("OK");
+    settleUi();
 }
 
 TEST_F(Presenters, AlertButtonsAreClickableAndTextFieldsReadable)

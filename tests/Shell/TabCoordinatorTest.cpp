@@ -3,10 +3,10 @@
 #include "ImageAssets.h"
 #include "NavigationController.h"
 #include "ObjectDatabase.h"
+#include "PDFSettingsViewController.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraPDFDashboardViewController.h"
 #include "PeloraTemplateVistrel.h"
-#include "Tab2ViewController1.h"
 #include "TabBar.h"
 #include "TabBarController.h"
 #include "TabCoordinator.h"
@@ -133,7 +133,7 @@ TEST(TabCoordinator, TheSelectedTabShowsItsImageInTheAppColour)
     EXPECT_EQ(drawnColor(bar->button(1)->icon()), appBlueColor());
 }
 
-TEST(TabCoordinator, TheFormsAndPDFTabsStartOnTheirDashboardsAndPlaceholderTabsStillPushAndPop)
+TEST(TabCoordinator, EachTabStartsOnItsOwnRootScreen)
 {
     Tabs t;
     NavigationController *forms = t.decorator->children[0]->coordinator()->navigationController();
@@ -142,19 +142,8 @@ TEST(TabCoordinator, TheFormsAndPDFTabsStartOnTheirDashboardsAndPlaceholderTabsS
     EXPECT_NE(qobject_cast<PeloraPDFDashboardViewController *>(pdfs->topViewController()), nullptr);
     NavigationController *build = t.decorator->children[2]->coordinator()->navigationController();
     EXPECT_NE(qobject_cast<PeloraTemplateVistrel *>(build->topViewController()), nullptr);
-
     NavigationController *settings = t.decorator->children[3]->coordinator()->navigationController();
-    auto *settingsRoot = qobject_cast<Tab2ViewController1 *>(settings->topViewController());
-    ASSERT_NE(settingsRoot, nullptr);
-    t.bar()->setSelectedIndex(3);
-    settleUi();
-    settingsRoot->buttonAction();
-    settleUi();
-    EXPECT_EQ(settings->viewControllers().size(), 2);
-    EXPECT_EQ(t.decorator->children[3]->coordinator()->childCoordinators().size(), 2u);
-    settings->popViewController();
-    settleUi();
-    EXPECT_EQ(t.decorator->children[3]->coordinator()->childCoordinators().size(), 1u);
+    EXPECT_NE(qobject_cast<PDFSettingsViewController *>(settings->topViewController()), nullptr);
 }
 
 TEST(TabCoordinator, StylingWithoutTabsSetsNothing)

@@ -1,4 +1,5 @@
 #include "DocumentsHandler.h"
+#include "FileSizeLimit.h"
 #include "QtMessageCapture.h"
 #include "TempRoot.h"
 
@@ -97,6 +98,7 @@ protected:
         write("Import/a.pdf", "other a");
         ASSERT_TRUE(QFile::link(docs("PDF/Visit"), docs("PDF/Alias")));
         ASSERT_TRUE(QFile::link(docs("Import"), docs("PDF/Escape")));
+        ASSERT_TRUE(QFile::link(docs("Import/new.pdf"), docs("PDF/Visit/linked.pdf")));
     }
 
     TempRoot root;
@@ -128,8 +130,8 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
          E::UpdateErrorSameName},
         {"rename onto a folder", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "sub"); },
          E::UpdateErrorSameName},
-        {"rename onto a hidden file", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", ".hidden.pdf"); },
-         E::UpdateErrorSameName},
+        {"rename to a hidden name", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", ".hidden.pdf"); },
+         E::InvalidName},
         {"rename to itself", [] { return DocumentsHandler::renameFile("a.pdf", "Visit", "a.pdf"); },
          E::UpdateErrorSameName},
         {"rename a missing file", [] { return DocumentsHandler::renameFile("gone.pdf", "Visit", "x.pdf"); },
@@ -170,7 +172,7 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
          [] { return DocumentsHandler::deleteFolder("Visit"); },
          {},
          {"PDF/Visit/", "PDF/Visit/a.pdf", "PDF/Visit/b.pdf", "PDF/Visit/Scan.PDF", "PDF/Visit/.hidden.pdf",
-          "PDF/Visit/notes.txt", "PDF/Visit/sub/"}},
+          "PDF/Visit/notes.txt", "PDF/Visit/sub/", "PDF/Visit/linked.pdf -> Import/new.pdf"}},
         {"delete a link to a folder",
          [] { return DocumentsHandler::deleteFolder("Alias"); },
          {},
@@ -179,7 +181,10 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
         {"delete dot", [] { return DocumentsHandler::deleteFolder("."); }, E::InvalidName},
         {"delete dot dot", [] { return DocumentsHandler::deleteFolder(".."); }, E::InvalidName},
         {"delete two up", [] { return DocumentsHandler::deleteFolder("../.."); }, E::InvalidName},
-        {"delete through a link leaving", [] { return DocumentsHandler::deleteFolder("Escape"); }, E::InvalidName},
+        {"delete a link leaving the tree",
+         [] { return DocumentsHandler::deleteFolder("Escape"); },
+         {},
+         {"PDF/Escape -> Import"}},
         {"delete a missing folder", [] { return DocumentsHandler::deleteFolder("Gone"); }, E::FolderMissing},
         {"delete a stray file as a folder", [] { return DocumentsHandler::deleteFolder("stray.pdf"); },
          E::FolderMissing},
@@ -197,6 +202,8 @@ TEST_F(DocumentsHandlerOperations, EachOperationOnATreeDoesExactlyItsChangeOrNot
         {"lock a missing file", [] { return DocumentsHandler::lockPDF("gone.pdf", "Visit", "pw"); }, E::FileMissing},
         {"lock a folder", [] { return DocumentsHandler::lockPDF("sub", "Visit", "pw"); }, E::FileMissing},
         {"lock without a folder", [] { return DocumentsHandler::lockPDF("a.pdf", std::nullopt, "pw"); }, {}},
+        {"lock in a linked folder", [] { return DocumentsHandler::lockPDF("a.pdf", "Alias", "pw"); }, E::LinkRefused},
+        {"lock a linked file", [] { return DocumentsHandler::lockPDF("linked.pdf", "Visit", "pw"); }, E::LinkRefused},
     };
     const auto withoutHash = [](QStringList items) {
         for (QString &item : items)
@@ -255,14 +262,12 @@ TEST_F(DocumentsHandlerOperations, ALockedFileOpensOnlyWithItsPassword)
 {
     const QByteArray original = makePdf(3);
     write("PDF/Visit/report.pdf", original);
-    QFile::setPermissions(docs("PDF/Visit/report.pdf"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_FALSE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));
 
     for (const QString &password : {QStringLiteral("s3cret"), QStringLiteral("pässwörd 🔒")}) {
         SCOPED_TRACE(password.toStdString());
         write("PDF/Visit/report.pdf", original);
         const QString path = docs("PDF/Visit/report.pdf");
-        const QFile::Permissions permissions = QFile::permissions(path);
         ASSERT_EQ(DocumentsHandler::lockPDF("report.pdf", "Visit", password), std::nullopt);
         EXPECT_TRUE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));
         EXPECT_TRUE(DocumentsHandler::isEncryptedFile(path));
@@ -278,8 +283,9 @@ TEST_F(DocumentsHandlerOperations, ALockedFileOpensOnlyWithItsPassword)
         EXPECT_EQ(right.pageCount(), 3);
         EXPECT_TRUE(right.getAllText(2).text().contains(QStringLiteral("Page 3 of the inspection")));
 
-        // The file's other properties stay, and nothing is left beside it.
-        EXPECT_EQ(QFile::permissions(path), permissions);
+        // The copy is its owner's alone, and nothing is left beside it.
+        EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFile::ReadOwner | QFile::WriteOwner);
         EXPECT_EQ(QDir(docs("PDF/Visit")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
 
         // Locked already: refused, the file untouched.
@@ -331,6 +337,78 @@ TEST_F(DocumentsHandlerOperations, ALockThatCannotBeWrittenLeavesTheOriginalAsIt
     EXPECT_EQ(contents(docs("PDF/Visit/report.pdf")), original);
     EXPECT_FALSE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+}
+
+TEST_F(DocumentsHandlerOperations, ALockOnAFullDiskLeavesTheOriginalByteForByteAndSaysSo)
+{
+    const QByteArray original = makePdf(60);
+    write("PDF/Visit/report.pdf", original);
+    std::optional<DocumentsError> result;
+    {
+        // Writes past half the file's size fail as on a full disk.
+        const FileSizeLimit limit(rlim_t(original.size() / 2));
+        result = DocumentsHandler::lockPDF("report.pdf", "Visit", "s3cret");
+    }
+    EXPECT_EQ(result, DocumentsError::NotEnoughSpace);
+    EXPECT_TRUE(documentsErrorText(DocumentsError::NotEnoughSpace).contains("not enough space"));
+    EXPECT_EQ(contents(docs("PDF/Visit/report.pdf")), original);
+    EXPECT_FALSE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));
+    EXPECT_EQ(QDir(docs("PDF/Visit")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+    // With room again, the same lock goes through.
+    EXPECT_EQ(DocumentsHandler::lockPDF("report.pdf", "Visit", "s3cret"), std::nullopt);
+    EXPECT_TRUE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));
+}
+
+TEST_F(DocumentsHandlerOperations, AnImportTakesOnlyAFileOfItsOwnThatOpensAsAPdfAndKeepsItPrivate)
+{
+    const QByteArray pdf = makePdf(2);
+    write("Import/secret.txt", "root:x:0:0:a file of the system");
+    using E = DocumentsError;
+    const struct {
+        const char *what;
+        const char *picked; // below Documents/Import
+        std::function<void()> make;
+        std::optional<DocumentsError> error;
+    } cases[] = {
+        {"a PDF readable by everyone",
+         "report.pdf",
+         [&] {
+             write("Import/report.pdf", pdf);
+             QFile::setPermissions(docs("Import/report.pdf"),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         {}},
+        {"text named like a PDF", "notes.pdf", [this] { write("Import/notes.pdf", "just some notes, no PDF"); },
+         E::NotAPDF},
+        {"a link to a system file", "shadow.pdf",
+         [this] { ASSERT_TRUE(QFile::link(docs("Import/secret.txt"), docs("Import/shadow.pdf"))); }, E::LinkRefused},
+        {"a link to a PDF", "alias.pdf",
+         [&] {
+             write("Import/real.pdf", pdf);
+             ASSERT_TRUE(QFile::link(docs("Import/real.pdf"), docs("Import/alias.pdf")));
+         },
+         E::LinkRefused},
+        {"a folder named like a PDF", "folder.pdf", [this] { QDir().mkpath(docs("Import/folder.pdf")); },
+         E::FileMissing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(docs("PDF/Visit")).removeRecursively();
+        QDir().mkpath(docs("PDF/Visit"));
+        c.make();
+        QtMessageCapture messages;
+        EXPECT_EQ(DocumentsHandler::copyFile(docs(QStringLiteral("Import/") + c.picked), "Visit"), c.error);
+        const QStringList inFolder = QDir(docs("PDF/Visit")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (c.error) {
+            EXPECT_EQ(inFolder, QStringList());
+            continue;
+        }
+        EXPECT_EQ(inFolder, QStringList{c.picked});
+        const QString copy = docs(QStringLiteral("PDF/Visit/") + c.picked);
+        EXPECT_EQ(contents(copy), pdf);
+        EXPECT_EQ(QFile::permissions(copy) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST_F(DocumentsHandlerOperations, APdfIsAVisibleFileEndingInPdfInAnyCase)

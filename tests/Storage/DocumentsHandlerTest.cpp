@@ -79,7 +79,8 @@ TEST_F(DocumentsHandlerTest, FolderNamesAreTheFoldersOfTheTreeOnly)
     makeTree();
     const auto names = DocumentsHandler::folderNames();
     ASSERT_TRUE(names);
-    EXPECT_EQ(sorted(*names), (QStringList{"Alias", "Audit", "Empty", "Visit"}));
+    // Links are no folders of the tree, wherever they lead.
+    EXPECT_EQ(sorted(*names), (QStringList{"Audit", "Empty", "Visit"}));
 }
 
 TEST_F(DocumentsHandlerTest, PdfFilesAreTheVisiblePdfFilesOfOneFolder)
@@ -99,9 +100,9 @@ TEST_F(DocumentsHandlerTest, PdfFilesAreTheVisiblePdfFilesOfOneFolder)
     // dangling links are no PDFs.
     EXPECT_EQ(sorted(*names),
               (QStringList{"B.PDF", "a.pdf", "c.Pdf", "linked.pdf", "name with spaces.pdf", "report.v2.pdf"}));
-    // Reached through a link inside the tree.
+    // Not through a link, even one inside the tree.
     link(pdf("Visit"), pdf("Alias"));
-    EXPECT_EQ(sorted(DocumentsHandler::pdfFiles(QStringLiteral("Alias")).value_or(QStringList())), sorted(*names));
+    EXPECT_EQ(DocumentsHandler::pdfFiles(QStringLiteral("Alias")), std::nullopt);
 }
 
 TEST_F(DocumentsHandlerTest, AFolderThatCannotBeListedGivesNoneAndSaysWhy)
@@ -115,7 +116,7 @@ TEST_F(DocumentsHandlerTest, AFolderThatCannotBeListedGivesNoneAndSaysWhy)
     }
 }
 
-TEST_F(DocumentsHandlerTest, FolderNamesThatLeaveThePdfFolderAreRefused)
+TEST_F(DocumentsHandlerTest, FolderNamesThatLeaveThePdfFolderOrAreLinksAreRefused)
 {
     makeTree();
     file(root.documents() + QStringLiteral("/old.pdf")); // an old single file outside the tree
@@ -131,7 +132,10 @@ TEST_F(DocumentsHandlerTest, FolderNamesThatLeaveThePdfFolderAreRefused)
                              QStringLiteral("Escape"),
                              QStringLiteral("Self"),
                              QStringLiteral("Deep"),
-                             QStringLiteral("Broken")};
+                             QStringLiteral("Broken"),
+                             QStringLiteral("Alias"),
+                             QStringLiteral(".hidden"),
+                             QStringLiteral("...")};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         QtMessageCapture messages;
@@ -145,8 +149,8 @@ TEST_F(DocumentsHandlerTest, PlainFolderNamesResolveInsideThePdfFolder)
 {
     makeTree();
     // Whether the folder exists or not; the PDF folder itself need not exist either.
-    const QString names[] = {QStringLiteral("Visit"), QStringLiteral("Alias"),   QStringLiteral("New folder"),
-                             QStringLiteral("..."),   QStringLiteral(".hidden"), QStringLiteral("Ünïcode -x")};
+    const QString names[] = {QStringLiteral("Visit"), QStringLiteral("New folder"), QStringLiteral("Ünïcode -x"),
+                             QStringLiteral("a..b")};
     for (const QString &name : names)
         EXPECT_EQ(DocumentsHandler::folderPath(name), pdf(name)) << name.toStdString();
     QDir(pdf()).removeRecursively();
@@ -160,15 +164,15 @@ TEST_F(DocumentsHandlerTest, TheWalkOverAllFoldersPassesStrayFilesAndKeepsEachFo
     ASSERT_TRUE(names);
     // The PDFs of each folder, whatever the case of their extension; hidden
     // entries, other files, hidden folders, stray files and links leaving the
-    // tree do not count. "Alias" is Visit again.
-    EXPECT_EQ(sorted(*names), (QStringList{"B.PDF", "a.pdf", "a.pdf", "a.pdf"}));
+    // tree do not count, nor does "Alias", a link to Visit.
+    EXPECT_EQ(sorted(*names), (QStringList{"B.PDF", "a.pdf", "a.pdf"}));
 
     const auto files = DocumentsHandler::allPDFFiles();
     ASSERT_TRUE(files);
     QStringList placed;
     for (const PDFListModel &f : *files)
         placed.append(f.folderName.value_or("?") + u'/' + f.pdfFileName.value_or("?"));
-    EXPECT_EQ(sorted(placed), (QStringList{"Alias/a.pdf", "Audit/B.PDF", "Audit/a.pdf", "Visit/a.pdf"}));
+    EXPECT_EQ(sorted(placed), (QStringList{"Audit/B.PDF", "Audit/a.pdf", "Visit/a.pdf"}));
 }
 
 TEST_F(DocumentsHandlerTest, TheWalkGivesNoneWhenItFindsNoName)

@@ -298,6 +298,20 @@ TEST_F(FormsUtilityNamesTest, TemplateNamesComeFromTemplateRowsAndSavedFormsEach
     EXPECT_EQ(sorted(FormsUtility::allTemplateNames()), (QStringList{"Inspection", "Old", "Site Inspection"}));
 }
 
+TEST_F(FormsUtilityNamesTest, AnyFormTemplateIsThereOnceOneTemplateRowIsStored)
+{
+    EXPECT_FALSE(FormsUtility::hasAnyFormTemplate());
+    // A saved form whose template rows are gone is no template.
+    storeForm(QStringLiteral("Old_1"), QStringLiteral("Old"));
+    EXPECT_FALSE(FormsUtility::hasAnyFormTemplate());
+    storeTemplateRow(QStringLiteral("Name"), QStringLiteral("Visit"));
+    EXPECT_TRUE(FormsUtility::hasAnyFormTemplate());
+
+    UnavailableDatabase unavailable;
+    ASSERT_TRUE(unavailable.isInPlace());
+    EXPECT_FALSE(FormsUtility::hasAnyFormTemplate());
+}
+
 TEST_F(FormsUtilityNamesTest, NoNamesGiveNoValue)
 {
     EXPECT_EQ(FormsUtility::templateNames(), std::nullopt);

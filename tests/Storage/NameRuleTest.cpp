@@ -13,9 +13,7 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
     } cases[] = {
         {"Visit", true, true},
         {"Site visit 2024 – Besök", true, true},
-        {" ", true, true},
-        {"...", true, true},
-        {".hidden", true, true},
+        {"a.b..c", true, true},
         {"Pelora", true, true},
         {"peloraTemplate", true, true},
         {"", false, false},
@@ -32,11 +30,36 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
         {"Visit\t", false, false},
         {QStringLiteral("Visit") + QChar(0x7f), false, false},
         {QStringLiteral("Visit") + QChar(0x85), false, false},
-        {QString(255, QLatin1Char('v')), true, true},
-        {QString(256, QLatin1Char('v')), false, false},
-        // 128 two-byte characters: 256 bytes in UTF-8.
-        {QString(128, QChar(0xe9)), false, false},
+        // Room is left for ".pdf", "Preview_" and a temporary suffix.
+        {QString(NameRule::maximumNameBytes(), QLatin1Char('v')), true, true},
+        {QString(NameRule::maximumNameBytes() + 1, QLatin1Char('v')), false, false},
+        {QString(245, QLatin1Char('v')), false, false},
+        {QString(255, QLatin1Char('v')), false, false},
+        // Two-byte characters: twice the bytes in UTF-8.
+        {QString(NameRule::maximumNameBytes() / 2, QChar(0xe9)), true, true},
+        {QString(NameRule::maximumNameBytes() / 2 + 1, QChar(0xe9)), false, false},
         {QString::fromUcs4(U"\U0001F600"), true, true},
+        // Hidden files no list shows.
+        {".hidden", false, false},
+        {"...", false, false},
+        {".pdf", false, false},
+        // Blank names.
+        {" ", false, false},
+        {"   ", false, false},
+        {QString(QChar(0x00A0)) + QChar(0x3000), false, false},
+        // Characters that turn the text around or cannot be seen.
+        {QStringLiteral("invoice") + QChar(0x202E) + QStringLiteral("fdp.exe"), false, false},
+        {QStringLiteral("a") + QChar(0x2066) + QStringLiteral("b"), false, false},
+        {QStringLiteral("a") + QChar(0x200F) + QStringLiteral("b"), false, false},
+        {QStringLiteral("Vis") + QChar(0x200B) + QStringLiteral("it"), false, false},
+        {QStringLiteral("Vis") + QChar(0x2060) + QStringLiteral("it"), false, false},
+        {QChar(0xFEFF) + QStringLiteral("Visit"), false, false},
+        {QString(QChar(0x200D)), false, false},
+        {QStringLiteral("Visit") + QChar(0x200C), false, false},
+        {QStringLiteral("a ") + QChar(0x200D) + QStringLiteral("b"), false, false},
+        // Joiners that shape the letters around them stay: a Persian word, a family emoji.
+        {QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"), true, true},
+        {QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"), true, true},
         {QStringLiteral("Visit") + QChar(0xd800), false, false},
         {QChar(0xdc00) + QStringLiteral("Visit"), false, false},
     };
@@ -53,7 +76,12 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
     EXPECT_FALSE(NameRule::isValidTemplateName(std::nullopt));
     EXPECT_EQ(NameRule::templateNameProblem("a/b"), QStringLiteral("A name cannot contain “/”."));
     EXPECT_EQ(NameRule::fileNameProblem(QString(128, QChar(0xe9))),
-              QStringLiteral("A name cannot be longer than 255 bytes in UTF-8; this one has 256."));
+              QStringLiteral("A name cannot be longer than 223 bytes in UTF-8; this one has 256."));
+    EXPECT_EQ(NameRule::fileNameProblem(QStringLiteral("invoice") + QChar(0x202E) + QStringLiteral("fdp.exe")),
+              QStringLiteral("A name cannot hold characters that cannot be seen or that turn the text around "
+                             "(U+202E)."));
+    EXPECT_EQ(NameRule::fileNameProblem(".x"), QStringLiteral("A name cannot start with “.”: it would be hidden."));
+    EXPECT_EQ(NameRule::fileNameProblem("  "), QStringLiteral("A name cannot be blank."));
 }
 
 TEST(NameRule, TextWithALoneSurrogateIsInvalid)

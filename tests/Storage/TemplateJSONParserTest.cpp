@@ -233,7 +233,11 @@ TEST_F(TemplateJSONParserTest, NamesThatCannotNameAFileAndInvalidTextAreRefusedW
     } cases[] = {
         {"a line break", file(R"(Visit\nNext)"), "control character"},
         {"a tab", file(R"(Visit\tNext)"), "control character"},
-        {"256 bytes", file(QByteArray(128, '\0').replace('\0', "\xc3\xa9")), "255 bytes"},
+        {"256 bytes", file(QByteArray(128, '\0').replace('\0', "\xc3\xa9")), "223 bytes"},
+        {"245 bytes, no room for the PDF's suffixes", file(QByteArray(245, 'v')), "223 bytes"},
+        {"a leading dot: a hidden PDF folder", file(".Visit"), "start with"},
+        {"spaces alone", file("   "), "blank"},
+        {"a right-to-left override", file(R"(Visit\u202efdp)"), "U+202E"},
         {"a lone surrogate in the name", file(R"(Visit\ud800)"), "invalid character"},
         {"a lone surrogate in a title", file("Visit", R"(Na\udc00me)"), "invalid character"},
     };
@@ -247,8 +251,8 @@ TEST_F(TemplateJSONParserTest, NamesThatCannotNameAFileAndInvalidTextAreRefusedW
             EXPECT_TRUE(imported().isEmpty());
         }
     }
-    // 255 bytes is still a name.
-    EXPECT_TRUE(parseBytes(file(QByteArray(255, 'v'))).isEmpty());
+    // 223 bytes is still a name.
+    EXPECT_TRUE(parseBytes(file(QByteArray(223, 'v'))).isEmpty());
     EXPECT_EQ(imported().size(), 1);
 }
 

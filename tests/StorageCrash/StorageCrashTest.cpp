@@ -9,6 +9,7 @@
 // run directly, the child syncs every commit as the app does.
 #include "AppPaths.h"
 #include "ConsoleLog.h"
+#include "CrashChild.h"
 #include "FormTimestamp.h"
 #include "PeloraFormEntityLocalStore.h"
 #include "PeloraFormListLocalStore.h"
@@ -155,27 +156,11 @@ protected:
     void TearDown() override { ObjectDatabase::closeThreadConnections(); }
 
     // Starts the child; returns its pid, with the read end of its pipe in `fd`.
+    // A kill loses no page the kernel holds, so syncs change nothing here; the
+    // child inherits them (run directly, it syncs as the app does).
     pid_t startChild(int *fd)
     {
-        int ends[2];
-        if (::pipe(ends) != 0)
-            return -1;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(ends[0]);
-            ::setenv(kChildRoot, QFile::encodeName(root.path()).constData(), 1);
-            ::setenv(kChildFd, QByteArray::number(ends[1]).constData(), 1);
-            // A kill loses no page the kernel holds, so syncs change nothing
-            // here; the child inherits them (run directly, it syncs as the app does).
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::execl("/proc/self/exe", "StorageCrashChild", "--gtest_filter=StorageCrashChild.DISABLED_Run",
-                    "--gtest_also_run_disabled_tests", static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ends[1]);
-        *fd = ends[0];
-        return pid;
+        return startCrashChild("StorageCrashChild.DISABLED_Run", kChildRoot, root.path(), kChildFd, fd);
     }
 
     // Reads lines until "READY" (or the end); false when the child never got there.

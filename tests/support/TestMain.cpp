@@ -14,6 +14,8 @@ int main(int argc, char **argv)
                                                                    : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef PELORA_TEST_GUI
+    // Before the application, for the tests that show a page in the web engine.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 #else
     QGuiApplication app(argc, argv);

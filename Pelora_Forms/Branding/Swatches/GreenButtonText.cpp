@@ -1,6 +1,6 @@
 #include "GreenButtonText.h"
 
-GreenButtonText::GreenButtonText(QWidget *parent) : ThemeSwatchLabel(Themeable::green(), parent)
+GreenButtonText::GreenButtonText(QWidget *parent) : ThemeSwatchLabel(ThemeType::Green, parent)
 {
     setObjectName(QStringLiteral("GreenButtonText"));
 }

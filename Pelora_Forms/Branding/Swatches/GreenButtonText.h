@@ -2,7 +2,7 @@
 
 #include "ThemeSwatchLabel.h"
 
-// The stamp swatch of the Green theme: a tile shading from darker to lighter green.
+// The stamp swatch of the Green theme: a tile shading from light green to lighter.
 class GreenButtonText : public ThemeSwatchLabel {
     Q_OBJECT
 public:

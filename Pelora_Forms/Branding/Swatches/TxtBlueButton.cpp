@@ -1,6 +1,6 @@
 #include "TxtBlueButton.h"
 
-TxtBlueButton::TxtBlueButton(QWidget *parent) : ThemeSwatchLabel(Themeable::txtBlue(), parent)
+TxtBlueButton::TxtBlueButton(QWidget *parent) : ThemeSwatchLabel(ThemeType::TxtBlue, parent)
 {
     setObjectName(QStringLiteral("TxtBlueButton"));
 }

@@ -1,6 +1,6 @@
 #include "TxtGreenButton.h"
 
-TxtGreenButton::TxtGreenButton(QWidget *parent) : ThemeSwatchLabel(Themeable::txtGreen(), parent)
+TxtGreenButton::TxtGreenButton(QWidget *parent) : ThemeSwatchLabel(ThemeType::TxtGreen, parent)
 {
     setObjectName(QStringLiteral("TxtGreenButton"));
 }

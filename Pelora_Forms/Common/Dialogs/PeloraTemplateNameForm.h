@@ -49,6 +49,8 @@ public:
     SubmitAction submitAction;
     // Absent until a press collects a value; emptied at each press.
     const std::optional<QList<FormBuilderModel>> &peloraBuilderModel() const { return m_peloraBuilderModel; }
+    // Lets go of what the last press collected (a password, once it is used).
+    void forgetPeloraBuilderModel() { m_peloraBuilderModel.reset(); }
 
     // The control of the first row that has one (what a dialog focuses), or null.
     QWidget *firstInputControl() const;

@@ -6,6 +6,8 @@
 #include "NameRule.h"
 #include "RealmDBHandler.h"
 #include "SpreadsheetValue.h"
+#include "VerifiedFileReplace.h"
+#include "WorkbookFileCheck.h"
 #include "WorkbookPicture.h"
 
 #include <QDebug>
@@ -21,7 +23,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -357,13 +358,15 @@ struct ExcelManagerRows {
 
 ExcelManager::ExcelManager()
 {
-    const QString folder = folderPath();
-    AppPaths::ensureFolder(folder);
-    // Written under a hidden temporary name; save() renames it when complete.
-    m_partPath = folder + QStringLiteral("/.") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                 QStringLiteral(".xlsx.part");
-    if (QFileInfo(folder).isDir())
-        m_scratchFolder = QFile::encodeName(folder);
+    // Written in a private temporary folder, never beside the workbooks;
+    // save() proves it whole and renames it into place once. The writer's
+    // scratch files go there too, not to a memory-backed /tmp.
+    const QString folder = AppPaths::temporaries() + QStringLiteral("/xlsx");
+    if (!AppPaths::ensureFolder(folder))
+        return;
+    m_partPath =
+        folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".xlsx");
+    m_scratchFolder = QFile::encodeName(folder);
 }
 
 bool ExcelManager::makeBook()
@@ -374,8 +377,11 @@ bool ExcelManager::makeBook()
         return false;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    // The writer's scratch files go beside the workbook, not to a memory-backed /tmp.
     options.tmpdir = m_scratchFolder.isEmpty() ? nullptr : m_scratchFolder.data();
+    if (m_partPath.isEmpty()) {
+        qWarning().noquote() << "Excel export: there is no private folder to write the workbook in.";
+        return false;
+    }
     m_book = workbook_new_opt(QFile::encodeName(m_partPath).constData(), &options);
     if (!m_book) {
         qWarning().noquote() << "Excel export: the workbook could not be made.";
@@ -423,6 +429,8 @@ ExcelManager::~ExcelManager()
     if (m_book)
         lxw_workbook_free(m_book);
     delete m_formats;
+    if (!m_partPath.isEmpty())
+        QFile::remove(m_partPath);
 }
 
 QString ExcelManager::folderPath()
@@ -478,6 +486,18 @@ bool ExcelManager::deleteWorkbook(const QString &path)
         return false;
     }
     return true;
+}
+
+int ExcelManager::removeLeftovers()
+{
+    int removed = 0;
+    const QStringList names =
+        QDir(folderPath()).entryList({QStringLiteral(".*.xlsx.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (QFile::remove(folderPath() + QLatin1Char('/') + name))
+            ++removed;
+    }
+    return removed;
 }
 
 void ExcelManager::fail(const QString &what, int code)
@@ -759,18 +779,19 @@ bool ExcelManager::save()
     m_saved = true;
     if (error != LXW_NO_ERROR) {
         fail(QStringLiteral("the workbook %1 could not be written").arg(target), error);
-        QFile::remove(m_partPath);
         return false;
     }
-    // Replaces an older export of the same name in one step.
-    if (std::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(target).constData()) != 0) {
-        qWarning().noquote() << "Excel export: the workbook could not be moved to" << target << "-"
-                             << qt_error_string(errno);
-        QFile::remove(m_partPath);
+    // Proven a whole archive, then it replaces an older export of the same
+    // name in one step; otherwise nothing is replaced and the copy goes.
+    VerifiedFileReplace place(target, AppPaths::caches(), QStringLiteral("xlsx"));
+    QString reason;
+    if (!place.adopt(m_partPath, &reason) || !place.commit(&WorkbookFileCheck::isWhole, &reason)) {
+        qWarning().noquote() << "Excel export: the workbook could not be saved as" << target << "-" << reason;
         return false;
     }
+    m_partPath.clear();
     m_excelPath = target;
-    ConsoleLog::print(QStringLiteral("<<<File XLSX generated!>>>"));
-    ConsoleLog::print(m_excelPath);
+    ConsoleLog::debug(QStringLiteral("<<<File XLSX generated!>>>"));
+    ConsoleLog::debug(m_excelPath);
     return true;
 }

@@ -31,7 +31,8 @@ struct lxw_format;
 // pictures too: each is scaled to what its cell shows (a few times over, for
 // zoom) and waits in a scratch file until the workbook is saved. The file goes
 // to Caches/"tmpxls" under sheetName + ".xlsx", written under a temporary name
-// and renamed when complete. One thread per instance; exportFormsOf may run on
+// in a private temporary folder, proven a whole archive and renamed into
+// place once. One thread per instance; exportFormsOf may run on
 // a worker thread (it reads through that thread's own database connection).
 class ExcelManager {
 public:
@@ -97,6 +98,10 @@ public:
     // Deletes a workbook written by save(). A path outside folderPath() is
     // refused (false, with a warning), whatever it names.
     static bool deleteWorkbook(const QString &path);
+    // Removes the hidden ".xlsx.part" files older versions wrote into
+    // folderPath() and left there when they were stopped. For the start,
+    // while no export can be under way. Returns how many went.
+    static int removeLeftovers();
 
     static constexpr double nameColumnWidth = 130;
     static constexpr double valueColumnWidth = 100;

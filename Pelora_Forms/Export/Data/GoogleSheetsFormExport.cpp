@@ -42,7 +42,7 @@ void appendStep(const std::shared_ptr<ExportRun> &run, const QJsonArray &cells)
                               [run](std::optional<GoogleError> error) {
                                   run->finish(error ? GoogleSheetsFormExport::errorResult()
                                                     : GoogleSheetsFormExport::successResult(run->templateName));
-                                  ConsoleLog::print(QStringLiteral("Row updated"));
+                                  ConsoleLog::debug(QStringLiteral("Row updated"));
                               });
 }
 
@@ -67,7 +67,7 @@ void headerStep(const std::shared_ptr<ExportRun> &run)
         // A header write that fails is made good by the next export, which
         // adds the same titles at the same places.
         run->handler->extendHeaderRow(run->sheet, header, [run, cells](std::optional<GoogleError>) {
-            ConsoleLog::print(QStringLiteral("Row header added"));
+            ConsoleLog::debug(QStringLiteral("Row header added"));
             appendStep(run, cells);
         });
     });

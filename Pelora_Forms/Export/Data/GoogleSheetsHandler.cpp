@@ -23,9 +23,9 @@ GoogleError noSpreadsheetError()
 void printReply(const QString &operation, const GoogleApiReply &reply)
 {
     if (reply.error)
-        ConsoleLog::print(operation + QStringLiteral(" error: ") + reply.error->description());
+        ConsoleLog::debug(operation + QStringLiteral(" error: ") + reply.error->description());
     else
-        ConsoleLog::print(operation + QStringLiteral(" reply: ") +
+        ConsoleLog::debug(operation + QStringLiteral(" reply: ") +
                           QString::fromUtf8(QJsonDocument(reply.body).toJson(QJsonDocument::Compact)));
 }
 
@@ -78,7 +78,7 @@ void GoogleSheetsHandler::signIn(Completion completion)
         // the client has said why.
         if (!result.user)
             return;
-        ConsoleLog::print(QStringLiteral("Signed in to Google"));
+        ConsoleLog::debug(QStringLiteral("Signed in to Google"));
         setGoogleUser(result.user);
         if (AuthHandler handler = m_authHandler)
             handler(m_googleUser);

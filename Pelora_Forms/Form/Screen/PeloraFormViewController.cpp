@@ -243,6 +243,9 @@ void PeloraFormViewController::presentCloudActionSheet()
 
 void PeloraFormViewController::exportFormToSheets()
 {
+    // As Save and Export PDF: an empty mandatory row stops it with the alert.
+    if (!m_form || m_form->hasMissingMandatoryRows())
+        return;
     if (GoogleSheetsHandler::shared().googleUser()) {
         if (storeForm())
             runSheetsExport();

@@ -19,6 +19,11 @@ QString documentsErrorText(DocumentsError error)
         return QStringLiteral("Please enter a password.");
     case DocumentsError::WriteFailed:
         return QStringLiteral("The change could not be saved to the disk.");
+    case DocumentsError::NotEnoughSpace:
+        return QStringLiteral("There is not enough space on the disk. The file was left as it was.");
+    case DocumentsError::LinkRefused:
+        return QStringLiteral("The file or its folder is a link to another place. PeloraForms does not follow "
+                              "links.");
     }
     return QString();
 }

@@ -14,6 +14,8 @@ enum class DocumentsError {
     AlreadyEncrypted,    // the file is locked already
     EmptyPassword,       // a lock without a password would protect nothing
     WriteFailed,         // the file system refused the change
+    NotEnoughSpace,      // the disk is full; what was there stays as it was
+    LinkRefused,         // the file or a folder on its way is a link to another place
 };
 
 // A sentence a screen can show.

@@ -3,27 +3,36 @@
 #include "AppPaths.h"
 #include "ConsoleLog.h"
 #include "NameRule.h"
+#include "PDFDocumentFile.h"
+#include "SecretWipe.h"
+#include "VerifiedFileReplace.h"
+
+#include "Tavrix/Model/ListUIModel.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileInfoList>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cerrno>
-#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The folder's path when the name stays directly inside the PDF folder;
-// otherwise none and the reason.
-std::optional<QString> resolveFolder(const QString &name, QString *reason)
+// The folder's path when the name stays directly inside the PDF folder and
+// neither the PDF folder nor the folder is a symbolic link: nothing the tree's
+// operations do may follow a link out of Documents. Otherwise none and the
+// reason. With `linkItself` a link at the folder's name is the item itself
+// (to be removed, never followed).
+std::optional<QString> resolveFolder(const QString &name, QString *reason, bool linkItself = false)
 {
     if (const auto problem = NameRule::fileNameProblem(name)) {
         *reason = QStringLiteral("“%1” is not a folder name: %2").arg(name, *problem);
@@ -31,16 +40,10 @@ std::optional<QString> resolveFolder(const QString &name, QString *reason)
     }
     const QString root = DocumentsHandler::pdfRootPath();
     const QString path = root + QLatin1Char('/') + name;
-    const QFileInfo item(path);
-    // Nothing there yet: a plain name cannot lead anywhere else.
-    if (!item.exists() && !item.isSymLink())
-        return path;
-    // Something there may be a link: it must resolve to an item directly
-    // inside the PDF folder (a dangling link resolves to nothing).
-    const QString resolved = item.canonicalFilePath();
-    const QString resolvedRoot = QFileInfo(root).canonicalFilePath();
-    if (resolved.isEmpty() || resolvedRoot.isEmpty() || QFileInfo(resolved).absolutePath() != resolvedRoot) {
-        *reason = QStringLiteral("“%1” lies outside the PDF folder %2.").arg(name, root);
+    const std::optional<QString> link = VerifiedFileReplace::linkOnTheWay(AppPaths::documents(), path);
+    if (link && !(linkItself && *link == path)) {
+        *reason = QStringLiteral("“%1” is a link to another place; PeloraForms follows no links in its documents.")
+                      .arg(*link);
         return std::nullopt;
     }
     return path;
@@ -162,10 +165,29 @@ std::optional<QList<PDFListModel>> DocumentsHandler::allPDFFiles()
     return files;
 }
 
+int DocumentsHandler::removeLeftovers()
+{
+    static const QRegularExpression older(QStringLiteral("^\\.(lock|import)-[A-Za-z0-9]{6}\\.pdf$"));
+    QString reason;
+    const std::optional<QFileInfoList> folders = treeFolders(&reason);
+    if (!folders)
+        return 0;
+    int removed = 0;
+    for (const QFileInfo &folder : *folders) {
+        const QFileInfoList files = QDir(folder.filePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &file : files) {
+            const QString name = file.fileName();
+            if ((older.match(name).hasMatch() || VerifiedFileReplace::isLeftoverName(name)) &&
+                QFile::remove(file.filePath()))
+                ++removed;
+        }
+    }
+    return removed;
+}
+
 bool DocumentsHandler::isPDFName(const QString &fileName)
 {
-    return !fileName.startsWith(QLatin1Char('.')) && fileName.size() > 4 &&
-           fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    return Tavrix::ListUIModel::isPDFFileName(fileName);
 }
 
 namespace {
@@ -181,6 +203,30 @@ bool taken(const QString &path)
 {
     const QFileInfo item(path);
     return item.exists() || item.isSymLink();
+}
+
+DocumentsError errorOf(VerifiedFileReplace::Failure failure)
+{
+    switch (failure) {
+    case VerifiedFileReplace::Failure::diskFull:
+        return DocumentsError::NotEnoughSpace;
+    case VerifiedFileReplace::Failure::link:
+        return DocumentsError::LinkRefused;
+    case VerifiedFileReplace::Failure::exists:
+        return DocumentsError::UpdateErrorSameName;
+    case VerifiedFileReplace::Failure::notWhole:
+    case VerifiedFileReplace::Failure::none:
+    case VerifiedFileReplace::Failure::other:
+        break;
+    }
+    return DocumentsError::WriteFailed;
+}
+
+// Why filePath gave no path: a name the rule refuses, or else a link on the way.
+DocumentsError refusedPath(const QString &named, const QString &inFolder)
+{
+    return NameRule::fileNameProblem(named) || NameRule::fileNameProblem(inFolder) ? DocumentsError::InvalidName
+                                                                                   : DocumentsError::LinkRefused;
 }
 
 } // namespace
@@ -256,57 +302,31 @@ std::optional<DocumentsError> DocumentsHandler::lockPDF(const std::optional<QStr
         return failed(DocumentsError::EmptyPassword, what);
     const std::optional<QString> path = filePath(*named, *inFolder);
     if (!path)
-        return failed(DocumentsError::InvalidName, what);
+        return failed(refusedPath(*named, *inFolder), what);
+    // What a link there points to is not the app's to change.
+    if (QFileInfo(*path).isSymLink())
+        return failed(DocumentsError::LinkRefused, what);
     if (!QFileInfo(*path).isFile())
         return failed(DocumentsError::FileMissing, what);
-    const QByteArray nativePath = QFile::encodeName(*path);
 
-    QTemporaryFile temporary(QFileInfo(*path).absolutePath() + QStringLiteral("/.lock-XXXXXX.pdf"));
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        try {
-            pdf.processFile(nativePath.constData());
-        } catch (const QPDFExc &e) {
-            if (e.getErrorCode() == qpdf_e_password)
-                return failed(DocumentsError::AlreadyEncrypted, what);
-            return failed(DocumentsError::NotAPDF,
-                          what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
-        }
-        if (pdf.isEncrypted())
-            return failed(DocumentsError::AlreadyEncrypted, what);
-        // Written and synced under a temporary name beside the file; the
-        // original stays until the copy is whole.
-        if (!temporary.open())
-            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(temporary.errorString()));
-        FILE *out = fdopen(dup(temporary.handle()), "wb");
-        if (!out)
-            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
-        const QByteArray secret = password.toUtf8();
-        const QByteArray description = QFile::encodeName(temporary.fileName()); // the writer keeps the pointer
-        try {
-            QPDFWriter writer(pdf);
-            writer.setOutputFile(description.constData(), out, false);
-            writer.setR6EncryptionParameters(secret.constData(), secret.constData(), true, true, true, true, true, true,
-                                             qpdf_r3p_full, true);
-            writer.write();
-        } catch (...) {
-            std::fclose(out);
-            throw;
-        }
-        const bool written = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-        const int closed = std::fclose(out);
-        if (!written || closed != 0)
-            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
-    } catch (const std::exception &e) {
-        return failed(DocumentsError::WriteFailed,
-                      what + QStringLiteral(" (%1)").arg(QString::fromStdString(e.what())));
-    }
-    temporary.setPermissions(QFile::permissions(*path));
-    temporary.close();
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), nativePath.constData()) != 0)
-        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
-    temporary.setAutoRemove(false);
+    // Read in full before anything is written.
+    QString error;
+    bool locked = false;
+    const std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::open(*path, QString(), &error, &locked);
+    if (!document || document->isEncrypted())
+        return failed(locked || document ? DocumentsError::AlreadyEncrypted : DocumentsError::NotAPDF,
+                      what + QStringLiteral(" (%1)").arg(error));
+    // The whole locked copy, proven to open with the password and to hold
+    // every page, replaces the file in one step; otherwise it stays as it was.
+    PDFDocumentFile::WriteOptions options;
+    options.confinedTo = AppPaths::documents();
+    options.newPassword = password.toUtf8();
+    VerifiedFileReplace::Failure failure = VerifiedFileReplace::Failure::none;
+    const bool written = document->writeTo(*path, options, &error, &failure);
+    // The password's bytes go as soon as the lock is done.
+    SecretWipe::wipe(options.newPassword);
+    if (!written)
+        return failed(errorOf(failure), what + QStringLiteral(" (%1)").arg(error));
     return std::nullopt;
 }
 
@@ -340,9 +360,11 @@ DocumentsHandler::renameFile(const std::optional<QString> &currentName, const st
 std::optional<DocumentsError> DocumentsHandler::deleteFolder(const QString &named)
 {
     const QString what = QStringLiteral("PDF folder not deleted: %1").arg(named);
-    const std::optional<QString> path = folderPath(named);
+    QString reason;
+    // A link there is removed itself, never what it points to.
+    const std::optional<QString> path = resolveFolder(named, &reason, true);
     if (!path)
-        return failed(DocumentsError::InvalidName, what);
+        return failed(DocumentsError::InvalidName, what + QStringLiteral(" (%1)").arg(reason));
     const QFileInfo folder(*path);
     if (folder.isSymLink()) {
         if (!QFile::remove(*path))
@@ -365,8 +387,9 @@ std::optional<DocumentsError> DocumentsHandler::createFolder(const QString &name
         return failed(DocumentsError::InvalidName, what);
     if (taken(*path))
         return failed(DocumentsError::UpdateErrorSameName, what);
-    if (!QDir().mkpath(pdfRootPath()) || !QDir().mkdir(*path))
-        return failed(DocumentsError::WriteFailed, what);
+    // Private, as every folder of the app.
+    if (!AppPaths::ensureFolder(pdfRootPath()) || ::mkdir(QFile::encodeName(*path).constData(), 0700) != 0)
+        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
     return std::nullopt;
 }
 
@@ -395,47 +418,63 @@ std::optional<DocumentsError> DocumentsHandler::copyFile(const QString &at, cons
 {
     const QString name = QFileInfo(at).fileName();
     const QString what = QStringLiteral("File not copied: %1 to %2").arg(at, toFolder);
-    if (at.isEmpty() || !QFileInfo(at).isFile())
+    if (at.isEmpty())
         return failed(DocumentsError::FileMissing, what);
+    // Only the file itself: a link, whatever it points to (a system file,
+    // another person's), is not copied in.
+    const int source = ::open(QFile::encodeName(at).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (source < 0) {
+        const int cause = errno;
+        return failed(cause == ELOOP ? DocumentsError::LinkRefused : DocumentsError::FileMissing,
+                      what + QStringLiteral(" (%1)").arg(qt_error_string(cause)));
+    }
+    struct stat info {};
+    if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(source);
+        return failed(DocumentsError::FileMissing, what + QStringLiteral(" (not a regular file)"));
+    }
+    const auto done = [source](std::optional<DocumentsError> result) {
+        ::close(source);
+        return result;
+    };
     // Anything else would not be listed in the folder.
     if (!isPDFName(name))
-        return failed(DocumentsError::NotAPDF, what);
+        return done(failed(DocumentsError::NotAPDF, what));
     const std::optional<QString> target = filePath(name, toFolder);
     if (!target)
-        return failed(DocumentsError::InvalidName, what);
-    const QString folder = QFileInfo(*target).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return failed(DocumentsError::FolderMissing, what);
+        return done(failed(refusedPath(name, toFolder), what));
+    if (!QFileInfo(QFileInfo(*target).absolutePath()).isDir())
+        return done(failed(DocumentsError::FolderMissing, what));
     if (taken(*target))
-        return failed(DocumentsError::UpdateErrorSameName, what);
+        return done(failed(DocumentsError::UpdateErrorSameName, what));
 
-    QFile source(at);
-    if (!source.open(QIODevice::ReadOnly))
-        return failed(DocumentsError::FileMissing, what + QStringLiteral(" (%1)").arg(source.errorString()));
-    // Written under a hidden temporary name, which no listing shows, then
-    // linked to its name: link() fails rather than replace a file that
+    // Copied into a private temporary file (0600, whatever the source's
+    // mode), proven a PDF, then linked to its name: never over a file that
     // appeared meanwhile.
-    QTemporaryFile temporary(folder + QStringLiteral("/.import-XXXXXX.pdf"));
-    if (!temporary.open())
-        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(temporary.errorString()));
+    VerifiedFileReplace copy(*target, AppPaths::documents(), QStringLiteral("import"));
+    copy.setReplacesExisting(false);
+    QString error;
+    if (!copy.open(&error))
+        return done(failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(error)));
     char buffer[64 * 1024];
     for (;;) {
-        const qint64 read = source.read(buffer, sizeof buffer);
+        const ssize_t read = ::read(source, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR)
+            continue;
         if (read < 0)
-            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(source.errorString()));
-        if (read == 0)
+            return done(
+                failed(DocumentsError::FileMissing, what + QStringLiteral(" (%1)").arg(qt_error_string(errno))));
+        if (read == 0 || !copy.write(buffer, read))
             break;
-        if (temporary.write(buffer, read) != read)
-            return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(temporary.errorString()));
     }
-    if (!temporary.flush() || fsync(temporary.handle()) != 0)
-        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(qt_error_string(errno)));
-    temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(*target).constData()) != 0) {
-        const int error = errno;
-        return failed(error == EEXIST ? DocumentsError::UpdateErrorSameName : DocumentsError::WriteFailed,
-                      what + QStringLiteral(" (%1)").arg(qt_error_string(error)));
+    const auto opensAsPDF = [](const QString &path, QString *why) {
+        // A locked PDF is a PDF too; what it holds is read when it is opened.
+        return DocumentsHandler::isEncryptedFile(path) || PDFDocumentFile::open(path, why) != nullptr;
+    };
+    if (!copy.commit(opensAsPDF, &error)) {
+        const DocumentsError cause = copy.failure() == VerifiedFileReplace::Failure::notWhole ? DocumentsError::NotAPDF
+                                                                                              : errorOf(copy.failure());
+        return done(failed(cause, what + QStringLiteral(" (%1)").arg(error)));
     }
-    // The temporary name goes with the object; the file stays under its own.
-    return std::nullopt;
+    return done(std::nullopt);
 }

@@ -16,12 +16,13 @@
 // come back in the order the file system delivers them, unsorted.
 //
 // Folder and file names come from stored and typed text, so every one passes
-// NameRule and a folder resolves inside the PDF folder first: a name that is
-// empty, "." or "..", holds "/", "\" or NUL, or resolves (through a symbolic
-// link) to an item that does not lie directly inside the PDF folder is
-// refused with a warning. Only where the name lands is checked, not what lies
-// there: a name not in use yet, or that of a file, passes, and the operation
-// itself meets what it finds.
+// NameRule first: a name that is empty, "." or "..", holds "/", "\" or NUL
+// (and so on, see NameRule) is refused with a warning. Nothing follows a
+// symbolic link out of Documents: a PDF folder that is a link, or a PDF
+// folder tree that is one, is refused (and not listed); a file that is a link
+// is renamed or deleted itself, and never written through. Only where the
+// name lands is checked, not what lies there: a name not in use yet, or that
+// of a file, passes, and the operation itself meets what it finds.
 //
 // A PDF is a visible file whose extension is "pdf" in any case ("Scan.PDF").
 // The changing operations never overwrite anything, print the reason of a
@@ -61,11 +62,12 @@ public:
                                                     const std::optional<QString> &inFolder);
 
     // Replaces the file by a copy encrypted with AES-256 (revision 6), user
-    // and owner password both `password`. The copy is written beside it
-    // under a temporary name and renamed over it only once complete, so the
-    // file is either the whole locked copy or untouched. Refused for "", a
-    // file that is no PDF, and one that is locked already. Nothing without
-    // both names.
+    // and owner password both `password`. The copy is written to a private
+    // temporary file, proven to open with the password with every page, and
+    // only then renamed over it, so the file is either the whole locked copy
+    // or untouched (a full disk: NotEnoughSpace). Refused for "", a file that
+    // is no PDF, one that is locked already and a link. Nothing without both
+    // names. The password's UTF-8 bytes are wiped once the lock is done.
     static std::optional<DocumentsError> lockPDF(const std::optional<QString> &named,
                                                  const std::optional<QString> &inFolder, const QString &password);
     // Whether the file is an encrypted PDF (false also when it is no PDF or missing).
@@ -84,16 +86,24 @@ public:
     // Removes the folder with everything in it; a link in the PDF folder is
     // removed itself, never what it points to.
     static std::optional<DocumentsError> deleteFolder(const QString &named);
-    // Creates the folder (and the PDF folder when missing). When anything
-    // is there already, does nothing: UpdateErrorSameName.
+    // Creates the folder, private (and the PDF folder when missing). When
+    // anything is there already, does nothing: UpdateErrorSameName.
     static std::optional<DocumentsError> createFolder(const QString &named);
     // Moves a local file into the folder under its own name, never
     // overwriting (UpdateErrorSameName leaves both files as they were).
     static std::optional<DocumentsError> moveFile(const QUrl &at, const QString &toFolder);
     // Copies a local PDF into the folder under its own name; the original
-    // stays where it was. The copy appears whole or not at all and never
-    // overwrites (UpdateErrorSameName); a name that is no PDF's is NotAPDF.
+    // stays where it was. Only a regular file (a link is LinkRefused) that
+    // opens as a PDF (else NotAPDF) is copied; the copy is private (0600),
+    // appears whole or not at all and never overwrites (UpdateErrorSameName).
     static std::optional<DocumentsError> copyFile(const QString &at, const QString &toFolder);
+
+    // Removes what interrupted writes left in the PDF folders: the hidden
+    // copies older versions wrote beside a file while locking or importing it
+    // (".lock-XXXXXX.pdf", ".import-XXXXXX.pdf") and the copies a write leaves
+    // when the temporary folder is on another disk. For the start, while no
+    // write can be under way. Returns how many files went.
+    static int removeLeftovers();
 
     // Whether a file name counts as a PDF: visible, extension "pdf" in any case.
     static bool isPDFName(const QString &fileName);

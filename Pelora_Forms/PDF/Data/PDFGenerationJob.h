@@ -29,13 +29,16 @@ public:
 
     // The form's PDF: Documents/PDF/<template>/<formId>.pdf with logo,
     // letterhead, stamp and signature, then its search text and, when one is
-    // set, the watermark. The first failed step ends it.
+    // set, the watermark. All of it is built in a private folder, proven
+    // whole and renamed into place once: whenever it stops (a failed step, a
+    // full disk, a kill), the PDF folder holds the old file or the new whole
+    // one. The first failed step ends it.
     static PDFResult makeFinalPDF(const PDFGenerationInputs &inputs);
 
-    // The throw-away preview Documents/PDF/<template>/Preview_<formId>.pdf:
-    // the text rows as a table, the stamp and logo laid over its pages, one
-    // captioned page per picture row. Signature, letterhead and watermark
-    // are not used. A failure removes the half-made file.
+    // The throw-away preview Caches/Preview/Preview_<formId>.pdf, outside
+    // the PDF folder: the text rows as a table, the stamp and logo laid over
+    // its pages, one captioned page per picture row. Signature, letterhead
+    // and watermark are not used. A failure removes the half-made file.
     static PDFResult makePreviewPDF(const PDFGenerationInputs &inputs);
 
     static QString previewTitle(const QString &formId);

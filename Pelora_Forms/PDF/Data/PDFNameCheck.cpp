@@ -15,11 +15,7 @@ std::optional<QString> refuse(const QString &reason, QString *problem)
 
 std::optional<QString> PDFNameCheck::nameProblem(const QString &name)
 {
-    if (auto problem = NameRule::fileNameProblem(name))
-        return problem;
-    if (name.startsWith(QLatin1Char('.')))
-        return QStringLiteral("A name cannot start with “.”: it would be hidden.");
-    return std::nullopt;
+    return NameRule::fileNameProblem(name);
 }
 
 std::optional<QString> PDFNameCheck::renamedFileName(const QString &entered, QString *problem)

@@ -1,5 +1,6 @@
 #include "PDFPreviewEditor.h"
 
+#include "AppPaths.h"
 #include "PDFAnnotationWriter.h"
 #include "PDFDocumentFile.h"
 #include "PDFPageOverlay.h"
@@ -18,6 +19,18 @@ PDFResult failed(const QString &reason, const QString &path)
     return PDFResult::failure(reason, path);
 }
 
+// Through a private temporary file, proven whole, renamed over the file
+// once; never through a link below the Documents folder.
+PDFResult writeBack(PDFDocumentFile &document, const QString &path)
+{
+    PDFDocumentFile::WriteOptions options;
+    options.confinedTo = AppPaths::documents();
+    QString error;
+    if (!document.writeTo(path, options, &error))
+        return failed(error, path);
+    return PDFResult::wrote(path);
+}
+
 } // namespace
 
 PDFResult PDFPreviewEditor::saveMarks(const QString &path, const QString &password, const QList<PDFMark> &marks)
@@ -30,9 +43,7 @@ PDFResult PDFPreviewEditor::saveMarks(const QString &path, const QString &passwo
         return failed(error, path);
     if (!PDFAnnotationWriter::addMarks(*document, marks, &error))
         return failed(error, path);
-    if (!document->writeTo(path, &error))
-        return failed(error, path);
-    return PDFResult::wrote(path);
+    return writeBack(*document, path);
 }
 
 std::optional<int> PDFPreviewEditor::imagePageCount(const std::optional<QString> &author)
@@ -88,7 +99,5 @@ PDFResult PDFPreviewEditor::stampLastFormPage(const QString &path, const QString
     });
     if (!overlay.apply(pages[size_t(index)], &error))
         return failed(error, path);
-    if (!document->writeTo(path, &error))
-        return failed(error, path);
-    return PDFResult::wrote(path);
+    return writeBack(*document, path);
 }

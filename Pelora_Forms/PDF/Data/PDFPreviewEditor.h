@@ -14,9 +14,10 @@
 // The changes the PDF preview writes into the file it shows: the marks of a
 // markup session and a stamp on the last form page. Each reads the whole
 // file (with its password when it is locked), changes it in memory and
-// writes it back through a temporary file renamed over it: the file is
-// either the whole new version or, on failure, byte for byte what it was. A
-// locked file is written back locked with the same password.
+// writes it back through a private temporary file, proven whole and renamed
+// over it: the file is either the whole new version or, on failure (a full
+// disk, a link), byte for byte what it was. A locked file is written back
+// locked with the same password.
 class PDFPreviewEditor {
 public:
     PDFPreviewEditor() = delete;

@@ -71,6 +71,48 @@ QColor Color::paletteGreen()
     return value;
 }
 
+QColor Color::blue()
+{
+    static const QColor value = fromRGB(0, 122, 255);
+    return value;
+}
+
+QColor Color::green()
+{
+    static const QColor value = fromRGB(52, 199, 89);
+    return value;
+}
+
+QColor Color::yellow()
+{
+    static const QColor value = fromRGB(255, 204, 0);
+    return value;
+}
+
+QColor Color::red()
+{
+    static const QColor value = fromRGB(255, 59, 48);
+    return value;
+}
+
+QColor Color::black()
+{
+    static const QColor value = fromRGB(0, 0, 0);
+    return value;
+}
+
+QColor Color::gray()
+{
+    static const QColor value = fromRGB(142, 142, 147);
+    return value;
+}
+
+QColor Color::darkGray()
+{
+    static const QColor value = fromRGB(85, 85, 85);
+    return value;
+}
+
 QColor appBlueColor()
 {
     return Color::paletteNavy();

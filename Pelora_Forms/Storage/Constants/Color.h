@@ -21,6 +21,16 @@ public:
     static QColor paletteRose();
     static QColor paletteRoseLight();
     static QColor paletteGreen();
+
+    // The platform's standard colours, one value each wherever they are drawn.
+    static QColor blue();
+    static QColor green();
+    static QColor yellow();
+    static QColor red();
+    static QColor black();
+    static QColor gray();
+    // The darker gray of the platform's named colours (a third of white).
+    static QColor darkGray();
 };
 
 // The app colour (18, 26, 140): window tint, buttons, splash, swipe actions.

@@ -238,7 +238,7 @@ std::shared_ptr<ObjectDatabase> RealmDBHandler::database() const
         return nullptr;
 
     configuration.filePath = support + QLatin1Char('/') + databaseFileName();
-    ConsoleLog::print(locationLabel() + QLatin1Char(' ') + configuration.filePath);
+    ConsoleLog::debug(locationLabel() + QLatin1Char(' ') + configuration.filePath);
 
     ObjectDatabaseError error;
     std::shared_ptr<ObjectDatabase> db = ObjectDatabase::open(configuration, &error);

@@ -2,9 +2,10 @@
 
 #include "ConsoleLog.h"
 #include "NameRule.h"
+#include "VerifiedFileReplace.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 std::optional<QString> TemplateJSONWriter::write(const FormTemplateRoot &document, const QString &folder)
 {
@@ -20,9 +21,26 @@ std::optional<QString> TemplateJSONWriter::write(const FormTemplateRoot &documen
         return std::nullopt;
     }
     const QString path = QDir(folder).filePath(name + QStringLiteral(".json"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.json()) < 0 || !file.commit()) {
-        ConsoleLog::print(QStringLiteral("The file “%1” couldn’t be written: %2").arg(path, file.errorString()));
+    // Private temporary, proven to read back as the document, renamed into
+    // place; never written through a link at that name.
+    VerifiedFileReplace file(path, folder, QStringLiteral("json"));
+    const QByteArray json = document.json();
+    QString error;
+    const auto readsBack = [&json](const QString &written, QString *why) {
+        QFile back(written);
+        if (back.open(QIODevice::ReadOnly) && back.readAll() == json)
+            return true;
+        *why = QStringLiteral("it does not read back as written");
+        return false;
+    };
+    bool written = file.open(&error);
+    if (written) {
+        // A failed write is reported by the commit, with its cause.
+        file.write(json.constData(), json.size());
+        written = file.commit(readsBack, &error);
+    }
+    if (!written) {
+        ConsoleLog::print(QStringLiteral("The file “%1” couldn’t be written: %2").arg(path, error));
         return std::nullopt;
     }
     return path;

@@ -2,6 +2,9 @@
 
 #include "RecordKeys.h"
 
+#include <algorithm>
+#include <iterator>
+
 std::optional<QString> NameRule::fileNameProblem(const QString &name)
 {
     if (name.isEmpty())
@@ -20,11 +23,49 @@ std::optional<QString> NameRule::fileNameProblem(const QString &name)
     }
     if (textProblem(name))
         return QStringLiteral("A name cannot hold an invalid character (a lone UTF-16 surrogate).");
+    if (const std::optional<char16_t> hidden = hiddenCharacter(name))
+        return QStringLiteral("A name cannot hold characters that cannot be seen or that turn the text around "
+                              "(U+%1).")
+            .arg(QString::number(*hidden, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); }))
+        return QStringLiteral("A name cannot be blank.");
+    if (name.startsWith(QLatin1Char('.')))
+        return QStringLiteral("A name cannot start with “.”: it would be hidden.");
     const qsizetype bytes = name.toUtf8().size();
     if (bytes > maximumNameBytes())
         return QStringLiteral("A name cannot be longer than %1 bytes in UTF-8; this one has %2.")
             .arg(maximumNameBytes())
             .arg(bytes);
+    return std::nullopt;
+}
+
+std::optional<char16_t> NameRule::hiddenCharacter(const QString &name)
+{
+    static constexpr char16_t refused[] = {
+        0x00AD,                                 // soft hyphen
+        0x034F,                                 // combining grapheme joiner
+        0x061C, 0x200E, 0x200F,                 // direction marks
+        0x180E, 0x200B, 0x2060, 0x2061, 0x2062, // zero-width space, joiners and operators
+        0x2063, 0x2064, 0xFEFF,                 // … and the byte-order mark
+        0x202A, 0x202B, 0x202C, 0x202D, 0x202E, // embeddings and overrides
+        0x2066, 0x2067, 0x2068, 0x2069,         // isolates
+    };
+    const auto visible = [&](qsizetype i) {
+        if (i < 0 || i >= name.size())
+            return false;
+        const char16_t c = name.at(i).unicode();
+        return !name.at(i).isSpace() && c != 0x200C && c != 0x200D &&
+               std::find(std::begin(refused), std::end(refused), c) == std::end(refused);
+    };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (std::find(std::begin(refused), std::end(refused), c) != std::end(refused))
+            return c;
+        // The joiners shape the letters or emoji on either side of them
+        // (Persian words, family emoji); alone they only hide.
+        if ((c == 0x200C || c == 0x200D) && !(visible(i - 1) && visible(i + 1)))
+            return c;
+    }
     return std::nullopt;
 }
 

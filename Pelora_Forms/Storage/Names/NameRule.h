@@ -13,16 +13,29 @@ public:
     NameRule() = delete;
 
     // Empty, ".", "..", holding "/", "\\", NUL or another control character
-    // (a line break, a tab, …), invalid text, or longer than a file name may be
-    // (255 bytes in UTF-8): such a name would leave its folder or name no file at all.
+    // (a line break, a tab, …), or invalid text: such a name would leave its
+    // folder or name no file at all. Spaces alone, or a leading "." (a hidden
+    // file that no list shows), and characters that cannot be seen or that
+    // turn the text around (U+202E, zero-width spaces, a byte-order mark)
+    // would name a file the person cannot find or that passes for another
+    // ("invoice", U+202E, "fdp.exe.pdf" reads as a PDF). And at most
+    // maximumNameBytes() in UTF-8.
     static std::optional<QString> fileNameProblem(const QString &name);
     // Text that cannot be stored as it stands: a lone UTF-16 surrogate comes
     // back from the database (and from any file) as another character.
     static std::optional<QString> textProblem(const QString &text);
-    static constexpr qsizetype maximumNameBytes() { return 255; }
+    // A file name may hold 255 bytes; a name leaves room for what is added
+    // to it on the way to a file: ".pdf", ".xlsx" or ".json", "Preview_" and
+    // a temporary name's suffix.
+    static constexpr qsizetype maximumNameBytes() { return 255 - 32; }
     // A template name also must not begin with "PeloraTemplate": that prefix
     // alone tells template rows from the row copies of filled forms, whose keys
     // begin with their template's name.
     static std::optional<QString> templateNameProblem(const QString &name);
     static bool isValidTemplateName(const std::optional<QString> &name);
+
+private:
+    // The first character of the name that cannot be seen or that turns
+    // the text around; none when there is none.
+    static std::optional<char16_t> hiddenCharacter(const QString &name);
 };

@@ -98,6 +98,11 @@ std::optional<QStringList> FormsUtility::templateNames(std::shared_ptr<ObjectDat
     return distinctOrNone(storedTemplateNames(database));
 }
 
+bool FormsUtility::hasAnyFormTemplate(std::shared_ptr<ObjectDatabase> database)
+{
+    return templateNames(std::move(database)).has_value();
+}
+
 std::optional<QStringList> FormsUtility::formTemplateNames(std::shared_ptr<ObjectDatabase> database)
 {
     return distinctOrNone(savedFormCounts(database).perTemplate.keys());

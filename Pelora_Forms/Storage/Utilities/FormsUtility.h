@@ -36,6 +36,9 @@ public:
     // no template row is stored (or there is no database).
     static std::optional<QStringList>
     templateNames(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
+    // Whether any template row is stored: false on a fresh installation and
+    // without a database. The new-form action of the list of all forms asks it.
+    static bool hasAnyFormTemplate(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database());
     // The templates the saved forms were filled from, each once, in no set
     // order; none when no form names one. Reads no form rows.
     static std::optional<QStringList>

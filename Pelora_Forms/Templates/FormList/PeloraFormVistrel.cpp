@@ -18,6 +18,7 @@
 #include "PeloraFormListView.h"
 #include "PeloraFormListViewModel.h"
 #include "SearchableCardList.h"
+#include "ShareSheet.h"
 #include "TabBarController.h"
 #include "Toast.h"
 #include "UiAppearance.h"
@@ -311,7 +312,7 @@ void PeloraFormVistrel::createNewForm()
             delegate->newForm(coordinator(), m_templateName);
         return;
     }
-    if (!FormsUtility::templateNames()) {
+    if (!FormsUtility::hasAnyFormTemplate()) {
         showNoTemplateAlert();
         return;
     }
@@ -378,25 +379,27 @@ void PeloraFormVistrel::presentRename(const Tavrix::IndexPath &indexPath)
     // The form swiped, whatever the list shows by the time the name comes.
     const QString formId = *row->name;
     QPointer<PeloraFormVistrel> self = this;
-    dialog->nameUpdatedCallback = [self, formId](const QString &name, const Tavrix::IndexPath &) {
-        if (self)
-            self->renameRow(formId, name);
+    dialog->nameUpdatedCallback = [self, formId](const QString &name,
+                                                 const Tavrix::IndexPath &) -> std::optional<QString> {
+        if (!self)
+            return std::nullopt;
+        return self->renameRow(formId, name);
     };
     dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
     present(dialog);
 }
 
-void PeloraFormVistrel::renameRow(const QString &formId, const QString &newName)
+std::optional<QString> PeloraFormVistrel::renameRow(const QString &formId, const QString &newName)
 {
     const auto model = formListViewModel();
     if (!model)
-        return;
+        return std::nullopt;
     model->updatedName = newName;
     model->updateModelId = formId;
     const std::optional<DatabaseError> error = model->renameForm();
     model->executeRead();
-    if (error)
-        showErrorAlert(error->reason());
+    // The dialog says it over itself and stays with the name typed.
+    return error ? std::optional<QString>(error->reason()) : std::nullopt;
 }
 
 void PeloraFormVistrel::writeToExcel()
@@ -463,9 +466,16 @@ void PeloraFormVistrel::showExcelPreview(const QString &path)
     // Sharing the workbook is done from the application that shows it.
     if (DocumentPresenter::shared().presentDocument(this, path))
         return;
+    // Without one, the workbook can still be had: a copy goes where the
+    // person chooses, through the share sheet the PDFs use.
     auto *alert = new AlertController(
         QStringLiteral("Error"),
         QStringLiteral("No application could be started for “%1”.").arg(QFileInfo(path).fileName()));
+    QPointer<PeloraFormVistrel> self = this;
+    alert->addAction(localizedString(QStringLiteral("Save a copy…")), AlertAction::Style::Default, [self, path] {
+        if (self)
+            ShareSheet::shared().share(self, path, {});
+    });
     alert->addAction(QStringLiteral("OK"), AlertAction::Style::Cancel);
     present(alert);
 }

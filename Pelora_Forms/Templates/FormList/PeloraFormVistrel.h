@@ -120,7 +120,8 @@ private:
     void selectRow(const Tavrix::ListUIModelPtr &row);
     void deleteRow(const Tavrix::IndexPath &indexPath);
     void copyRow(const Tavrix::IndexPath &indexPath);
-    void renameRow(const QString &formId, const QString &newName);
+    // Why the form keeps its name, or none when it was renamed.
+    std::optional<QString> renameRow(const QString &formId, const QString &newName);
 
     std::optional<QString> m_templateName;
     QPointer<List> m_listView;

@@ -10,10 +10,8 @@
 
 namespace {
 
-// The platform's standard red, orange and green.
-const QColor standardRed(255, 59, 48);
+// The platform's standard orange (red and green come from Color).
 const QColor standardOrange(255, 149, 0);
-const QColor standardGreen(52, 199, 89);
 
 } // namespace
 
@@ -26,7 +24,8 @@ PeloraProgressBar::PeloraProgressBar(double progress, QWidget *parent) : QWidget
 
 QGradientStops PeloraProgressBar::gradientStops()
 {
-    return {{0.0, standardRed}, {1.0 / 3.0, standardOrange}, {2.0 / 3.0, standardGreen}, {1.0, Color::paletteGreen()}};
+    return {
+        {0.0, Color::red()}, {1.0 / 3.0, standardOrange}, {2.0 / 3.0, Color::green()}, {1.0, Color::paletteGreen()}};
 }
 
 int PeloraProgressBar::coverStart(double progress, int width)

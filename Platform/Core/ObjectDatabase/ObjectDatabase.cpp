@@ -1,6 +1,8 @@
 #include "ObjectDatabase.h"
 
 #include "ObjectIndexSql.h"
+#include "PrivateFiles.h"
+#include "WalCheckpointer.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +47,7 @@ class SetupLock {
 public:
     explicit SetupLock(const QString &path)
     {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             ::flock(m_fd, LOCK_EX);
     }
@@ -147,7 +149,6 @@ std::optional<ObjectDatabaseError> ObjectDatabase::openConnection()
     // log right now, and those are no orphans.
     removeOrphanedCompanions(path);
     QDir().mkpath(managementItemPath(path));
-
     auto openFailure = [&](const QString &reason) {
         const ObjectDatabaseError e(ObjectDatabaseError::Code::OpenFailed,
                                     QStringLiteral("The database “%1” could not be opened: %2").arg(path, reason),
@@ -157,6 +158,13 @@ std::optional<ObjectDatabaseError> ObjectDatabase::openConnection()
     };
     if (!m_connection.open(path, m_configuration.busyTimeoutMilliseconds))
         return openFailure(m_connection.errorMessage());
+    // The records hold signatures and pictures: the file is its owner's
+    // alone, also when an older version left it readable to others. Done
+    // before anything is written: SQLite gives its log and shared index the
+    // file's own mode.
+    for (const QString &item : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), lockItemPath(path),
+                                managementItemPath(path)})
+        PrivateFiles::restrict(item);
     // Reading the version is the first read of the file: a file that is not a
     // database fails here.
     const auto version = readSchemaVersion();
@@ -192,6 +200,8 @@ std::optional<ObjectDatabaseError> ObjectDatabase::openConnection()
         return openFailure(m_connection.errorMessage());
     // Our own number, not outside text; PRAGMA takes no parameters.
     m_connection.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(m_configuration.cacheKilobytes));
+    // Once copied back, the log file is cut to this size when it starts over.
+    m_connection.execute(QStringLiteral("PRAGMA journal_size_limit=%1").arg(WalCheckpointer::logSizeLimit()));
     if (*version < m_configuration.schemaVersion) {
         if (auto failure = setUpSchema(*version)) {
             m_connection.close();

@@ -39,10 +39,21 @@ bool SqliteConnection::open(const QString &filePath, int busyTimeoutMilliseconds
     return true;
 }
 
-int SqliteConnection::walCommitted(void *connection, sqlite3 *, const char *, int pages)
+int SqliteConnection::walCommitted(void *connection, sqlite3 *db, const char *name, int pages)
 {
-    if (pages >= WalCheckpointer::pageThreshold())
+    if (pages >= WalCheckpointer::writerWaitPages()) {
+        // The disk cannot keep up: a checkpoint that is running holds the
+        // log, so this save waits for it, then copies the rest itself.
+        WalCheckpointer::shared().waitUntilIdle();
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= WalCheckpointer::writerCheckpointPages()) {
+        // The checkpoint thread fell behind: this commit copies the log back
+        // itself, passively (when a checkpoint is running, it does nothing).
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= WalCheckpointer::pageThreshold()) {
         WalCheckpointer::shared().request(static_cast<SqliteConnection *>(connection)->m_filePath);
+    }
+    WalCheckpointer::shared().committed(static_cast<SqliteConnection *>(connection)->m_filePath);
     return SQLITE_OK;
 }
 
@@ -53,6 +64,11 @@ void SqliteConnection::close()
     m_statements.clear();
     m_inUse.clear();
     if (m_db) {
+        // What this connection leaves in the log is folded in now, unless
+        // another connection is using it (SQLite removes the log anyway when
+        // the last connection closes cleanly).
+        sqlite3_busy_timeout(m_db, 0);
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }

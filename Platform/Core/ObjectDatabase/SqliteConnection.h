@@ -11,9 +11,11 @@ struct sqlite3_stmt;
 
 // One SQLite connection with a cache of prepared statements. Used by one thread
 // only (the object database checks that); it is opened without SQLite's own
-// mutex for that reason. Its commits never checkpoint the write-ahead log
-// themselves: past WalCheckpointer::pageThreshold() log pages they ask the
-// WalCheckpointer to do it on its own thread.
+// mutex for that reason. Past WalCheckpointer::pageThreshold() log pages its
+// commits ask the WalCheckpointer to checkpoint the write-ahead log on its own
+// thread; only past writerCheckpointPages() (that thread fell behind) does a
+// commit copy the log back itself, and past writerWaitPages() it waits for
+// that thread first.
 class SqliteConnection {
 public:
     SqliteConnection() = default;

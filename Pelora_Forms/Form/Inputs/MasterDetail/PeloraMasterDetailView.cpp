@@ -1,12 +1,12 @@
 #include "PeloraMasterDetailView.h"
 
 #include "Color.h"
+#include "ConsoleLog.h"
 #include "ImageAssets.h"
 #include "PeloraHStack.h"
 #include "PeloraHStackView.h"
 #include "PeloraLabel.h"
 
-#include <QDebug>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -67,7 +67,7 @@ QLabel *PeloraMasterDetailView::chevron()
 
 void PeloraMasterDetailView::rowTapped()
 {
-    qDebug("Tapped");
+    ConsoleLog::debug(QStringLiteral("Tapped"));
     if (!navigationCallBack)
         return;
     const QString text = rowTitle()->text();

@@ -1,35 +1,26 @@
 #include "PeloraMultiPicker.h"
 
-#include "AppWindow.h"
 #include "PeloraLabel.h"
+#include "WindowRootViewController.h"
 
 #include <QPointer>
-
-namespace {
-
-// The list covers the whole window: it is presented by the root screen of
-// the window the row is in (of the app's window when the row is elsewhere).
-ViewController *presenterFor(QWidget *row)
-{
-    auto *window = qobject_cast<AppWindow *>(row->window());
-    if (!window)
-        window = AppWindow::keyWindow();
-    return window ? window->rootViewController() : nullptr;
-}
-
-} // namespace
 
 PeloraMultiPicker::PeloraMultiPicker(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, const QStringList &options,
                                      QWidget *parent)
     : PeloraPickerRow(std::move(inputTemplate), placeholderText(), parent), m_options(options)
 {
     setObjectName(QStringLiteral("peloraMultiPicker"));
-    const std::optional<QString> stored =
-        this->inputTemplate() ? this->inputTemplate()->checkedInValue() : std::nullopt;
+    selectionController()->setSelectedItem(storedTicks());
+}
+
+QStringList PeloraMultiPicker::storedTicks() const
+{
+    const std::optional<QString> stored = inputTemplate() ? inputTemplate()->checkedInValue() : std::nullopt;
     // Split at every "," as stored, empty parts and blanks included, so Done
     // writes back exactly what it was given.
-    if (stored && !stored->isEmpty())
-        selectionController()->setSelectedItem(stored->split(QLatin1Char(',')));
+    if (!stored || stored->isEmpty())
+        return {};
+    return stored->split(QLatin1Char(','));
 }
 
 PeloraMultiPicker::~PeloraMultiPicker()
@@ -65,7 +56,8 @@ void PeloraMultiPicker::handleTap()
             self->cancel();
     };
     list->setSelectionArray(m_options);
-    ViewController *presenter = presenterFor(this);
+    // The list covers the whole window.
+    ViewController *presenter = windowRootViewController(this);
     // Nowhere to show the list: the row stays closed.
     if (!presenter || list->isPresented())
         return;
@@ -86,7 +78,9 @@ void PeloraMultiPicker::done()
 
 void PeloraMultiPicker::cancel()
 {
-    // Value and title stay; the ticks made stay in the list for next time.
+    // Value and title stay, and the list goes back to the stored ticks: the
+    // next Done must not write what was given up here.
+    selectionController()->setSelectedItem(storedTicks());
     closeList();
 }
 

@@ -9,28 +9,43 @@
 #include <QPainter>
 #include <QToolButton>
 
-PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host) : QWidget(host), m_doneButton(new QToolButton(this))
+namespace {
+
+// Both buttons have the done style and leave the focus in the field.
+void styleButton(QToolButton *button, const QString &name)
+{
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    // Pressing it must not take the focus from the field it serves.
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont bold;
+    bold.setPixelSize(17);
+    bold.setWeight(QFont::DemiBold); // the done style
+    button->setFont(bold);
+    QPalette tint = button->palette();
+    tint.setColor(QPalette::ButtonText, appBlueColor());
+    button->setPalette(tint);
+}
+
+} // namespace
+
+PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host)
+    : QWidget(host), m_leadingButton(new QToolButton(this)), m_doneButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("doneToolbar"));
     setAttribute(Qt::WA_NoMousePropagation);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
+    styleButton(m_leadingButton, QStringLiteral("leadingActionButton"));
+    m_leadingButton->hide();
+    row->addWidget(m_leadingButton);
     row->addStretch(1); // the flexible space
-    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    styleButton(m_doneButton, QStringLiteral("doneButton"));
     m_doneButton->setText(QStringLiteral("Done"));
     m_doneButton->setAccessibleName(QStringLiteral("Done"));
-    m_doneButton->setAutoRaise(true);
-    m_doneButton->setCursor(Qt::PointingHandCursor);
-    // Pressing it must not take the focus from the field it ends.
-    m_doneButton->setFocusPolicy(Qt::NoFocus);
-    QFont bold;
-    bold.setPixelSize(17);
-    bold.setWeight(QFont::DemiBold); // the done style
-    m_doneButton->setFont(bold);
-    QPalette tint = m_doneButton->palette();
-    tint.setColor(QPalette::ButtonText, appBlueColor());
-    m_doneButton->setPalette(tint);
     row->addWidget(m_doneButton);
+    connect(m_leadingButton, &QToolButton::clicked, this, &PeloraDoneToolbar::leadingPressed);
     connect(m_doneButton, &QToolButton::clicked, this, &PeloraDoneToolbar::done);
     host->installEventFilter(this);
     PeloraKeyboardAvoidance::observe(
@@ -59,7 +74,7 @@ PeloraDoneToolbar *PeloraDoneToolbar::shownFor(QWidget *field)
     return bar && bar->field() == field ? bar : nullptr;
 }
 
-PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done)
+PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void()> done, std::optional<Action> leading)
 {
     if (!field || field->isWindow())
         return nullptr;
@@ -69,6 +84,10 @@ PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void
         bar = new PeloraDoneToolbar(host);
     bar->m_field = field;
     bar->m_done = std::move(done);
+    bar->m_leading = leading ? std::move(leading->triggered) : nullptr;
+    bar->m_leadingButton->setText(leading ? leading->title : QString());
+    bar->m_leadingButton->setAccessibleName(leading ? leading->title : QString());
+    bar->m_leadingButton->setVisible(leading.has_value());
     // A field deleted while edited takes its bar down with it.
     connect(field, &QObject::destroyed, bar, &PeloraDoneToolbar::fieldDestroyed, Qt::UniqueConnection);
     bar->place();
@@ -88,9 +107,15 @@ void PeloraDoneToolbar::hideFor(QWidget *field)
         bar = find(window);
     if (!bar || bar->m_field != field)
         return;
-    bar->hide();
-    bar->m_field = nullptr;
-    bar->m_done = nullptr;
+    bar->release();
+}
+
+void PeloraDoneToolbar::release()
+{
+    hide();
+    m_field = nullptr;
+    m_done = nullptr;
+    m_leading = nullptr;
 }
 
 void PeloraDoneToolbar::done()
@@ -101,13 +126,19 @@ void PeloraDoneToolbar::done()
         end();
 }
 
+void PeloraDoneToolbar::leadingPressed()
+{
+    // A copy: the action may end the editing, which clears m_leading.
+    const std::function<void()> action = m_leading;
+    if (action)
+        action();
+}
+
 void PeloraDoneToolbar::fieldDestroyed(QObject *field)
 {
     if (m_field && m_field != field)
         return;
-    hide();
-    m_field = nullptr;
-    m_done = nullptr;
+    release();
 }
 
 void PeloraDoneToolbar::place()

@@ -4,11 +4,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QToolButton;
 
 // The keyboard bar of the text inputs: a bar as wide as the window and 50
-// high, a flexible space and a "Done" button that ends editing. A phone
+// high, an optional leading action button of the field's (a scanning row's
+// "Scan Text", say), a flexible space and a "Done" button that ends editing. A phone
 // shows it on top of its keyboard; here it lies along the bottom of the
 // window (above an on-screen keyboard when one shows) while a field that
 // has it is being edited. One bar per window, handed from field to field;
@@ -19,9 +21,17 @@ class PeloraDoneToolbar : public QWidget {
 public:
     static constexpr int barHeight = 50;
 
-    // Shows the bar of field's window for field; "Done" then runs done.
-    // Nothing for a field that is a window of its own.
-    static PeloraDoneToolbar *showFor(QWidget *field, std::function<void()> done);
+    // A button before the flexible space: its title and what a press runs.
+    struct Action {
+        QString title;
+        std::function<void()> triggered;
+    };
+
+    // Shows the bar of field's window for field; "Done" then runs done and
+    // the leading button, when given, runs its action. Nothing for a field
+    // that is a window of its own.
+    static PeloraDoneToolbar *showFor(QWidget *field, std::function<void()> done,
+                                      std::optional<Action> leading = std::nullopt);
     // Hides the bar when it is field's.
     static void hideFor(QWidget *field);
     // The bar of host (a window or a presented screen), if one was made.
@@ -33,6 +43,8 @@ public:
     static PeloraDoneToolbar *shownFor(QWidget *field);
 
     QToolButton *doneButton() const { return m_doneButton; }
+    // Hidden while the field served has no leading action.
+    QToolButton *leadingButton() const { return m_leadingButton; }
     // The field the bar serves now; null while hidden.
     QWidget *field() const { return isVisible() ? m_field.data() : nullptr; }
 
@@ -44,9 +56,13 @@ private:
     explicit PeloraDoneToolbar(QWidget *host);
     void place();
     void done();
+    void leadingPressed();
     void fieldDestroyed(QObject *field);
+    void release();
 
+    QToolButton *m_leadingButton;
     QToolButton *m_doneButton;
     QPointer<QWidget> m_field;
     std::function<void()> m_done;
+    std::function<void()> m_leading;
 };

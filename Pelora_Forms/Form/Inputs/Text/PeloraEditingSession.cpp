@@ -23,10 +23,13 @@ void PeloraEditingSession::begin()
     if (m_hasDoneBar) {
         // "Done" ends editing: the field gives up the focus.
         QPointer<QWidget> field = m_field;
-        PeloraDoneToolbar::showFor(m_field, [field] {
-            if (field)
-                field->clearFocus();
-        });
+        PeloraDoneToolbar::showFor(
+            m_field,
+            [field] {
+                if (field)
+                    field->clearFocus();
+            },
+            m_leadingAction);
     }
     PeloraKeyboardAvoidance::reveal(m_field);
 }

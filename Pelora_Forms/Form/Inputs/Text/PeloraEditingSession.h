@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PeloraDoneToolbar.h"
+
 #include <Qt>
 
 #include <functional>
@@ -21,6 +23,10 @@ public:
 
     bool isEditing() const { return m_editing; }
 
+    // The field's own button at the leading end of its Done bar.
+    void setLeadingAction(std::optional<PeloraDoneToolbar::Action> action) { m_leadingAction = std::move(action); }
+    const std::optional<PeloraDoneToolbar::Action> &leadingAction() const { return m_leadingAction; }
+
     // The field's focus handlers and input handlers report here.
     void focusIn(Qt::FocusReason reason);
     void focusOut(Qt::FocusReason reason);
@@ -34,6 +40,7 @@ private:
     bool m_hasDoneBar;
     std::function<void()> m_began;
     std::function<void()> m_ended;
+    std::optional<PeloraDoneToolbar::Action> m_leadingAction;
     bool m_editing = false;
     // Focused with the window, before the person did anything.
     bool m_focusedUnasked = false;

@@ -5,8 +5,10 @@
 #include "PeloraScrollView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -84,6 +86,30 @@ PeloraScrollView *PeloraMultilineTextView::scrollView() const
 void PeloraMultilineTextView::doneButtonAction()
 {
     clearFocus();
+}
+
+void PeloraMultilineTextView::setToolbarAction(PeloraDoneToolbar::Action action)
+{
+    m_editing.setLeadingAction(std::move(action));
+}
+
+void PeloraMultilineTextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::optional<PeloraDoneToolbar::Action> &action = toolbarAction();
+    if (!action) {
+        QTextEdit::contextMenuEvent(event);
+        return;
+    }
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    QAction *first = menu->actions().value(0);
+    QAction *own = new QAction(action->title, menu.get());
+    own->setObjectName(QStringLiteral("toolbarMenuAction"));
+    menu->insertAction(first, own);
+    menu->insertSeparator(first);
+    // Run once the menu is gone, so that what it opens gets the focus.
+    const std::function<void()> run = action->triggered;
+    if (menu->exec(event->globalPos()) == own && run)
+        run();
 }
 
 void PeloraMultilineTextView::showText(const QString &text)

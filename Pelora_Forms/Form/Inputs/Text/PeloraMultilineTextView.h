@@ -34,6 +34,8 @@ public:
 
     // Ends editing, as the "Done" bar of the free text and bullet views does.
     void doneButtonAction();
+    // The view's own button on its Done bar, if it has one.
+    const std::optional<PeloraDoneToolbar::Action> &toolbarAction() const { return m_editing.leadingAction(); }
 
     // An on-screen keyboard came up (its rectangle in window coordinates)
     // or went. The free text and bullet views answer as here: the view being
@@ -46,6 +48,10 @@ public:
 protected:
     PeloraMultilineTextView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, const QString &placeholder,
                             bool hasDoneBar, QWidget *parent);
+
+    // Gives the view's Done bar a leading button; the view's context menu
+    // offers the same action, which is how the keyboard reaches it.
+    void setToolbarAction(PeloraDoneToolbar::Action action);
 
     // Shows text in black, or the placeholder in light grey, as the
     // program (not the person) sets it.
@@ -74,6 +80,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void updateHeight();

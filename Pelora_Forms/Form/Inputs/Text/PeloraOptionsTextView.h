@@ -5,9 +5,9 @@
 // The template builder's options field: a row's choices as text separated by
 // commas. It starts from the model's options joined by "," (and stores that
 // text at once); every edit stores the text, so emptying the field clears
-// the options (empty text). Return ends editing; there is no Done bar.
-// Placeholder "Give comma seperated values, Eg: Lorem, Ipsium". (The text
-// scanning accessory comes with text scanning.)
+// the options (empty text). Return ends editing; there is no Done bar, and
+// so no text scanning button either.
+// Placeholder "Give comma seperated values, Eg: Lorem, Ipsium".
 class PeloraOptionsTextView : public PeloraMultilineTextView {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "PeloraSwitchView.h"
 
+#include "Color.h"
+
 #include <QFocusEvent>
 #include <QPainter>
 
@@ -16,7 +18,7 @@ PeloraSwitchView::PeloraSwitchView(QWidget *parent) : QAbstractButton(parent)
 
 QColor PeloraSwitchView::onTintColor()
 {
-    return QColor(52, 199, 89);
+    return Color::green();
 }
 
 QSize PeloraSwitchView::sizeHint() const

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+class QPDF;
+
+// What a reader copies, searches or indexes is the text layer: each font's
+// map from glyphs back to characters. A glyph that stands for several typed
+// characters (the "fl" of "floor", an Arabic letter in its joined form) is
+// mapped by Qt to its presentation-form character (U+FB02, U+FExx). These
+// maps are rewritten so such glyphs give back the characters typed.
+class PDFTextLayer {
+public:
+    // Rewrites the character maps of every font the pages use.
+    static void restoreTypedText(QPDF &pdf);
+    // One character map (a ToUnicode CMap); returned unchanged when it maps
+    // no glyph to a presentation form.
+    static QByteArray withTypedText(const QByteArray &cmap);
+};

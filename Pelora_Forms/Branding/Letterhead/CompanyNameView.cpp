@@ -1,0 +1,74 @@
+#include "CompanyNameView.h"
+
+#include "CompanyNameViewModel.h"
+#include "CompanyViewRow.h"
+#include "CompanyViewUI.h"
+#include "LocalizationTable.h"
+#include "TxtBlackButton.h"
+#include "TxtBlueButton.h"
+#include "TxtGrayButton.h"
+#include "TxtGreenButton.h"
+#include "ViewSnapshot.h"
+
+#include <QPointer>
+
+CompanyNameView::CompanyNameView(std::shared_ptr<CompanyNameViewModel> viewModel,
+                                 const std::optional<QString> &stampNameToFetch, QWidget *parent)
+    : BrandingEditorView(localizedString(QStringLiteral("Company letterhead")), parent),
+      m_viewModel(std::move(viewModel)), m_stampNameToFetch(stampNameToFetch)
+{
+    setObjectName(QStringLiteral("CompanyNameView"));
+    CompanyNameViewModel &model = *m_viewModel;
+    const std::pair<CurrentValueSubject<QString> *, const char *> rows[] = {
+        {&model.companyName, "Company Name"},
+        {&model.companyDetail_1, "Company Detail 1"},
+        {&model.companyDetail_2, "Company Detail 2"},
+        {&model.companyContact, "Company Contact"},
+    };
+    for (const auto &[value, placeholder] : rows) {
+        auto *row = new CompanyViewRow(*value, QString::fromUtf8(placeholder));
+        m_rows.append(row);
+        addItem(row);
+    }
+    addSpacer(30);
+    QPointer<CompanyNameView> self = this;
+    m_swatches = addSwatches({new TxtBlueButton, new TxtBlackButton, new TxtGreenButton, new TxtGrayButton},
+                             [self](ThemeType type) {
+                                 if (self)
+                                     self->selectTheme(type);
+                             });
+    addSpacer(30);
+    m_preview = new CompanyViewUI(model.theme, model.companyName, model.companyDetail_1, model.companyDetail_2,
+                                  model.companyContact);
+    addItem(m_preview);
+    addSpacer(20);
+    addSaveButton(localizedString(QStringLiteral("Save company")), [self] {
+        if (self)
+            self->save();
+    });
+}
+
+CompanyNameView::~CompanyNameView() = default;
+
+void CompanyNameView::appear()
+{
+    m_viewModel->setUp();
+}
+
+void CompanyNameView::selectTheme(ThemeType type)
+{
+    chooseTheme(type, m_viewModel->theme, m_viewModel->companyTheme);
+}
+
+void CompanyNameView::save()
+{
+    CompanyNameViewModel &model = *m_viewModel;
+    CompanyViewUI block(model.theme, model.companyName, model.companyDetail_1, model.companyDetail_2,
+                        model.companyContact);
+    model.companyImage.send(ViewSnapshot::snapshot(block));
+    if (const std::optional<DatabaseError> error = model.save()) {
+        showError(*error);
+        return;
+    }
+    dismiss();
+}

@@ -1,0 +1,30 @@
+#include "CompanyViewUI.h"
+
+#include <QPainter>
+
+CompanyViewUI::CompanyViewUI(CurrentValueSubject<Themeable> &theme, CurrentValueSubject<QString> &companyName,
+                             CurrentValueSubject<QString> &companyDetail_1,
+                             CurrentValueSubject<QString> &companyDetail_2,
+                             CurrentValueSubject<QString> &companyContact, QWidget *parent)
+    : TextBlockView(theme, {&companyName, &companyDetail_1, &companyDetail_2, &companyContact}, Qt::AlignLeft, parent)
+{
+    setObjectName(QStringLiteral("CompanyViewUI"));
+}
+
+QFont CompanyViewUI::lineFont(int line) const
+{
+    QFont font;
+    font.setPixelSize(line == 0 ? 24 : 22);
+    font.setWeight(line == 0 ? QFont::Bold : line == 1 ? QFont::Medium : QFont::Light);
+    return font;
+}
+
+QColor CompanyViewUI::textColor() const
+{
+    return theme().gradientStart;
+}
+
+void CompanyViewUI::paintCard(QPainter &painter, const QRect &card) const
+{
+    painter.fillRect(card, Qt::white);
+}

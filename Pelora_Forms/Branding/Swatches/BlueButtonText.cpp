@@ -1,0 +1,6 @@
+#include "BlueButtonText.h"
+
+BlueButtonText::BlueButtonText(QWidget *parent) : ThemeSwatchLabel(ThemeType::Blue, parent)
+{
+    setObjectName(QStringLiteral("BlueButtonText"));
+}

@@ -1,0 +1,6 @@
+#include "RedButtonText.h"
+
+RedButtonText::RedButtonText(QWidget *parent) : ThemeSwatchLabel(ThemeType::Red, parent)
+{
+    setObjectName(QStringLiteral("RedButtonText"));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Reads one barcode in a camera frame's luminance with zxing-cpp, of the
+// nine kinds the scanner looks for: EAN-8, EAN-13, PDF417, UPC-E, Code 128,
+// Code 39, Code 93, ITF-14 and Interleaved 2 of 5 (zxing's ITF, any even
+// length; ITF-14 is its 14-digit form). The whole frame is searched.
+//
+// Only zxing's single-code read is used: the many-codes read of the
+// zxing-cpp 1.4.0 that Debian ships stops the process on an assertion for
+// frames with linear codes. With two codes in view, one is read.
+class BarcodeDecoder {
+public:
+    // pixelStride: bytes from one pixel's luminance to the next (2 for the
+    // packed YUYV frames of many webcams).
+    static std::optional<QString> read(const uchar *luminance, int width, int height, int rowStride,
+                                       int pixelStride = 1);
+    static std::optional<QString> read(const QImage &image);
+};

@@ -1,0 +1,194 @@
+#include "PDFSettingsViewController.h"
+
+#include "AlertController.h"
+#include "BundleResource.h"
+#include "ConsoleLog.h"
+#include "Constants.h"
+#include "LocalizationTable.h"
+#include "NavigationController.h"
+#include "PeloraForm.h"
+#include "TabBarController.h"
+#include "UiAppearance.h"
+#include "ViewAnimator.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+// The screen as its view model sees it.
+class PDFSettingsViewController::View : public PDFSettingsView {
+public:
+    explicit View(PDFSettingsViewController *screen) : PDFSettingsView(screen), m_screen(screen) {}
+    void showSaveError(const QString &reason) override { m_screen->showSaveError(reason); }
+
+private:
+    PDFSettingsViewController *m_screen;
+};
+
+PDFSettingsViewController::PDFSettingsViewController(QWidget *parent)
+    : ViewController(parent), m_view(new View(this)), m_formModel(PDFSettingsViewModel::initialMenu())
+{
+    setObjectName(QStringLiteral("PDFSettingsViewController"));
+}
+
+PDFSettingsViewController::~PDFSettingsViewController()
+{
+    // The subscription holds this screen: it ends first.
+    m_cancellable.reset();
+}
+
+void PDFSettingsViewController::viewDidLoad()
+{
+    UiAppearance::fillBackground(this, Qt::white);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    setTitle(Constants::NavBar::settingsTitle());
+}
+
+void PDFSettingsViewController::viewWillAppear(bool)
+{
+    if (TabBarController *tabs = tabBarController()) {
+        const QList<ViewController *> items = tabs->viewControllers();
+        if (items.size() > 3) {
+            items[3]->tabBarItem().title = Constants::NavBar::settingsTitle();
+            items[3]->tabBarItemChanged();
+        }
+    }
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    ViewAnimator::fadeIn(this, 0.75, 0.3);
+    setUpViewModel();
+    attachForm();
+    configureForm();
+}
+
+void PDFSettingsViewController::viewWillDisappear(bool)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    if (m_form) {
+        unpin(m_form);
+        m_form->hide();
+    }
+}
+
+void PDFSettingsViewController::setUpViewModel()
+{
+    m_cancellable.reset();
+    m_viewModel = std::make_unique<PDFSettingsViewModel>(m_view);
+    bindViewModel();
+    // A stored record arrives before this returns: the form is rebuilt.
+    m_viewModel->executeRead();
+}
+
+void PDFSettingsViewController::bindViewModel()
+{
+    QPointer<PDFSettingsViewController> self = this;
+    m_cancellable = m_viewModel->passSubject->sink([self](const std::optional<Rows> &rows) {
+        if (self && rows)
+            self->showRows(*rows);
+    });
+}
+
+void PDFSettingsViewController::showRows(const Rows &rows)
+{
+    m_formModel = rows;
+    if (m_form) {
+        unpin(m_form);
+        m_form->hide();
+        m_form->deleteLater();
+    }
+    m_form = new PeloraForm(m_formModel, false, this);
+    m_form->hide();
+    configureForm();
+}
+
+void PDFSettingsViewController::configureForm()
+{
+    if (!m_form)
+        return;
+    m_form->titleLabel()->setText(localizedString(QString()));
+    m_form->setSubmitButtonTitle(localizedString(QStringLiteral("Save settings")));
+    QPointer<PDFSettingsViewController> self = this;
+    m_form->submitAction = [self](const std::optional<QList<PDFModel>> &) {
+        if (self)
+            self->saveSettings();
+    };
+}
+
+void PDFSettingsViewController::attachForm()
+{
+    if (!m_form)
+        m_form = new PeloraForm(m_formModel, false, this);
+    layoutForm();
+    QPointer<PDFSettingsViewController> self = this;
+    m_form->navigationCallBack = [self](const QString &title) {
+        if (self)
+            self->openSetting(title);
+    };
+    m_form->imageSelected = [self] {
+        if (self)
+            self->saveSettings();
+    };
+}
+
+void PDFSettingsViewController::layoutForm()
+{
+    m_form->parentViewController = this;
+    const int top = static_cast<int>(std::lround(Constants::NavBar::contentTopOffset()));
+    pinToContent(m_form, QMargins(0, top, 0, 0));
+    m_form->show();
+}
+
+void PDFSettingsViewController::saveSettings()
+{
+    if (!m_viewModel)
+        return;
+    m_viewModel->writeModel = m_formModel;
+    m_viewModel->saveSettings();
+}
+
+void PDFSettingsViewController::showSaveError(const QString &reason)
+{
+    ConsoleLog::print(QStringLiteral("PDF settings not saved: %1").arg(reason));
+    auto *alert = new AlertController(localizedString(QStringLiteral("Error")),
+                                      localizedString(QStringLiteral("The settings could not be saved.")) +
+                                          QLatin1Char('\n') + reason);
+    alert->addAction(QStringLiteral("OK"));
+    if (NavigationController *navigation = navigationController())
+        navigation->present(alert);
+    else
+        alert->deleteLater();
+}
+
+void PDFSettingsViewController::openSetting(const QString &title)
+{
+    const auto delegate = coordinatorDelegate();
+    if (!delegate)
+        return;
+    const std::shared_ptr<CoordinatorClient> client = coordinator();
+    if (title == Constants::Navigation::pdfFontSize()) {
+        delegate->showPDFFontSize(client, this);
+    } else if (title == Constants::Navigation::companyLetterhead()) {
+        delegate->showCompanyLetterhead(client, this);
+    } else if (title == Constants::Navigation::emailConfiguration()) {
+        delegate->showEmailConfiguration(client, this);
+    } else if (title == Constants::Navigation::stamps()) {
+        delegate->showStampList(client, this);
+    } else if (title == Constants::Navigation::awsS3Configuration()) {
+        delegate->showAWSConfiguration(client, this);
+    } else if (title == Constants::Navigation::userGuide()) {
+        if (const std::optional<QUrl> guide = BundleResource::url(QStringLiteral("manual"), QStringLiteral("pdf")))
+            delegate->showUserGuide(client, *guide);
+    } else if (title == Constants::Navigation::contactUs()) {
+        delegate->showContactUs(client);
+    } else if (title == Constants::Navigation::contactUsOnWhatsapp()) {
+        delegate->openChat();
+    } else if (title == Constants::Navigation::privacyPolicy()) {
+        delegate->showPrivacyPolicy(client);
+    } else if (title == Constants::Navigation::termsAndConditions()) {
+        delegate->showTerms(client);
+    } else if (title == Constants::Navigation::updateLatestVersion()) {
+        delegate->openStorePage();
+    }
+}

@@ -1,0 +1,249 @@
+// The company letterhead screen driven as a person does, and what its save
+// means for the next PDF.
+#include "BrandingTestSupport.h"
+#include "CompanyNameLocalStore.h"
+#include "CompanyNameView.h"
+#include "CompanyNameViewModel.h"
+#include "CompanyViewUI.h"
+#include "FormsUtility.h"
+#include "ObjectQuery.h"
+#include "PDFCreator.h"
+#include "PDFGenerationJob.h"
+#include "PDFTools.h"
+#include "UnavailableDatabase.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QThreadPool>
+
+using namespace branding;
+
+namespace {
+
+class Letterhead : public EditorFixture {
+protected:
+    CompanyNameView *open() { return push(new CompanyNameView(std::make_shared<CompanyNameViewModel>())); }
+    static QStringList fields(CompanyNameView *screen)
+    {
+        QStringList texts;
+        for (CompanyViewRow *row : screen->rows())
+            texts.append(row->textField()->text());
+        return texts;
+    }
+    static std::optional<CompanyName> stored() { return CompanyNameLocalStore().read(std::nullopt); }
+    static void store(const CompanyName &record) { ASSERT_FALSE(CompanyNameLocalStore().write(record)); }
+};
+
+} // namespace
+
+TEST_F(Letterhead, FirstOpenShowsFourEmptyRowsWithTheirPlaceholdersAndABluePreview)
+{
+    CompanyNameView *screen = open();
+    EXPECT_EQ(top()->title(), "Company letterhead");
+    QStringList placeholders;
+    for (CompanyViewRow *row : screen->rows())
+        placeholders.append(row->textField()->placeholderText());
+    EXPECT_EQ(placeholders, QStringList({"Company Name", "Company Detail 1", "Company Detail 2", "Company Contact"}));
+    EXPECT_EQ(fields(screen), QStringList({"", "", "", ""}));
+    QStringList swatches;
+    for (ThemeSwatchButton *button : screen->swatches())
+        swatches.append(button->objectName());
+    EXPECT_EQ(swatches, QStringList({"TxtBlueSwatch", "TxtBlackSwatch", "TxtGreenSwatch", "TxtGraySwatch"}));
+    EXPECT_EQ(screen->preview()->theme(), Themeable::txtBlue());
+    EXPECT_EQ(screen->viewModel()->companyTheme.value(), "TxtBlue");
+    EXPECT_FALSE(stored());
+}
+
+TEST_F(Letterhead, TypingChangesTheMatchingPreviewLineAtOnce)
+{
+    CompanyNameView *screen = open();
+    typeInto(screen->rows().at(0), "Acme");
+    EXPECT_EQ(screen->preview()->texts(), QStringList({"Acme", "", "", ""}));
+    typeInto(screen->rows().at(3), "+44 1");
+    EXPECT_EQ(screen->preview()->texts(), QStringList({"Acme", "", "", "+44 1"}));
+    EXPECT_FALSE(stored()); // nothing until "Save company"
+}
+
+TEST_F(Letterhead, TheBlackSwatchSavedComesBackBlackAndIsStoredByName)
+{
+    CompanyNameView *screen = open();
+    typeInto(screen->rows().at(0), "Acme Inspections");
+    typeInto(screen->rows().at(1), "Harbour Road 1");
+    click(swatch(screen, "TxtBlack"));
+    EXPECT_EQ(screen->preview()->theme(), Themeable::txtBlack());
+    EXPECT_EQ(selectedTheme(), Themeable::txtBlack());
+    // The preview's first line is drawn black now.
+    const QImage drawn = screen->preview()->grab().toImage();
+    bool black = false;
+    const QRect line = screen->preview()->lineRects().at(0);
+    for (int x = line.left(); x <= line.right() && !black; ++x)
+        black = drawn.pixelColor(x, line.center().y()) == QColor(Qt::black);
+    EXPECT_TRUE(black);
+
+    save(screen);
+    EXPECT_FALSE(isShown(screen)); // closed
+    const std::optional<CompanyName> record = stored();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->primaryId, "Id");
+    EXPECT_EQ(record->companyTheme, "TxtBlack");
+    EXPECT_EQ(record->companyName, "Acme Inspections");
+    EXPECT_EQ(record->companyDetail_1, "Harbour Road 1");
+    // Empty rows are stored as empty texts, not left out.
+    EXPECT_EQ(record->companyDetail_2, "");
+    EXPECT_EQ(record->companyContact, "");
+    // The rendered block, 350 x 180, as JPEG.
+    ASSERT_TRUE(record->companyImage);
+    QByteArray bytes = *record->companyImage;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.read().size(), QSize(350, 180));
+
+    CompanyNameView *again = open();
+    EXPECT_EQ(again->preview()->theme(), Themeable::txtBlack());
+    EXPECT_EQ(again->viewModel()->companyTheme.value(), "TxtBlack");
+    EXPECT_EQ(fields(again), QStringList({"Acme Inspections", "Harbour Road 1", "", ""}));
+}
+
+TEST_F(Letterhead, BackAfterEditingStoresNothingAndTheNextOpenShowsTheStoredValues)
+{
+    CompanyName record;
+    record.companyName = "Acme";
+    record.companyTheme = "TxtGreen";
+    store(record);
+    CompanyNameView *screen = open();
+    typeInto(screen->rows().at(0), "Other Ltd");
+    click(swatch(screen, "TxtGray"));
+    back();
+    EXPECT_EQ(stored(), record);
+    CompanyNameView *again = open();
+    EXPECT_EQ(fields(again), QStringList({"Acme", "", "", ""}));
+    EXPECT_EQ(again->preview()->theme(), Themeable::txtGreen());
+}
+
+TEST_F(Letterhead, AStoredThemeNameIsTakenOnlyWhenItNamesALetterheadThemeExactly)
+{
+    const struct {
+        std::optional<QString> stored;
+        QString shownName;
+        Themeable theme;
+    } cases[] = {
+        {std::nullopt, "", Themeable::txtBlue()},     {"TxtGreen", "TxtGreen", Themeable::txtGreen()},
+        {"TxtGray", "TxtGray", Themeable::txtGray()}, {"txtblack", "txtblack", Themeable::txtBlue()}, // case counts
+        {"TxtGrey", "TxtGrey", Themeable::txtBlue()}, {"Red", "Red", Themeable::txtBlue()},           // a stamp theme
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.value_or("<absent>").toStdString());
+        CompanyName record;
+        record.companyName = "Acme";
+        record.companyTheme = c.stored;
+        store(record);
+        CompanyNameView *screen = open();
+        EXPECT_EQ(screen->viewModel()->companyTheme.value(), c.shownName);
+        EXPECT_EQ(screen->preview()->theme(), c.theme);
+        back();
+    }
+    // Saving without a swatch keeps the name as it was read.
+    CompanyNameView *screen = open();
+    save(screen);
+    EXPECT_EQ(stored()->companyTheme, "Red");
+}
+
+TEST_F(Letterhead, SavingTwiceLeavesOneRecordHoldingTheSecondSave)
+{
+    CompanyNameView *screen = open();
+    typeInto(screen->rows().at(0), "First");
+    save(screen);
+    screen = open();
+    typeInto(screen->rows().at(0), "Second");
+    save(screen);
+    const std::optional<QList<CompanyName>> all =
+        RealmDBHandler::shared().database()->objects<CompanyName>(ObjectQuery<CompanyName>());
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_EQ(all->first().primaryId, "Id");
+    EXPECT_EQ(all->first().companyName, "Second");
+}
+
+TEST_F(Letterhead, AFailedWriteShowsErrorAndKeepsTheScreenWithWhatWasTyped)
+{
+    CompanyNameView *screen = open();
+    typeInto(screen->rows().at(0), "Acme");
+    {
+        UnavailableDatabase unavailable;
+        ASSERT_TRUE(unavailable.isInPlace());
+        save(screen);
+        EXPECT_TRUE(alertText().startsWith("Error / ")) << alertText().toStdString();
+        EXPECT_NE(alertText(), "Error / ");
+        pressAlert("OK");
+    }
+    ASSERT_TRUE(isShown(screen));
+    EXPECT_EQ(fields(screen).first(), "Acme");
+    EXPECT_FALSE(stored());
+    // Once it can be stored, the same tap stores and closes.
+    save(screen);
+    EXPECT_FALSE(isShown(screen));
+    EXPECT_EQ(stored()->companyName, "Acme");
+}
+
+namespace {
+
+// The next PDF of a form, made as the PDF screen makes it.
+class LetterheadPDF : public Letterhead {
+protected:
+    void SetUp() override
+    {
+        Letterhead::SetUp();
+        m_previousDocuments = PDFCreator::documentsRoot();
+        PDFCreator::setDocumentsRoot(root.documents());
+    }
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone(30000);
+        PDFCreator::setDocumentsRoot(m_previousDocuments);
+        Letterhead::TearDown();
+    }
+    QString nextPDFText()
+    {
+        const PDFGenerationInputs inputs = PDFGenerationJob::snapshot(
+            {PDFModel(QStringLiteral("Room"), QStringLiteral("Kitchen"))}, QStringLiteral("Visit"),
+            QStringLiteral("Inspection"), std::nullopt, std::nullopt);
+        const PDFResult result = PDFGenerationJob::makeFinalPDF(inputs);
+        EXPECT_TRUE(result.isWritten()) << result.reason().toStdString();
+        return QString::fromUtf8(PDFTools::run(QStringLiteral("pdftotext"), {result.path(), QStringLiteral("-")}).out);
+    }
+
+private:
+    QString m_previousDocuments;
+};
+
+} // namespace
+
+TEST_F(LetterheadPDF, TheNextPDFPrintsTheFourSavedLinesInOrder)
+{
+    CompanyNameView *screen = open();
+    const QStringList lines = {"Acme Inspections", "Harbour Road 1", "Dock 7", "info@acme.example"};
+    for (int i = 0; i < 4; ++i)
+        typeInto(screen->rows().at(i), lines.at(i));
+    save(screen);
+    const QString text = nextPDFText();
+    qsizetype at = 0;
+    for (const QString &line : lines) {
+        const qsizetype found = text.indexOf(line, at);
+        EXPECT_GE(found, at) << line.toStdString() << " in:\n" << text.toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_TRUE(text.contains("Kitchen"));
+}
+
+TEST_F(LetterheadPDF, FourEmptyLinesPrintNoLetterheadText)
+{
+    CompanyNameView *screen = open();
+    save(screen); // the only way to take the letterhead off the PDFs
+    ASSERT_EQ(FormsUtility::companyText(), "\n\n\n");
+    const QString text = nextPDFText();
+    // Only the form's own words: its template's name, the table's header and its row.
+    QStringList words = text.simplified().split(' ', Qt::SkipEmptyParts);
+    words.sort();
+    EXPECT_EQ(words, QStringList({"Field", "Inspection", "Kitchen", "Room", "Value"})) << text.toStdString();
+}

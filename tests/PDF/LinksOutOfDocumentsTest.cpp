@@ -1,0 +1,80 @@
+// No write of a PDF leaves Documents through a symbolic link: the file, or
+// the folder it lies in, linked to a place elsewhere is refused with a
+// reason, and nothing there changes.
+#include "SignScreenFixture.h"
+
+#include "DocumentsHandler.h"
+#include "PDFGenerationJob.h"
+#include "PDFPreviewEditor.h"
+
+#include <functional>
+
+using namespace pdftest;
+
+namespace {
+
+class LinksOutOfDocuments : public SignScreenTest {
+protected:
+    QString outside(const QString &name = QString()) const
+    {
+        return root.path() + QStringLiteral("/Outside") + (name.isEmpty() ? QString() : u'/' + name);
+    }
+};
+
+} // namespace
+
+TEST_F(LinksOutOfDocuments, EveryWriterRefusesALinkedFileOrFolderAndWritesNothingWhereItLeads)
+{
+    const QByteArray theirs = PDFCreator::renderTablePDF(formRows(2), std::nullopt, std::nullopt, std::nullopt,
+                                                         QStringLiteral("Theirs"), std::nullopt);
+    ASSERT_FALSE(theirs.isEmpty());
+    const QString inFolder = pdfPath("Inspection", "Site visit");
+    PDFGenerationInputs inputs;
+    inputs.rows = formRows(3);
+    inputs.formId = QStringLiteral("Site visit");
+    inputs.templateName = QStringLiteral("Inspection");
+    inputs.watermark = QStringLiteral("DRAFT");
+    const auto failed = [](const PDFResult &result) { return result.isFailed(); };
+    const auto refused = [](const std::optional<DocumentsError> &error) { return error.has_value(); };
+    using Writer = std::function<bool()>;
+    const struct {
+        const char *what;
+        Writer write; // true when the writer refused, as it must
+    } writers[] = {
+        {"generating the form's PDF", [&] { return failed(PDFGenerationJob::makeFinalPDF(inputs)); }},
+        {"saving markup",
+         [&] {
+             return failed(PDFPreviewEditor::saveMarks(inFolder, QString(),
+                                                       {PDFMark::ink(0, {{50, 50}, {120, 80}}, Qt::red, 3)}));
+         }},
+        {"stamping", [&] { return failed(PDFPreviewEditor::stampLastFormPage(inFolder, QString(), solid(Qt::red))); }},
+        {"locking", [&] { return refused(DocumentsHandler::lockPDF("Site visit.pdf", "Inspection", "s3cret")); }},
+    };
+    for (const bool linkedFolder : {false, true}) {
+        for (const auto &writer : writers) {
+            SCOPED_TRACE(std::string(writer.what) + (linkedFolder ? " in a linked folder" : " of a linked file"));
+            QDir(root.documents()).removeRecursively();
+            QDir(outside()).removeRecursively();
+            putFile(outside(QStringLiteral("Site visit.pdf")), theirs);
+            QDir().mkpath(root.documents() + QStringLiteral("/PDF"));
+            if (linkedFolder) {
+                ASSERT_TRUE(QFile::link(outside(), root.documents() + QStringLiteral("/PDF/Inspection")));
+            } else {
+                QDir().mkpath(QFileInfo(inFolder).path());
+                ASSERT_TRUE(QFile::link(outside(QStringLiteral("Site visit.pdf")), inFolder));
+            }
+            EXPECT_TRUE(writer.write());
+            EXPECT_EQ(filesBelow(outside()), QStringList({"Site visit.pdf"}));
+            EXPECT_EQ(PDFTools::readFile(outside(QStringLiteral("Site visit.pdf"))), theirs);
+            // The link itself is still there, and nothing was left beside it.
+            EXPECT_TRUE(QFileInfo(linkedFolder ? QFileInfo(inFolder).path() : inFolder).isSymLink());
+            EXPECT_EQ(filesBelow(AppPaths::temporaries()), QStringList());
+        }
+    }
+
+    // An import into a linked folder lands nowhere either.
+    const QString picked = root.path() + QStringLiteral("/Downloads/new.pdf");
+    putFile(picked, theirs);
+    EXPECT_EQ(DocumentsHandler::copyFile(picked, QStringLiteral("Inspection")), DocumentsError::LinkRefused);
+    EXPECT_EQ(filesBelow(outside()), QStringList({"Site visit.pdf"}));
+}

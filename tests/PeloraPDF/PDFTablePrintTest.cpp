@@ -1,0 +1,238 @@
+// The form table as a person prints, copies and reads it, checked with
+// poppler on the written file: every text inside the page with its margin,
+// pictures in their own shape, a glyph for every script, and a text layer
+// that gives back what was typed.
+#include "PDFTableLayout.h"
+#include "PDFTestSupport.h"
+#include "PDFTextLayer.h"
+#include "PDFTools.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+using PDFTools::Word;
+
+class PDFTablePrintTest : public PDFTestBase {
+protected:
+    QString make(const QList<PDFModel> &rows, const QString &folder, const std::optional<QImage> &logo = std::nullopt,
+                 const std::optional<QImage> &signature = std::nullopt,
+                 const std::optional<QImage> &stamp = std::nullopt,
+                 const std::optional<QString> &company = std::nullopt)
+    {
+        PDFCreator creator(rows, QStringLiteral("Form"), folder, PDFFont(), logo, signature, stamp, company);
+        EXPECT_TRUE(creator.result().isWritten()) << creator.result().reason().toStdString();
+        const QString path = pdfPath(folder, QStringLiteral("Form"));
+        EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
+        return path;
+    }
+};
+
+TEST_F(PDFTablePrintTest, EveryTextStaysInsideThePageWithItsMargin)
+{
+    // Long answers, a word longer than a line, long labels, a letterhead and
+    // a heading each wider than the page.
+    const QString link =
+        QStringLiteral("https://northwind-facility.example.com/inspections/2024/warehouse-7/loading-bay-seals");
+    QList<PDFModel> list;
+    for (int i = 0; i < 1000; ++i) {
+        const QString title = i % 5 == 0 ? QStringLiteral("Condition of the loading bay door seals, row %1").arg(i)
+                                         : QStringLiteral("Check %1").arg(i);
+        QString body = QStringLiteral("The seal on the rear door was intact; two crates showed water damage on the "
+                                      "lower boards and were set aside for the supplier's claim, see %1.")
+                           .arg(link);
+        if (i % 7 == 0)
+            body = QStringLiteral("Yes");
+        list.append(PDFModel(title, body));
+    }
+    const QString letterhead =
+        QStringLiteral("Northwind Facility Services Ltd., Harbour Boulevard 1200, Building 7, Suite 400, Oslo\n"
+                       "Org. no. 912 345 678, inspections@northwind-facility.example, +47 22 00 00 00");
+    const QString heading = QStringLiteral("Quarterly fire safety and emergency exit inspection, north district");
+    const QString path = make(list, heading, solid(Qt::blue), std::nullopt, std::nullopt, letterhead);
+
+    const QList<Word> words = PDFTools::words(path);
+    ASSERT_GT(words.size(), 20000);
+    // The table starts below the header bar's "Value".
+    qreal tableTop = 0;
+    for (const Word &w : words)
+        if (w.page == 1 && w.text == QLatin1String("Value"))
+            tableTop = w.box.bottom();
+    ASSERT_GT(tableTop, 156);
+    for (const Word &w : words) {
+        const std::string where = w.text.toStdString() + " on page " + std::to_string(w.page);
+        EXPECT_GE(w.box.left(), 20) << where;
+        EXPECT_LE(w.box.right(), PDFTableLayout::textRight + 0.5) << where;
+        EXPECT_LE(w.box.bottom(), PDFTableLayout::textLimit + 1) << where;
+        // A label ends before the value column, a gutter apart.
+        if ((w.page > 1 || w.box.top() > tableTop) && w.box.left() < PDFTableLayout::bodyX - 1) {
+            EXPECT_LE(w.box.right(), PDFTableLayout::titleX + PDFTableLayout::cellWidth + 0.5) << where;
+        }
+    }
+    // Wrapped, not cut: all of the letterhead and the heading is there (a
+    // line may end after a hyphen).
+    const auto compact = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    const QString first = compact(PDFTools::pageText(words, 1));
+    EXPECT_TRUE(first.contains(compact(letterhead))) << first.left(300).toStdString();
+    EXPECT_TRUE(first.contains(compact(heading))) << first.left(300).toStdString();
+}
+
+TEST_F(PDFTablePrintTest, PicturesKeepTheirShapeCentredInTheirBoxes)
+{
+    const struct {
+        const char *what;
+        QColor colour;
+        QSize size;
+        QRectF box; // a row picture's box moves with the rows: its top is not checked
+        bool rowPicture;
+    } cases[] = {
+        {"4:3 photo", QColor(220, 30, 30), {400, 300}, {306, 0, 200, 200}, true},
+        {"3:4 photo", QColor(200, 0, 200), {300, 400}, {306, 0, 200, 200}, true},
+        {"wide logo", QColor(30, 30, 220), {300, 150}, {36, 36, 75, 75}, false},
+        {"square stamp", QColor(240, 200, 0), {200, 200}, PDFTableLayout::stampRect(), false},
+        {"tall signature", QColor(0, 160, 0), {370, 422}, PDFTableLayout::signatureRect(), false},
+    };
+    QList<PDFModel> list;
+    for (const auto &c : cases) {
+        if (!c.rowPicture)
+            continue;
+        PDFModel row(QString::fromLatin1(c.what), QStringLiteral("Image added"));
+        row.imageAssets = QList<QImage>{solid(c.colour, c.size.width(), c.size.height())};
+        list.append(row);
+    }
+    const QString path = make(list, QStringLiteral("Pictures"), solid(cases[2].colour, 300, 150),
+                              solid(cases[4].colour, 370, 422), solid(cases[3].colour, 200, 200));
+    const QList<QImage> pages = PDFTools::renderAll(path);
+    for (const auto &c : cases) {
+        QRect drawn;
+        for (const QImage &page : pages)
+            if (drawn.isNull())
+                drawn = PDFTools::boxOf(page, c.colour, 20);
+        ASSERT_FALSE(drawn.isNull()) << c.what;
+        const qreal scale = std::min(c.box.width() / c.size.width(), c.box.height() / c.size.height());
+        EXPECT_NEAR(drawn.width(), c.size.width() * scale, 1.5) << c.what;
+        EXPECT_NEAR(drawn.height(), c.size.height() * scale, 1.5) << c.what;
+        EXPECT_NEAR(QRectF(drawn).center().x(), c.box.center().x(), 1.5) << c.what;
+        if (!c.rowPicture) {
+            EXPECT_NEAR(QRectF(drawn).center().y(), c.box.center().y(), 1.5) << c.what;
+        }
+    }
+}
+
+// A glyph no font has, drawn as the empty box, is looked for in each row.
+TEST_F(PDFTablePrintTest, EveryScriptIsDrawnWithAGlyphFromAnEmbeddedFont)
+{
+    const struct {
+        const char *name;
+        QString text;
+    } samples[] = {
+        {"Emoji", QString::fromUtf8("👍 🏽 👍🏽 😀 ☀ ★ ✓ ♥ ☎")},
+        {"Hebrew", QString::fromUtf8("שלום עולם")},
+        {"Arabic", QString::fromUtf8("مرحبا بالعالم")},
+        {"Chinese", QString::fromUtf8("中文字体测试")},
+        {"Japanese", QString::fromUtf8("日本語のテキスト")},
+        {"Korean", QString::fromUtf8("한국어 텍스트")},
+        {"Marks", QString::fromUtf8("e\u0301 a\u0308 n\u0303 o\u0302\u0323 Z\u030C")},
+    };
+    QList<PDFModel> list{PDFModel(QStringLiteral("Missing"), QString::fromUtf8("\U0010FFFD"))};
+    for (const auto &s : samples)
+        list.append(PDFModel(QString::fromLatin1(s.name), s.text));
+    const QString path = make(list, QStringLiteral("Scripts"));
+
+    const QStringList fonts =
+        QString::fromUtf8(PDFTools::run("pdffonts", {path}).out).split('\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_GE(fonts.size(), 3) << fonts.join('\n').toStdString(); // DejaVu and both fallbacks
+    for (const QString &line : fonts) {
+        const QStringList columns = line.simplified().split(' ');
+        EXPECT_EQ(columns.at(columns.size() - 5), "yes") << line.toStdString(); // embedded
+    }
+
+    constexpr int dpi = 144;
+    constexpr qreal scale = dpi / 72.0;
+    const QImage page = PDFTools::render(path, 1, dpi);
+    const QList<Word> words = PDFTools::words(path);
+    const auto valueCell = [&](const QString &title) {
+        for (const Word &w : words)
+            if (w.page == 1 && w.text == title)
+                return QRect(int(PDFTableLayout::bodyX * scale), int((w.box.top() - 6) * scale),
+                             int(PDFTableLayout::cellWidth * scale), int((w.box.height() + 12) * scale));
+        return QRect();
+    };
+    const auto isDark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    const auto inkBox = [&](const QRect &cell) {
+        QRect box;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (isDark(x, y))
+                    box = box.united(QRect(x, y, 1, 1));
+        return box;
+    };
+    const QRect tofu = inkBox(valueCell(QStringLiteral("Missing")));
+    ASSERT_GT(tofu.width(), 4);
+    ASSERT_GT(tofu.height(), 8);
+    // Where the missing glyph's box, white inside included, matches the page.
+    const auto findsTofu = [&](const QRect &cell) {
+        const int area = tofu.width() * tofu.height();
+        for (int y = cell.top(); y + tofu.height() <= cell.bottom(); ++y)
+            for (int x = cell.left(); x + tofu.width() <= cell.right(); ++x) {
+                int differ = 0;
+                for (int dy = 0; dy < tofu.height() && differ * 20 <= area; ++dy)
+                    for (int dx = 0; dx < tofu.width(); ++dx)
+                        differ += isDark(x + dx, y + dy) != isDark(tofu.x() + dx, tofu.y() + dy) ? 1 : 0;
+                if (differ * 20 <= area)
+                    return true;
+            }
+        return false;
+    };
+    for (const auto &s : samples) {
+        const QRect cell = valueCell(QString::fromLatin1(s.name));
+        ASSERT_FALSE(cell.isNull()) << s.name;
+        EXPECT_GT(PDFTools::darkPixels(page, cell, 128), 50) << s.name;
+        EXPECT_FALSE(findsTofu(cell)) << s.name << " has a character drawn as an empty box";
+    }
+}
+
+TEST_F(PDFTablePrintTest, CopiedTextIsTheTextTypedWithoutLigatureCharacters)
+{
+    const QStringList typed{QStringLiteral("floor"),  QStringLiteral("office"), QStringLiteral("fi"),
+                            QStringLiteral("waffle"), QStringLiteral("fjord"),  QStringLiteral("efflux")};
+    const QString text = typed.join(QLatin1Char(' '));
+    const QString path =
+        make({PDFModel(text, text), PDFModel(QStringLiteral("Flooring"), text)}, QStringLiteral("Fine flooring"),
+             std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Office fitters"));
+    const QString copied = QString::fromUtf8(PDFTools::run("pdftotext", {"-enc", "UTF-8", path, "-"}).out);
+    for (const QChar c : copied)
+        EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB4F)
+            << "U+" << QString::number(c.unicode(), 16).toUpper().toStdString() << " in the text layer";
+    EXPECT_EQ(copied.count(text), 3) << copied.toStdString();      // both cells of the first row, the second value
+    EXPECT_TRUE(copied.contains(QStringLiteral("Fine flooring"))); // bold heading
+    EXPECT_TRUE(copied.contains(QStringLiteral("Office fitters")));
+}
+
+TEST(PDFTextLayerTest, PresentationFormsInCharacterMapsBecomeTheCharactersTyped)
+{
+    const struct {
+        const char *what;
+        QByteArray cmap;
+        QByteArray expected;
+    } cases[] = {
+        {"single code", "1 beginbfchar\n<0003> <FB02>\nendbfchar", "1 beginbfchar\n<0003> <0066006C>\nendbfchar"},
+        {"range of listed codes", "1 beginbfrange\n<0001> <0003> [<0041> <FB01> <0042>]\nendbfrange",
+         "1 beginbfrange\n<0001> <0003> [<0041> <00660069> <0042>]\nendbfrange"},
+        {"range counting up", "1 beginbfrange\n<0005> <0006> <FB01>\nendbfrange",
+         "1 beginbfrange\n<0005> <0006> [<00660069> <0066006C> ]\nendbfrange"},
+        {"Arabic joined form", "1 beginbfchar\n<0007> <FEFB>\nendbfchar",
+         "1 beginbfchar\n<0007> <06440627>\nendbfchar"},
+        {"glyph codes are not characters", "1 beginbfrange\n<FB01> <FB01> <0041>\nendbfrange",
+         "1 beginbfrange\n<FB01> <FB01> <0041>\nendbfrange"},
+        {"nothing to change", "2 beginbfchar\n<0001> <0066>\n<0002> <0069>\nendbfchar",
+         "2 beginbfchar\n<0001> <0066>\n<0002> <0069>\nendbfchar"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PDFTextLayer::withTypedText(c.cmap), c.expected) << c.what;
+}
+
+} // namespace
