@@ -69,14 +69,3 @@ private:
     benchmark::State &m_state;
     std::vector<double> m_samples;
 };
-
-// A benchmark of single operations: each repetition is one timed operation
-// (manual time), and the report gives their median, p90 and p99 in ms.
-inline benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
-{
-    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-}
