@@ -1,10 +1,13 @@
 #include "Console.h"
 
-#include <cstdio>
+#include <QLoggingCategory>
 
 namespace Tavrix {
 
 namespace {
+
+Q_LOGGING_CATEGORY(traces, "tavrix.debug", QtInfoMsg)
+
 Console::Capture *&currentCapture()
 {
     static Console::Capture *capture = nullptr;
@@ -18,9 +21,7 @@ void Console::print(const QString &line)
         capture->m_lines.append(line);
         return;
     }
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    qCDebug(traces).noquote() << line;
 }
 
 Console::Capture::Capture() : m_previous(currentCapture())

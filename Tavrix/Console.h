@@ -5,7 +5,9 @@
 
 namespace Tavrix {
 
-// The list's fixed console traces: plain lines on standard output. Tests
+// The list's fixed traces ("index path of edit: [0, 0]", ...): lines for a
+// developer, through the logging category "tavrix.debug", which is off
+// unless turned on (QT_LOGGING_RULES="tavrix.debug.debug=true"). Tests
 // capture them instead.
 class Console {
 public:

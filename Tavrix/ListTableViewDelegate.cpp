@@ -78,10 +78,12 @@ SwipeActionsConfiguration ListTableViewDelegate::makeSwipeActions(const IndexPat
     const ListUIModelPtr row = indexPath.row >= 0 && indexPath.row < data.size() ? data.at(indexPath.row) : nullptr;
     SwipeActionsConfiguration configuration;
     configuration.performsFirstActionWithFullSwipe = false;
-    if (row && row->name && row->name->contains(QStringLiteral(".pdf"), Qt::CaseSensitive))
-        configuration.actions = {deleteAction, moreAction, renameAction, emailAction};
-    else if (row && row->formName)
+    // A filled form is one whatever its name holds (its id begins with its
+    // template's name, which may hold ".pdf"); a PDF file is named so.
+    if (row && row->formName)
         configuration.actions = {deleteAction, copyAction, renameAction};
+    else if (row && row->name && ListUIModel::isPDFFileName(*row->name))
+        configuration.actions = {deleteAction, moreAction, renameAction, emailAction};
     else
         configuration.actions = {deleteAction};
     return configuration;

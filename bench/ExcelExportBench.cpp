@@ -1,16 +1,23 @@
 // Excel export of a template's forms, as the forms list runs it when the
 // "excel" button is tapped: read the template's forms from the store, write
-// the workbook (four steps), then delete it as leaving the list does.
-//   ExcelExportBench --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
-// Each repetition is one export; p90/p99 are over repetitions. peak_MB is
-// the process's resident peak during one export (the kernel's high-water mark,
-// reset just before it), base_MB the resident size just before.
+// the workbook, then delete it as leaving the list does.
+//   ExcelExportBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Each repetition is one export; median, p90 and p99 are over repetitions.
+// peak_MB is the process's resident peak during one export (the kernel's
+// high-water mark, reset just before it), base_MB the resident size just
+// before, file_MB the workbook's size.
+//
+// The stores are built once and kept in $PELORA_BENCH_DATA (default
+// /tmp/pelora-bench): the one of 1,000 forms each with its own camera photo
+// holds 3.5 GB and takes a few minutes to make.
+//
+// For a whole-process comparison with another workbook writer:
+//   ExcelExportBench --export-once=FORMS    one export of the text store of FORMS forms, then exit
 #include "AppPaths.h"
 #include "BenchMain.h"
 #include "ExcelManager.h"
 #include "Latency.h"
 #include "ObjectDatabase.h"
-#include "PeloraFormListLocalStore.h"
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
 
@@ -18,33 +25,59 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 const QString kTemplate = QStringLiteral("Inspection");
 
-QByteArray photo()
+// A 12-megapixel camera photo of about 3.5 MB, different for every seed: a
+// scene of soft light and shade under fine grain, which is what makes a
+// camera's JPEG that large.
+QByteArray cameraPhoto(int seed)
 {
-    // A camera-like picture as the image row stores it: 800 x 600 JPEG.
-    QImage image(800, 600, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, (x + y) % 256));
+    constexpr int width = 4032;
+    constexpr int height = 3024;
+    QRandomGenerator random(quint32(seed) * 2654435761u + 1);
+    const double fx = 0.002 + random.bounded(0.004);
+    const double fy = 0.002 + random.bounded(0.004);
+    const double phase = random.bounded(6.28);
+    std::vector<int> across(width);
+    std::vector<int> down(height);
+    for (int x = 0; x < width; ++x)
+        across[size_t(x)] = int(60 * std::sin(x * fx + phase) + 25 * std::sin(x * fx * 7.3));
+    for (int y = 0; y < height; ++y)
+        down[size_t(y)] = int(50 * std::cos(y * fy + phase) + 20 * std::sin(y * fy * 5.1));
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 grain = random.generate();
+            const int base = 120 + across[size_t(x)] + down[size_t(y)];
+            const int r = base + int(grain & 31) - 16;
+            const int g = base - 10 + int((grain >> 5) & 31) - 16;
+            const int b = base - 30 + int((grain >> 10) & 31) - 16;
+            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 80);
+    image.save(&buffer, "JPEG", 90);
     return data;
 }
 
@@ -72,10 +105,12 @@ PeloraFormEntity makeForm(int n, const QByteArray &picture)
             row.checkedInValue = QStringLiteral("Observation %1 on site %2, all in order").arg(i).arg(n);
             break;
         case 1:
+            copy.inputType = QStringLiteral("Number box");
             row.checkedInValue = QString::number(n * 13 % 997 + i);
             break;
         case 2:
-            row.checkedInValue = QStringLiteral("14Mar2024");
+            copy.inputType = QStringLiteral("Date picker");
+            row.checkedInValue = QStringLiteral("14-MAR-2024");
             break;
         case 3:
             copy.inputType = QStringLiteral("Options picker");
@@ -117,159 +152,141 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// One database per shape, built once and kept for the run.
-struct Store {
-    std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+enum class Photos {
+    none,    // text forms only
+    oneAmid, // one form in the middle holds a photo
+    each,    // every form holds a photo of its own
 };
 
-void useStore(int forms, bool pictures)
+QString benchDataRoot()
 {
-    static std::map<std::pair<int, bool>, Store> stores;
-    const auto key = std::make_pair(forms, pictures);
-    const bool fresh = !stores.count(key);
-    Store &store = stores[key];
+    const QString root = qEnvironmentVariable("PELORA_BENCH_DATA", QStringLiteral("/tmp/pelora-bench"));
+    QDir().mkpath(root);
+    return root;
+}
+
+// One store per shape, built once and kept between runs.
+bool useStore(int forms, Photos photos)
+{
+    static const char *names[] = {"text", "one-photo", "photo-each"};
+    const QString root =
+        benchDataRoot() + QStringLiteral("/excel-%1-%2").arg(forms).arg(QLatin1String(names[int(photos)]));
+    const QString built = root + QStringLiteral("/built");
     ObjectDatabase::closeThreadConnections();
-    AppPaths::setRoot(store.dir->path());
-    if (!fresh)
-        return;
-    const QByteArray picture = pictures ? photo() : QByteArray();
+    AppPaths::setRoot(root);
+    if (QFile::exists(built))
+        return true;
     auto db = RealmDBHandler::shared().database();
-    for (int start = 0; start < forms; start += 5000) {
-        db->write([&](WriteTransaction &t) {
-            for (int i = start; i < std::min(forms, start + 5000); ++i)
+    if (!db)
+        return false;
+    const QByteArray single = photos == Photos::oneAmid ? cameraPhoto(0) : QByteArray();
+    constexpr int batch = 100;
+    for (int start = 0; start < forms; start += batch) {
+        const int end = std::min(forms, start + batch);
+        // Photos are made on every core; each is distinct.
+        std::vector<QByteArray> pictures(size_t(end - start));
+        if (photos == Photos::each) {
+            std::vector<std::thread> makers;
+            const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+            for (int t = 0; t < cores; ++t)
+                makers.emplace_back([&, t] {
+                    for (int i = start + t; i < end; i += cores)
+                        pictures[size_t(i - start)] = cameraPhoto(i + 1);
+                });
+            for (std::thread &maker : makers)
+                maker.join();
+        }
+        const auto failed = db->write([&](WriteTransaction &t) {
+            for (int i = start; i < end; ++i) {
+                QByteArray picture = pictures[size_t(i - start)];
+                if (photos == Photos::oneAmid && i == forms / 2)
+                    picture = single;
                 t.add(makeForm(i, picture));
+            }
         });
+        if (failed)
+            return false;
     }
+    return QFile(built).open(QIODevice::WriteOnly);
 }
 
-// The forms list's export: the template's forms streamed from the store.
-void exportOnce(benchmark::State &state, int)
-{
-    const QString path = ExcelManager::exportFormsOf(kTemplate);
-    if (path.isEmpty())
-        state.SkipWithError("the workbook was not written");
-    ExcelManager::deleteWorkbook(path);
-}
-
-// The same through the four steps, with every form read first and held.
-void exportHeldOnce(benchmark::State &state, int forms)
-{
-    const std::optional<QList<PeloraFormEntity>> read = PeloraFormListLocalStore().forms(kTemplate);
-    if (!read || read->size() != forms) {
-        state.SkipWithError("the forms were not read");
-        return;
-    }
-    ExcelManager manager;
-    manager.setFormEntity(read);
-    manager.setSheetName(kTemplate);
-    manager.createSheet();
-    manager.writeHeaderRow();
-    manager.writeFormRows();
-    if (!manager.save())
-        state.SkipWithError("the workbook was not written");
-    ExcelManager::deleteWorkbook(manager.excelPath());
-}
-
-void run(benchmark::State &state, bool pictures, void (*exportIt)(benchmark::State &, int) = exportOnce)
+void run(benchmark::State &state, Photos photos)
 {
     const int forms = int(state.range(0));
-    useStore(forms, pictures);
+    if (!useStore(forms, photos)) {
+        state.SkipWithError("the store could not be built");
+        return;
+    }
     long base = 0;
     long peak = 0;
+    qint64 size = 0;
     for (auto _ : state) {
         state.PauseTiming();
         resetPeak();
         base = statusKB("VmRSS");
         state.ResumeTiming();
-        exportIt(state, forms);
+        const ExcelManager::Result result = ExcelManager::exportFormsOf(kTemplate);
         state.PauseTiming();
         peak = statusKB("VmHWM");
+        size = QFileInfo(result.path).size();
+        if (result.path.isEmpty())
+            state.SkipWithError("the workbook was not written");
+        ExcelManager::deleteWorkbook(result.path);
         state.ResumeTiming();
     }
     state.counters["base_MB"] = double(base) / 1024;
     state.counters["peak_MB"] = double(peak) / 1024;
     state.counters["growth_MB"] = double(peak - base) / 1024;
+    state.counters["file_MB"] = double(size) / (1024 * 1024);
 }
 
-// 20 text fields per form: words, numbers, dates, choices and an empty signature.
-void ExcelExportOfFormsWith20TextFields(benchmark::State &state)
+// 20 fields per form: words, numbers, dates, choices and an empty signature.
+void ExcelExport_TextForms(benchmark::State &state)
 {
-    run(state, false);
+    run(state, Photos::none);
 }
 
-// The same with the last field an image row holding an 800 x 600 JPEG.
-void ExcelExportOfFormsWith19TextFieldsAndAPhoto(benchmark::State &state)
+// The same forms, one of them (in the middle) with a 3.5 MB camera photo.
+void ExcelExport_TextFormsWithOnePhoto(benchmark::State &state)
 {
-    run(state, true);
+    run(state, Photos::oneAmid);
 }
 
-// For comparison: every form of the template read whole and held, then
-// written through the four steps.
-void ExcelExportOfHeldFormsWith20TextFields(benchmark::State &state)
+// Every form with a camera photo of its own, 12 megapixels, about 3.5 MB.
+void ExcelExport_FormsEachWithItsOwnCameraPhoto(benchmark::State &state)
 {
-    run(state, false, exportHeldOnce);
+    run(state, Photos::each);
 }
 
-// The workbook alone, written from forms already in memory.
-void ExcelWorkbookFromHeldFormsWith20TextFields(benchmark::State &state)
-{
-    const int forms = int(state.range(0));
-    useStore(forms, false);
-    const auto read = PeloraFormListLocalStore().forms(kTemplate);
-    long base = 0, peak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeak();
-        base = statusKB("VmRSS");
-        state.ResumeTiming();
-        ExcelManager manager;
-        manager.setFormEntity(read);
-        manager.setSheetName(kTemplate);
-        manager.createSheet();
-        manager.writeHeaderRow();
-        manager.writeFormRows();
-        manager.save();
-        ExcelManager::deleteWorkbook(manager.excelPath());
-        state.PauseTiming();
-        peak = statusKB("VmHWM");
-        state.ResumeTiming();
-    }
-    state.counters["growth_MB"] = double(peak - base) / 1024;
-}
+#define EXPORT_STATISTICS                                                                                              \
+    Iterations(1)                                                                                                      \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })                   \
+        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })                   \
+        ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); })
 
 } // namespace
 
-BENCHMARK(ExcelExportOfFormsWith20TextFields)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-    ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
-BENCHMARK(ExcelExportOfFormsWith19TextFieldsAndAPhoto)
-    ->Arg(1000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-    ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
-
-BENCHMARK(ExcelExportOfHeldFormsWith20TextFields)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-    ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); });
-BENCHMARK(ExcelWorkbookFromHeldFormsWith20TextFields)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-    ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); });
+BENCHMARK(ExcelExport_TextForms)->Arg(10000)->Arg(100000)->EXPORT_STATISTICS;
+BENCHMARK(ExcelExport_TextFormsWithOnePhoto)->Arg(10000)->Arg(100000)->EXPORT_STATISTICS;
+BENCHMARK(ExcelExport_FormsEachWithItsOwnCameraPhoto)->Arg(1000)->EXPORT_STATISTICS;
 
 int main(int argc, char **argv)
 {
+    // --export-once=N: one export of the N-form text store and nothing else,
+    // for timing the whole process against another program's.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--export-once=", 14) == 0) {
+            QCoreApplication app(argc, argv);
+            const int forms = std::atoi(argv[i] + 14);
+            if (!useStore(forms, Photos::none))
+                return 1;
+            const ExcelManager::Result result = ExcelManager::exportFormsOf(kTemplate);
+            const bool written = !result.path.isEmpty();
+            ExcelManager::deleteWorkbook(result.path);
+            return written ? 0 : 1;
+        }
+    }
     // Pictures are read through Qt's image plug-ins.
     return runBenchmarks<QCoreApplication>(argc, argv);
 }

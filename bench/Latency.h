@@ -22,6 +22,18 @@ inline double percentile(std::vector<double> values, double share)
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
+// A benchmark of single operations: each repetition times one action
+// (Latency or SetIterationTime), and the report keeps their median, p90 and
+// p99 in milliseconds.
+inline benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
+{
+    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
+        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
+        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
 class Latency {
 public:
     explicit Latency(benchmark::State &state) : m_state(state)
@@ -57,14 +69,3 @@ private:
     benchmark::State &m_state;
     std::vector<double> m_samples;
 };
-
-// A benchmark of single operations: each repetition is one timed operation
-// (manual time), and the report gives their median, p90 and p99 in ms.
-inline benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int repetitions)
-{
-    return repeatByDefault(b->UseManualTime()->Iterations(1), repetitions)
-        ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.90); })
-        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-}

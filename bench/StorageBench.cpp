@@ -14,6 +14,8 @@
 #include "ConsoleLog.h"
 #include "DashboardViewModel.h"
 #include "FormBuilderLocalStore.h"
+#include "FormTemplateView.h"
+#include "FormTemplateViewModel.h"
 #include "Latency.h"
 #include "NavigationController.h"
 #include "PeloraDashboardViewController.h"
@@ -349,6 +351,69 @@ BENCHMARK_DEFINE_F(HundredThousandForms, TemplateList_Templates)(benchmark::Stat
 }
 BENCHMARK_REGISTER_F(HundredThousandForms, TemplateList_Templates)
     ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The rows screen of one template, as the view model sees it.
+class TemplateRowsScreen : public FormTemplateView {
+public:
+    explicit TemplateRowsScreen(QString name) : m_name(std::move(name)) {}
+    std::optional<QString> templateName() const override { return m_name; }
+
+private:
+    QString m_name;
+};
+
+// A drag and drop on the rows screen of a 200-row template, stored: one row
+// taken from one place and dropped at another, the whole list handed to
+// the view model as the screen does. Among 100,000 forms' 2,000,000 row
+// copies, which share the template rows' table.
+BENCHMARK_DEFINE_F(HundredThousandForms, TemplateRows_ReorderOf200RowTemplate)(benchmark::State &state)
+{
+    const QString name = QStringLiteral("Long audit");
+    FormBuilderLocalStore store;
+    if (store.titles(name, db).value_or(QStringList()).size() != 200) {
+        store.deleteTemplateRows(db, name);
+        QList<PeloraFormTemplate> rows;
+        for (int i = 0; i < 200; ++i) {
+            PeloraFormTemplate row;
+            row.title = QStringLiteral("Question %1").arg(i);
+            row.templateName = name;
+            row.inputType = QStringLiteral("Options picker");
+            row.options = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Not applicable")};
+            row.isMandatory = QStringLiteral("No");
+            row.primaryId = RecordKeys::templateRowKey(*row.title, name);
+            rows.append(row);
+        }
+        if (store.saveAll(rows, db))
+            state.SkipWithError("could not store the template");
+    }
+    TemplateRowsScreen screen(name);
+    FormTemplateViewModel model(&screen);
+    FormTemplateViewModel::ListRows shown;
+    const Cancellable watch = model.passSubject->sink([&](const std::optional<FormTemplateViewModel::ListRows> &rows) {
+        if (rows)
+            shown = *rows;
+    });
+    model.executeRead();
+    if (shown.size() != 200)
+        state.SkipWithError("the rows were not read");
+    QRandomGenerator random(7);
+    Latency latency(state);
+    for (auto _ : state) {
+        const int from = int(random.bounded(200));
+        const int to = int(random.bounded(200));
+        shown.move(from, to);
+        std::optional<DatabaseError> error;
+        latency.measure([&] { error = model.reorderTemplateRows(shown); });
+        if (error)
+            state.SkipWithError("the new order was not stored");
+    }
+    if (store.titles(name, db).value_or(QStringList()).first() != shown.first()->name)
+        state.SkipWithError("the order is wrong");
+}
+BENCHMARK_REGISTER_F(HundredThousandForms, TemplateRows_ReorderOf200RowTemplate)
+    ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 #include "PeloraPDFViewer.h"
 
+#include "PeloraPDFView.h"
+
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QShowEvent>
 
 PeloraPDFViewer::PeloraPDFViewer(const QUrl &fileURL, QWidget *parent) : QWidget(parent), m_fileUrl(fileURL)
@@ -41,7 +42,7 @@ void PeloraPDFViewer::buildPDFView()
     }
     m_document = document;
     // The view keeps the frame the screen had when it loaded.
-    m_pdfView = new QPdfView(this);
+    m_pdfView = new PeloraPDFView(this);
     m_pdfView->setObjectName(QStringLiteral("pdfView"));
     m_pdfView->setGeometry(rect());
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);

@@ -122,8 +122,10 @@ void Canvas::strokeMoved(const QPointF &location)
 {
     ++m_pointCounter;
     m_points[static_cast<size_t>(m_pointCounter)] = location;
-    if (m_pointCounter != 4)
+    if (m_pointCounter != 4) {
+        update(); // the tail follows the point
         return;
+    }
     // One cubic from P0 with P1 and P2 as control points, ending halfway
     // between P2 and P4, where the next one starts: the joins stay smooth.
     m_points[3] = (m_points[2] + m_points[4]) / 2.0;
@@ -134,8 +136,38 @@ void Canvas::strokeMoved(const QPointF &location)
     update();
 }
 
-void Canvas::strokeEnded()
+QPainterPath Canvas::tail() const
 {
+    QPainterPath tail;
+    if (!m_stroking || m_pointCounter <= 0)
+        return tail;
+    const auto &p = m_points;
+    tail.moveTo(p[0]);
+    switch (m_pointCounter) {
+    case 1:
+        tail.lineTo(p[1]);
+        break;
+    case 2:
+        tail.quadTo(p[1], p[2]);
+        break;
+    default:
+        tail.cubicTo(p[1], p[2], p[3]);
+        if (m_pointCounter == 4)
+            tail.lineTo(p[4]);
+        break;
+    }
+    return tail;
+}
+
+void Canvas::strokeEnded(std::optional<QPointF> lastLocation)
+{
+    // The stroke goes on to where it was let go: the points after the last
+    // whole curve, and the release point when the last move did not reach it.
+    if (lastLocation && m_pointCounter < 4 && *lastLocation != m_points[static_cast<size_t>(m_pointCounter)]) {
+        ++m_pointCounter;
+        m_points[static_cast<size_t>(m_pointCounter)] = *lastLocation;
+    }
+    m_path.addPath(tail());
     m_stroking = false;
     m_touchId = -1;
     snapshotImage();
@@ -173,7 +205,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    strokeEnded();
+    strokeEnded(event->position());
     event->accept();
 }
 
@@ -217,7 +249,7 @@ bool Canvas::handleTouch(QEvent *event)
         if (point.id() != m_touchId)
             continue;
         if (point.state() == QEventPoint::Released)
-            strokeEnded();
+            strokeEnded(point.position());
         else if (point.state() == QEventPoint::Updated)
             strokeMoved(point.position());
         return true;
@@ -238,6 +270,7 @@ void Canvas::drawContent(QPainter &painter) const
     painter.setPen(strokePen());
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(m_path);
+    painter.drawPath(tail());
 }
 
 void Canvas::paintEvent(QPaintEvent *)

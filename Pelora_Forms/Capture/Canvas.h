@@ -16,9 +16,11 @@
 class QPushButton;
 
 // A free-hand drawing pad for one finger or the mouse. Strokes are smoothed
-// into cubic curves while they are drawn; when a stroke ends, everything so
-// far is flattened into one transparent picture the size of the pad, which
-// is copied to the input template's image. Only one touch point is followed.
+// into cubic curves while they are drawn; the points not yet in a curve are
+// drawn too, up to the latest, and kept when the stroke ends. When a stroke
+// ends, everything so far is flattened into one transparent picture the size
+// of the pad, which is copied to the input template's image. Only one touch
+// point is followed.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -38,8 +40,11 @@ public:
     const std::optional<QImage> &image() const { return m_image; }
     void setImage(std::optional<QImage> image);
 
-    // The stroke in progress; empty between strokes.
+    // The stroke in progress, in whole curves; empty between strokes.
     const QPainterPath &path() const { return m_path; }
+    // Its end: from the last curve's end through the points that make no
+    // curve yet.
+    QPainterPath tail() const;
     int pointCounter() const { return m_pointCounter; }
     const std::array<QPointF, 5> &points() const { return m_points; }
 
@@ -68,7 +73,8 @@ protected:
 private:
     void strokeBegan(const QPointF &location);
     void strokeMoved(const QPointF &location);
-    void strokeEnded();
+    // At the point the finger or button left, when known.
+    void strokeEnded(std::optional<QPointF> lastLocation = std::nullopt);
     bool handleTouch(QEvent *event);
     QPen strokePen() const;
 

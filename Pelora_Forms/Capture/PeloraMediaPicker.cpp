@@ -47,7 +47,7 @@ std::optional<AlertAction> PeloraMediaPicker::action(MediaPicker::SourceType sou
                                    self->openPicker(source);
                                    return;
                                case MediaPicker::AuthorizationStatus::Authorized:
-                                   ConsoleLog::print(QStringLiteral("Access granted"));
+                                   ConsoleLog::debug(QStringLiteral("Access granted"));
                                    self->openPicker(source);
                                    return;
                                case MediaPicker::AuthorizationStatus::Restricted:

@@ -43,7 +43,7 @@ void PeloraVideoPicker::didFinishPickingMediaWithInfo(const MediaPicker::Info &i
         deliver(std::nullopt, std::nullopt);
         return;
     }
-    ConsoleLog::print(QUrl::fromLocalFile(*info.mediaURL).toString());
+    ConsoleLog::debug(QUrl::fromLocalFile(*info.mediaURL).toString());
 
     // A long video takes a while to read and encode: off the main thread,
     // back through a guarded pointer (the row may be gone by then).

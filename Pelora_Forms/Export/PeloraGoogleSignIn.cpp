@@ -68,7 +68,7 @@ void PeloraGoogleSignIn::signInButtonTapped()
     sheet->setModalPresentationStyle(PresentationStyle::FullScreen);
     sheet->setSignInTappedClosure([] {
         GoogleSheetsHandler::shared().signIn(
-            [](std::optional<GoogleError>) { ConsoleLog::print(QStringLiteral("Google sign-in finished")); });
+            [](std::optional<GoogleError>) { ConsoleLog::debug(QStringLiteral("Google sign-in finished")); });
     });
     root->present(sheet);
 }

@@ -1,6 +1,8 @@
 #include "PDFVistrel.h"
 
+#include "AWSHandler.h"
 #include "AlertController.h"
+#include "BusyOverlay.h"
 #include "Constants.h"
 #include "DocumentsHandler.h"
 #include "EmailModel.h"
@@ -241,31 +243,34 @@ void PDFVistrel::showRename(const Tavrix::IndexPath &indexPath)
     // "Save" pressed twice reports twice: the second report of the same name
     // would rename a file that is no longer there.
     auto reported = std::make_shared<std::optional<QString>>();
-    dialog->nameUpdatedCallback = [self, row, reported](const QString &name, const Tavrix::IndexPath &) {
+    dialog->nameUpdatedCallback = [self, row, reported](const QString &name,
+                                                        const Tavrix::IndexPath &) -> std::optional<QString> {
         if (!self || *reported == name)
-            return;
-        *reported = name;
-        self->renameRow(row, name);
+            return std::nullopt;
+        const std::optional<QString> refusal = self->renameRow(row, name);
+        if (!refusal)
+            *reported = name;
+        return refusal;
     };
     dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
     present(dialog);
 }
 
-void PDFVistrel::renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName)
+std::optional<QString> PDFVistrel::renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName)
 {
     const auto model = pdfListViewModel();
     if (!model || !row)
-        return;
+        return std::nullopt;
     QString problem;
     const std::optional<QString> newName = PDFNameCheck::renamedFileName(enteredName, &problem);
-    if (!newName) {
-        showAlertAfterDelay(QStringLiteral("Error"), problem);
-        return;
-    }
+    // Said over the dialog, which stays with the name typed.
+    if (!newName)
+        return problem;
     target(row);
     model->updatedModelId = newName;
     // Says itself when the name is taken, and reads again.
     model->renamePDF();
+    return std::nullopt;
 }
 
 void PDFVistrel::showSetPassword(const Tavrix::IndexPath &indexPath)
@@ -347,6 +352,14 @@ void PDFVistrel::showPDFActions(const Tavrix::IndexPath &indexPath)
         if (self)
             self->sharePDF(indexPath);
     });
+    // Offered once a cloud configuration is in place.
+    if (!AWSHandler::shared().listConfigFiles().value_or(QStringList()).isEmpty()) {
+        alert->addAction(localizedString(QStringLiteral("Upload to S3")), AlertAction::Style::Default,
+                         [self, indexPath] {
+                             if (self)
+                                 self->uploadPDF(indexPath);
+                         });
+    }
     alert->addAction(localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel);
     present(alert);
 }
@@ -362,6 +375,39 @@ void PDFVistrel::sharePDF(const Tavrix::IndexPath &indexPath)
         return;
     // The sheet tells the person itself when the copy fails.
     ShareSheet::shared().share(this, *path, {});
+}
+
+void PDFVistrel::uploadPDF(const Tavrix::IndexPath &indexPath)
+{
+    const auto model = pdfListViewModel();
+    const Tavrix::ListUIModelPtr row = rowAt(indexPath);
+    if (!model || !row)
+        return;
+    target(row);
+    model->syncModelId = row->name;
+    const QString uploading = localizedString(QStringLiteral("Uploading to S3..."));
+    QWidget *host = navigationController() ? static_cast<QWidget *>(navigationController()) : this;
+    QPointer<BusyOverlay> overlay = BusyOverlay::show(host, uploading);
+    QPointer<PDFVistrel> self = this;
+    model->uploadPDF(
+        [self, overlay](AWSAmplifyStatus status, const QString &reason) {
+            if (overlay) {
+                overlay->QWidget::hide();
+                overlay->deleteLater();
+            }
+            if (!self)
+                return;
+            auto *alert = status == AWSAmplifyStatus::uploadSuccess
+                              ? new AlertController(localizedString(QStringLiteral("Success")),
+                                                    localizedString(QStringLiteral("The PDF was uploaded to S3.")))
+                              : new AlertController(localizedString(QStringLiteral("Error")), reason);
+            alert->addAction(localizedString(QStringLiteral("OK")));
+            self->present(alert);
+        },
+        [overlay, uploading](qint64 sent, qint64 total) {
+            if (overlay)
+                overlay->setMessage(QStringLiteral("%1 %2%").arg(uploading).arg(sent * 100 / total));
+        });
 }
 
 void PDFVistrel::importFile()

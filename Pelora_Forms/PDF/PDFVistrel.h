@@ -26,7 +26,8 @@ class UpdateNameViewController;
 // The PDFs of one folder (or, without one, of every folder), one card each,
 // with a search field under the bar (case-insensitive, anywhere in the
 // name) and every action on one file: tap to preview; swipe Delete, Rename,
-// Email and More ("Lock PDF", "Share"); "Import PDF" copies a picked PDF
+// Email and More ("Lock PDF", "Share", and "Upload to S3" once a cloud
+// configuration is in place); "Import PDF" copies a picked PDF
 // into the folder. Each action works on the file of the row it came from,
 // in that row's own folder, and the search stays applied to the rows read
 // after it.
@@ -80,6 +81,9 @@ public:
     void mailPDF(const Tavrix::IndexPath &indexPath);
     void showPDFActions(const Tavrix::IndexPath &indexPath);
     void sharePDF(const Tavrix::IndexPath &indexPath);
+    // Uploads the row's file to the configured S3 bucket behind a busy
+    // overlay with the share sent, then says "Success" or "Error" with why.
+    void uploadPDF(const Tavrix::IndexPath &indexPath);
     void importFile();
 
     // An alert with one "OK" 0.35 s from now; one at once titled "Error".
@@ -93,7 +97,8 @@ public:
 private:
     class View;
 
-    void renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName);
+    // Why the name cannot be the file's, or none once the rename was tried.
+    std::optional<QString> renameRow(const Tavrix::ListUIModelPtr &row, const QString &enteredName);
     void lockRow(const Tavrix::ListUIModelPtr &row, const QString &password);
     // Points the view model's single-file operations at the row's file.
     void target(const Tavrix::ListUIModelPtr &row);

@@ -4,12 +4,13 @@
 #include "Constants.h"
 #include "CustomNavigationBar.h"
 #include "LocalizationTable.h"
+#include "PDFGenerationJob.h"
+#include "PeloraPDFView.h"
 #include "UiAppearance.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 
 #include <cmath>
@@ -22,7 +23,7 @@ PeloraPDFViewController::PeloraPDFViewController(QWidget *parent)
 PeloraPDFViewController::PeloraPDFViewController(const QUrl &fileUrl, const QString &fileName,
                                                  const QString &fileTemplate, QWidget *parent)
     : ViewController(parent), m_fileUrl(fileUrl), m_fileName(fileName), m_fileTemplate(fileTemplate),
-      m_pdfView(new QPdfView(this))
+      m_pdfView(new PeloraPDFView(this))
 {
     setObjectName(QStringLiteral("PeloraPDFViewController"));
     setTitle(QStringLiteral("Preview"));
@@ -92,9 +93,6 @@ void PeloraPDFViewController::openDocument()
     m_document = document;
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    // Pages fitted to the width: a scroll bar shown only as needed narrows them
-    // until it is not needed, and the view never settles.
-    m_pdfView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pdfView->setDocument(m_document);
     m_pdfView->show();
 }

@@ -4,6 +4,7 @@
 #include "BusyOverlay.h"
 #include "Color.h"
 #include "DocumentPresenter.h"
+#include "DocumentsHandler.h"
 #include "ImageAssets.h"
 #include "LocalizationTable.h"
 #include "NavigationController.h"
@@ -14,6 +15,8 @@
 #include "StampSheet.h"
 #include "TabBarController.h"
 #include "UiAppearance.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -126,8 +129,31 @@ void SignViewController::generatePDF(const std::optional<QList<PDFModel>> &rows)
     const std::optional<QImage> signature = rows && !rows->isEmpty() ? rows->first().image : std::nullopt;
     const PDFGenerationInputs inputs =
         PDFGenerationJob::snapshot(*m_pdfModel, *m_formId, *m_templateName, signature, m_stampImage);
-    start(&PDFGenerationJob::makeFinalPDF, inputs,
-          [this](const PDFResult &result, const PDFGenerationInputs &) { finishGeneration(result); });
+    const auto make = [this, inputs] {
+        start(&PDFGenerationJob::makeFinalPDF, inputs,
+              [this](const PDFResult &result, const PDFGenerationInputs &) { finishGeneration(result); });
+    };
+    // A PDF of that name may be locked, marked up or stamped, or another
+    // form's of the same name: it is replaced only when the person says so.
+    const QString fileName = *m_formId + QStringLiteral(".pdf");
+    const std::optional<QString> path = DocumentsHandler::filePath(fileName, *m_templateName);
+    if (!path || !QFileInfo::exists(*path)) {
+        make();
+        return;
+    }
+    auto *ask = new AlertController(
+        localizedString(QStringLiteral("Replace the PDF?")),
+        localizedString(QStringLiteral("“%1” is already in the folder “%2”. Replacing it loses its markup, stamps "
+                                       "and password."))
+            .arg(fileName, *m_templateName));
+    ask->setObjectName(QStringLiteral("replacePDFAlert"));
+    ask->addAction(localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel);
+    QPointer<SignViewController> self = this;
+    ask->addAction(localizedString(QStringLiteral("Replace")), AlertAction::Style::Destructive, [self, make] {
+        if (self && !self->isGenerating())
+            make();
+    });
+    present(ask);
 }
 
 void SignViewController::previewPDF()

@@ -25,7 +25,9 @@
 // signature, search text and watermark, then shows it in the document
 // preview.
 //
-// Everything a PDF is made from is taken on the main thread at the tap;
+// A PDF of the same name already in the folder is replaced only after the
+// person says so ("Replace the PDF?": "Replace" / "Cancel", which writes
+// nothing). Everything a PDF is made from is taken on the main thread at the tap;
 // the document is made on a worker thread behind the busy overlay
 // "Generating PDF...", during which both PDF actions are off. A failure
 // shows "Error" with its reason and no preview; names that cannot become a

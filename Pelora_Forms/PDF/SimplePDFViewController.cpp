@@ -3,12 +3,13 @@
 #include "BundleResource.h"
 #include "UiAppearance.h"
 
+#include "PeloraPDFView.h"
+
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QScrollBar>
 
 SimplePDFViewController::SimplePDFViewController(QWidget *parent)
-    : ViewController(parent), m_pdfView(new QPdfView(this))
+    : ViewController(parent), m_pdfView(new PeloraPDFView(this))
 {
     setObjectName(QStringLiteral("SimplePDFViewController"));
     m_pdfView->setObjectName(QStringLiteral("pdfView"));
@@ -56,9 +57,6 @@ void SimplePDFViewController::viewWillAppear(bool)
     pinToContent(m_pdfView, QMargins());
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    // Pages fitted to the width: a scroll bar shown only as needed narrows them
-    // until it is not needed, and the view never settles.
-    m_pdfView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pdfView->setDocument(m_document);
 }
 

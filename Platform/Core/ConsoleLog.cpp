@@ -1,9 +1,13 @@
 #include "ConsoleLog.h"
 
+#include <QLoggingCategory>
+
 #include <cstdio>
 #include <mutex>
 
 namespace {
+
+Q_LOGGING_CATEGORY(debugLines, "peloraforms.debug", QtInfoMsg)
 
 std::mutex &logMutex()
 {
@@ -31,6 +35,18 @@ void ConsoleLog::print(const QString &line)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void ConsoleLog::debug(const QString &line)
+{
+    {
+        std::lock_guard lock(logMutex());
+        if (Capture *capture = currentCapture()) {
+            capture->m_lines.append(line);
+            return;
+        }
+    }
+    qCDebug(debugLines).noquote() << line;
 }
 
 ConsoleLog::Capture::Capture()

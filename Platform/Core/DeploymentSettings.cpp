@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -39,4 +40,9 @@ std::optional<QJsonObject> DeploymentSettings::readObject(const QString &path, Q
         return std::nullopt;
     }
     return document.object();
+}
+
+void DeploymentSettings::warnUnusable(const char *what, const QString &path, const QString &why)
+{
+    qWarning("%s in %s can't be used: %s", what, qPrintable(path), qPrintable(why));
 }

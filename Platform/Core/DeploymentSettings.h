@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // Where an installation keeps its own settings files (sign-in, ads, help
 // videos): Application Support, then "PeloraForms/" below the user's and the
@@ -21,4 +22,23 @@ public:
     // The JSON object of a settings file (its first 64 KiB); none, with the
     // reason in why, when it can't be read or holds no object.
     static std::optional<QJsonObject> readObject(const QString &path, QString &why);
+
+    // What fromFile(path, &why) reads from the first file called fileName;
+    // fallback when there is none, or (said on the console as "<what> in
+    // <path> can't be used: <why>") when it can't be used.
+    template <typename T, typename Read>
+    static T load(const QString &fileName, const char *what, Read fromFile, T fallback = T())
+    {
+        const QString path = findFile(fileName);
+        if (path.isEmpty())
+            return fallback;
+        QString why;
+        if (std::optional<T> found = fromFile(path, &why))
+            return std::move(*found);
+        warnUnusable(what, path, why);
+        return fallback;
+    }
+
+private:
+    static void warnUnusable(const char *what, const QString &path, const QString &why);
 };

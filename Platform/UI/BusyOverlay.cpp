@@ -56,6 +56,12 @@ QString BusyOverlay::message() const
     return m_label->text();
 }
 
+void BusyOverlay::setMessage(const QString &message)
+{
+    m_label->setText(message);
+    m_label->setVisible(!message.isEmpty());
+}
+
 bool BusyOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)

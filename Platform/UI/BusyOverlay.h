@@ -15,6 +15,8 @@ public:
     static BusyOverlay *current(QWidget *host);
 
     QString message() const;
+    // A new message in place (progress), without starting over.
+    void setMessage(const QString &message);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

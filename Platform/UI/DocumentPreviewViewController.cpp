@@ -4,6 +4,7 @@
 #include "DefaultAppLauncher.h"
 #include "DesktopAppLauncher.h"
 #include "NavigationController.h"
+#include "PeloraPDFView.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ void DocumentPreviewViewController::clearData()
 
 QPdfView *DocumentPreviewViewController::makePdfView()
 {
-    return new QPdfView(this);
+    return new PeloraPDFView(this);
 }
 
 QString DocumentPreviewViewController::unreadableText() const

@@ -71,7 +71,8 @@ protected:
     void clearData();
     bool hasData() const { return !m_waitingForData; }
 
-    // The page view, made once when the view loads; by default a plain QPdfView.
+    // The page view, made once when the view loads; by default a PeloraPDFView
+    // (a view of their own should grow from it too, so that it settles).
     virtual QPdfView *makePdfView();
     // The document needs a password; passwordTried: one was given and does
     // not open it. By default a row above the pages asks for it.

@@ -49,6 +49,15 @@ public:
     std::optional<QString> formName;
     std::optional<double> progress;
 
+    // A PDF file's name: ".pdf" at its end in any case, something before it,
+    // not hidden. The PDF lists take the files so named and the rows offer
+    // the PDF actions by the same rule.
+    static bool isPDFFileName(const QString &fileName)
+    {
+        return !fileName.startsWith(QLatin1Char('.')) && fileName.size() > 4 &&
+               fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    }
+
     // The generic data type rows travel under when dragged.
     static QString dataTypeIdentifier() { return QStringLiteral("application/octet-stream"); }
 

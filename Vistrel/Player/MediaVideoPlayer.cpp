@@ -15,6 +15,10 @@ MediaVideoPlayer::MediaVideoPlayer(const QUrl &url) : m_player(std::make_unique<
         m_player->setAudioOutput(m_audio.get());
     }
     m_player->setSource(url);
+    QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(), [this] {
+        if (m_failureHandler)
+            m_failureHandler();
+    });
 }
 
 MediaVideoPlayer::~MediaVideoPlayer()
@@ -53,6 +57,13 @@ void MediaVideoPlayer::seek(qint64 position)
 bool MediaVideoPlayer::isPlaying() const
 {
     return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void MediaVideoPlayer::setFailureHandler(std::function<void()> handler)
+{
+    m_failureHandler = std::move(handler);
+    if (m_failureHandler && m_player->error() != QMediaPlayer::NoError)
+        m_failureHandler();
 }
 
 } // namespace Vistrel

@@ -23,12 +23,14 @@ public:
     void pause() override;
     void seek(qint64 position) override;
     bool isPlaying() const override;
+    void setFailureHandler(std::function<void()> handler) override;
 
     QMediaPlayer *mediaPlayer() const { return m_player.get(); }
 
 private:
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
+    std::function<void()> m_failureHandler;
 };
 
 } // namespace Vistrel

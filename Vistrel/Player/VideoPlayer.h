@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <QtGlobal>
 
+#include <functional>
+
 class QVideoSink;
 
 namespace Vistrel {
@@ -22,6 +24,10 @@ public:
     // To a position in milliseconds from the start.
     virtual void seek(qint64 position) = 0;
     virtual bool isPlaying() const = 0;
+    // Told once the video turns out not to load or play (missing, out of
+    // reach, not a video); a player that has failed already tells at once.
+    // Players that cannot fail tell nothing.
+    virtual void setFailureHandler(std::function<void()> handler) { (void)handler; }
 };
 
 } // namespace Vistrel

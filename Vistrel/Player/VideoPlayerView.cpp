@@ -23,6 +23,13 @@ void VideoPlayerView::play(const QUrl &url)
     m_player = VideoPreloadManager::shared()->makePlayer(url);
     if (!m_player)
         return;
+    // The player goes before the view: it never tells a view that is gone.
+    m_player->setFailureHandler([this] {
+        if (m_failed)
+            return;
+        m_failed = true;
+        emit failed();
+    });
     m_player->setVideoSink(videoSink());
     m_player->play();
 }
@@ -37,9 +44,11 @@ void VideoPlayerView::pause(PauseReason reason)
 void VideoPlayerView::stop()
 {
     if (m_player) {
+        m_player->setFailureHandler({});
         m_player->setVideoSink(nullptr);
         m_player.reset();
     }
+    m_failed = false;
     clearFrame();
 }
 

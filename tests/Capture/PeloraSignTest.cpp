@@ -81,7 +81,7 @@ TEST_F(PeloraSignTest, AStrokeWithTheMouseBecomesTheRowsPictureAndNotItsValue)
     const QImage image = model->image()->convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.deviceIndependentSize().toSize(), pad->size());
     EXPECT_TRUE(image.hasAlphaChannel());
-    // Ink along the stroke (its last moves are never drawn), none elsewhere.
+    // Ink along the stroke, none elsewhere.
     EXPECT_GT(inkedPixels(image, QRect(25, 98, 140, 5)), 100);
     EXPECT_EQ(inkedPixels(image, QRect(0, 0, 300, 90)), 0);
     EXPECT_EQ(inkedPixels(image, QRect(0, 110, 300, 340)), 0);
@@ -135,17 +135,49 @@ TEST_F(PeloraSignTest, ACurveEndsHalfwayBetweenItsSecondControlPointAndTheLatest
     QTest::mouseRelease(pad.get(), Qt::LeftButton, Qt::NoModifier, points.last());
 }
 
-TEST_F(PeloraSignTest, ATapOrAShortFlickStillStoresATransparentPictureOfThePad)
+TEST_F(PeloraSignTest, ATapStillStoresATransparentPictureOfThePad)
 {
     stroke({{50, 50}});
     ASSERT_TRUE(model->image().has_value());
     EXPECT_EQ(model->image()->deviceIndependentSize().toSize(), pad->size());
     EXPECT_EQ(inkedPixels(model->image()->convertToFormat(QImage::Format_ARGB32), QRect(QPoint(), pad->size())), 0);
+}
 
-    model->setImage(std::nullopt);
-    stroke(line({20, 200}, {120, 200}, 3));
-    ASSERT_TRUE(model->image().has_value());
-    EXPECT_EQ(inkedPixels(model->image()->convertToFormat(QImage::Format_ARGB32), QRect(QPoint(), pad->size())), 0);
+// A line drawn to x = 290 ends there, however many moves made it, by mouse
+// or by finger: the points after the last whole curve are drawn and kept.
+TEST_F(PeloraSignTest, EveryStrokeIsDrawnAndKeptToItsLastPoint)
+{
+    QPointingDevice *screen = QTest::createTouchDevice();
+    const struct {
+        int moves;
+        bool finger;
+    } cases[] = {{1, false}, {2, false},  {3, false},  {4, false}, {5, false},
+                 {6, false}, {12, false}, {13, false}, {2, true},  {12, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.moves) + (c.finger ? " moves of a finger" : " moves of the mouse"));
+        pad->clearCanvas();
+        const QList<QPoint> points = line({20, 200}, {290, 200}, c.moves);
+        if (c.finger) {
+            QTest::touchEvent(pad.get(), screen).press(0, points.first());
+            for (qsizetype i = 1; i < points.size(); ++i)
+                QTest::touchEvent(pad.get(), screen).move(0, points.at(i));
+            QTest::touchEvent(pad.get(), screen).release(0, points.last());
+        } else {
+            stroke(points);
+        }
+        ASSERT_TRUE(model->image().has_value());
+        const QImage image = model->image()->convertToFormat(QImage::Format_ARGB32);
+        EXPECT_GT(inkedPixels(image, QRect(275, 198, 14, 5)), 8) << "the end of the line is missing";
+        EXPECT_GT(inkedPixels(image, QRect(25, 198, 240, 5)), 200) << "the line has gaps";
+        EXPECT_EQ(inkedPixels(image, QRect(295, 0, 5, 450)), 0) << "drawn past its end";
+    }
+    // The last point is where the button was let go, also off the last move.
+    pad->clearCanvas();
+    QTest::mousePress(pad.get(), Qt::LeftButton, Qt::NoModifier, {20, 300});
+    for (const QPoint &p : line({20, 300}, {200, 300}, 9))
+        QTest::mouseMove(pad.get(), p);
+    QTest::mouseRelease(pad.get(), Qt::LeftButton, Qt::NoModifier, {260, 300});
+    EXPECT_GT(inkedPixels(model->image()->convertToFormat(QImage::Format_ARGB32), QRect(245, 298, 14, 5)), 8);
 }
 
 TEST_F(PeloraSignTest, EachStrokeEndKeepsTheEarlierStrokesInTheNewPicture)

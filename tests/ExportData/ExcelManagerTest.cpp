@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "ConsoleLog.h"
 #include "FilledForms.h"
+#include "FormBuilderLocalStore.h"
 #include "PeloraFormListLocalStore.h"
 #include "QtMessageCapture.h"
 #include "RealmDBHandler.h"
@@ -18,6 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 
@@ -41,10 +46,30 @@ QByteArray picture(QColor colour, int width, int height, double dpi = 96, const 
     return data;
 }
 
+// What a picture shows once read back: its pixel size and its middle's colour.
+struct Shown {
+    QSize size;
+    QColor colour;
+};
+
+Shown shown(const QByteArray &data)
+{
+    const QImage image = QImage::fromData(data);
+    return {image.size(), image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2)};
+}
+
+// JPEG moves colours a little.
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+
 struct Row {
     QString title;
     std::optional<QString> value;
     QList<QByteArray> pictures = {};
+    QString inputType = {};
 };
 
 PeloraFormEntity form(const std::optional<QString> &id, const std::optional<QString> &name, const QList<Row> &rows,
@@ -58,7 +83,9 @@ PeloraFormEntity form(const std::optional<QString> &id, const std::optional<QStr
         PeloraFormTemplate copy;
         copy.title = r.title;
         copy.templateName = templateName;
-        copy.inputType = r.pictures.isEmpty() ? QStringLiteral("Text box") : QStringLiteral("Add image");
+        copy.inputType = !r.inputType.isEmpty() ? r.inputType
+                         : r.pictures.isEmpty() ? QStringLiteral("Text box")
+                                                : QStringLiteral("Add image");
         copy.imageAttachments = r.pictures;
         copy.primaryId = RecordKeys::rowKey(id.value_or(QString()), r.title);
         PeloraFormRowEntity row;
@@ -73,7 +100,8 @@ PeloraFormEntity form(const std::optional<QString> &id, const std::optional<QStr
 class ExcelManagerTest : public ::testing::Test {
 protected:
     // Runs the four steps as the forms list does; the written file's path.
-    QString exportForms(const std::optional<QList<PeloraFormEntity>> &forms, const QString &sheetName)
+    QString exportForms(const std::optional<QList<PeloraFormEntity>> &forms, const QString &sheetName,
+                        int *shortened = nullptr)
     {
         ExcelManager manager;
         manager.setFormEntity(forms);
@@ -82,6 +110,8 @@ protected:
         manager.writeHeaderRow();
         manager.writeFormRows();
         manager.save();
+        if (shortened)
+            *shortened = manager.shortenedValues();
         return manager.excelPath();
     }
 
@@ -93,7 +123,7 @@ protected:
     const QByteArray blue = picture(Qt::blue, 200, 300, 300, "PNG");
 };
 
-TEST_F(ExcelManagerTest, AFormPerRowUnderTheFirstFormsTitlesWithEachPictureInItsOwnCell)
+TEST_F(ExcelManagerTest, AFormPerRowUnderItsTitlesWithEachPictureInItsOwnCell)
 {
     const QList<PeloraFormEntity> forms = {
         form("Inspection_1", "Lab report", {{"Site", "North yard"}, {"Photo", "Image added", {red}}}),
@@ -117,15 +147,17 @@ TEST_F(ExcelManagerTest, AFormPerRowUnderTheFirstFormsTitlesWithEachPictureInIts
     EXPECT_EQ(sheet.rowHeights, (QMap<int, double>{{2, 100}, {3, 100}, {4, 100}}));
     EXPECT_EQ(sheet.columnWidths, (QMap<int, double>{{1, 130}, {2, 100}, {3, 100}}));
 
-    // Each form's own first picture, 60 x 60 in the bottom right corner of its cell.
+    // Each form's own first picture, 60 x 60 in the bottom right corner of
+    // its cell, kept at three times that: a 640 x 480 photo as 240 x 180.
     const QList<workbook::Picture> pictures = workbook::pictures(path);
     ASSERT_EQ(pictures.size(), 3);
-    const QList<QByteArray> expected = {red, blue, red};
+    const QList<Shown> expected = {{QSize(240, 180), Qt::red}, {QSize(180, 270), Qt::blue}, {QSize(240, 180), Qt::red}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pictures[i].row, i + 2);
         EXPECT_EQ(pictures[i].column, 3);
-        EXPECT_EQ(pictures[i].data, expected[i]);
+        EXPECT_EQ(shown(pictures[i].data).size, expected[i].size);
+        EXPECT_TRUE(sameColour(shown(pictures[i].data).colour, expected[i].colour));
         EXPECT_EQ(pictures[i].width, 60 * emuPerPixel);
         EXPECT_EQ(pictures[i].height, 60 * emuPerPixel);
         EXPECT_EQ(pictures[i].columnOffset + pictures[i].width, valueColumnPixels * emuPerPixel);
@@ -137,63 +169,167 @@ TEST_F(ExcelManagerTest, TheLastValueCellSetsTheRowHeightAndPicturesStayAtTheBot
 {
     const QList<PeloraFormEntity> forms = {
         form("A", "picture last", {{"Note", "x"}, {"Photo", "Image added", {red}}}),
-        form("B", "text last", {{"Photo", "Image added", {red}}, {"Note", "Video attached"}}),
+        form("B", "text last", {{"Caption", "Video attached"}, {"Photo", "Image added", {red}}, {"Note", "y"}}),
         form("C", "no rows", {}),
         form("D", "two pictures", {{"Front", "Image added", {red}}, {"Back", "Image added", {blue}}}),
-        form("E", "more rows than the header", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", ""}}),
     };
     const QString path = exportForms(forms, "Inspection");
     const workbook::Sheet sheet = workbook::sheet(path);
-    EXPECT_EQ(sheet.rowHeights, (QMap<int, double>{{2, 100}, {3, 70}, {5, 100}, {6, 70}}));
-    EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "Note", "Photo"})); // the first form alone decides
-    EXPECT_EQ(sheet.rowText(3), (QStringList{"text last", "", "Video attached"}));
+    // Left to right on the sheet: "Caption" comes after the picture.
+    EXPECT_EQ(sheet.rowHeights, (QMap<int, double>{{2, 100}, {3, 70}, {5, 100}}));
+    EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "Note", "Photo", "Caption", "Front", "Back"}));
+    EXPECT_EQ(sheet.rowText(3), (QStringList{"text last", "y", "", "Video attached"}));
     EXPECT_EQ(sheet.rowText(4), QStringList{"no rows"});
-    EXPECT_EQ(sheet.text(6, 4), "3");
-    EXPECT_EQ(sheet.columnWidths.value(5), 100); // every column that got a value cell
+    EXPECT_EQ(sheet.columnWidths.value(6), 100); // every column that got a value cell
 
     const QList<workbook::Picture> pictures = workbook::pictures(path);
     ASSERT_EQ(pictures.size(), 4);
     const struct {
         int row, column;
         qint64 rowPixels;
-        QByteArray data;
-    } expected[] = {{2, 3, pictureRowPixels, red},
-                    {3, 2, textRowPixels, red},
-                    {5, 2, pictureRowPixels, red},
-                    {5, 3, pictureRowPixels, blue}};
+        QColor colour;
+    } expected[] = {{2, 3, pictureRowPixels, Qt::red},
+                    {3, 3, textRowPixels, Qt::red},
+                    {5, 5, pictureRowPixels, Qt::red},
+                    {5, 6, pictureRowPixels, Qt::blue}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pictures[i].row, expected[i].row);
         EXPECT_EQ(pictures[i].column, expected[i].column);
         EXPECT_EQ(pictures[i].rowOffset + pictures[i].height, expected[i].rowPixels * emuPerPixel);
-        EXPECT_EQ(pictures[i].data, expected[i].data);
+        EXPECT_TRUE(sameColour(shown(pictures[i].data).colour, expected[i].colour));
     }
 }
 
-TEST_F(ExcelManagerTest, PicturesOfAnyResolutionAndFormatAreSixtyPixelsSquare)
+// A template reordered and given a row after forms were filled: each value
+// stays under its own title, the header is the template's titles as they
+// are now, then the titles only older forms hold; a form without a title
+// leaves its cell empty.
+TEST_F(ExcelManagerTest, ValuesGoUnderTheirTitlesWhateverOrderTheFormsHoldThem)
 {
-    const QByteArray pictures[] = {
-        picture(Qt::green, 640, 480, 72),         // JPEG, 72 dpi
-        picture(Qt::green, 1000, 50, 300),        // JPEG, 300 dpi, wide
-        picture(Qt::green, 61, 59, 96, "PNG"),    // PNG, 96 dpi
-        picture(Qt::green, 400, 400, 150, "PNG"), // PNG, 150 dpi
-        picture(Qt::green, 32, 32, 96, "BMP"),    // BMP
-        picture(Qt::green, 90, 90, 96, "WEBP"),   // not taken by the writer: converted
+    const QList<PeloraFormEntity> forms = {
+        form("Audit_new", "Audit_new", {{"Site", "South gate"}, {"Inspector", "Ann"}, {"Weather", "Rain"}}),
+        form("Audit_old", "Audit_old", {{"Inspector", "Bob"}, {"Date", "5-MAR-2024"}, {"Site", "North yard"}}),
+        form("Audit_twin", "Audit_twin", {{"Site", "East"}, {"Site", "West"}}),
+    };
+    ExcelManager manager;
+    manager.setFormEntity(forms);
+    manager.setSheetName("Audit");
+    manager.setTemplateTitles({"Site", "Inspector", "Weather"});
+    manager.createSheet();
+    manager.writeHeaderRow();
+    manager.writeFormRows();
+    ASSERT_TRUE(manager.save());
+    const workbook::Sheet sheet = workbook::sheet(manager.excelPath());
+    EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "Site", "Inspector", "Weather", "Date", "Site"}));
+    const QList<QStringList> rows = {
+        {"Audit_new", "South gate", "Ann", "Rain", "", ""},
+        {"Audit_old", "North yard", "Bob", "", "5-MAR-2024", ""},
+        {"Audit_twin", "East", "", "", "", "West"},
+    };
+    for (int r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        for (int c = 0; c < rows[r].size(); ++c)
+            EXPECT_EQ(sheet.text(r + 2, c + 1), rows[r][c]) << "column " << c + 1;
+    }
+}
+
+// Every picture shows 60 x 60; the workbook keeps three times that, so a
+// camera's photo weighs what a cell shows, not what the camera took.
+TEST_F(ExcelManagerTest, PicturesOfAnyResolutionAndFormatAreSixtyPixelsSquareAndKeptAtThreeTimesThat)
+{
+    QImage seeThrough(4000, 3000, QImage::Format_ARGB32);
+    seeThrough.fill(QColor(0, 128, 0, 100));
+    QByteArray seeThroughPng;
+    QBuffer seeThroughBuffer(&seeThroughPng);
+    seeThroughBuffer.open(QIODevice::WriteOnly);
+    seeThrough.save(&seeThroughBuffer, "PNG");
+    // Taken with the camera on its side: stored wide, meant tall.
+    QImage wide(800, 600, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    QByteArray turned;
+    QBuffer turnedBuffer(&turned);
+    QImageWriter writer(&turnedBuffer, "JPEG");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(wide));
+
+    const struct {
+        const char *name;
+        QByteArray data;
+        QSize kept;
+        const char *format;
+    } cases[] = {
+        {"JPEG, 72 dpi", picture(Qt::green, 640, 480, 72), {240, 180}, "jpeg"},
+        {"JPEG, 300 dpi, too thin to scale", picture(Qt::green, 1000, 50, 300), {1000, 50}, "jpeg"},
+        {"PNG, 96 dpi, small", picture(Qt::green, 61, 59, 96, "PNG"), {61, 59}, "png"},
+        {"PNG, 150 dpi", picture(Qt::green, 400, 400, 150, "PNG"), {180, 180}, "jpeg"},
+        {"see-through PNG", seeThroughPng, {240, 180}, "png"},
+        {"BMP", picture(Qt::green, 32, 32, 96, "BMP"), {32, 32}, "bmp"},
+        {"WebP, not taken by the writer", picture(Qt::green, 90, 90, 96, "WEBP"), {90, 90}, "png"},
+        {"turned JPEG", turned, {180, 240}, "jpeg"},
     };
     QList<Row> rows;
-    for (const QByteArray &p : pictures) {
-        ASSERT_FALSE(p.isEmpty());
-        rows.append({QStringLiteral("P%1").arg(rows.size()), "Image added", {p}});
+    for (const auto &c : cases) {
+        ASSERT_FALSE(c.data.isEmpty()) << c.name;
+        rows.append({QStringLiteral("P%1").arg(rows.size()), "Image added", {c.data}});
     }
     const QString path = exportForms(QList{form("A", "a", rows)}, "Sizes");
     const QList<workbook::Picture> found = workbook::pictures(path);
-    ASSERT_EQ(found.size(), 6);
+    ASSERT_EQ(found.size(), qsizetype(std::size(cases)));
     for (const workbook::Picture &p : found) {
-        SCOPED_TRACE(p.column);
+        const auto &c = cases[p.column - 2];
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(p.width, 60 * emuPerPixel);
         EXPECT_EQ(p.height, 60 * emuPerPixel);
-        EXPECT_FALSE(QImage::fromData(p.data).isNull());
+        QBuffer data;
+        data.setData(p.data);
+        QImageReader reader(&data);
+        EXPECT_EQ(reader.format(), c.format);
+        EXPECT_EQ(reader.size(), c.kept);
+        EXPECT_FALSE(reader.read().isNull());
     }
+}
+
+// Camera photos are large because of their fine grain, which a flat test
+// picture lacks: each form here has its own grainy 8-megapixel photo of
+// about 3 MB, and the workbook still weighs what the cells show.
+TEST_F(ExcelManagerTest, LargeDistinctPhotosKeepTheWorkbookSmallAndOpenInAnotherReader)
+{
+    constexpr int formCount = 4;
+    QList<PeloraFormEntity> forms;
+    qint64 taken = 0;
+    for (int n = 0; n < formCount; ++n) {
+        QImage photo(3264, 2448, QImage::Format_RGB32);
+        QRandomGenerator random(quint32(n + 1));
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                const quint32 grain = random.generate();
+                line[x] = qRgb(40 * n + int(grain & 63), 100 + int((grain >> 6) & 63), 200 - int((grain >> 12) & 63));
+            }
+        }
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+        taken += data.size();
+        forms.append(form(QStringLiteral("F%1").arg(n), QStringLiteral("f%1").arg(n),
+                          {{"Note", "n"}, {"Photo", "Image added", {data}}}));
+    }
+    ASSERT_GT(taken, formCount * 2'000'000);
+    const QString path = exportForms(forms, "Photos");
+    // The goal is 40 MB for 1,000 such forms: 40 KB a form.
+    EXPECT_LT(QFileInfo(path).size(), formCount * 40'000);
+    EXPECT_TRUE(workbook::packageIsWhole(path));
+    const QList<workbook::Picture> found = workbook::pictures(path);
+    ASSERT_EQ(found.size(), formCount);
+    QSet<QByteArray> distinct;
+    for (const workbook::Picture &p : found) {
+        const QImage image = QImage::fromData(p.data);
+        EXPECT_EQ(image.size(), QSize(240, 180));
+        distinct.insert(p.data);
+    }
+    EXPECT_EQ(distinct.size(), formCount);
 }
 
 TEST_F(ExcelManagerTest, AnImageRowWithoutAUsablePictureShowsItsText)
@@ -210,9 +346,9 @@ TEST_F(ExcelManagerTest, AnImageRowWithoutAUsablePictureShowsItsText)
     const workbook::Sheet sheet = workbook::sheet(path);
     EXPECT_EQ(sheet.text(2, 2), "Image added");
     EXPECT_EQ(sheet.text(3, 2), "Image added");
-    EXPECT_EQ(sheet.text(4, 2), "Image added");
+    EXPECT_EQ(sheet.text(4, 3), "Image added"); // a row without its copy has no title: its own column
     EXPECT_EQ(sheet.text(5, 2), "image added");
-    EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "Photo"}));
+    EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "Photo", ""}));
     EXPECT_EQ(sheet.rowHeights, (QMap<int, double>{{2, 70}, {3, 70}, {4, 70}, {5, 70}}));
     EXPECT_TRUE(workbook::pictures(path).isEmpty());
 }
@@ -222,23 +358,83 @@ TEST_F(ExcelManagerTest, TextIsWrittenAsItIs)
     const QString multiLine = "first line\nsecond line";
     const QString formula = "=HYPERLINK(\"http://x\")";
     const QString wide = QString(40000, QLatin1Char('w'));
-    const QList<PeloraFormEntity> forms = {
-        form("A", "Ünïcødé 名前 🙂",
-             {{"Notes", multiLine}, {"Count", "0042"}, {"Formula", formula}, {"Empty", std::nullopt}, {"Long", wide}})};
+    const QString wideEmoji = QString(32766, QLatin1Char('w')) + "🙂🙂";
+    const QList<PeloraFormEntity> forms = {form("A", "Ünïcødé 名前 🙂",
+                                                {{"Notes", multiLine},
+                                                 {"Count", "0042"},
+                                                 {"Formula", formula},
+                                                 {"Empty", std::nullopt},
+                                                 {"Long", wide},
+                                                 {"Escape", "_x0041_"},
+                                                 {"Escapes", "a_x000D_b_x005F_c _x12g4_"},
+                                                 {"Long emoji", wideEmoji}})};
     QtMessageCapture messages;
-    const QString path = exportForms(forms, "Texts");
+    int shortened = 0;
+    const QString path = exportForms(forms, "Texts", &shortened);
     const workbook::Sheet sheet = workbook::sheet(path);
     EXPECT_EQ(sheet.text(2, 1), "Ünïcødé 名前 🙂");
     EXPECT_EQ(sheet.text(2, 2), multiLine);
     EXPECT_EQ(sheet.text(2, 3), "0042");
     EXPECT_EQ(sheet.text(2, 4), formula);
     EXPECT_EQ(sheet.text(2, 5), "");
-    // A cell holds 32,767 characters: the rest is cut, and said so.
+    // A literal "_x0041_" is not the escape of "A" a spreadsheet reads in it.
+    EXPECT_EQ(sheet.text(2, 7), "_x0041_");
+    EXPECT_EQ(sheet.text(2, 8), "a_x000D_b_x005F_c _x12g4_");
+    // A cell holds 32,767 characters: the rest is cut at a whole character,
+    // and the count of values cut is told.
     EXPECT_EQ(sheet.text(2, 6), wide.left(32767));
+    EXPECT_EQ(sheet.text(2, 9), wideEmoji.left(32766));
+    EXPECT_EQ(shortened, 2);
     EXPECT_TRUE(messages.contains(QtWarningMsg, "cut to 32767"));
     for (int column = 2; column <= 4; ++column)
         EXPECT_NE(sheet.cells.value({2, column}).type, "n") << column;
     EXPECT_FALSE(workbook::member(path, "xl/worksheets/sheet1.xml").contains("<f>")); // no formula
+}
+
+// Spreadsheets flag a number stored as text: a number row's value that is a
+// number goes in as one. Anything else, and every other row kind, stays text.
+TEST_F(ExcelManagerTest, NumberRowsHoldNumbersWhereTheValueIsOne)
+{
+    const struct {
+        QString kind;
+        QString value;
+        const char *number; // the stored number, or null for text
+    } cases[] = {
+        {"Number box", "12", "12"},
+        {"Number box", "-3.5", "-3.5"},
+        {"Number box", "0042", "42"},
+        {"Number box", "0.10", "0.1"},
+        {"Number box", "123456789012345", "123456789012345"},
+        {"Number box", "1234567890123456789", nullptr}, // more digits than a cell keeps
+        {"Number box", "3,5", nullptr},                 // not this locale's decimal point
+        {"Number box", "1e5", nullptr},
+        {"Number box", "12 kg", nullptr},
+        {"Number box", "-", nullptr},
+        {"Number box", ".5", nullptr},
+        {"Counter button", "7", "7"},
+        {"Text box", "12", nullptr},
+        {"Date picker", "5-MAR-2024", nullptr},
+        {"Options picker", "3", nullptr},
+    };
+    QList<Row> rows;
+    for (const auto &c : cases)
+        rows.append({QStringLiteral("R%1").arg(rows.size()), c.value, {}, c.kind});
+    const QString path = exportForms(QList{form("A", "123", rows)}, "Numbers");
+    const workbook::Sheet sheet = workbook::sheet(path);
+    EXPECT_NE(sheet.cells.value({2, 1}).type, "n"); // the form's name
+    EXPECT_NE(sheet.cells.value({1, 2}).type, "n"); // a title
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(QString(c.kind + " " + c.value).toStdString());
+        const workbook::Cell cell = sheet.cells.value({2, i + 2});
+        if (c.number) {
+            EXPECT_EQ(cell.type, "");
+            EXPECT_EQ(cell.text, c.number);
+        } else {
+            EXPECT_NE(cell.type, "");
+            EXPECT_EQ(cell.text, c.value);
+        }
+    }
 }
 
 TEST_F(ExcelManagerTest, HeaderNamesAndValuesHaveTheirOwnLook)
@@ -329,10 +525,10 @@ TEST_F(ExcelManagerTest, TwoExportsInOneRunEachHoldOnlyTheirOwnPictures)
     const QString first = exportForms(QList{form("A", "a", {{"Photo", "Image added", {red}}})}, "First");
     const QString second = exportForms(QList{form("B", "b", {{"Photo", "Image added", {blue}}}, "Second")}, "Second");
     ASSERT_EQ(workbook::pictures(second).size(), 1);
-    EXPECT_EQ(workbook::pictures(second).first().data, blue);
+    EXPECT_TRUE(sameColour(shown(workbook::pictures(second).first().data).colour, Qt::blue));
     const QStringList media = workbook::members(second).filter("xl/media/");
     EXPECT_EQ(media.size(), 1);
-    EXPECT_EQ(workbook::pictures(first).first().data, red);
+    EXPECT_TRUE(sameColour(shown(workbook::pictures(first).first().data).colour, Qt::red));
 }
 
 TEST_F(ExcelManagerTest, AnExportReplacesTheLastOneOfTheSameNameWhole)
@@ -437,51 +633,80 @@ TEST_F(ExcelManagerTest, DeletingAWorkbookStaysInsideTheFolder)
     EXPECT_TRUE(ExcelManager::deleteWorkbook(path)); // already gone: nothing to do
 }
 
-TEST_F(ExcelManagerTest, TheFormsOfOneTemplateReadFromTheStoreEitherWay)
+// The forms list's export reads the stored forms and the template itself:
+// the template reordered and given a row after the older forms were filled
+// ("Date" is gone from it), and one of its forms holding a picture.
+TEST_F(ExcelManagerTest, TheFormsOfOneTemplateReadFromTheStoreEitherWayUnderTheTemplatesTitlesAsTheyAreNow)
 {
     auto db = RealmDBHandler::shared().database();
     ASSERT_TRUE(db);
-    // The picture is in the oldest form: the streamed export meets it last.
-    ASSERT_FALSE(
-        FilledForms::save(*db, form("T_1", "first T", {{"Site", "north"}, {"Photo", "Image added", {red}}}, "T")));
+    for (const char *title : {"Site", "Inspector", "Weather", "Photo"}) {
+        PeloraFormTemplate row;
+        row.title = title;
+        row.templateName = "Audit";
+        row.inputType = "Text box";
+        ASSERT_FALSE(FormBuilderLocalStore().save(row, db));
+    }
+    // Saved oldest first; the oldest holds the picture, met last when streamed.
+    ASSERT_FALSE(FilledForms::save(
+        *db,
+        form("Audit_1", "Audit_old",
+             {{"Inspector", "Bob"}, {"Date", "5-MAR-2024"}, {"Site", "North yard"}, {"Photo", "Image added", {red}}},
+             "Audit")));
     ASSERT_FALSE(FilledForms::save(*db, form("U_1", "only U", {{"Site", "elsewhere"}}, "U")));
-    ASSERT_FALSE(FilledForms::save(*db, form("T_2", "second T", {{"Site", "south"}, {"Photo", "No image"}}, "T")));
-    ASSERT_FALSE(FilledForms::save(*db, form("T_3", "third T", {{"Where", "east"}}, "T")));
+    ASSERT_FALSE(
+        FilledForms::save(*db, form("Audit_2", "Audit_new",
+                                    {{"Site", "South gate"}, {"Inspector", "Ann"}, {"Weather", "Rain"}}, "Audit")));
     PeloraFormEntity untemplated = form("N_1", "no template", {{"Site", "nowhere"}});
     untemplated.template_.reset();
     ASSERT_FALSE(FilledForms::save(*db, untemplated));
 
     // As a caller holding the forms, and as the forms list: straight from the store.
-    const QString held = exportForms(PeloraFormListLocalStore().forms(QStringLiteral("T")), "T");
     const QString heldCopy = root.path() + "/held.xlsx";
-    ASSERT_TRUE(QFile::copy(held, heldCopy));
-    const QString streamed = ExcelManager::exportFormsOf(QStringLiteral("T"));
-    ASSERT_EQ(streamed, folder() + "/T.xlsx");
-    for (const QString &path : {heldCopy, streamed}) {
+    {
+        ExcelManager held;
+        held.setFormEntity(PeloraFormListLocalStore().forms(QStringLiteral("Audit")));
+        held.setSheetName("Audit");
+        held.setTemplateTitles(*FormBuilderLocalStore().titles("Audit", db));
+        held.createSheet();
+        held.writeHeaderRow();
+        held.writeFormRows();
+        ASSERT_TRUE(held.save());
+        ASSERT_TRUE(QFile::copy(held.excelPath(), heldCopy));
+    }
+    const ExcelManager::Result streamed = ExcelManager::exportFormsOf(QStringLiteral("Audit"));
+    ASSERT_EQ(streamed.path, folder() + "/Audit.xlsx");
+    EXPECT_EQ(streamed.shortenedValues, 0);
+    for (const QString &path : {heldCopy, streamed.path}) {
         SCOPED_TRACE(path.toStdString());
         const workbook::Sheet sheet = workbook::sheet(path);
-        // Newest first; the newest form's titles head the sheet.
-        EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "Where"}));
-        EXPECT_EQ(sheet.rowText(2), (QStringList{"third T", "east"}));
-        EXPECT_EQ(sheet.rowText(3), (QStringList{"second T", "south", "No image"}));
-        EXPECT_EQ(sheet.rowText(4), (QStringList{"first T", "north", ""}));
-        EXPECT_EQ(sheet.cells.size(), 10);
-        EXPECT_EQ(sheet.rowHeights, (QMap<int, double>{{2, 70}, {3, 70}, {4, 100}}));
+        EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "Site", "Inspector", "Weather", "Photo", "Date"}));
+        // Newest first, each value under its title.
+        const QList<QStringList> rows = {
+            {"Audit_new", "South gate", "Ann", "Rain", "", ""},
+            {"Audit_old", "North yard", "Bob", "", "", "5-MAR-2024"},
+        };
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                EXPECT_EQ(sheet.text(r + 2, c + 1), rows[r][c]) << "row " << r + 2 << " column " << c + 1;
+        EXPECT_EQ(sheet.cells.size(), 6 + 4 + 5);
+        EXPECT_EQ(sheet.rowHeights, (QMap<int, double>{{2, 70}, {3, 70}}));
         const QList<workbook::Picture> pictures = workbook::pictures(path);
         ASSERT_EQ(pictures.size(), 1);
-        EXPECT_EQ(pictures.first().data, red);
-        EXPECT_EQ(pictures.first().row, 4);
-        EXPECT_EQ(pictures.first().rowOffset + pictures.first().height, pictureRowPixels * emuPerPixel);
+        EXPECT_TRUE(sameColour(shown(pictures.first().data).colour, Qt::red));
+        EXPECT_EQ(pictures.first().row, 3);
+        EXPECT_EQ(pictures.first().column, 5);
+        EXPECT_EQ(pictures.first().rowOffset + pictures.first().height, textRowPixels * emuPerPixel);
     }
 
-    const QString none = ExcelManager::exportFormsOf(std::nullopt);
-    ASSERT_EQ(none, folder() + "/Pelora Forms.xlsx");
-    EXPECT_EQ(workbook::sheetNames(none), QStringList{"Pelora Forms"});
-    EXPECT_EQ(workbook::sheet(none).rowText(2), (QStringList{"no template", "nowhere"}));
-    const QString empty = ExcelManager::exportFormsOf(QStringLiteral("Nothing"));
-    EXPECT_TRUE(workbook::sheet(empty).cells.isEmpty());
+    const ExcelManager::Result none = ExcelManager::exportFormsOf(std::nullopt);
+    ASSERT_EQ(none.path, folder() + "/Pelora Forms.xlsx");
+    EXPECT_EQ(workbook::sheetNames(none.path), QStringList{"Pelora Forms"});
+    EXPECT_EQ(workbook::sheet(none.path).rowText(2), (QStringList{"no template", "nowhere"}));
+    const ExcelManager::Result empty = ExcelManager::exportFormsOf(QStringLiteral("Nothing"));
+    EXPECT_TRUE(workbook::sheet(empty.path).cells.isEmpty());
     // Only the finished workbooks are left.
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
     db.reset();
     ObjectDatabase::closeThreadConnections();
 }

@@ -66,7 +66,7 @@ TEST_F(GoogleSheetsExportTest, TheFirstExportMakesTheSpreadsheetTheSheetTheHeade
               "Form successfully submitted and saved to Google Sheets. Go to sheet 'Pelora Forms' -> "
               "'Inspection' created in your Google Drive root folder");
 
-    EXPECT_EQ(session.server.sheetsRoutes(), QList<Route>({Route::Create, Route::AddSheet, Route::ValuesBatchUpdate,
+    EXPECT_EQ(session.server.sheetsRoutes(), QList<Route>({Route::Create, Route::AddSheet, Route::ValuesGet,
                                                            Route::ValuesBatchUpdate, Route::Append}));
     const QJsonObject create = session.server.requests(Route::Create)[0].json();
     EXPECT_EQ(create, QJsonObject({{"properties", QJsonObject{{"title", "Pelora Forms"}}}}));
@@ -81,15 +81,13 @@ TEST_F(GoogleSheetsExportTest, TheFirstExportMakesTheSpreadsheetTheSheetTheHeade
                             QJsonArray{QJsonObject{
                                 {"addSheet", QJsonObject{{"properties", QJsonObject{{"title", "Inspection"}}}}}}}}}));
 
-    const QList<FakeHttpRequest> writes = session.server.requests(Route::ValuesBatchUpdate);
-    const QJsonObject clear = writes[0].json();
-    EXPECT_EQ(clear.value("valueInputOption").toString(), "RAW");
-    const QJsonObject clearRange = clear.value("data").toArray().at(0).toObject();
-    EXPECT_EQ(clearRange.value("range").toString(), "'Inspection'!A1:Z1");
-    EXPECT_EQ(clearRange.value("majorDimension").toString(), "ROWS");
-    EXPECT_EQ(stringsOf(clearRange.value("values").toArray().at(0)), QStringList(26, QString()));
-    const QJsonObject header = writes[1].json().value("data").toArray().at(0).toObject();
-    EXPECT_EQ(header.value("range").toString(), "'Inspection'!A1:Z1");
+    // The new sheet's header, read and found empty, is written raw.
+    EXPECT_EQ(session.server.requests(Route::ValuesGet)[0].pathSegments().value(4), "'Inspection'!1:1");
+    const QJsonObject write = session.server.requests(Route::ValuesBatchUpdate)[0].json();
+    EXPECT_EQ(write.value("valueInputOption").toString(), "RAW");
+    const QJsonObject header = write.value("data").toArray().at(0).toObject();
+    EXPECT_EQ(header.value("range").toString(), "'Inspection'!A1:E1");
+    EXPECT_EQ(header.value("majorDimension").toString(), "ROWS");
     EXPECT_EQ(stringsOf(header.value("values").toArray().at(0)),
               QStringList({"Form name", "Inspector", "Count", "", "Notes"}));
 
@@ -98,12 +96,13 @@ TEST_F(GoogleSheetsExportTest, TheFirstExportMakesTheSpreadsheetTheSheetTheHeade
     EXPECT_EQ(append.query.queryItemValue("valueInputOption"), "USER_ENTERED");
     EXPECT_FALSE(append.query.hasQueryItem("insertDataOption"));
     EXPECT_EQ(append.json().value("range").toString(), "'Inspection'");
+    // Text with the apostrophe that keeps it text; Sheets shows none.
     EXPECT_EQ(stringsOf(append.json().value("values").toArray().at(0)),
-              QStringList({"Site visit 12", "Ada", "12", "untitled row", ""}));
+              QStringList({"'Site visit 12", "'Ada", "'12", "'untitled row", ""}));
 
     const QList<QStringList> sheet = session.server.spreadsheets[id].rows["Inspection"];
     ASSERT_EQ(sheet.size(), 2);
-    EXPECT_EQ(sheet[0].mid(0, 5), QStringList({"Form name", "Inspector", "Count", "", "Notes"}));
+    EXPECT_EQ(sheet[0], QStringList({"Form name", "Inspector", "Count", "", "Notes"}));
     EXPECT_EQ(sheet[1], QStringList({"Site visit 12", "Ada", "12", "untitled row", ""}));
 }
 
@@ -118,15 +117,56 @@ TEST_F(GoogleSheetsExportTest, ASecondExportKeepsTheSheetAndAppendsBelow)
         exportForm(QStringLiteral("Inspection"), inspectionRows(), QStringLiteral("Site visit 13"));
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(results[0].succeeded);
-    // The sheet exists: addSheet is refused, and that is fine.
-    EXPECT_EQ(session.server.sheetsRoutes(), QList<Route>({Route::Get, Route::AddSheet, Route::ValuesBatchUpdate,
-                                                           Route::ValuesBatchUpdate, Route::Append}));
+    // The sheet exists: addSheet is refused, and that is fine; its header
+    // holds every title already, so it is left as it is.
+    EXPECT_EQ(session.server.sheetsRoutes(),
+              QList<Route>({Route::Get, Route::AddSheet, Route::ValuesGet, Route::Append}));
     EXPECT_TRUE(messages.contains(QtWarningMsg, "already exists"));
     EXPECT_EQ(storedId(), id);
     EXPECT_EQ(session.server.spreadsheets.size(), 1);
     const QList<QStringList> sheet = session.server.spreadsheets[id].rows["Inspection"];
     ASSERT_EQ(sheet.size(), 3);
     EXPECT_EQ(sheet[2].value(0), "Site visit 13");
+}
+
+// The template reordered and given a row after a first export: the header
+// grows at its end and never moves a column, so the earlier row keeps its
+// titles, and the new row's values go under theirs.
+TEST_F(GoogleSheetsExportTest, EachValueGoesUnderItsTitleAndTheHeaderOnlyGrowsAtItsEnd)
+{
+    const QList<GoogleSheetsFormRow> before{{QStringLiteral("Inspector"), QStringLiteral("Bob")},
+                                            {QStringLiteral("Date"), QStringLiteral("5-MAR-2024")},
+                                            {QStringLiteral("Site"), QStringLiteral("North yard")}};
+    ASSERT_TRUE(exportForm(QStringLiteral("Audit"), before, QStringLiteral("Audit_old")).value(0).succeeded);
+    const QList<GoogleSheetsFormRow> after{{QStringLiteral("Site"), QStringLiteral("South gate")},
+                                           {QStringLiteral("Inspector"), QStringLiteral("Ann")},
+                                           {QStringLiteral("Weather"), QStringLiteral("Rain")},
+                                           {QStringLiteral("Site"), QStringLiteral("Second site")}};
+    session.server.http().clearRequests();
+    ASSERT_TRUE(exportForm(QStringLiteral("Audit"), after, QStringLiteral("Audit_new")).value(0).succeeded);
+
+    const QJsonObject header =
+        session.server.requests(Route::ValuesBatchUpdate).value(0).json().value("data").toArray().at(0).toObject();
+    EXPECT_EQ(header.value("range").toString(), "'Audit'!A1:F1");
+    const QList<QStringList> sheet = session.server.spreadsheets[*storedId()].rows["Audit"];
+    ASSERT_EQ(sheet.size(), 3);
+    EXPECT_EQ(sheet[0], QStringList({"Form name", "Inspector", "Date", "Site", "Weather", "Site"}));
+    EXPECT_EQ(sheet[1], QStringList({"Audit_old", "Bob", "5-MAR-2024", "North yard"}));
+    EXPECT_EQ(sheet[2], QStringList({"Audit_new", "Ann", "", "South gate", "Rain", "Second site"}));
+}
+
+// Without the sheet's header there is no knowing where a value belongs:
+// nothing is written and the export ends with "Error".
+TEST_F(GoogleSheetsExportTest, AHeaderThatCannotBeReadStopsTheExport)
+{
+    ASSERT_TRUE(exportForm(QStringLiteral("Inspection"), inspectionRows()).value(0).succeeded);
+    session.server.http().clearRequests();
+    session.server.failNext(Route::ValuesGet, 500);
+    const QList<GoogleSheetsExportResult> results = exportForm(QStringLiteral("Inspection"), inspectionRows());
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_FALSE(results[0].succeeded);
+    EXPECT_EQ(session.server.sheetsRoutes(), QList<Route>({Route::Get, Route::AddSheet, Route::ValuesGet}));
+    EXPECT_EQ(session.server.spreadsheets[*storedId()].rows["Inspection"].size(), 2);
 }
 
 // Only Google saying "gone" (404) or "not yours" (403) replaces the stored
@@ -194,9 +234,8 @@ TEST_F(GoogleSheetsExportTest, TheHeaderOfALongTemplateReachesItsLastColumn)
     EXPECT_TRUE(results[0].succeeded);
 
     const QList<FakeHttpRequest> writes = session.server.requests(Route::ValuesBatchUpdate);
-    ASSERT_EQ(writes.size(), 2);
+    ASSERT_EQ(writes.size(), 1);
     EXPECT_EQ(writes[0].json().value("data").toArray().at(0).toObject().value("range").toString(), "'Thirty'!A1:AE1");
-    EXPECT_EQ(writes[1].json().value("data").toArray().at(0).toObject().value("range").toString(), "'Thirty'!A1:AE1");
     const QStringList header = session.server.spreadsheets[*storedId()].rows["Thirty"].value(0);
     ASSERT_EQ(header.size(), 31);
     EXPECT_EQ(header.first(), "Form name");
@@ -211,44 +250,63 @@ TEST_F(GoogleSheetsExportTest, SheetTitlesAreQuotedInEveryRange)
     EXPECT_TRUE(results[0].succeeded);
     const QString quoted = QStringLiteral("'Bob''s site: North!/A1'");
     EXPECT_EQ(session.server.requests(Route::Append)[0].pathSegments().value(4), quoted + ":append");
+    EXPECT_EQ(session.server.requests(Route::ValuesGet)[0].pathSegments().value(4), quoted + "!1:1");
     EXPECT_EQ(
-        session.server.requests(Route::ValuesBatchUpdate)[1].json().value("data").toArray().at(0).toObject().value(
+        session.server.requests(Route::ValuesBatchUpdate)[0].json().value("data").toArray().at(0).toObject().value(
             "range"),
-        quoted + "!A1:Z1");
+        quoted + "!A1:E1");
     EXPECT_EQ(session.server.spreadsheets[*storedId()].rows[title].size(), 2);
     EXPECT_TRUE(results[0].message.contains("-> 'Bob's site: North!/A1' created"));
 }
 
-TEST_F(GoogleSheetsExportTest, TypedFormulasStayTextWhileNumbersAndDatesStillParse)
+// Sheets reads an appended value as if typed: text rows keep their text
+// exactly (the apostrophe that says "text" is not shown), number rows give
+// numbers, date rows dates, time rows times.
+TEST_F(GoogleSheetsExportTest, TextStaysTextNumbersAreNumbersAndDatesAreDates)
 {
-    const QList<std::pair<QString, QString>> values{
-        {"=1+1", "'=1+1"},
-        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
-        {"+44 20 7946 0958", "'+44 20 7946 0958"},
-        {"-cmd|' /C calc'!A0", "'-cmd|' /C calc'!A0"},
-        {"@SUM(A1)", "'@SUM(A1)"},
-        {" =2*3", "' =2*3"},
-        {"'quoted", "''quoted"},
-        {"-5", "-5"},
-        {"+2.5", "+2.5"},
-        {"42", "42"},
-        {"2024-05-01", "2024-05-01"},
-        {"", ""},
-        {"Ada", "Ada"},
+    using K = PeloraRowInputTypes;
+    const struct {
+        std::optional<K> kind;
+        QString typed;
+        QJsonValue sent;
+    } cases[] = {
+        {K::SimpleTextField, "01234", "'01234"},
+        {K::SimpleTextField, "1-2", "'1-2"},
+        {K::SimpleTextField, "=1+1", "'=1+1"},
+        {K::SimpleTextField, "'quoted", "''quoted"},
+        {K::SimpleTextField, "", ""},
+        {K::InfiniteText, "3/4\nhalf", "'3/4\nhalf"},
+        {K::Picker, "2024-05-01", "'2024-05-01"},
+        {K::MultiPicker, "1, 2", "'1, 2"},
+        {K::ScanText, "12.5%", "'12.5%"},
+        {K::ScanBarcode, "0042", "'0042"},
+        {K::Location, "+44 20 7946 0958", "'+44 20 7946 0958"},
+        {std::nullopt, "TRUE", "'TRUE"},
+        {K::NumericTextField, "42", 42},
+        {K::NumericTextField, "-3.50", -3.5},
+        {K::NumericTextField, "0042", 42},
+        {K::NumericTextField, "12 kg", "'12 kg"},
+        {K::NumericTextField, "1234567890123456789", "'1234567890123456789"},
+        {K::NumericTextField, "", ""},
+        {K::Stepper, "7", 7},
+        {K::DatePicker, "5-MAR-2024", "2024-03-05"},
+        {K::DatePicker, "14 MAR 2024", "2024-03-14"},
+        {K::DatePicker, "31-FEB-2024", "'31-FEB-2024"},
+        {K::TimePicker, "09:30", "09:30"},
+        {K::TimePicker, "=NOW()", "'=NOW()"},
     };
     QList<GoogleSheetsFormRow> rows;
-    for (const auto &[typed, sent] : values)
-        rows.append({QStringLiteral("Row"), typed});
-    const QList<GoogleSheetsExportResult> results = exportForm(QStringLiteral("Values"), rows, QStringLiteral("=form"));
+    for (const auto &c : cases)
+        rows.append({QStringLiteral("Row %1").arg(rows.size()), c.typed, c.kind});
+    const QList<GoogleSheetsExportResult> results = exportForm(QStringLiteral("Values"), rows, QStringLiteral("0815"));
     ASSERT_EQ(results.size(), 1);
-    const QStringList wire =
-        stringsOf(session.server.requests(Route::Append)[0].json().value("values").toArray().at(0));
-    ASSERT_EQ(wire.size(), values.size() + 1);
-    EXPECT_EQ(wire[0], "'=form");
-    for (int i = 0; i < values.size(); ++i)
-        EXPECT_EQ(wire[i + 1], values[i].second) << qPrintable(values[i].first);
-    // The header is written raw: its titles are never read as formulas.
-    EXPECT_EQ(GoogleSheetsRange::userEnteredText("=1+1"), "'=1+1");
+    const QJsonArray wire = session.server.requests(Route::Append)[0].json().value("values").toArray().at(0).toArray();
+    ASSERT_EQ(wire.size(), qsizetype(std::size(cases)) + 1);
+    EXPECT_EQ(wire[0], QJsonValue("'0815")); // the form's name is text too
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(wire[i + 1], cases[i].sent) << qPrintable(cases[i].typed);
+    // The header is written raw: its titles are never read as anything else.
+    EXPECT_EQ(session.server.requests(Route::ValuesBatchUpdate)[0].json().value("valueInputOption"), "RAW");
 }
 
 TEST_F(GoogleSheetsExportTest, WithoutAnAccountTheExportEndsWithErrorAndSendsNothing)
@@ -278,9 +336,13 @@ TEST_F(GoogleSheetsExportTest, AStepThatNeverAnswersEndsTheExport)
         bool succeeds;
     };
     const QList<Case> cases{
-        {"check", Route::Get, true, false},         {"create", Route::Create, false, false},
-        {"add sheet", Route::AddSheet, true, true}, {"header", Route::ValuesBatchUpdate, false, true},
-        {"append", Route::Append, false, false},    {"token renewal", Route::Token, true, false},
+        {"check", Route::Get, true, false},
+        {"create", Route::Create, false, false},
+        {"add sheet", Route::AddSheet, true, true},
+        {"header read", Route::ValuesGet, false, false},
+        {"header", Route::ValuesBatchUpdate, false, true},
+        {"append", Route::Append, false, false},
+        {"token renewal", Route::Token, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

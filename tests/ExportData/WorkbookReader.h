@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -72,6 +73,24 @@ struct Sheet {
     QString text(int row, int column) const { return cells.value({row, column}).text; }
 };
 
+// A cell's text as a spreadsheet shows it: "_x0041_" is the escape of "A"
+// (any UTF-16 unit by its four hex digits), "_x005F_" that of "_".
+inline QString unescaped(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString result;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += text.mid(from, match.capturedStart() - from);
+        result += QChar(match.captured(1).toUShort(nullptr, 16));
+        from = match.capturedEnd();
+    }
+    return result + text.mid(from);
+}
+
 inline QStringList sharedStrings(const QString &xlsx)
 {
     QStringList strings;
@@ -86,7 +105,7 @@ inline QStringList sharedStrings(const QString &xlsx)
         } else if (xml.isStartElement() && xml.name() == u"t" && inItem) {
             current += xml.readElementText();
         } else if (xml.isEndElement() && xml.name() == u"si") {
-            strings.append(current);
+            strings.append(unescaped(current));
             inItem = false;
         }
     }
@@ -117,7 +136,7 @@ inline Sheet sheet(const QString &xlsx, int number = 1)
             result.cells[at] =
                 Cell{QString(), a.value(QLatin1String("t")).toString(), a.value(QLatin1String("s")).toInt()};
         } else if (xml.name() == u"t") {
-            result.cells[at].text += xml.readElementText();
+            result.cells[at].text += unescaped(xml.readElementText());
         } else if (xml.name() == u"v") {
             const QString v = xml.readElementText();
             result.cells[at].text = result.cells[at].type == u"s" ? shared.value(v.toInt()) : v;

@@ -48,17 +48,73 @@ TEST(Months, NamesAndNumbers)
 
 TEST(DateTimeText, DaysAreNotPaddedHoursAndMinutesAre)
 {
-    EXPECT_EQ(PeloraDatePickerView::dateText(QDate(2025, 1, 1), '-'), "1-JAN-2025");
-    EXPECT_EQ(PeloraDatePickerView::dateText(QDate(2024, 3, 5), ' '), "5 MAR 2024");
-    EXPECT_EQ(PeloraDatePickerView::dateText(QDate(2023, 12, 31), '-'), "31-DEC-2023");
-    EXPECT_FALSE(PeloraDatePickerView::dateText(QDate(), '-'));
+    EXPECT_EQ(PeloraDatePickerView::dateText(QDate(2025, 1, 1)), "1-JAN-2025");
+    EXPECT_EQ(PeloraDatePickerView::dateText(QDate(2024, 3, 5)), "5-MAR-2024");
+    EXPECT_EQ(PeloraDatePickerView::dateText(QDate(2023, 12, 31)), "31-DEC-2023");
+    EXPECT_FALSE(PeloraDatePickerView::dateText(QDate()));
     EXPECT_EQ(PeloraTimePickerView::timeText(QTime(9, 30)), "09:30");
     EXPECT_EQ(PeloraTimePickerView::timeText(QTime(23, 15)), "23:15");
     EXPECT_EQ(PeloraTimePickerView::timeText(QTime(0, 0)), "00:00");
     EXPECT_FALSE(PeloraTimePickerView::timeText(QTime()));
 }
 
-TEST(DatePicker, FirstOpeningWritesTodayWithSpacesAndAChangeWritesItWithDashes)
+TEST(DateTimeText, BothFormsAStoredDateWasWrittenInAreRead)
+{
+    const struct {
+        const char *text;
+        QDate date;
+    } cases[] = {
+        {"5-MAR-2024", QDate(2024, 3, 5)},
+        {"5 MAR 2024", QDate(2024, 3, 5)},
+        {"14-MAR-2024", QDate(2024, 3, 14)},
+        {"05-mar-2024", QDate(2024, 3, 5)},
+        {"31-DEC-2023", QDate(2023, 12, 31)},
+        {"31-FEB-2024", QDate()},
+        {"5-MRZ-2024", QDate()},
+        {"MAR 5 2024", QDate()},
+        {"", QDate()},
+        {"5-MAR-2024 x", QDate()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PeloraDatePickerView::dateOf(QString::fromUtf8(c.text)).value_or(QDate()), c.date);
+    }
+}
+
+// Each pick writes the day in the one form; the calendar opens on the row's
+// day, so every day can be picked, today on a saved row too.
+TEST(DatePicker, EveryPickWritesTheDayInOneForm)
+{
+    const struct {
+        const char *name;
+        std::optional<QString> stored;
+        QList<Qt::Key> keys; // in the calendar once it is open
+        QString written;
+    } cases[] = {
+        {"a new row opened", std::nullopt, {}, "14-MAR-2024"},
+        {"a new row, the next day", std::nullopt, {Qt::Key_Right}, "15-MAR-2024"},
+        {"yesterday's row, today picked", QString("13-MAR-2024"), {Qt::Key_Right}, "14-MAR-2024"},
+        {"a row of 2020, the day after", QString("3-FEB-2020"), {Qt::Key_Right}, "4-FEB-2020"},
+        {"the shown day picked again", QString("3-FEB-2020"), {Qt::Key_Return}, "3-FEB-2020"},
+        {"today written with spaces, picked again", QString("14 MAR 2024"), {Qt::Key_Return}, "14-MAR-2024"},
+        {"today written with spaces, the day after", QString("14 MAR 2024"), {Qt::Key_Right}, "15-MAR-2024"},
+        {"a value that is no date, today picked", QString("soon"), {Qt::Key_Return}, "14-MAR-2024"},
+    };
+    PickerClock::Override clock(at(2024, 3, 14));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerForm f(dateAndTime(c.stored));
+        auto *date = f.control<PeloraDatePicker>(0);
+        ASSERT_NE(date, nullptr);
+        PickerForm::clickTitleLine(date);
+        for (const Qt::Key key : c.keys)
+            stepDays(date->datePickerView(), key);
+        EXPECT_EQ(f.value(0), c.written);
+        EXPECT_EQ(date->rowTitle()->text(), c.written);
+    }
+}
+
+TEST(DatePicker, FirstOpeningWritesTodayAndAChangeWritesTheNewDay)
 {
     PickerClock::Override clock(at(2024, 3, 5));
     PickerForm f(dateAndTime());
@@ -68,8 +124,8 @@ TEST(DatePicker, FirstOpeningWritesTodayWithSpacesAndAChangeWritesItWithDashes)
     EXPECT_EQ(date->chevronImage(), "down");
 
     PickerForm::clickTitleLine(date);
-    EXPECT_EQ(f.value(0), "5 MAR 2024");
-    EXPECT_EQ(date->rowTitle()->text(), "5 MAR 2024");
+    EXPECT_EQ(f.value(0), "5-MAR-2024");
+    EXPECT_EQ(date->rowTitle()->text(), "5-MAR-2024");
     EXPECT_EQ(date->chevronImage(), "up");
     ASSERT_TRUE(date->datePickerView()->isVisible());
     EXPECT_GE(date->datePickerView()->geometry().top(), 44);
@@ -94,7 +150,7 @@ TEST(DatePicker, ANewMonthAndYearAreWrittenWithAnUnpaddedDay)
     PickerForm f(dateAndTime());
     auto *date = f.control<PeloraDatePicker>(0);
     PickerForm::clickTitleLine(date);
-    EXPECT_EQ(f.value(0), "31 DEC 2024");
+    EXPECT_EQ(f.value(0), "31-DEC-2024");
     stepDays(date->datePickerView(), Qt::Key_Right);
     EXPECT_EQ(f.value(0), "1-JAN-2025");
 }
@@ -120,8 +176,9 @@ TEST(DateAndTimePickers, AStoredValueIsKeptWhenThePickerOpens)
         PickerForm::clickTitleLine(time);
         EXPECT_EQ(f.value(0), c.date);
         EXPECT_EQ(f.value(1), c.time);
-        // The pickers open at now, not at the stored value.
-        EXPECT_EQ(date->datePickerView()->selectedDate(), QDate(2024, 3, 5));
+        // The calendar opens on the stored day (today without one); the
+        // time at now.
+        EXPECT_EQ(date->datePickerView()->selectedDate(), c.date->isEmpty() ? QDate(2024, 3, 5) : QDate(2020, 2, 3));
         EXPECT_EQ(time->datePickerView()->time().toString("HH:mm"), "07:05");
     }
 }

@@ -88,8 +88,9 @@ TEST(InputFactory, AControlThatIsNoViewIsNotShown)
 {
     struct NotAView : PeloraInputUI {};
     PeloraFormRowInputFactory::ScopedStandIn standIn(
-        [](const std::shared_ptr<PeloraRowInputTemplate> &) { return std::make_unique<NotAView>(); });
-    PeloraFormRowInput row(input(PeloraRowInputTypes::Location));
+        [](const std::shared_ptr<PeloraRowInputTemplate> &) { return std::make_unique<NotAView>(); },
+        {PeloraRowInputTypes::ScanBarcode});
+    PeloraFormRowInput row(input(PeloraRowInputTypes::ScanBarcode));
     EXPECT_EQ(row.control(), nullptr);
     EXPECT_EQ(row.inputControl(), nullptr);
     EXPECT_TRUE(row.arrangedSubviews().isEmpty());

@@ -152,7 +152,7 @@ TEST(MultiPicker, AStoredItemThatIsNoLongerAnOptionIsWrittenBackUnchanged)
     EXPECT_EQ(s.f->value(0), "Z, A,A");
 }
 
-TEST(MultiPicker, SearchNarrowsWhatIsListedAndKeepsTheTicks)
+TEST(MultiPicker, SearchFiltersTheWholeListOnEveryKeystrokeAndKeepsTheTicks)
 {
     MultiStage s({"Banana", "Mango", "Apple"});
     s.open();
@@ -163,9 +163,16 @@ TEST(MultiPicker, SearchNarrowsWhatIsListedAndKeepsTheTicks)
     QTest::keyClick(field, Qt::Key_A);
     EXPECT_EQ(listed(table), (QStringList{"Banana"}));
     s.tick("Banana");
-    // Deleting back to "an" brings nothing back until the field is empty.
+    // Deleting back to "an" brings back what "ana" hid.
     QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_EQ(listed(table), (QStringList{"Banana"}));
+    EXPECT_EQ(listed(table), (QStringList{"Banana", "Mango"}));
+    // Typed on from there: "anx" holds nothing, "ang" Mango alone.
+    QTest::keyClick(field, Qt::Key_X);
+    EXPECT_EQ(listed(table), QStringList());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_G);
+    EXPECT_EQ(listed(table), (QStringList{"Mango"}));
+    QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(listed(table), (QStringList{"Banana", "Mango", "Apple"}));
@@ -193,11 +200,12 @@ TEST(MultiPicker, SearchIgnoresCaseBothWays)
     EXPECT_EQ(listed(s.shownList()->selectionTable()), (QStringList{"Pear"}));
 }
 
-TEST(MultiPicker, CancelAndEscapeKeepTheValueAndTheTicksAndTheNextOpeningStartsAFreshSearch)
+TEST(MultiPicker, CancelAndEscapeKeepTheValueAndGoBackToItsTicksAndTheNextOpeningStartsAFreshSearch)
 {
     MultiStage s({"A", "B", "C"}, "A");
     s.open();
     s.tick("B");
+    s.tick("A");
     s.search("c");
     s.press("cancelButton");
     EXPECT_EQ(s.shownList(), nullptr);
@@ -206,15 +214,21 @@ TEST(MultiPicker, CancelAndEscapeKeepTheValueAndTheTicksAndTheNextOpeningStartsA
     EXPECT_EQ(s.picker->chevronImage(), "down");
     EXPECT_TRUE(s.f->reported.isEmpty());
 
+    // The ticks given up with Cancel are gone: Done writes the stored value.
     ZwSelectionController *list = s.open();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->searchBar()->text(), "");
     EXPECT_EQ(listed(list->selectionTable()), (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(s.ticked(), (QStringList{"A", "B"}));
-
+    EXPECT_EQ(s.ticked(), (QStringList{"A"}));
+    s.tick("C");
     QTest::keyClick(list->searchBar(), Qt::Key_Escape);
     settleUi();
     EXPECT_EQ(s.shownList(), nullptr);
+    EXPECT_EQ(s.f->value(0), "A");
+
+    s.open();
+    EXPECT_EQ(s.ticked(), (QStringList{"A"}));
+    s.press("doneButton");
     EXPECT_EQ(s.f->value(0), "A");
 }
 

@@ -5,6 +5,7 @@
 #include "PeloraFormRow.h"
 #include "PeloraFormRowHeader.h"
 #include "PeloraFormRowInput.h"
+#include "PeloraFormRowInputFactory.h"
 #include "PeloraFormView.h"
 #include "PeloraLabel.h"
 #include "PeloraRowHeaderOnlyTitle.h"
@@ -334,7 +335,7 @@ TEST_F(PeloraFormTest, ReplacingTheRowsChangesWhatSubmitReadsButNotWhatIsShown)
 
 TEST_F(PeloraFormTest, ControlsReportTapsAndPicturesThroughTheForm)
 {
-    StandInControls standIn;
+    StandInControls standIn({PeloraRowInputTypes::Location, PeloraRowInputTypes::ARMeasuring});
     // The form hands its hooks to every control; stand-ins fire them here
     // (the master-detail line and the image row are tested with their own
     // controls).

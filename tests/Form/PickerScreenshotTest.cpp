@@ -75,7 +75,7 @@ TEST(PickerScreenshot, AFormWithEachPickerOpenAndFilled)
     auto *time = f.control<PeloraTimePicker>(3);
     PickerForm::clickTitleLine(time);
     EXPECT_EQ(f.value(0), "Day");
-    EXPECT_EQ(f.value(2), "5 MAR 2024");
+    EXPECT_EQ(f.value(2), "5-MAR-2024");
     EXPECT_EQ(f.value(3), "07:05");
 
     // The whole form, top to bottom.

@@ -30,8 +30,13 @@ private:
     std::shared_ptr<PeloraRowInputTemplate> m_model;
 };
 
-// Every kind whose control is still to come gets a StandInControl while this lives.
+// Every kind whose control is still to come, and the kinds named, get a
+// StandInControl while this lives.
 struct StandInControls {
-    PeloraFormRowInputFactory::ScopedStandIn scope{
-        [](const std::shared_ptr<PeloraRowInputTemplate> &model) { return std::make_unique<StandInControl>(model); }};
+    explicit StandInControls(std::vector<PeloraRowInputTypes> kinds = {})
+        : scope([](const std::shared_ptr<PeloraRowInputTemplate> &model) { return std::make_unique<StandInControl>(model); },
+                std::move(kinds))
+    {
+    }
+    PeloraFormRowInputFactory::ScopedStandIn scope;
 };

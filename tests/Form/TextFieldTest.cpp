@@ -81,41 +81,56 @@ TEST_F(TextFieldTest, EachKeystrokeIsWrittenAndClearingStoresEmptyText)
     EXPECT_TRUE(model->inputType()->checkedInValue().has_value());
 }
 
-TEST_F(TextFieldTest, NumberFieldRefusesASecondPointOnly)
+// What a person types or pastes into a number field, and what it keeps.
+TEST_F(TextFieldTest, NumberFieldTakesDigitsOneDecimalSeparatorOfTheLocaleAndALeadingMinus)
 {
-    const auto model = row(PeloraRowInputTypes::NumericTextField, "3.5");
-    auto form = showForm({model});
-    auto *field = control<PeloraNumberTextField>(*form, 0);
-    ASSERT_NE(field, nullptr);
-    click(field);
-    key(field, Qt::Key_End);
-    type(field, ".");
-    EXPECT_EQ(field->text(), "3.5");
-    EXPECT_EQ(model->inputType()->checkedInValue(), "3.5");
-
-    clearAll(field);
-    type(field, "35");
-    key(field, Qt::Key_Left);
-    type(field, ".");
-    EXPECT_EQ(field->text(), "3.5");
-    EXPECT_EQ(model->inputType()->checkedInValue(), "3.5");
-    // Other characters and a decimal comma are taken.
-    key(field, Qt::Key_End);
-    type(field, ",7x");
-    EXPECT_EQ(model->inputType()->checkedInValue(), "3.5,7x");
-}
-
-TEST_F(TextFieldTest, NumberFieldTakesPastedTextAsItComes)
-{
-    const auto model = row(PeloraRowInputTypes::NumericTextField);
-    auto form = showForm({model});
-    auto *field = control<PeloraNumberTextField>(*form, 0);
-    click(field);
-    paste(field, "1.2.3");
-    EXPECT_EQ(model->inputType()->checkedInValue(), "1.2.3");
-    clearAll(field);
-    paste(field, "abc");
-    EXPECT_EQ(model->inputType()->checkedInValue(), "abc");
+    enum class How { typed, pasted, backspace };
+    const struct {
+        const char *name;
+        const char *locale;
+        std::optional<QString> stored;
+        How how;
+        QString input;
+        QString kept;
+    } cases[] = {
+        {"letters and a comma typed", "en_US", std::nullopt, How::typed, "3.5,7x", "3.57"},
+        {"a second point typed", "en_US", QString("3.5"), How::typed, ".", "3.5"},
+        {"a point typed into digits", "en_US", QString("35"), How::typed, ".", "35."},
+        {"a minus typed in front and later", "en_US", std::nullopt, How::typed, "-1-2", "-12"},
+        {"an exponent typed", "en_US", std::nullopt, How::typed, "1e5", "15"},
+        {"a negative decimal pasted", "en_US", std::nullopt, How::pasted, "-12.5", "-12.5"},
+        {"two points pasted", "en_US", std::nullopt, How::pasted, "1.2.3", ""},
+        {"letters pasted", "en_US", std::nullopt, How::pasted, "abc", ""},
+        {"a number with a blank pasted", "en_US", std::nullopt, How::pasted, " 12", ""},
+        {"the German separator typed", "de_DE", std::nullopt, How::typed, "3,5.7", "3,57"},
+        {"a point pasted in German", "de_DE", std::nullopt, How::pasted, "3.5", ""},
+        {"an old value mended by deleting", "en_US", QString("12a"), How::backspace, "", "12"},
+    };
+    const QLocale previous;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const auto model = row(PeloraRowInputTypes::NumericTextField, c.stored);
+        auto form = showForm({model});
+        auto *field = control<PeloraNumberTextField>(*form, 0);
+        ASSERT_NE(field, nullptr);
+        click(field);
+        key(field, Qt::Key_End);
+        switch (c.how) {
+        case How::typed:
+            type(field, c.input);
+            break;
+        case How::pasted:
+            paste(field, c.input);
+            break;
+        case How::backspace:
+            key(field, Qt::Key_Backspace);
+            break;
+        }
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_EQ(model->inputType()->checkedInValue().value_or(QString()), c.kept);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(TextFieldTest, PasswordFieldRefusesATypedSpaceButTakesPastedWords)
@@ -154,11 +169,6 @@ TEST_F(TextFieldTest, TheFiltersDecideOnTheReplacement)
     EXPECT_FALSE(PeloraPasswordTextField::shouldChangeCharacters("ab", " "));
     EXPECT_TRUE(PeloraPasswordTextField::shouldChangeCharacters("ab", "  "));
     EXPECT_TRUE(PeloraPasswordTextField::shouldChangeCharacters("", "a b"));
-    EXPECT_TRUE(PeloraNumberTextField::shouldChangeCharacters("", "."));
-    EXPECT_FALSE(PeloraNumberTextField::shouldChangeCharacters("3.5", "."));
-    EXPECT_TRUE(PeloraNumberTextField::shouldChangeCharacters("35", "."));
-    EXPECT_TRUE(PeloraNumberTextField::shouldChangeCharacters("3.5", ".."));
-    EXPECT_TRUE(PeloraNumberTextField::shouldChangeCharacters("3.5", ","));
 }
 
 TEST_F(TextFieldTest, AFieldWithoutModelEditsAndStoresNothing)

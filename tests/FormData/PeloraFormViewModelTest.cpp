@@ -251,7 +251,7 @@ TEST_F(PeloraFormViewModelTest, ANewFormShowsOnlyTheTitledRowsOfKnownKindOfItsTe
     EXPECT_TRUE(gone->passSubject->value()->isEmpty());
 }
 
-TEST_F(PeloraFormViewModelTest, AReopenedFormShowsItsValuesPicturesAndVideoAndNoRowIsMandatory)
+TEST_F(PeloraFormViewModelTest, AReopenedFormShowsItsValuesPicturesAndVideoAndItsTemplatesMandatoryRows)
 {
     ASSERT_FALSE(FormBuilderLocalStore().saveAll({templateRow("Site", "Text box", "Inspection", "Yes")}, db));
     FakeFormScreen screen(QStringLiteral("Inspection"));
@@ -273,13 +273,17 @@ TEST_F(PeloraFormViewModelTest, AReopenedFormShowsItsValuesPicturesAndVideoAndNo
     auto again = viewModel(&reopened);
     again->formId = model->formId;
     again->read();
+    // Site is mandatory as its template row says; the rows the template does
+    // not hold are not.
     EXPECT_EQ(shown(*again),
               (QList<Shown>{
-                  {"Site", PeloraRowInputTypes::SimpleTextField, "Oslo", "No", {}, 0, {}},
+                  {"Site", PeloraRowInputTypes::SimpleTextField, "Oslo", "Yes", {}, 0, {}},
                   {"Photo", PeloraRowInputTypes::ImagePicker, "Image added", "No", {}, 2, {}},
                   {"Clip", PeloraRowInputTypes::VideoPicker, "Video attached", "No", {}, 0, "AAAAGGZ0eXBtcDQy"},
               }));
-    EXPECT_EQ(again->passSubject->value()->at(0)->rowHeader()->isMandatory(), QStringLiteral("No"));
+    EXPECT_EQ(again->passSubject->value()->at(0)->rowHeader()->isMandatory(), QStringLiteral("Yes"));
+    // The stored copies keep no flag: the stored format is as it was.
+    EXPECT_FALSE(stored(*model->formId)->rowEntities[0].rowTemplate->isMandatory);
     EXPECT_EQ(reopened.formTemplate(), QStringLiteral("Inspection"));
     EXPECT_EQ(again->formName, model->formId);
     // The signature has no kind title: stored, but not shown again.
@@ -294,6 +298,46 @@ TEST_F(PeloraFormViewModelTest, AReopenedFormShowsItsValuesPicturesAndVideoAndNo
     again->formId = QStringLiteral("Unknown");
     again->read();
     EXPECT_EQ(shown(*again).size(), 3);
+}
+
+// The flag a reopened row shows is its template row's as it is now.
+TEST_F(PeloraFormViewModelTest, AReopenedRowIsMandatoryAsItsTemplateRowIsNow)
+{
+    const struct {
+        const char *name;
+        std::optional<QList<PeloraFormTemplate>> templateNow; // none: as saved
+        QString shown;
+    } cases[] = {
+        {"as saved", std::nullopt, "Yes"},
+        {"made optional since", QList<PeloraFormTemplate>{templateRow("Site", "Text box", "Inspection", "No")}, "No"},
+        {"row deleted since", QList<PeloraFormTemplate>{}, "No"},
+        {"a row of another template of the same title",
+         QList<PeloraFormTemplate>{templateRow("Site", "Text box", "Audit", "Yes")}, "No"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Inspection")));
+        ASSERT_FALSE(FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Audit")));
+        ASSERT_FALSE(FormBuilderLocalStore().saveAll({templateRow("Site", "Text box", "Inspection", "Yes")}, db));
+        FakeFormScreen screen(QStringLiteral("Inspection"));
+        auto model = viewModel(&screen);
+        model->read();
+        model->writeModel = *model->passSubject->value();
+        ASSERT_FALSE(model->saveForm());
+        if (c.templateNow) {
+            ASSERT_FALSE(FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Inspection")));
+            if (!c.templateNow->isEmpty()) {
+                ASSERT_FALSE(FormBuilderLocalStore().saveAll(*c.templateNow, db));
+            }
+        }
+        FakeFormScreen reopened(std::nullopt);
+        auto again = viewModel(&reopened);
+        again->formId = model->formId;
+        again->read();
+        ASSERT_EQ(shown(*again).size(), 1);
+        EXPECT_EQ(again->passSubject->value()->at(0)->inputType()->isMandatory(), c.shown);
+        EXPECT_EQ(again->passSubject->value()->at(0)->rowHeader()->isMandatory(), c.shown);
+    }
 }
 
 TEST_F(PeloraFormViewModelTest, AFailedSaveIsReportedAndLeavesTheStoredFormAsItWas)

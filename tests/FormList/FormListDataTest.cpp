@@ -182,7 +182,7 @@ TEST_F(FormListData, CopiesGetTheirOwnIdsAlsoWithinOneSecond)
     EXPECT_EQ(reader.row("Visit_1")->formName, "Site visit");
 }
 
-TEST_F(FormListData, RenameChangesTheNameAndTheFormNameRowOnly)
+TEST_F(FormListData, RenameChangesTheNameWithoutBlanksAroundAndTheFormNameRowOnly)
 {
     storeForm("F", QStringLiteral("Old"), QStringLiteral("T"),
               {{"Inspector", QStringLiteral("Ada")}, {"Form name", QStringLiteral("Old")}});
@@ -193,21 +193,23 @@ TEST_F(FormListData, RenameChangesTheNameAndTheFormNameRowOnly)
     EXPECT_EQ(reader.model->renameForm(), std::nullopt);
     const Tavrix::ListUIModelPtr row = reader.row("F");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->formName, "  New name ");
+    EXPECT_EQ(row->formName, "New name");
     const std::optional<PeloraFormEntity> form = storedForm("F");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->rowEntities[0].checkedInValue, "Ada");
-    EXPECT_EQ(form->rowEntities[1].checkedInValue, "  New name ");
+    EXPECT_EQ(form->rowEntities[1].checkedInValue, "New name");
 
-    // A name that cannot become a file name is refused, with its reason.
-    for (const QString &bad : {QString(), QStringLiteral("a/b"), QStringLiteral("..")}) {
+    // Blanks name nothing; a name that cannot become a file name is refused,
+    // with its reason.
+    for (const QString &bad :
+         {QString(), QStringLiteral("   "), QStringLiteral("\t "), QStringLiteral("a/b"), QStringLiteral("..")}) {
         reader.model->updatedName = bad;
         const std::optional<DatabaseError> error = reader.model->renameForm();
         ASSERT_TRUE(error) << bad.toStdString();
         EXPECT_EQ(error->code(), DatabaseError::Code::invalidName);
         EXPECT_FALSE(error->reason().isEmpty());
     }
-    EXPECT_EQ(reader.row("F")->formName, "  New name ");
+    EXPECT_EQ(reader.row("F")->formName, "New name");
 
     // Nothing to rename without a name or an id.
     reader.model->updatedName.reset();

@@ -2,6 +2,8 @@
 // search, the swipe actions, "+" and the Excel export.
 #include "FormListTestSupport.h"
 #include "PeloraFormViewController.h"
+#include "RecordingShareSheet.h"
+#include "ScopedSharedService.h"
 #include "SelectTemplateViewController.h"
 #include "Toast.h"
 
@@ -260,18 +262,60 @@ TEST_F(FormListScreen, ExcelHoldsTheTemplatesFormsWhateverTheSearchAndGoesWhenTh
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(FormListScreen, AWorkbookNoApplicationCanOpenIsSaidAndStillGoesWhenTheListLeaves)
+// A value longer than a cell holds is cut in the workbook; the person is
+// told how many were, and the workbook opens once that is read.
+TEST_F(FormListScreen, ValuesCutToFitACellAreCountedAndSaidBeforeTheWorkbookOpens)
 {
+    const QString tooLong = QString(40000, QLatin1Char('x'));
+    storeTemplate("T", {"Notes", "More"});
+    storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"), {{"Notes", tooLong}, {"More", tooLong}});
+    storeForm("T_B", QStringLiteral("Bravo"), QStringLiteral("T"),
+              {{"Notes", tooLong}, {"More", QStringLiteral("ok")}});
+    start();
+    openList(QStringLiteral("T"));
+    tapBarButton("excelButton");
+    finishExport();
+    EXPECT_EQ(alertText(), "3 values were shortened / A spreadsheet cell holds at most 32,767 characters; the rest of "
+                           "each such value is not in the workbook.");
+    EXPECT_TRUE(preview->paths.isEmpty());
+    pressAlert("OK");
+    ASSERT_EQ(preview->paths.size(), 1);
+    EXPECT_EQ(workbook::sheet(preview->paths.first()).text(2, 2).size(), 32767);
+
+    // One value: said in the singular.
+    storeForm("T_B", QStringLiteral("Bravo"), QStringLiteral("T"), {{"Notes", QStringLiteral("short")}});
+    storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"), {{"Notes", tooLong}});
+    tapBarButton("excelButton");
+    finishExport();
+    EXPECT_EQ(alertText().section(" / ", 0, 0), "1 value was shortened");
+}
+
+// Without a spreadsheet application the workbook can still be had: the
+// alert offers "Save a copy…", the share sheet the PDFs use.
+TEST_F(FormListScreen, AWorkbookNoApplicationCanOpenIsSaidOffersACopyAndStillGoesWhenTheListLeaves)
+{
+    auto sheet = std::make_shared<RecordingShareSheet>();
+    ScopedSharedService<ShareSheet> sharing(sheet);
     storeForm("T_A", QStringLiteral("Alpha"), QStringLiteral("T"));
     start();
     openList(QStringLiteral("T"));
     preview->refuse = true;
-    tapBarButton("excelButton");
-    finishExport();
-    EXPECT_EQ(alertText(), "Error / No application could be started for “T.xlsx”.");
-    pressAlert("OK");
+    for (const QString &action : {QStringLiteral("OK"), QStringLiteral("Save a copy…")}) {
+        SCOPED_TRACE(action.toStdString());
+        tapBarButton("excelButton");
+        finishExport();
+        EXPECT_EQ(alertText(), "Error / No application could be started for “T.xlsx”.");
+        pressAlert(action);
+    }
     const QString path = list()->excelPath;
     EXPECT_TRUE(QFile::exists(path));
+    // "OK" shares nothing; "Save a copy…" hands the whole workbook over.
+    ASSERT_EQ(sheet->requests.size(), 1);
+    EXPECT_EQ(sheet->requests[0].filePath, path);
+    EXPECT_EQ(sheet->requests[0].presenter, list());
+    EXPECT_TRUE(workbook::packageIsWhole(path));
+    EXPECT_EQ(sheet->requests[0].contents.size(), QFileInfo(path).size());
+    sheet->finish(ShareSheet::Outcome::Saved, QStringLiteral("/elsewhere/T.xlsx"));
     back();
     EXPECT_FALSE(QFile::exists(path));
 }

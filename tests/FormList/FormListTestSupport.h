@@ -196,7 +196,7 @@ protected:
     // Pushes the list of a template (none: all forms) as the tab does.
     void openList(const std::optional<QString> &templateName)
     {
-        tab->showFormList(nullptr, templateName.value_or(Constants::NavBar::allFormsTitle()));
+        tab->showFormList(nullptr, templateName);
         settleUi();
         advance(0);
     }

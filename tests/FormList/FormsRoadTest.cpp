@@ -2,6 +2,7 @@
 // list, a new form filled and saved, back in the list with its progress;
 // then search, copy, rename, delete, the list of all forms and the Excel
 // export.
+#include "CustomNavigationBar.h"
 #include "FormListTestSupport.h"
 #include "PeloraButton.h"
 #include "PeloraForm.h"
@@ -148,14 +149,40 @@ TEST_F(FormsRoad, ANewFormIsFilledSavedAndListedWithItsProgressThenCopiedRenamed
     EXPECT_EQ(textField(0)->text(), "Lab report 2");
     back();
 
-    // A name that cannot be a file name is refused, and said so.
-    rename("Lab report 2", "/x");
-    EXPECT_EQ(alertText().section(" / ", 0, 0), "Error");
-    pressAlert("OK");
-    EXPECT_EQ(storedForm("Visit_old")->formName, "Lab report 2");
+    // Names that cannot be the form's are refused over the dialog, which
+    // stays with what was typed; blanks around a name are dropped.
+    const struct {
+        const char *typed;
+        const char *alertTitle; // none: renamed
+        const char *stored;
+    } renames[] = {
+        {"   ", "Please enter name", "Lab report 2"},
+        {"/x", "Error", "Lab report 2"},
+        {"  Lab report 3 ", nullptr, "Lab report 3"},
+    };
+    QString current = QStringLiteral("Lab report 2");
+    for (const auto &n : renames) {
+        SCOPED_TRACE(n.typed);
+        rename(current, QString::fromUtf8(n.typed));
+        UpdateNameViewController *dialog = renameDialog();
+        if (n.alertTitle) {
+            EXPECT_EQ(alertText().section(" / ", 0, 0), n.alertTitle);
+            pressAlert("OK");
+            ASSERT_NE(dialog, nullptr) << "the dialog stays";
+            EXPECT_EQ(dialog->formModel().first()->inputType()->checkedInValue(), QString::fromUtf8(n.typed));
+            QTest::mouseClick(dialog->navigationBar()->backButton(), Qt::LeftButton);
+            advance(0.35);
+        } else {
+            EXPECT_EQ(dialog, nullptr);
+            EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+        }
+        EXPECT_EQ(storedForm("Visit_old")->formName, n.stored);
+        EXPECT_TRUE(shownNames().contains(n.stored));
+        current = QString::fromUtf8(n.stored);
+    }
 
     // Copy, then delete the copy.
-    swipe("Lab report 2", "Copy");
+    swipe("Lab report 3", "Copy");
     advance(0);
     EXPECT_EQ(shownIds().size(), 4);
     const QString copyId = shownIds().first();

@@ -92,24 +92,51 @@ TEST_F(FormSheetsExportTest, SignedInTheFormIsStoredAndAppendedBehindTheBusyOver
     EXPECT_EQ(alert->message(), kSuccessMessage);
     EXPECT_EQ(BusyOverlay::current(navigation), nullptr);
 
-    EXPECT_EQ(session->server.sheetsRoutes(), QList<Route>({Route::Create, Route::AddSheet, Route::ValuesBatchUpdate,
+    EXPECT_EQ(session->server.sheetsRoutes(), QList<Route>({Route::Create, Route::AddSheet, Route::ValuesGet,
                                                             Route::ValuesBatchUpdate, Route::Append}));
     const QJsonObject header =
-        session->server.requests(Route::ValuesBatchUpdate)[1].json().value("data").toArray().at(0).toObject();
-    EXPECT_EQ(header.value("range").toString(), "'Site visit'!A1:Z1");
+        session->server.requests(Route::ValuesBatchUpdate)[0].json().value("data").toArray().at(0).toObject();
+    EXPECT_EQ(header.value("range").toString(), "'Site visit'!A1:E1");
     EXPECT_EQ(stringsOf(header.value("values").toArray().at(0)),
               QStringList({"Form name", "Inspector", "Shift", "Weather", "Arrival"}));
     const FakeHttpRequest append = session->server.requests(Route::Append)[0];
     EXPECT_EQ(append.json().value("range").toString(), "'Site visit'");
-    // The form's name, then each row's value ("" when empty); a typed
-    // value that looks like a formula goes as text.
+    // The form's name, then each row's value ("" when empty), text rows
+    // marked as text: a typed value that looks like a formula stays one.
     EXPECT_EQ(stringsOf(append.json().value("values").toArray().at(0)),
-              QStringList({*stored.formName, "'=1+1", "Night", "Rain", ""}));
+              QStringList({"'" + *stored.formName, "'=1+1", "'Night", "'Rain", ""}));
 
     EXPECT_TRUE(alert->pressAction("OK"));
     settleUi();
     EXPECT_EQ(AlertController::presentedAlert(), nullptr);
     EXPECT_EQ(storedForms().size(), 1);
+}
+
+// The mandatory check of Save and Export PDF, signed in or out: nothing is
+// stored, no sign-in sheet comes up and Google is not asked.
+TEST_F(FormSheetsExportTest, AnEmptyMandatoryRowStopsTheExportWithTheAlert)
+{
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        if (signedIn)
+            session->restoreSignedIn();
+        PeloraFormViewController *screen = open(kTemplate);
+        pick(picker(screen, 2), "Rain"); // Shift, the mandatory row, stays empty
+        chooseSaveToSheets();
+        AlertController *alert = AlertController::presentedAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->alertTitle(), "Form Incomplete");
+        EXPECT_EQ(alert->message(), "Please fill all the mandatory fields");
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_EQ(BusyOverlay::current(navigation), nullptr);
+        EXPECT_TRUE(alert->pressAction("OK"));
+        settleUi();
+        EXPECT_TRUE(storedForms().isEmpty());
+        EXPECT_TRUE(session->browser.opened.isEmpty());
+        EXPECT_TRUE(session->server.sheetsRoutes().isEmpty());
+        navigation->popViewController(false);
+        settleUi();
+    }
 }
 
 TEST_F(FormSheetsExportTest, AFailedAppendEndsWithTheErrorAlert)

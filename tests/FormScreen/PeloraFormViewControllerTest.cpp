@@ -217,6 +217,35 @@ TEST_F(FormScreenTest, AnEmptyMandatoryRowStopsBothButtonsWithTheAlert)
     EXPECT_EQ(navigation->topViewController(), screen);
 }
 
+// A reopened form keeps its template's mandatory rows: marked, and an
+// emptied one stops the save.
+TEST_F(FormScreenTest, AReopenedFormKeepsItsMandatoryRows)
+{
+    importFixtureTemplate();
+    PeloraFormViewController *first = open(kTemplate);
+    type(textField(first, 0), "Ada");
+    pick(picker(first, 1), "Night"); // Shift, the mandatory row
+    pressFormButton(first->form()->auxilarySubmitButton());
+    MainScheduler::advance(0);
+    settleUi();
+    ASSERT_EQ(storedForms().size(), 1);
+
+    PeloraFormViewController *reopened = open(std::nullopt, *storedForms()[0].formId);
+    ASSERT_NE(reopened->form(), nullptr);
+    EXPECT_EQ(shownRowTitle(formRow(reopened, 1)), "Shift" + PeloraRowHeaderOnlyTitle::mandatoryMark());
+    EXPECT_EQ(shownRowTitle(formRow(reopened, 0)), "Inspector");
+    // Emptied, as a hand-edited store or a picker's "-Select" would leave it.
+    reopened->templates().at(1)->inputType()->setCheckedInValue(QString());
+    pressFormButton(reopened->form()->auxilarySubmitButton());
+    AlertController *alert = AlertController::presentedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->alertTitle(), "Form Incomplete");
+    EXPECT_TRUE(alert->pressAction("OK"));
+    settleUi();
+    EXPECT_EQ(storedValues(storedForms()[0]).value("Shift"), "Night");
+    EXPECT_EQ(navigation->topViewController(), reopened);
+}
+
 // A save the database refuses must not look like one that worked.
 TEST_F(FormScreenTest, AFailedSaveShowsWhyAndTheScreenStays)
 {

@@ -216,7 +216,7 @@ TEST_F(TabOneCoordinatorTest, ADeletedFormIsPoppedAndItsChildGoesWithItsClosingR
 
 TEST_F(TabOneCoordinatorTest, TheFormsListIsPushedAndThePickerPresentedWithTheirInputsSet)
 {
-    tab->showFormList(nullptr, QStringLiteral("All Forms"));
+    tab->showFormList(nullptr, std::nullopt);
     settleUi();
     auto *all = qobject_cast<PeloraFormVistrel *>(navigation()->topViewController());
     ASSERT_NE(all, nullptr);

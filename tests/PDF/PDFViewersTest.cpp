@@ -4,6 +4,7 @@
 
 #include "BundleResource.h"
 #include "CustomNavigationBar.h"
+#include "EventCounter.h"
 #include "PDFViewController.h"
 #include "PeloraPDFUtility.h"
 #include "PeloraPDFViewController.h"
@@ -19,25 +20,6 @@
 using namespace pdftest;
 
 namespace {
-
-// Counts the events of one type an object receives while it lives.
-class EventCounter : public QObject {
-public:
-    EventCounter(QObject *watched, QEvent::Type type, int *count) : m_type(type), m_count(count)
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++*m_count;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    int *m_count;
-};
 
 // A PDF of `pages` pages written where asked, made by the app's own PDF maker.
 void writePDF(const QString &path, int rows)

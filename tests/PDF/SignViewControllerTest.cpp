@@ -3,6 +3,7 @@
 #include "SignScreenFixture.h"
 
 #include "BusyOverlay.h"
+#include "DocumentsHandler.h"
 #include "PeloraPDFViewController.h"
 
 #include <QPdfDocument>
@@ -83,6 +84,53 @@ TEST_F(SignScreenTest, GeneratePDFWritesTheBrandedFileAndShowsIt)
     EXPECT_TRUE(delegate->closed.empty());
 }
 
+// A PDF already there (here a locked one, as the PDFs tab leaves it) is
+// replaced only after "Replace"; "Cancel" writes nothing and shows nothing.
+TEST_F(SignScreenTest, AnExistingPDFIsReplacedOnlyAfterTheQuestion)
+{
+    const QString path = pdfPath("Inspection", "Site visit");
+    SignViewController *screen = open(formRows(2));
+    press(screen->form()->submitButton());
+    ASSERT_TRUE(waitUntilDone(screen));
+    settleUi();
+    ASSERT_EQ(presenter->paths, QStringList({path})); // no question for a new file
+    ASSERT_FALSE(DocumentsHandler::lockPDF(QStringLiteral("Site visit.pdf"), QStringLiteral("Inspection"), "secret"));
+    QFile locked(path);
+    ASSERT_TRUE(locked.open(QIODevice::ReadOnly));
+    const QByteArray before = locked.readAll();
+    locked.close();
+
+    for (const QString &answer : {QStringLiteral("Cancel"), QStringLiteral("Replace")}) {
+        SCOPED_TRACE(answer.toStdString());
+        press(screen->form()->submitButton());
+        settleUi();
+        EXPECT_FALSE(screen->isGenerating()) << "nothing starts before the answer";
+        AlertController *ask = AlertController::presentedAlert();
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->alertTitle(), "Replace the PDF?");
+        EXPECT_EQ(ask->message(), "“Site visit.pdf” is already in the folder “Inspection”. Replacing it loses its "
+                                  "markup, stamps and password.");
+        QStringList titles;
+        for (const AlertAction &action : ask->actions())
+            titles << action.title;
+        EXPECT_EQ(titles, QStringList({"Cancel", "Replace"}));
+        ASSERT_TRUE(ask->pressAction(answer));
+        settleUi();
+        ASSERT_TRUE(waitUntilDone(screen));
+        settleUi();
+        if (answer == QStringLiteral("Cancel")) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), before);
+            EXPECT_EQ(presenter->paths, QStringList({path}));
+        }
+    }
+    // Replace wrote the form's PDF anew, unlocked, and showed it.
+    EXPECT_EQ(presenter->paths, QStringList({path, path}));
+    EXPECT_FALSE(DocumentsHandler::isEncryptedFile(path));
+    EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
+}
+
 TEST_F(SignScreenTest, WithoutADrawingOrAWatermarkTheFootAndPagesStayClean)
 {
     storeStamp(QStringLiteral("Approved"), Qt::red);
@@ -116,6 +164,9 @@ TEST_F(SignScreenTest, ChoosingAnotherStampReplacesItForTheNextPDF)
 
     pickStamp(QStringLiteral("Rejected"));
     press(screen->form()->submitButton());
+    settleUi();
+    ASSERT_NE(AlertController::presentedAlert(), nullptr);
+    ASSERT_TRUE(AlertController::presentedAlert()->pressAction(QStringLiteral("Replace")));
     ASSERT_TRUE(waitUntilDone(screen));
     EXPECT_TRUE(PDFTools::isMostly(renderPage(path, 1, 144), probe, Qt::blue, 0.8, 60));
     EXPECT_EQ(presenter->paths, QStringList({path, path}));

@@ -38,9 +38,11 @@ protected:
     {
         auto *dialog = new UpdateNameViewController;
         dialog->indexPath = Tavrix::IndexPath{0, 3};
-        dialog->nameUpdatedCallback = [this](const QString &name, const Tavrix::IndexPath &path) {
+        dialog->nameUpdatedCallback = [this](const QString &name,
+                                             const Tavrix::IndexPath &path) -> std::optional<QString> {
             reported.append(name);
             paths.append(path);
+            return refusal;
         };
         return present(dialog);
     }
@@ -50,6 +52,8 @@ protected:
     ViewController *screen = nullptr;
     QStringList reported;
     QList<Tavrix::IndexPath> paths;
+    // What the presenting screen answers a name with: none takes it.
+    std::optional<QString> refusal;
 };
 
 } // namespace
@@ -70,24 +74,21 @@ TEST_F(NameDialogs, RenameDialogShowsItsTextsAndFocusesTheNameField)
     EXPECT_LE(dialog->navigationBar()->geometry().bottom(), dialog->form()->geometry().top());
 }
 
-TEST_F(NameDialogs, RenameDialogReportsExactlyWhatWasTypedAfterTheDelayAndClosesAfterTheSecond)
+TEST_F(NameDialogs, RenameDialogReportsTheNameWithoutBlanksAroundAfterTheDelayAndClosesAfterTheSecond)
 {
     struct Case {
         const char *what;
         QString typed;
-        bool erase;
         QString reported;
     };
     const Case cases[] = {
-        {"a name with its blanks", QStringLiteral("  Site report "), false, QStringLiteral("  Site report ")},
-        {"typed, then erased", QStringLiteral("x"), true, QString()},
+        {"a name", QStringLiteral("Site report"), QStringLiteral("Site report")},
+        {"a name with blanks around it", QStringLiteral("  Site  report "), QStringLiteral("Site  report")},
     };
     for (const Case &c : cases) {
         reported.clear();
         QPointer<UpdateNameViewController> dialog = rename();
         Dialog::type(dialog, 0, c.typed);
-        if (c.erase)
-            Dialog::erase(dialog, 0);
         Dialog::press(dialog);
         advance(0.34);
         EXPECT_TRUE(reported.isEmpty()) << c.what;
@@ -103,14 +104,27 @@ TEST_F(NameDialogs, RenameDialogReportsExactlyWhatWasTypedAfterTheDelayAndCloses
 TEST_F(NameDialogs, RenameDialogWithNothingTypedSaysSoAndStays)
 {
     QPointer<UpdateNameViewController> dialog = rename();
-    Dialog::press(dialog);
-    EXPECT_EQ(AlertController::presentedAlert(), nullptr);
-    advance(0.35);
-    EXPECT_EQ(alertText(), "Please enter name / Please enter a name");
-    pressAlert("OK");
-    advance(1);
-    EXPECT_TRUE(reported.isEmpty());
-    EXPECT_TRUE(dialog && dialog->isPresented());
+    const struct {
+        const char *what;
+        QString typed;
+        bool erase;
+    } cases[] = {{"nothing typed", QString(), false}, {"typed, then erased", "x", true}, {"blanks only", "   ", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialog::type(dialog, 0, c.typed);
+        if (c.erase)
+            Dialog::erase(dialog, 0);
+        Dialog::press(dialog);
+        EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+        advance(0.35);
+        EXPECT_EQ(alertText(), "Please enter name / Please enter a name");
+        pressAlert("OK");
+        advance(1);
+        EXPECT_TRUE(reported.isEmpty());
+        EXPECT_TRUE(dialog && dialog->isPresented());
+        EXPECT_EQ(Dialog::field(dialog, 0)->text(), c.erase ? QString() : c.typed);
+        Dialog::erase(dialog, 0);
+    }
 
     // Without the row it is for, a name is not reported either.
     dialog->indexPath.reset();
@@ -119,6 +133,33 @@ TEST_F(NameDialogs, RenameDialogWithNothingTypedSaysSoAndStays)
     advance(0.35);
     EXPECT_EQ(alertText(), "Please enter name / Please enter a name");
     EXPECT_TRUE(reported.isEmpty());
+}
+
+// A name the presenting screen refuses is said over the dialog, which stays
+// with what was typed until a name is taken.
+TEST_F(NameDialogs, RenameDialogShowsARefusalOverItselfAndStaysWithTheText)
+{
+    QPointer<UpdateNameViewController> dialog = rename();
+    refusal = QStringLiteral("Names cannot contain “/”.");
+    Dialog::type(dialog, 0, "Site/2");
+    Dialog::press(dialog);
+    advance(0.35);
+    EXPECT_EQ(reported, QStringList{"Site/2"});
+    EXPECT_EQ(alertText(), "Error / Names cannot contain “/”.");
+    pressAlert("OK");
+    advance(1);
+    ASSERT_TRUE(dialog && dialog->isPresented());
+    EXPECT_EQ(dialog->formModel().first()->inputType()->checkedInValue(), "Site/2");
+
+    refusal.reset();
+    Dialog::erase(dialog, 0);
+    Dialog::type(dialog, 0, "Site 2");
+    Dialog::press(dialog);
+    advance(0.35);
+    EXPECT_EQ(reported, QStringList({"Site/2", "Site 2"}));
+    EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+    advance(0.25);
+    EXPECT_FALSE(dialog && dialog->isPresented());
 }
 
 TEST_F(NameDialogs, RenameDialogBackButtonClosesWithoutReportingButASaveBeforeItStillReports)

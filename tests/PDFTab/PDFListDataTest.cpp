@@ -1,4 +1,7 @@
+#include "AWSTestSupport.h"
 #include "DocumentsHandler.h"
+#include "FakeHttpServer.h"
+#include "IsolatedConfigFolders.h"
 #include "NameRule.h"
 #include "PDFListUIModel.h"
 #include "PDFListViewModel.h"
@@ -117,26 +120,51 @@ TEST(PDFListData, SingleFileOperationsUseTheRowsFolderAndSayWhyNothingChanged)
     EXPECT_TRUE(model.fileURL());
 }
 
-TEST(PDFListData, UploadReportsThatNoCloudStorageIsSetUpOnALaterTurn)
+TEST(PDFListData, AnUploadThatCannotStartSaysWhyOnTheNextTurnWithoutARequest)
 {
     TempRoot root;
+    IsolatedConfigFolders config;
+    AWSHandler::shared().reset();
+    FakeHttpServer service([](const FakeHttpRequest &) { return FakeHttpResponse::json(200, {}); });
+    awstest::writeStorageSettings(root.applicationSupport(), service.url(), service.url());
+    makeFolder("A", {"a.pdf"});
     MainScheduler::useTestClock(true);
     RecordingPDFListView view;
-    PDFListViewModel model(&view);
-    QList<AWSAmplifyStatus> statuses;
-    const auto record = [&](AWSAmplifyStatus status) { statuses.append(status); };
 
-    model.uploadPDF(record); // no file, no folder
-    model.syncModelId = "a.pdf";
-    model.uploadPDF(record); // no folder
-    MainScheduler::advance(1);
-    EXPECT_TRUE(statuses.isEmpty());
-
-    model.templateName = "A";
-    model.uploadPDF(record);
-    EXPECT_TRUE(statuses.isEmpty()) << "not on the caller's turn";
-    MainScheduler::advance(0);
-    EXPECT_EQ(statuses, QList<AWSAmplifyStatus>{AWSAmplifyStatus::uploadError});
+    const QString configuration = AWSHandler::configFolderPath() + "/amplifyconfiguration.json";
+    const struct {
+        const char *what;
+        std::optional<QString> file;
+        std::optional<QString> folder;
+        QByteArray configurationText; // empty: none imported
+        QString reason;
+    } cases[] = {
+        {"no file, no folder", std::nullopt, std::nullopt, {}, "the file or its folder has no name"},
+        {"no folder", "a.pdf", std::nullopt, {}, "the file or its folder has no name"},
+        {"a name leaving its folder", "../a.pdf", "A", awstest::amplifyConfiguration("us-east-1:pool", "bucket"),
+         "the name is not allowed"},
+        {"nothing imported", "a.pdf", "A", {}, "No cloud configuration has been imported."},
+        {"a file that is no configuration", "a.pdf", "A", "{\"auth\": {}}",
+         "“amplifyconfiguration.json” can't be used: \"auth.plugins\" is missing."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AWSHandler::shared().reset();
+        QDir(AWSHandler::configFolderPath()).removeRecursively();
+        if (!c.configurationText.isEmpty())
+            awstest::writeFile(configuration, c.configurationText);
+        PDFListViewModel model(&view);
+        model.syncModelId = c.file;
+        model.templateName = c.folder;
+        QList<std::pair<AWSAmplifyStatus, QString>> outcomes;
+        model.uploadPDF([&](AWSAmplifyStatus status, const QString &reason) { outcomes.append({status, reason}); });
+        EXPECT_TRUE(outcomes.isEmpty()) << "not on the caller's turn";
+        MainScheduler::advance(0);
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].first, AWSAmplifyStatus::uploadError);
+        EXPECT_TRUE(outcomes[0].second.contains(c.reason)) << outcomes[0].second.toStdString();
+    }
+    EXPECT_TRUE(service.requests().isEmpty());
     MainScheduler::useTestClock(false);
 }
 

@@ -61,7 +61,7 @@ protected:
 
 } // namespace
 
-TEST_F(PDFTab, AFolderTileOpensThatFoldersPDFsAndTheAllPDFsFolderListsEveryFolder)
+TEST_F(PDFTab, AFolderTileOpensThatFoldersPDFsAlsoAFolderNamedAllPDFs)
 {
     makeFolder("Invoices", {"a.pdf", "b.pdf", "notes.txt"});
     makeFolder("Receipts", {"c.pdf"});
@@ -89,14 +89,11 @@ TEST_F(PDFTab, AFolderTileOpensThatFoldersPDFsAndTheAllPDFsFolderListsEveryFolde
     makeFolder("All PDFs", {"x.pdf"});
     dashboard()->viewWillAppear(false);
     settleUi();
-    openFolder(0); // "All PDFs" sorts first
-    EXPECT_EQ(list()->templateName(), std::nullopt);
-    EXPECT_EQ(list()->title(), "PDFs");
-    names = shownNames();
-    names.sort();
-    EXPECT_EQ(names, QStringList({"a.pdf", "b.pdf", "c.pdf", "x.pdf"}));
-    // Nowhere to import into.
-    EXPECT_EQ(barButton("importPDFButton"), nullptr);
+    openFolder(0); // "All PDFs" sorts first: a folder like any other
+    EXPECT_EQ(list()->templateName(), "All PDFs");
+    EXPECT_EQ(list()->title(), "All PDFs");
+    EXPECT_EQ(shownNames(), QStringList({"x.pdf"}));
+    EXPECT_NE(barButton("importPDFButton"), nullptr);
 }
 
 TEST_F(PDFTab, SearchShowsOnlyMatchingCardsClearingRestoresThemAndAnActionKeepsTheSearch)
@@ -180,23 +177,26 @@ TEST_F(PDFTab, RenameAddsPDFOnlyWhenMissingAndRefusesBadOrTakenNames)
         bool erase;
         QStringList files; // afterwards, sorted
         QString alert;     // empty: none
+        bool dialogStays;  // with what was typed, the alert over it
     };
     const QString same = "Error / File with same name already exists. Please use a different name.";
+    const QString empty = "Please enter name / Please enter a name";
     const Case cases[] = {
-        {"a plain name gets .pdf", "a", false, {"a.pdf", "taken.pdf"}, {}},
-        {"a name ending in .pdf keeps it", "a.pdf", false, {"a.pdf", "taken.pdf"}, {}},
-        {"any case of .pdf", "Scan.PDF", false, {"Scan.PDF", "taken.pdf"}, {}},
-        {"blanks around are dropped", "  Site visit  ", false, {"Site visit.pdf", "taken.pdf"}, {}},
-        {"an erased name", "x", true, {"orig.pdf", "taken.pdf"}, "Error / A name cannot be empty."},
-        {"only blanks", "   ", false, {"orig.pdf", "taken.pdf"}, "Error / A name cannot be empty."},
-        {"a path", "../escape", false, {"orig.pdf", "taken.pdf"}, "Error / A name cannot contain “/”."},
+        {"a plain name gets .pdf", "a", false, {"a.pdf", "taken.pdf"}, {}, false},
+        {"a name ending in .pdf keeps it", "a.pdf", false, {"a.pdf", "taken.pdf"}, {}, false},
+        {"any case of .pdf", "Scan.PDF", false, {"Scan.PDF", "taken.pdf"}, {}, false},
+        {"blanks around are dropped", "  Site visit  ", false, {"Site visit.pdf", "taken.pdf"}, {}, false},
+        {"an erased name", "x", true, {"orig.pdf", "taken.pdf"}, empty, true},
+        {"only blanks", "   ", false, {"orig.pdf", "taken.pdf"}, empty, true},
+        {"a path", "../escape", false, {"orig.pdf", "taken.pdf"}, "Error / A name cannot contain “/”.", true},
         {"a hidden name",
          ".pdf",
          false,
          {"orig.pdf", "taken.pdf"},
-         "Error / A name cannot start with “.”: it would be hidden."},
-        {"a taken name", "taken", false, {"orig.pdf", "taken.pdf"}, same},
-        {"its own name", "orig", false, {"orig.pdf", "taken.pdf"}, same},
+         "Error / A name cannot start with “.”: it would be hidden.",
+         true},
+        {"a taken name", "taken", false, {"orig.pdf", "taken.pdf"}, same, false},
+        {"its own name", "orig", false, {"orig.pdf", "taken.pdf"}, same, false},
     };
     const int count = static_cast<int>(std::size(cases));
     for (int i = 0; i < count; ++i)
@@ -215,6 +215,13 @@ TEST_F(PDFTab, RenameAddsPDFOnlyWhenMissingAndRefusesBadOrTakenNames)
         } else {
             EXPECT_EQ(alertText(), c.alert) << c.what;
             pressAlert("OK");
+        }
+        QPointer<UpdateNameViewController> dialog = presented<UpdateNameViewController>();
+        EXPECT_EQ(dialog && dialog->isPresented(), c.dialogStays) << c.what;
+        if (dialog && dialog->isPresented()) {
+            EXPECT_EQ(Dialog::field(dialog, 0)->text(), c.erase ? QString() : c.typed) << c.what;
+            QTest::mouseClick(dialog->navigationBar()->backButton(), Qt::LeftButton);
+            settleUi();
         }
         QStringList shown = shownNames();
         shown.sort();
@@ -352,13 +359,15 @@ TEST_F(PDFTab, ShareSaveACopyWritesTheSameBytesAndDeleteRemovesTheFile)
 
 TEST_F(PDFTab, TheAllPDFsListActsOnEachRowsOwnFolder)
 {
-    makeFolder("All PDFs");
     makeFolder("North", {"same.pdf"});
     makeFolder("South", {"same.pdf", "extra.pdf"});
     auto sheet = std::make_shared<RecordingShareSheet>();
     ScopedSharedService<ShareSheet> sheetInstalled(sheet);
     start();
-    openFolder(0);
+    // No tile stands for every folder: the list of all PDFs opens without one.
+    tab->showPDFList(nullptr, std::nullopt);
+    settleUi();
+    advance(0);
     ASSERT_EQ(list()->templateName(), std::nullopt);
     ASSERT_GE(rowIn("same.pdf", "North"), 0);
     ASSERT_GE(rowIn("same.pdf", "South"), 0);

@@ -248,6 +248,36 @@ TEST_F(ObjectDatabaseTest, AbsentAndEmptyValuesStayApartAndListsKeepOrderAndDupl
     EXPECT_EQ(db->object<Note>(QStringLiteral("bare")), bare);
 }
 
+// A record stored anew starts with empty lists; one stored again has its
+// lists replaced, also right after it was inserted and where a deleted
+// record's row id comes round again.
+TEST_F(ObjectDatabaseTest, ListsStartEmptyOnAnInsertAndAreReplacedOnAnUpdate)
+{
+    auto db = openDb();
+    const auto withLines = [](const QString &id, const QStringList &lines) {
+        Note n = note(id);
+        n.lines = lines;
+        n.pictures = {lines.join(QLatin1Char(',')).toUtf8()};
+        return n;
+    };
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.add(withLines("a", {"x", "y"}));
+        t.add(withLines("a", {"z"})); // the row just inserted, again
+    });
+    EXPECT_EQ(db->object<Note>(QStringLiteral("a")), withLines("a", {"z"}));
+    writeOk(*db, [&](WriteTransaction &t) {
+        t.remove<Note>(QStringLiteral("a"));
+        t.add(withLines("b", {"w"})); // may take a's row id
+        t.add(withLines("c", {}));
+        t.add(withLines("c", {"1", "2", "3"}));
+    });
+    EXPECT_EQ(db->object<Note>(QStringLiteral("b")), withLines("b", {"w"}));
+    EXPECT_EQ(db->object<Note>(QStringLiteral("c")), withLines("c", {"1", "2", "3"}));
+    writeOk(*db, [&](WriteTransaction &t) { t.add(withLines("c", {"4"})); });
+    EXPECT_EQ(db->object<Note>(QStringLiteral("c")), withLines("c", {"4"}));
+    EXPECT_FALSE(db->object<Note>(QStringLiteral("a")));
+}
+
 TEST_F(ObjectDatabaseTest, AddingALinkedRecordUpdatesItByItsKey)
 {
     auto db = openDb();

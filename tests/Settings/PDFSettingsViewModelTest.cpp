@@ -77,7 +77,7 @@ TEST_F(PDFSettingsViewModelTest, NothingStoredPublishesNothingAndASavedRecordPub
     save({logoRow(QList<QImage>{solid(Qt::blue, {40, 20})}), watermarkRow("DRAFT")});
     const std::optional<PDFSettingsViewModel::Rows> rows = read();
     ASSERT_TRUE(rows.has_value());
-    ASSERT_EQ(rows->size(), 14);
+    ASSERT_EQ(rows->size(), 15);
     const auto logo = rows->at(1)->inputType()->imageAttachments();
     ASSERT_TRUE(logo && logo->size() == 1);
     EXPECT_EQ(logo->first().size(), QSize(40, 20));

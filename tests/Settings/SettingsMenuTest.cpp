@@ -34,7 +34,7 @@ QList<MenuRow> menuRows(const PDFSettingsViewController::Rows &rows)
     return out;
 }
 
-// The fourteen rows; the chat row before or after "Contact us".
+// The fifteen rows; the chat row before or after "Contact us".
 QList<MenuRow> expectedMenu(bool chatFirst)
 {
     using K = PeloraRowInputTypes;
@@ -46,6 +46,7 @@ QList<MenuRow> expectedMenu(bool chatFirst)
         {K::MasterDetail, "", "Company letterhead"},
         {K::MasterDetail, "", "Email configuration"},
         {K::MasterDetail, "", "Stamps"},
+        {K::MasterDetail, "", "AWS S3 Configuration"},
         {K::MasterDetail, "", "User guide"},
         {K::MasterDetail, "", "Contact us"},
         {K::MasterDetail, "", "Contact us on Whatsapp"},
@@ -55,7 +56,7 @@ QList<MenuRow> expectedMenu(bool chatFirst)
         {K::MasterDetailSimple, "", "Version 3.4.2"},
     };
     if (chatFirst)
-        rows.swapItemsAt(8, 9);
+        rows.swapItemsAt(9, 10);
     return rows;
 }
 
@@ -131,7 +132,7 @@ TEST_F(SettingsMenuTest, TheFirstMenuListsContactUsFirstAndAfterASaveTheChatRowC
 {
     expectMenu(menuRows(menu()->formModel()), expectedMenu(false));
     ASSERT_NE(menu()->form(), nullptr);
-    EXPECT_EQ(menu()->form()->formRows().size(), 14);
+    EXPECT_EQ(menu()->form()->formRows().size(), 15);
     EXPECT_EQ(menu()->form()->submitButton()->titleText(), "Save settings");
     EXPECT_EQ(menu()->title(), "Settings");
 
@@ -149,7 +150,7 @@ TEST_F(SettingsMenuTest, TheFirstMenuListsContactUsFirstAndAfterASaveTheChatRowC
     reappear();
     expectMenu(menuRows(menu()->formModel()), expectedMenu(true));
     EXPECT_NE(menu()->form(), first);
-    EXPECT_EQ(menu()->form()->formRows().size(), 14);
+    EXPECT_EQ(menu()->form()->formRows().size(), 15);
     EXPECT_TRUE(menu()->form()->isVisible());
     EXPECT_EQ(menu()->form()->submitButton()->titleText(), "Save settings");
 }

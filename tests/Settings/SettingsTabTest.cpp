@@ -53,6 +53,7 @@ TEST_F(SettingsTabRoutesTest, EachRowOpensItsScreenOrLinkAndGoingBackLeavesNoChi
         {"Company letterhead", "HostingViewController", "Company letterhead", "", "", ""},
         {"Email configuration", "HostingViewController", "Configure Email", "", "", ""},
         {"Stamps", "StampVistrel", "Stamps", "", "", ""},
+        {"AWS S3 Configuration", "HostingViewController", "", "", "", ""},
         {"Version 3.4.2", "", "", "", "", ""},
     };
     for (const auto &c : cases) {

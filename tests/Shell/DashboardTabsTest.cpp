@@ -56,30 +56,6 @@ template <typename Tab> struct StartedTab {
 
 } // namespace
 
-TEST(DashboardTabs, TheAllFormsTitleAsksForTheFormsOfEveryTemplate)
-{
-    const QString allForms = Constants::NavBar::allFormsTitle();
-    const struct {
-        std::optional<QString> tile;
-        std::optional<QString> listed;
-    } cases[] = {
-        {allForms, std::nullopt},
-        {std::nullopt, std::nullopt},
-        {QStringLiteral("Inspection"), QStringLiteral("Inspection")},
-        // Only the exact text.
-        {allForms.toLower(), allForms.toLower()},
-        {allForms + QLatin1Char(' '), allForms + QLatin1Char(' ')},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(TabOneCoordinator::formListTemplateName(c.tile), c.listed) << c.tile.value_or("<none>").toStdString();
-
-    const QString allPDFs = Constants::NavBar::allPDFsTitle();
-    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(allPDFs), std::nullopt);
-    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(std::nullopt), std::nullopt);
-    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(QStringLiteral("Invoices")), QStringLiteral("Invoices"));
-    EXPECT_EQ(TabThreeCoordinator::pdfListFolderName(allPDFs.toUpper()), allPDFs.toUpper());
-}
-
 TEST(DashboardTabs, TheFormsTabStartsOnItsDashboardAndAnswersItsTaps)
 {
     StartedTab<TabOneCoordinator> t;
@@ -94,9 +70,10 @@ TEST(DashboardTabs, TheFormsTabStartsOnItsDashboardAndAnswersItsTaps)
     EXPECT_EQ(dashboard->coordinatorDelegate(), std::dynamic_pointer_cast<PeloraDashboardCoordinatorDelegate>(t.tab));
     EXPECT_EQ(dashboard->modalPresentationStyle(), PresentationStyle::CurrentContext);
 
-    // "All Forms", then the template named like it, then "Inspection": each
-    // pushes the forms list of its template, the first two of all forms.
-    const std::optional<QString> listed[] = {std::nullopt, std::nullopt, QStringLiteral("Inspection")};
+    // "All Forms", then the template named like it, then "Inspection": the
+    // first pushes the list of all forms, each other tile its own template's.
+    const std::optional<QString> listed[] = {std::nullopt, Constants::NavBar::allFormsTitle(),
+                                             QStringLiteral("Inspection")};
     for (int i = 0; i < 3; ++i) {
         QTest::mouseClick(dashboard->gridView()->cellAt(i), Qt::LeftButton);
         settleUi();

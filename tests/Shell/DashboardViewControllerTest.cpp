@@ -76,10 +76,11 @@ template <typename Grid> QStringList shownTiles(Grid *grid)
 }
 
 // The console line of a tapped tile that the dashboards build.
-QString tileLine(const QString &name, const QString &count)
+QString tileLine(const QString &name, const QString &count,
+                 const QString &identifier = QStringLiteral("PeloraGridModel"))
 {
-    return QString(R"(PeloraGridModel(identifier: "PeloraGridModel", name: nil, templateName: "%1", count: "%2"))")
-        .arg(name, count);
+    return QString(R"(PeloraGridModel(identifier: "%3", name: nil, templateName: "%1", count: "%2"))")
+        .arg(name, count, identifier);
 }
 
 QStringList toastTexts()
@@ -281,19 +282,26 @@ TEST_F(DashboardTest, TheGridKeepsTheContentOffsetsFromTheWindowEdges)
     EXPECT_EQ(window->height() - (top + grid->height()), static_cast<int>(-Constants::FloatingButton::bottomOffset()));
 }
 
+// Tiles are told apart by what they are: a template titled like the tile
+// of every form asks for its own forms.
 TEST_F(DashboardTest, ATapWritesTheTileAndAsksTheTabForThatTemplatesForms)
 {
     storeTemplate("Inspection");
     storeForms("Inspection", 1);
+    storeTemplate(allForms);
     auto *screen = start<PeloraDashboardViewController>(tab);
     PeloraDashboardViewController::Grid *grid = screen->gridView();
-    QTest::mouseClick(grid->cellAt(0), Qt::LeftButton);
-    QTest::mouseClick(grid->cellAt(1), Qt::LeftButton);
-    ASSERT_EQ(tab->reports.size(), 2);
+    ASSERT_EQ(shownTiles(grid), QStringList({allForms + "=1", allForms + "=0", "Inspection=1"}));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(grid->cellAt(i), Qt::LeftButton);
+    ASSERT_EQ(tab->reports.size(), 3);
     EXPECT_EQ(tab->reports[0].operation, "showFormList");
-    EXPECT_EQ(tab->reports[0].name, allForms);
+    EXPECT_EQ(tab->reports[0].name, std::nullopt);
     EXPECT_EQ(tab->reports[0].coordinator, child);
-    EXPECT_EQ(tab->reports[1].name, "Inspection");
+    EXPECT_EQ(tab->reports[1].name, allForms);
+    EXPECT_EQ(tab->reports[2].name, "Inspection");
+    EXPECT_TRUE(console.contains(tileLine(allForms, "1", PeloraGridModel::allFormsIdentifier())));
+    EXPECT_TRUE(console.contains(tileLine(allForms, "0")));
     EXPECT_TRUE(console.contains(tileLine("Inspection", "1")));
 }
 
@@ -302,7 +310,8 @@ TEST_F(DashboardTest, WithoutADelegateATapOnlyWritesTheTile)
     auto *screen = start<PeloraDashboardViewController>(nullptr);
     const qsizetype before = console.lines().size();
     QTest::mouseClick(screen->gridView()->cellAt(0), Qt::LeftButton);
-    EXPECT_EQ(console.lines().mid(before), QStringList({tileLine(allForms, "0")}));
+    EXPECT_EQ(console.lines().mid(before),
+              QStringList({tileLine(allForms, "0", PeloraGridModel::allFormsIdentifier())}));
     EXPECT_TRUE(tab->reports.isEmpty());
 }
 

@@ -316,6 +316,53 @@ TEST(PlayerCell, ARowWithoutAUsableAddressShowsNoVideoEvenInACellThatHadOne)
     }
 }
 
+// A video that cannot be played leaves its texts and a line in the box that
+// it is unavailable, never a blank box; a playable one in the same cell
+// shows again.
+TEST(PlayerCell, AVideoThatCannotBePlayedIsSaidToBeUnavailable)
+{
+    enum class Video { playable, noAddress, failsAtOnce, failsLater };
+    const struct {
+        const char *name;
+        Video video;
+        bool unavailable;
+    } cases[] = {
+        {"a video that plays", Video::playable, false},
+        {"no address", Video::noAddress, true},
+        {"a video already known not to load", Video::failsAtOnce, true},
+        {"a video that fails while loading", Video::failsLater, true},
+    };
+    const QString address = QStringLiteral("https://videos.test/lock.mp4");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeVideoPreloadManager preloader;
+        if (c.video == Video::failsAtOnce)
+            preloader.unplayable.append(QUrl(address));
+        PlayerCell cell;
+        cell.resize(390, 844);
+        cell.show();
+        cell.configure(helpEntry("Lock PDF", c.video == Video::noAddress ? std::optional<QString>()
+                                                                         : std::optional<QString>(address)));
+        if (c.video == Video::failsLater) {
+            ASSERT_FALSE(preloader.players.isEmpty());
+            EXPECT_FALSE(cell.lblUnavailable->isVisible());
+            preloader.players.last()->fail();
+        }
+        EXPECT_EQ(cell.lblTitle->text(), "Lock PDF");
+        EXPECT_EQ(cell.lblDescription->text(), "Lock PDF explained");
+        EXPECT_TRUE(cell.lblTitle->isVisible());
+        EXPECT_EQ(cell.lblUnavailable->isVisible(), c.unavailable);
+        EXPECT_EQ(cell.lblUnavailable->text(), "This video is unavailable.");
+        EXPECT_EQ(cell.playerView->isVisible(), !c.unavailable);
+        EXPECT_TRUE(cell.bgView->isVisible());
+
+        // The cell shows the next row's video, which plays.
+        cell.configure(helpEntry("Rename PDF", QStringLiteral("https://videos.test/rename.mp4")));
+        EXPECT_FALSE(cell.lblUnavailable->isVisible());
+        EXPECT_TRUE(cell.playerView->isVisible());
+    }
+}
+
 TEST(PlayerCell, TheVideoBoxTakesAShareOfTheScreenWidth)
 {
     struct Case {

@@ -120,7 +120,7 @@ TEST_F(AppFileCareTest, AtStartTheAppsFilesBecomeItsUsersAloneAndSoDoesWhatItMak
     ASSERT_TRUE(made.isWritten()) << made.reason().toStdString();
     ASSERT_EQ(DocumentsHandler::lockPDF(QStringLiteral("Site visit.pdf"), QStringLiteral("Inspection"), "pw"),
               std::nullopt);
-    const QString workbook = ExcelManager::exportFormsOf(QStringLiteral("Inspection"));
+    const QString workbook = ExcelManager::exportFormsOf(QStringLiteral("Inspection")).path;
     PrivateFiles::restoreModes(before);
 
     ASSERT_FALSE(workbook.isEmpty());

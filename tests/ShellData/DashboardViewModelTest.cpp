@@ -14,13 +14,19 @@ using namespace dashboardtest;
 
 namespace {
 
-// "name=count" per tile, in order; every tile must keep the default
-// identifier and have no name.
+// "name=count" per tile, in order; every tile keeps the default identifier
+// but the forms dashboard's first, the tile of every form, which is told by
+// its own; none has a name.
 QStringList tilesOf(const std::optional<QList<PeloraGridModel>> &tiles)
 {
     QStringList out;
     for (const PeloraGridModel &tile : tiles.value_or(QList<PeloraGridModel>())) {
-        EXPECT_EQ(tile.identifier, QStringLiteral("PeloraGridModel"));
+        if (tile.isAllForms()) {
+            EXPECT_TRUE(out.isEmpty());
+            EXPECT_EQ(tile.templateName, Constants::NavBar::allFormsTitle());
+        } else {
+            EXPECT_EQ(tile.identifier, QStringLiteral("PeloraGridModel"));
+        }
         EXPECT_EQ(tile.name, std::nullopt);
         out << tile.templateName.value_or("<none>") + "=" + tile.count.value_or("<none>");
     }

@@ -1,4 +1,5 @@
 #include "FormBuilderDataClient.h"
+#include "FormBuilderLocalStore.h"
 #include "StoreTestSupport.h"
 
 namespace {
@@ -48,7 +49,8 @@ TEST_F(FormBuilderDataClientTest, ARefusedSaveIsKeptForTheScreenAndWritesPublish
     client.writeReorderedModel = QList<PeloraFormTemplate>{templateRow("B", "Visit"), templateRow("Name", "Visit")};
     client.writeReordered();
     EXPECT_FALSE(client.lastError());
-    EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_B_Visit", "PeloraTemplate_Name_Visit"}));
+    EXPECT_EQ(keysOf(*FormBuilderLocalStore().fetchAll(db)),
+              (QStringList{"PeloraTemplate_B_Visit", "PeloraTemplate_Name_Visit"}));
 
     client.deleteModel = templateRow("B", "Visit");
     client.remove();

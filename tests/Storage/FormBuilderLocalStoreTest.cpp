@@ -1,6 +1,8 @@
 #include "FormBuilderLocalStore.h"
 #include "StoreTestSupport.h"
 
+#include <QMap>
+
 #include <functional>
 
 namespace {
@@ -18,7 +20,19 @@ protected:
         row.primaryId.reset();
         return row;
     }
-    QList<PeloraFormTemplate> everything() const { return *db->objects<PeloraFormTemplate>(); }
+    // Every row stored, in storing order, without the places the store keeps.
+    QList<PeloraFormTemplate> everything() const { return withoutPlaces(*db->objects<PeloraFormTemplate>()); }
+    // The template rows in their order, as the builder reads them.
+    QStringList orderedKeys() const { return keysOf(*store_.fetchAll(db)); }
+    // Each template row's place, by key.
+    QMap<QString, QString> places() const
+    {
+        QMap<QString, QString> found;
+        const QList<PeloraFormTemplate> rows = *store_.fetchAll(db);
+        for (const PeloraFormTemplate &row : rows)
+            found.insert(row.primaryId.value_or(QString()), row.position.value_or(QStringLiteral("<none>")));
+        return found;
+    }
 
     FormBuilderLocalStore store_;
 };
@@ -32,8 +46,11 @@ TEST_F(FormBuilderLocalStoreTest, SaveKeysTheRowAndAnEditUnderTheSameTitleUpdate
     PeloraFormTemplate edited = *store_.fetch(db, QStringLiteral("PeloraTemplate_Name_Visit"));
     edited.inputType = QStringLiteral("Options picker");
     edited.options = {QStringLiteral("Ann"), QStringLiteral("Bob")};
+    edited.position = QStringLiteral("99999"); // not the caller's to set
     ASSERT_FALSE(store_.save(edited, db));
+    edited.position.reset();
     EXPECT_EQ(everything(), (QList<PeloraFormTemplate>{edited, templateRow("Date", "Visit")}));
+    EXPECT_EQ(orderedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "PeloraTemplate_Date_Visit"}));
 }
 
 TEST_F(FormBuilderLocalStoreTest, ANewTitleMovesTheRowToTheEndUnderItsNewKey)
@@ -95,15 +112,15 @@ TEST_F(FormBuilderLocalStoreTest, DeleteTakesTheTemplateRowOnlyNeverAFormsCopy)
     EXPECT_EQ(storedKeys(), (QStringList{"PeloraTemplate_Date_Visit", "Visit_1_Name", "<absent>"}));
 }
 
-TEST_F(FormBuilderLocalStoreTest, ReorderStoresTheRowsInListOrderAfterEveryOtherTemplate)
+TEST_F(FormBuilderLocalStoreTest, ReorderStoresTheRowsInListOrder)
 {
     store({templateRow("A", "Visit"), templateRow("B", "Visit"), templateRow("X", "Audit"), templateRow("C", "Visit")});
     store(filledForm("Visit_1", QStringLiteral("Visit"), {{"A", "1"}}));
 
     // As the rows screen hands them in: values without keys.
     ASSERT_FALSE(store_.writeReordered({newRow("C", "Visit"), newRow("A", "Visit"), newRow("B", "Visit")}, db));
-    EXPECT_EQ(storedKeys(true), (QStringList{"PeloraTemplate_X_Audit", "PeloraTemplate_C_Visit",
-                                             "PeloraTemplate_A_Visit", "PeloraTemplate_B_Visit"}));
+    EXPECT_EQ(orderedKeys(), (QStringList{"PeloraTemplate_X_Audit", "PeloraTemplate_C_Visit", "PeloraTemplate_A_Visit",
+                                          "PeloraTemplate_B_Visit"}));
     EXPECT_TRUE(db->contains<PeloraFormTemplate>(QStringLiteral("Visit_1_A")));
 
     // An empty list deletes only the template rows without a template name.
@@ -113,6 +130,86 @@ TEST_F(FormBuilderLocalStoreTest, ReorderStoresTheRowsInListOrderAfterEveryOther
     ASSERT_FALSE(store_.writeReordered({}, db));
     EXPECT_EQ(storedKeys(true).size(), 4);
     EXPECT_FALSE(db->contains<PeloraFormTemplate>(nameless.primaryId));
+}
+
+// A new order gives new places only to the rows that moved: one row dragged
+// elsewhere in a long template is one row written.
+TEST_F(FormBuilderLocalStoreTest, AReorderTouchesOnlyTheRowsThatMoved)
+{
+    QStringList titles;
+    for (int i = 0; i < 12; ++i) {
+        titles.append(QStringLiteral("R%1").arg(i));
+        ASSERT_FALSE(store_.save(newRow(titles.last(), "Visit"), db));
+    }
+    store({templateRow("Other", "Audit")});
+    const auto key = [](const QString &title) { return "PeloraTemplate_" + title + "_Visit"; };
+    // Stores the titles' order and checks it is the order read back.
+    const auto reorder = [&] {
+        QList<PeloraFormTemplate> rows;
+        for (const QString &title : titles)
+            rows.append(newRow(title, "Visit"));
+        if (store_.writeReordered(rows, db))
+            return testing::AssertionFailure() << "the new order was not written";
+        QStringList expected{"PeloraTemplate_Other_Audit"};
+        for (const QString &title : titles)
+            expected.append(key(title));
+        if (orderedKeys() != expected)
+            return testing::AssertionFailure() << "read back in another order";
+        return testing::AssertionSuccess();
+    };
+    const struct {
+        const char *what;
+        int from, to;
+    } moves[] = {
+        {"down", 2, 9}, {"up", 10, 1}, {"to the front", 5, 0}, {"to the end", 0, 11}, {"by one", 4, 5},
+    };
+    for (const auto &m : moves) {
+        SCOPED_TRACE(m.what);
+        const QMap<QString, QString> before = places();
+        titles.move(m.from, m.to);
+        ASSERT_TRUE(reorder());
+        const QMap<QString, QString> after = places();
+        QStringList changed;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (before.value(it.key()) != it.value())
+                changed.append(it.key());
+        // A swap of neighbours is one row moved, either of the two.
+        ASSERT_EQ(changed.size(), 1);
+        if (std::abs(m.from - m.to) > 1) {
+            EXPECT_EQ(changed.first(), key(titles.at(m.to)));
+        }
+    }
+
+    // Dragged between the same two rows again and again: when no room is
+    // left between them, the template is numbered afresh, in order.
+    for (int i = 0; i < 80; ++i) {
+        titles.move(i % 2 ? 3 : 4, i % 2 ? 4 : 3);
+        ASSERT_TRUE(reorder()) << i;
+    }
+}
+
+// Rows stored before places were kept have none: they keep their stored
+// order, rows added since go after them, and the first new order gives
+// every row of the template a place.
+TEST_F(FormBuilderLocalStoreTest, RowsWithoutAPlaceKeepTheirOrderUntilTheFirstReorder)
+{
+    store({templateRow("B", "Visit"), templateRow("A", "Visit"), templateRow("C", "Visit")});
+    EXPECT_EQ(places(), (QMap<QString, QString>{{"PeloraTemplate_A_Visit", "<none>"},
+                                                {"PeloraTemplate_B_Visit", "<none>"},
+                                                {"PeloraTemplate_C_Visit", "<none>"}}));
+    ASSERT_FALSE(store_.save(newRow("D", "Visit"), db));
+    ASSERT_FALSE(store_.saveAll(
+        {templateRow("A", "Visit", "Number box"), templateRow("E", "Visit"), templateRow("F", "Visit")}, db));
+    EXPECT_EQ(orderedKeys(),
+              (QStringList{"PeloraTemplate_B_Visit", "PeloraTemplate_A_Visit", "PeloraTemplate_C_Visit",
+                           "PeloraTemplate_D_Visit", "PeloraTemplate_E_Visit", "PeloraTemplate_F_Visit"}));
+    EXPECT_EQ(*store_.titles("Visit", db), (QStringList{"B", "A", "C", "D", "E", "F"}));
+
+    ASSERT_FALSE(store_.writeReordered({newRow("A", "Visit"), newRow("B", "Visit"), newRow("C", "Visit"),
+                                        newRow("D", "Visit"), newRow("F", "Visit"), newRow("E", "Visit")},
+                                       db));
+    EXPECT_EQ(*store_.titles("Visit", db), (QStringList{"A", "B", "C", "D", "F", "E"}));
+    EXPECT_FALSE(places().values().contains("<none>"));
 }
 
 TEST_F(FormBuilderLocalStoreTest, AReorderThatFailsPartWayLeavesTheTemplateAsItWas)

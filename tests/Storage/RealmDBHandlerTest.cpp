@@ -2,6 +2,7 @@
 #include "CompanyName.h"
 #include "ConsoleLog.h"
 #include "Email.h"
+#include "FormBuilderLocalStore.h"
 #include "PDFSettings.h"
 #include "PeloraFormEntity.h"
 #include "PeloraFormTemplateList.h"
@@ -129,7 +130,7 @@ private:
 TEST_F(RealmDBHandlerTest, TheConfigurationIsFixedByTheConstructor)
 {
     const ObjectDatabaseConfiguration &config = RealmDBHandler::shared().config();
-    EXPECT_EQ(config.schemaVersion, 11u);
+    EXPECT_EQ(config.schemaVersion, 12u);
     QStringList names;
     for (const auto &t : config.types)
         names << t.name();
@@ -150,7 +151,7 @@ TEST_F(RealmDBHandlerTest, TheFirstRequestCreatesTheFileInApplicationSupportAndP
     EXPECT_EQ(console.lines(), QStringList{RealmDBHandler::locationLabel() + QLatin1Char(' ') + support()});
     EXPECT_TRUE(QFileInfo(support()).isFile());
     EXPECT_EQ(db->filePath(), support());
-    EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(11));
+    EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(12));
 }
 
 TEST_F(RealmDBHandlerTest, ADatabaseInDocumentsMovesWithItsCompanionsAndOpensWithItsRecords)
@@ -234,9 +235,9 @@ TEST_F(RealmDBHandlerTest, AFileInApplicationSupportThatIsNoDatabaseOfThisAppKee
         {"a database of a newer version",
          [this] {
              makeDatabase(support(), QStringLiteral("newer"));
-             rawSql(support(), "PRAGMA user_version=12;");
+             rawSql(support(), "PRAGMA user_version=13;");
          },
-         "schema version 12"},
+         "schema version 13"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,7 +384,7 @@ TEST_F(RealmDBHandlerTest, AnOlderSchemaIsUpgradedInPlaceAndANewerOneGivesNone)
     {
         auto db = RealmDBHandler::shared().database();
         ASSERT_TRUE(db);
-        EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(11));
+        EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(12));
         EXPECT_EQ(db->object<Stamp>(QStringLiteral("Paid")), stamp(QStringLiteral("Paid")));
         CompanyName letterhead;
         letterhead.companyName = QStringLiteral("ACME");
@@ -398,11 +399,42 @@ TEST_F(RealmDBHandlerTest, AnOlderSchemaIsUpgradedInPlaceAndANewerOneGivesNone)
     }
     ObjectDatabase::closeThreadConnections();
 
-    rawSql(support(), "PRAGMA user_version=12;");
+    rawSql(support(), "PRAGMA user_version=13;");
     ConsoleLog::Capture console;
     EXPECT_FALSE(RealmDBHandler::shared().database());
-    EXPECT_TRUE(console.lines().last().contains(QLatin1String("schema version 12")))
+    EXPECT_TRUE(console.lines().last().contains(QLatin1String("schema version 13")))
         << console.lines().join('\n').toStdString();
+}
+
+// A file of version 11 stored template rows without places: they read back
+// in the order they were stored, and the first new order gives them places.
+TEST_F(RealmDBHandlerTest, TemplateRowsOfAVersion11FileKeepTheirOrderAndTakePlacesOnTheFirstReorder)
+{
+    rawSql(support(), "CREATE TABLE \"PeloraFormTemplate\"(\"_id\" INTEGER PRIMARY KEY, \"inputType\" TEXT, "
+                      "\"title\" TEXT, \"defaultValue\" TEXT, \"primaryId\" TEXT, \"templateName\" TEXT, "
+                      "\"isMandatory\" TEXT, \"videoData\" TEXT);"
+                      "INSERT INTO \"PeloraFormTemplate\"(\"inputType\",\"title\",\"primaryId\",\"templateName\") "
+                      "VALUES('Text box','Site','PeloraTemplate_Site_Visit','Visit'),"
+                      "('Number box','Count','PeloraTemplate_Count_Visit','Visit'),"
+                      "('Date picker','Date','PeloraTemplate_Date_Visit','Visit');"
+                      "PRAGMA user_version=11;");
+    auto db = RealmDBHandler::shared().database();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(12));
+    FormBuilderLocalStore store;
+    EXPECT_EQ(*store.titles(QStringLiteral("Visit"), db), (QStringList{"Site", "Count", "Date"}));
+    const QList<PeloraFormTemplate> rows = *store.fetchAll(db);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].inputType, "Number box");
+    EXPECT_FALSE(rows[1].position);
+
+    ASSERT_FALSE(store.writeReordered({rows[2], rows[0], rows[1]}, db));
+    EXPECT_EQ(*store.titles(QStringLiteral("Visit"), db), (QStringList{"Date", "Site", "Count"}));
+    const QList<PeloraFormTemplate> placed = *store.fetchAll(db);
+    for (const PeloraFormTemplate &row : placed)
+        EXPECT_TRUE(row.position) << row.title->toStdString();
+    db.reset();
+    ObjectDatabase::closeThreadConnections();
 }
 
 TEST_F(RealmDBHandlerTest, ThreadsShareOneHandleAndEachGetsItsOwnConnection)

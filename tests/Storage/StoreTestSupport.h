@@ -35,6 +35,15 @@ inline PeloraFormTemplate templateRow(const QString &title, const QString &templ
     return row;
 }
 
+// The rows without the places the store keeps for template rows, for
+// comparing what a row holds.
+inline QList<PeloraFormTemplate> withoutPlaces(QList<PeloraFormTemplate> rows)
+{
+    for (PeloraFormTemplate &row : rows)
+        row.position.reset();
+    return rows;
+}
+
 // A filled form of `templateName` with one row per (title, value); an absent
 // value stays absent.
 inline PeloraFormEntity filledForm(const QString &formId, const std::optional<QString> &templateName,
@@ -60,8 +69,7 @@ inline PeloraFormEntity filledForm(const QString &formId, const std::optional<QS
     return form;
 }
 
-template <class R>
-QStringList keysOf(const QList<R> &records)
+template <class R> QStringList keysOf(const QList<R> &records)
 {
     QStringList keys;
     for (const R &r : records)
@@ -70,8 +78,7 @@ QStringList keysOf(const QList<R> &records)
 }
 
 // Counts what a subject sends after the subscription's own replay.
-template <class Subject>
-class Sends {
+template <class Subject> class Sends {
 public:
     explicit Sends(Subject &subject)
         : m_cancellable(subject.sink([this](const auto &value) {

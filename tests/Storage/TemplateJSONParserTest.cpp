@@ -32,7 +32,8 @@ protected:
     // The template rows an import left, apart from the one above.
     QList<PeloraFormTemplate> imported() const
     {
-        QList<PeloraFormTemplate> rows = *FormBuilderLocalStore().fetchAll(db);
+        // In their order; what each holds, without the place the store keeps.
+        QList<PeloraFormTemplate> rows = withoutPlaces(*FormBuilderLocalStore().fetchAll(db));
         rows.removeFirst();
         return rows;
     }

@@ -71,9 +71,13 @@ TEST(RowActionsTest, ActionSetFollowsTheRow)
     };
     const Case cases[] = {
         {"a PDF file", QStringLiteral("Report.pdf"), std::nullopt, pdf},
-        {"a PDF name wins over a form name", QStringLiteral("Report.pdf"), QStringLiteral("Form"), pdf},
-        {".pdf anywhere in the name", QStringLiteral("a.pdf.bak"), std::nullopt, pdf},
-        {"upper-case .PDF is not a PDF", QStringLiteral("REPORT.PDF"), std::nullopt, plain},
+        {"an imported Scan.PDF", QStringLiteral("Scan.PDF"), std::nullopt, pdf},
+        {"a mixed-case .Pdf", QStringLiteral("Site.Pdf"), std::nullopt, pdf},
+        {".pdf inside the name is no PDF", QStringLiteral("a.pdf.bak"), std::nullopt, plain},
+        {"a hidden .pdf", QStringLiteral(".pdf"), std::nullopt, plain},
+        {"a form of a template named Audit.pdf", QStringLiteral("Audit.pdf_14Mar2024_101500"), QStringLiteral("Site"),
+         form},
+        {"a form named like a PDF", QStringLiteral("Audit_14Mar2024_101500"), QStringLiteral("Report.pdf"), form},
         {"a filled form", QStringLiteral("Form_1"), QStringLiteral("Inspection"), form},
         {"an empty form name still counts", QStringLiteral("Form_1"), QString(), form},
         {"no name but a form name", std::nullopt, QStringLiteral("Inspection"), form},

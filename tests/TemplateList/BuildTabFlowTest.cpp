@@ -191,6 +191,7 @@ TEST_F(BuildTabFlowTest, AReorderKeepsTheRowsTheListDoesNotShowAndWhatEachRowHol
 
 TEST_F(BuildTabFlowTest, NamesThatCannotNameATemplateAreRefusedAndTheDialogStays)
 {
+    store({templateRow("Name", "Visit", "Text box", "Yes")});
     App &a = start();
     const struct {
         const char *typed;
@@ -201,6 +202,8 @@ TEST_F(BuildTabFlowTest, NamesThatCannotNameATemplateAreRefusedAndTheDialogStays
         {"Site/visit", "Invalid template name"},
         {"..", "Invalid template name"},
         {"PeloraTemplateVisit", "Invalid template name"},
+        // A new template, not more rows for the stored one.
+        {"Visit", "Name already used"},
     };
     tapFloatingButton(a.templateList());
     TemplateNameViewController *dialog = a.nameDialog();
@@ -211,7 +214,11 @@ TEST_F(BuildTabFlowTest, NamesThatCannotNameATemplateAreRefusedAndTheDialogStays
         ASSERT_TRUE(alert) << c.typed;
         EXPECT_EQ(alert->title, c.alertTitle) << c.typed;
         EXPECT_FALSE(alert->message.isEmpty()) << c.typed;
+        if (alert->title == "Name already used") {
+            EXPECT_EQ(alert->message, "A template with this name already exists. Please choose another name.");
+        }
         EXPECT_EQ(a.nameDialog(), dialog) << c.typed;
+        EXPECT_EQ(dialog->typedName().value_or(QString()), QString::fromUtf8(c.typed)) << c.typed;
         EXPECT_EQ(a.navigation()->viewControllers().size(), 1) << c.typed;
     }
     // Back: the dialog goes and the tab lets it go; nothing was stored.
@@ -219,7 +226,7 @@ TEST_F(BuildTabFlowTest, NamesThatCannotNameATemplateAreRefusedAndTheDialogStays
     App::settle();
     EXPECT_EQ(a.nameDialog(), nullptr);
     EXPECT_EQ(a.children(), 1u);
-    EXPECT_TRUE(storedRows().isEmpty());
+    EXPECT_EQ(titlesOf(storedRows()), QStringList{"Name"});
 }
 
 TEST_F(BuildTabFlowTest, TheLockRefusesOpeningOnlyAndSurvivesARestart)

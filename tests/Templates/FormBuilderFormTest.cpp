@@ -115,9 +115,10 @@ TEST_F(FormBuilderFormTest, OptionsTypedEarlierComeBackWithTheRowAndAreCollected
     form->options()->inputType()->setCheckedInValue(QStringLiteral("a, b"));
     choose("Date picker");
     choose("Options picker");
-    EXPECT_EQ(form->options()->inputType()->checkedInValue(), "a, b");
+    // Shown again as the options they make.
+    EXPECT_EQ(form->options()->inputType()->checkedInValue(), "a,b");
     // Built again with them, the row shows them.
-    EXPECT_EQ(form->options()->inputType()->pickerOptions(), (QStringList{"a", " b"}));
+    EXPECT_EQ(form->options()->inputType()->pickerOptions(), (QStringList{"a", "b"}));
 
     input(0)->setCheckedInValue(QStringLiteral("Colour"));
     submit();
@@ -126,7 +127,7 @@ TEST_F(FormBuilderFormTest, OptionsTypedEarlierComeBackWithTheRowAndAreCollected
     EXPECT_EQ(*submitted[0], (QList<FormBuilderModel>{
                                  record("Row Title", "Colour"), record("Is Mandatory?", "No"),
                                  record("Input Type", "Options picker", FormBuilderViewController::inputTypeTitles()),
-                                 record("Options", "a, b", QStringList{"a", " b"})}));
+                                 record("Options", "a,b", QStringList{"a", "b"})}));
 }
 
 TEST_F(FormBuilderFormTest, StoredOptionsShowTheOptionsRowAtOnceWhateverTheKind)

@@ -201,7 +201,7 @@ TEST_F(FormBuilderScreenTest, AddsATextBoxRowThenReportsClose)
     EXPECT_EQ(tab->closed.first(), child);
 }
 
-TEST_F(FormBuilderScreenTest, AChoiceRowStoresItsOptionsAsTyped)
+TEST_F(FormBuilderScreenTest, AChoiceRowStoresItsOptionsTrimmed)
 {
     FormBuilderViewController *screen = open("Visit");
     typeTitle(screen, "Colour");
@@ -210,7 +210,7 @@ TEST_F(FormBuilderScreenTest, AChoiceRowStoresItsOptionsAsTyped)
     typeOptions(screen, "a, b");
     save(screen);
     ASSERT_EQ(stored().size(), 1);
-    EXPECT_EQ(stored().first().options, (QStringList{"a", " b"}));
+    EXPECT_EQ(stored().first().options, (QStringList{"a", "b"}));
     EXPECT_EQ(stored().first().isMandatory, "No");
     EXPECT_EQ(tab->closed.size(), 1);
 }

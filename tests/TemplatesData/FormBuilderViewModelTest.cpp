@@ -38,16 +38,18 @@ TEST_F(FormBuilderViewModelTest, StoresANewRowUnderItsTitleAndTemplate)
     EXPECT_TRUE(view.alerts.isEmpty());
 }
 
-TEST_F(FormBuilderViewModelTest, OptionsAreSplitOnCommasAsTyped)
+TEST_F(FormBuilderViewModelTest, OptionsAreSplitOnCommasTrimmedAndEmptyOnesDropped)
 {
     const struct {
         QString typed;
         QStringList stored;
     } cases[] = {
-        {"a, b", {"a", " b"}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,b,", {"a", "b", ""}},
-        {" x ", {" x "}},
+        {"Lorem, Ipsium", {"Lorem", "Ipsium"}},
+        {"a,,b", {"a", "b"}},
+        {"a,b,", {"a", "b"}},
+        {" x ", {"x"}},
+        {" , a , ,b ,", {"a", "b"}},
+        {"New York, Los Angeles", {"New York", "Los Angeles"}},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -78,6 +80,8 @@ TEST_F(FormBuilderViewModelTest, AnIncompleteRowIsRefusedWithTheAlertAndStoresNo
         {"no kind", records("Visit", {{title, "Name"}, {mandatory, "No"}})},
         {"choice without Options row", records("Visit", {{title, "Name"}, {kind, "Options picker"}})},
         {"choice with options erased", records("Visit", {{title, "Name"}, {kind, "Options picker"}, {options, ""}})},
+        {"choice with commas and blanks only",
+         records("Visit", {{title, "Name"}, {kind, "Options picker"}, {options, " , ,"}})},
         {"choice with blank options",
          records("Visit", {{title, "Name"}, {kind, "Multi options picker"}, {options, "  "}})},
         {"no records", {}},
@@ -172,15 +176,22 @@ TEST_F(FormBuilderViewModelTest, AnEditedTitleMovesTheRowToItsNewKey)
     EXPECT_FALSE(keys.contains("PeloraTemplate_Name_Visit"));
 }
 
-TEST_F(FormBuilderViewModelTest, AnUnchangedChoiceRowKeepsItsOptions)
+TEST_F(FormBuilderViewModelTest, AnUnchangedChoiceRowKeepsItsOptionsWithoutBlanks)
 {
-    const QStringList kept{"red", " blue", ""};
+    const QStringList kept{"red", "blue"};
     store({templateRow("Colour", "Visit", "Multi options picker", kept)});
     model.setTemplateId(QStringLiteral("PeloraTemplate_Colour_Visit"));
     // The "Options" row shows them joined, and hands back the list it was opened with.
-    QList<FormBuilderModel> values = records(
-        "Visit", {{title, "Colour"}, {mandatory, "No"}, {kind, "Multi options picker"}, {options, "red, blue,"}});
+    QList<FormBuilderModel> values =
+        records("Visit", {{title, "Colour"}, {mandatory, "No"}, {kind, "Multi options picker"}, {options, "red,blue"}});
     values.last().options = kept;
+    ASSERT_TRUE(save(values));
+    EXPECT_EQ(stored(), (QList<PeloraFormTemplate>{templateRow("Colour", "Visit", "Multi options picker", kept)}));
+
+    // Options stored with blanks before are saved again without them.
+    store({templateRow("Colour", "Visit", "Multi options picker", {"red", " blue", ""})});
+    values.last().checkedInValue = QStringLiteral("red, blue,");
+    values.last().options = QStringList{"red", " blue", ""};
     ASSERT_TRUE(save(values));
     EXPECT_EQ(stored(), (QList<PeloraFormTemplate>{templateRow("Colour", "Visit", "Multi options picker", kept)}));
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // What became of one player handed out by FakeVideoPreloadManager; it
@@ -18,6 +19,17 @@ struct FakeVideoPlayerState {
     int pauses = 0;
     QList<qint64> seeks;
     QVideoSink *sink = nullptr;
+    // A video that will not load or play.
+    bool failed = false;
+    std::function<void()> onFailure;
+
+    // The video turns out not to load or play.
+    void fail()
+    {
+        failed = true;
+        if (onFailure)
+            onFailure();
+    }
 };
 
 class FakeVideoPlayer : public Vistrel::VideoPlayer {
@@ -27,6 +39,7 @@ public:
     {
         m_state->alive = false;
         m_state->playing = false;
+        m_state->onFailure = nullptr;
     }
 
     QUrl source() const override { return m_state->source; }
@@ -43,6 +56,12 @@ public:
     }
     void seek(qint64 position) override { m_state->seeks.append(position); }
     bool isPlaying() const override { return m_state->playing; }
+    void setFailureHandler(std::function<void()> handler) override
+    {
+        m_state->onFailure = std::move(handler);
+        if (m_state->onFailure && m_state->failed)
+            m_state->onFailure();
+    }
 
 private:
     std::shared_ptr<FakeVideoPlayerState> m_state;
@@ -59,6 +78,8 @@ public:
 
     QList<QList<QUrl>> preloads;
     int cacheClears = 0;
+    // Videos whose players have failed when they are handed out.
+    QList<QUrl> unplayable;
     // Every player handed out, in order.
     QList<std::shared_ptr<FakeVideoPlayerState>> players;
 
@@ -67,6 +88,7 @@ public:
     {
         auto state = std::make_shared<FakeVideoPlayerState>();
         state->source = url;
+        state->failed = unplayable.contains(url);
         players.append(state);
         return std::make_unique<FakeVideoPlayer>(state);
     }

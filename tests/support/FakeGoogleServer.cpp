@@ -36,6 +36,21 @@ QStringList firstRow(const QJsonObject &valueRange)
     return row;
 }
 
+// A row as a user-entered append leaves it: a leading ' only marks text.
+QStringList enteredRow(const QJsonObject &valueRange)
+{
+    QStringList row;
+    for (const QJsonValue &value : valueRange.value(QStringLiteral("values")).toArray().at(0).toArray()) {
+        if (value.isDouble())
+            row.append(QString::number(value.toDouble(), 'g', 15));
+        else if (value.toString().startsWith(QLatin1Char('\'')))
+            row.append(value.toString().mid(1));
+        else
+            row.append(value.toString());
+    }
+    return row;
+}
+
 } // namespace
 
 FakeGoogleServer::FakeGoogleServer()
@@ -101,6 +116,8 @@ FakeGoogleServer::Route FakeGoogleServer::routeOf(const FakeHttpRequest &request
         return Route::AddSheet;
     if (segments.size() == 4 && segments[3] == QLatin1String("values:batchUpdate"))
         return Route::ValuesBatchUpdate;
+    if (segments.size() == 5 && segments[3] == QLatin1String("values") && request.method == "GET")
+        return Route::ValuesGet;
     if (segments.size() == 5 && segments[3] == QLatin1String("values") &&
         segments[4].endsWith(QLatin1String(":append")))
         return Route::Append;
@@ -122,7 +139,7 @@ QList<FakeGoogleServer::Route> FakeGoogleServer::sheetsRoutes() const
     for (const FakeHttpRequest &request : m_http->requests()) {
         const Route route = routeOf(request);
         if (route == Route::Create || route == Route::Get || route == Route::AddSheet ||
-            route == Route::ValuesBatchUpdate || route == Route::Append)
+            route == Route::ValuesBatchUpdate || route == Route::ValuesGet || route == Route::Append)
             routes.append(route);
     }
     return routes;
@@ -170,7 +187,7 @@ bool FakeGoogleServer::parseRange(const QString &range, QString *title, int *fir
     *firstColumn = *lastColumn = 0;
     if (rest.isEmpty())
         return true;
-    static const QRegularExpression cells(QStringLiteral("^!([A-Z]+)(\\d+)(:([A-Z]+)(\\d+))?$"));
+    static const QRegularExpression cells(QStringLiteral("^!([A-Z]*)(\\d+)(:([A-Z]*)(\\d+))?$"));
     const QRegularExpressionMatch match = cells.match(rest);
     if (!match.hasMatch())
         return false;
@@ -376,6 +393,22 @@ FakeHttpResponse FakeGoogleServer::sheets(Route route, const FakeHttpRequest &re
         }
         return FakeHttpResponse::json(200, {{QStringLiteral("spreadsheetId"), id}});
     }
+    case Route::ValuesGet: {
+        QString title;
+        int first = 0;
+        int last = 0;
+        const QString range = segments.value(4);
+        if (!parseRange(range, &title, &first, &last) || !sheet.sheets.contains(title))
+            return googleError(400, QStringLiteral("Unable to parse range: ") + range);
+        QJsonObject reply{{QStringLiteral("range"), range}, {QStringLiteral("majorDimension"), QStringLiteral("ROWS")}};
+        // Like Sheets: no empty cells at a row's end, no values for an empty row.
+        QStringList header = sheet.rows.value(title).value(0);
+        while (!header.isEmpty() && header.last().isEmpty())
+            header.removeLast();
+        if (!header.isEmpty())
+            reply.insert(QStringLiteral("values"), QJsonArray{QJsonArray::fromStringList(header)});
+        return FakeHttpResponse::json(200, reply);
+    }
     case Route::Append: {
         QString range = segments.value(4);
         range.chop(QStringLiteral(":append").size());
@@ -388,7 +421,7 @@ FakeHttpResponse FakeGoogleServer::sheets(Route route, const FakeHttpRequest &re
         int last = 0;
         if (!parseRange(range, &title, &first, &last) || !sheet.sheets.contains(title))
             return googleError(400, QStringLiteral("Unable to parse range: ") + range);
-        sheet.rows[title].append(firstRow(body));
+        sheet.rows[title].append(enteredRow(body));
         return FakeHttpResponse::json(200,
                                       {{QStringLiteral("spreadsheetId"), id},
                                        {QStringLiteral("updates"), QJsonObject{{QStringLiteral("updatedRows"), 1}}}});

@@ -25,6 +25,7 @@ public:
         Get,
         AddSheet,
         ValuesBatchUpdate,
+        ValuesGet,
         Append,
         Unknown
     };
@@ -33,7 +34,9 @@ public:
         QString id;
         QString title;
         QStringList sheets;
-        QMap<QString, QList<QStringList>> rows; // sheet title → rows from row 1
+        // sheet title → rows from row 1, each cell as the sheet shows it: an
+        // appended text without its leading ', a number written plainly.
+        QMap<QString, QList<QStringList>> rows;
     };
 
     FakeGoogleServer();

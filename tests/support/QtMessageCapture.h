@@ -11,6 +11,7 @@ public:
     struct Message {
         QtMsgType type;
         QString text;
+        QString category;
     };
 
     QtMessageCapture() : m_previous(qInstallMessageHandler(&QtMessageCapture::handle)) { current() = this; }
@@ -39,10 +40,10 @@ private:
         static QtMessageCapture *capture = nullptr;
         return capture;
     }
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
         if (current())
-            current()->messages.append({type, text});
+            current()->messages.append({type, text, QString::fromLatin1(context.category)});
     }
 
     QtMessageHandler m_previous;

@@ -11,14 +11,7 @@ QStringList AdConfiguration::searchPaths()
 
 QString AdConfiguration::adUnitIdentifier()
 {
-    const QString path = DeploymentSettings::findFile(fileName());
-    if (path.isEmpty())
-        return {};
-    QString problem;
-    if (auto identifier = adUnitIdentifierFromFile(path, &problem))
-        return *identifier;
-    qWarning("Ad settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
-    return {};
+    return DeploymentSettings::load<QString>(fileName(), "Ad settings", &adUnitIdentifierFromFile);
 }
 
 std::optional<QString> AdConfiguration::adUnitIdentifierFromFile(const QString &path, QString *problem)

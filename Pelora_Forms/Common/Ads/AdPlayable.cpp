@@ -40,7 +40,7 @@ void AdPlayable::setInterstitialAd(std::unique_ptr<InterstitialAd> ad)
 
 void AdPlayable::didLoad(FullScreenAd &ad)
 {
-    ConsoleLog::print(QStringLiteral("didLoad"));
+    ConsoleLog::debug(QStringLiteral("didLoad"));
     // A network may report a load more than once; the screen shows one ad.
     if (m_shown || !ad.isReady())
         return;
@@ -50,40 +50,40 @@ void AdPlayable::didLoad(FullScreenAd &ad)
 
 void AdPlayable::didFailToLoadAd(const QString &, const QString &)
 {
-    ConsoleLog::print(QStringLiteral("didFailToLoadAd"));
+    ConsoleLog::debug(QStringLiteral("didFailToLoadAd"));
 }
 
 void AdPlayable::didDisplay(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didDisplay"));
+    ConsoleLog::debug(QStringLiteral("didDisplay"));
 }
 
 void AdPlayable::didHide(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didHide"));
+    ConsoleLog::debug(QStringLiteral("didHide"));
 }
 
 void AdPlayable::didClick(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didClick"));
+    ConsoleLog::debug(QStringLiteral("didClick"));
 }
 
 void AdPlayable::didFailToDisplay(FullScreenAd &, const QString &)
 {
-    ConsoleLog::print(QStringLiteral("didFailToDisplay"));
+    ConsoleLog::debug(QStringLiteral("didFailToDisplay"));
 }
 
 void AdPlayable::didExpand(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didExpand"));
+    ConsoleLog::debug(QStringLiteral("didExpand"));
 }
 
 void AdPlayable::didCollapse(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didCollapse"));
+    ConsoleLog::debug(QStringLiteral("didCollapse"));
 }
 
 void AdPlayable::didPayRevenue(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didPayRevenue"));
+    ConsoleLog::debug(QStringLiteral("didPayRevenue"));
 }

@@ -6,6 +6,8 @@
 #include <optional>
 
 // One tile of a dashboard grid: a title and the number shown under it.
+// The identifier tells what the tile stands for: a template or folder (the
+// default), or every form (allFormsIdentifier), whatever its title says.
 struct PeloraGridModel {
     std::optional<QString> identifier = QStringLiteral("PeloraGridModel");
     std::optional<QString> name;
@@ -21,4 +23,7 @@ struct PeloraGridModel {
     static std::optional<PeloraGridModel> decode(const QJsonObject &object);
 
     bool operator==(const PeloraGridModel &other) const = default;
+
+    static QString allFormsIdentifier() { return QStringLiteral("PeloraGridModel.allForms"); }
+    bool isAllForms() const { return identifier == allFormsIdentifier(); }
 };

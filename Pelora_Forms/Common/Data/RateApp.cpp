@@ -17,7 +17,7 @@ qint64 RateApp::runCount()
         UserDefaultHandler::shared().defaults()->integerValue(UserDefaultHandler::Keys::rateNumberOfRuns());
     if (!count)
         return 0;
-    ConsoleLog::print(QStringLiteral("runs %1").arg(*count));
+    ConsoleLog::debug(QStringLiteral("runs %1").arg(*count));
     return *count;
 }
 

@@ -80,7 +80,7 @@ bool UserDefaultHandler::isTemplateLocked() const
 void UserDefaultHandler::setPDFFontSize(const QString &size)
 {
     defaults()->setString(Keys::pdfFontSize(), size);
-    ConsoleLog::print(QStringLiteral("Selectef color ") + size);
+    ConsoleLog::debug(QStringLiteral("Selectef color ") + size);
 }
 
 QString UserDefaultHandler::pdfFontSize() const

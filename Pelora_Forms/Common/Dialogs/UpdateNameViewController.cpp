@@ -17,15 +17,19 @@ NameDialogViewController::Rows UpdateNameViewController::nameRows()
 
 bool UpdateNameViewController::reportValue()
 {
-    // Only a field never typed into counts as nothing: "" is a name.
     const std::optional<QString> value = firstValue();
-    if (!value || !indexPath) {
+    const QString name = value.value_or(QString()).trimmed();
+    if (name.isEmpty() || !indexPath) {
         showEmptyNameAlert();
         return false;
     }
     if (nameUpdatedCallback) {
         const NameUpdatedCallback callback = nameUpdatedCallback;
-        callback(*value, *indexPath);
+        // Refused: said over the dialog, which keeps what was typed.
+        if (const std::optional<QString> refusal = callback(name, *indexPath)) {
+            showAlert(QStringLiteral("Error"), *refusal);
+            return false;
+        }
     }
     return true;
 }

@@ -89,5 +89,15 @@ void FloatingButton::paintEvent(QPaintEvent *)
     p.setBrush(Qt::white);
     p.drawRoundedRect(body, corner, corner);
     const double side = radius * 0.9;
-    icon().paint(&p, QRectF(-side / 2, -side / 2, side, side).toRect(), Qt::AlignCenter);
+    if (!icon().isNull()) {
+        icon().paint(&p, QRectF(-side / 2, -side / 2, side, side).toRect(), Qt::AlignCenter);
+        return;
+    }
+    // A button given a title instead of its image ("Reset").
+    QFont f = font();
+    f.setPixelSize(15);
+    f.setWeight(QFont::DemiBold);
+    p.setFont(f);
+    p.setPen(appBlueColor());
+    p.drawText(body.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
 }

@@ -6,9 +6,10 @@
 
 class ViewController;
 
-// The round floating "+" of the list screens. A tap shrinks it briefly, then
-// runs buttonPressedAction: exactly once per tap, also when a later tap cuts
-// the animation short.
+// The round floating "+" of the list screens; without its image it shows
+// its title instead. A tap shrinks it briefly, then runs
+// buttonPressedAction: exactly once per tap, also when a later tap cuts the
+// animation short.
 class FloatingButton : public QAbstractButton {
     Q_OBJECT
 public:

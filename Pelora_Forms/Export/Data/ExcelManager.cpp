@@ -2,8 +2,10 @@
 
 #include "AppPaths.h"
 #include "ConsoleLog.h"
+#include "FormBuilderLocalStore.h"
 #include "NameRule.h"
 #include "RealmDBHandler.h"
+#include "SpreadsheetValue.h"
 #include "VerifiedFileReplace.h"
 #include "WorkbookFileCheck.h"
 #include "WorkbookPicture.h"
@@ -12,21 +14,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 const QString imageAddedValue = QStringLiteral("Image added");
 const QString defaultSheetName = QStringLiteral("Pelora Forms");
+const QString formNameTitle = QStringLiteral("Form name");
 constexpr int maxSheetTitle = 31;    // characters the writer allows in a sheet title
 constexpr qsizetype maxCell = 32767; // characters a cell holds
 constexpr lxw_row_t maxRows = 1048576;
@@ -53,11 +60,22 @@ QString cut(const QString &text, qsizetype length)
     return text.left(length);
 }
 
-// What an export reads of a stored form: its name and values (the rows of a
-// sheet without pictures need no more), names, values and row titles (the
-// header), or all that and the pictures. The smaller the read, the faster:
-// a form's read is most of an export's time.
-// A form's key and template: the list of what to export.
+// A spreadsheet reads "_x0041_" in a cell's text as the escape of "A": text
+// that holds such a sequence literally has its "_" escaped in turn.
+QString escapeLiteralEscapes(const QString &text)
+{
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString escaped = text;
+    escaped.replace(escape, QStringLiteral("_x005F_\\1"));
+    return escaped;
+}
+
+// What an export reads of a stored form: its key and template (the list of
+// what to export), its name, and per row the value with the title and kind
+// of the row's copy; the pictures only of forms that show one. The smaller
+// the read, the faster: a form's read is most of an export's time.
 struct ExcelFormKey {
     std::optional<QString> formId;
     std::optional<QString> template_;
@@ -71,36 +89,8 @@ struct ExcelFormKey {
     }
 };
 
-struct ExcelValue {
-    std::optional<QString> checkedInValue;
-    std::optional<QString> primaryId;
-
-    static constexpr const char *objectTypeName = "PeloraFormRowEntity";
-    static QString primaryKey() { return QStringLiteral("primaryId"); }
-    static constexpr auto objectFields()
-    {
-        using T = ExcelValue;
-        return std::make_tuple(objectField("checkedInValue", &T::checkedInValue),
-                               objectField("primaryId", &T::primaryId));
-    }
-};
-
-struct ExcelValues {
-    QList<ExcelValue> rowEntities;
-    std::optional<QString> formId;
-    std::optional<QString> formName;
-
-    static constexpr const char *objectTypeName = "PeloraFormEntity";
-    static QString primaryKey() { return QStringLiteral("formId"); }
-    static constexpr auto objectFields()
-    {
-        using T = ExcelValues;
-        return std::make_tuple(objectField("rowEntities", &T::rowEntities), objectField("formId", &T::formId),
-                               objectField("formName", &T::formName));
-    }
-};
-
-struct ExcelRowTitle {
+struct ExcelRowCopy {
+    std::optional<QString> inputType;
     std::optional<QString> title;
     std::optional<QString> primaryId;
 
@@ -108,12 +98,14 @@ struct ExcelRowTitle {
     static QString primaryKey() { return QStringLiteral("primaryId"); }
     static constexpr auto objectFields()
     {
-        using T = ExcelRowTitle;
-        return std::make_tuple(objectField("title", &T::title), objectField("primaryId", &T::primaryId));
+        using T = ExcelRowCopy;
+        return std::make_tuple(objectField("inputType", &T::inputType), objectField("title", &T::title),
+                               objectField("primaryId", &T::primaryId));
     }
 };
 
 struct ExcelRowPictures {
+    std::optional<QString> inputType;
     std::optional<QString> title;
     QList<QByteArray> imageAttachments;
     std::optional<QString> primaryId;
@@ -123,7 +115,8 @@ struct ExcelRowPictures {
     static constexpr auto objectFields()
     {
         using T = ExcelRowPictures;
-        return std::make_tuple(objectField("title", &T::title), objectField("imageAttachments", &T::imageAttachments),
+        return std::make_tuple(objectField("inputType", &T::inputType), objectField("title", &T::title),
+                               objectField("imageAttachments", &T::imageAttachments),
                                objectField("primaryId", &T::primaryId));
     }
 };
@@ -161,15 +154,27 @@ template <class Template> struct ExcelForm {
 
 // Reads forms on worker threads, each through its own database connection,
 // while the caller writes the ones already read: an export then takes about
-// as long as the slower of the two sides. Two readers take every other form;
-// the caller gets the forms in the order of the ids. A few forms wait at
-// most, so memory stays flat however many forms there are.
-template <class Form> class FormPipe {
+// as long as the slower of the two sides. The readers take turns by form and
+// also ready the pictures, the slow part of a photo; the caller gets the
+// forms in the order of the ids. A few forms wait at most, so memory stays
+// flat however many forms there are.
+template <class Item> class FormPipe {
 public:
-    explicit FormPipe(QList<std::optional<QString>> ids) : m_ids(std::move(ids))
+    // read(database, id, light): the form's item; none for a form deleted
+    // meanwhile. `light` once the caller asks for titles only (see lighten).
+    using Reader = std::function<std::optional<Item>(ObjectDatabase &, const std::optional<QString> &, bool)>;
+
+    FormPipe(QList<std::optional<QString>> ids, Reader reader) : m_ids(std::move(ids)), m_reader(std::move(reader))
     {
+        // Decoding a camera's photo is the slow part of an export (some 40 ms
+        // of a core for a 12-megapixel one): a reader per core, short of the
+        // one that writes.
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t lanes = std::clamp<size_t>(cores - 1, 2, maxLanes);
         for (size_t lane = 0; lane < lanes; ++lane)
-            m_workers[lane] = std::thread([this, lane] { read(lane); });
+            m_lanes.push_back(std::make_unique<Lane>());
+        for (size_t lane = 0; lane < lanes; ++lane)
+            m_workers.emplace_back([this, lane] { read(lane); });
     }
     ~FormPipe()
     {
@@ -177,7 +182,8 @@ public:
             std::lock_guard lock(m_mutex);
             m_stopped = true;
         }
-        m_changed.notify_all();
+        for (const std::unique_ptr<Lane> &lane : m_lanes)
+            lane->emptied.notify_all();
         for (std::thread &worker : m_workers)
             worker.join();
     }
@@ -186,20 +192,20 @@ public:
 
     // The next form read, or none once all are; forms deleted meanwhile are
     // left out. failed() tells an end by a failed read.
-    std::optional<Form> next()
+    std::optional<Item> next()
     {
         std::unique_lock lock(m_mutex);
         while (m_next < m_ids.size()) {
-            Lane &lane = m_lanes[size_t(m_next) % lanes];
-            m_changed.wait(lock, [&] { return !lane.ready.empty() || lane.done; });
+            Lane &lane = *m_lanes[size_t(m_next) % m_lanes.size()];
+            lane.filled.wait(lock, [&] { return !lane.ready.empty() || lane.done; });
             if (lane.ready.empty())
                 return std::nullopt; // that reader stopped early: a failed read
-            std::optional<Form> form = std::move(lane.ready.front());
+            std::optional<Item> item = std::move(lane.ready.front());
             lane.ready.pop_front();
             ++m_next;
-            m_changed.notify_all();
-            if (form)
-                return form;
+            lane.emptied.notify_one();
+            if (item)
+                return item;
         }
         return std::nullopt;
     }
@@ -208,51 +214,63 @@ public:
         std::lock_guard lock(m_mutex);
         return m_failed;
     }
+    // From now on the readers may leave out what only the writing needs.
+    void lighten() { m_light = true; }
+
+    // Each form is read once: a reader keeps little of the file cached.
+    static constexpr int readerCacheKilobytes = 2048;
 
 private:
-    static constexpr size_t lanes = 2;
+    static constexpr size_t maxLanes = 8;
     static constexpr size_t waiting = 32; // per reader
 
+    // One reader's forms, in order. Each side wakes only the other side of
+    // its own lane.
     struct Lane {
-        std::deque<std::optional<Form>> ready; // none: a form deleted meanwhile
+        std::deque<std::optional<Item>> ready; // none: a form deleted meanwhile
         bool done = false;
+        std::condition_variable filled;  // the writer waits for the lane's next form
+        std::condition_variable emptied; // the reader waits for room
     };
 
     void read(size_t index)
     {
-        Lane &lane = m_lanes[index];
+        Lane &lane = *m_lanes[index];
         {
             std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
-            for (qsizetype i = qsizetype(index); i < m_ids.size(); i += qsizetype(lanes)) {
-                std::optional<Form> form;
+            if (db)
+                db->setCacheKilobytes(readerCacheKilobytes);
+            for (qsizetype i = qsizetype(index); i < m_ids.size(); i += qsizetype(m_lanes.size())) {
+                std::optional<Item> item;
                 if (db)
-                    form = db->object<Form>(m_ids.at(i));
+                    item = m_reader(*db, m_ids.at(i), m_light);
                 std::unique_lock lock(m_mutex);
                 if (!db)
                     m_failed = true;
                 if (!db || m_stopped)
                     break;
-                m_changed.wait(lock, [&] { return lane.ready.size() < waiting || m_stopped; });
+                lane.emptied.wait(lock, [&] { return lane.ready.size() < waiting || m_stopped; });
                 if (m_stopped)
                     break;
-                lane.ready.push_back(std::move(form));
-                m_changed.notify_all();
+                lane.ready.push_back(std::move(item));
+                lane.filled.notify_one();
             }
         }
         ObjectDatabase::closeThreadConnections();
         std::lock_guard lock(m_mutex);
         lane.done = true;
-        m_changed.notify_all();
+        lane.filled.notify_one();
     }
 
     const QList<std::optional<QString>> m_ids;
+    const Reader m_reader;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::array<Lane, lanes> m_lanes;
+    std::vector<std::unique_ptr<Lane>> m_lanes;
     qsizetype m_next = 0;
     bool m_stopped = false;
     bool m_failed = false;
-    std::array<std::thread, lanes> m_workers;
+    std::atomic<bool> m_light = false;
+    std::vector<std::thread> m_workers;
 };
 
 } // namespace
@@ -264,135 +282,77 @@ struct ExcelManager::Formats {
     lxw_format *picture = nullptr;
 };
 
-// The rows of the sheet, for stored forms and their lighter reads alike.
-struct ExcelManagerRows {
-    // A row whose value cell may show a picture (when its read has no
-    // pictures, whether it holds one is not known yet).
-    template <class Row> static bool mayShowPicture(const Row &row)
-    {
-        if (row.checkedInValue != imageAddedValue)
-            return false;
-        if constexpr (requires { row.rowTemplate; }) {
-            if (!row.rowTemplate)
-                return false;
-            if constexpr (requires { row.rowTemplate->imageAttachments; })
-                return !row.rowTemplate->imageAttachments.isEmpty();
-        }
-        return true;
-    }
+// One form as its sheet row: the name, and per row its title, value and
+// kind, with the picture ready for the sheet where the row shows one.
+struct ExcelManager::Line {
+    struct Cell {
+        QString value;
+        SpreadsheetValue::Kind kind = SpreadsheetValue::Kind::text;
+        std::optional<WorkbookPicture> picture;
+        QByteArray description;
+    };
+    std::optional<QString> formId;
+    QString name;
+    QStringList titles; // "Form name", then each row's title ("" for a row without one)
+    QList<Cell> cells;  // one per row of the form
+};
 
-    template <class Form> static bool mayShowPictures(const Form &form)
+// Turns forms, stored or held, into lines.
+struct ExcelManagerRows {
+    using Line = ExcelManager::Line;
+
+    // Whether a row's value asks for a picture.
+    template <class Row> static bool showsPicture(const Row &row) { return row.checkedInValue == imageAddedValue; }
+
+    template <class Form> static bool showsPictures(const Form &form)
     {
         return std::any_of(form.rowEntities.cbegin(), form.rowEntities.cend(),
-                           [](const auto &row) { return mayShowPicture(row); });
+                           [](const auto &row) { return showsPicture(row); });
     }
 
-    template <class Form> static void header(ExcelManager &m, const Form &first)
+    // The line of a form; `pictures`: ready the pictures its rows show.
+    template <class Form> static Line line(const Form &form, bool pictures)
     {
-        m.writeText(0, 0, QStringLiteral("Form name"), m.m_formats->header);
-        for (int j = 0; j < first.rowEntities.size(); ++j) {
-            const auto &row = first.rowEntities.at(j);
-            const QString title = row.rowTemplate ? row.rowTemplate->title.value_or(QString()) : QString();
-            m.writeText(0, j + 1, title, m.m_formats->header);
-        }
-    }
-
-    template <class Form> static void form(ExcelManager &m, const Form &form)
-    {
-        const int r = m.m_nextRow;
-        if (lxw_row_t(r) >= maxRows) {
-            if (lxw_row_t(r) == maxRows)
-                qWarning().noquote() << "Excel export: a sheet holds" << maxRows
-                                     << "rows; the forms after that are left out.";
-            ++m.m_nextRow;
-            return;
-        }
-        struct Pending {
-            int column;
-            WorkbookPicture picture;
-            QByteArray description;
-        };
-        m.writeText(r, 0, form.formName.value_or(form.formId.value_or(QString())), m.m_formats->name);
-        QList<Pending> pictures;
-        std::optional<double> height;
-        for (int j = 0; j < form.rowEntities.size(); ++j) {
-            const auto &row = form.rowEntities.at(j);
-            const QString value = row.checkedInValue.value_or(QString());
-            const int c = j + 1;
-            if (c >= LXW_COL_MAX) {
-                qWarning().noquote() << "Excel export: a sheet holds" << LXW_COL_MAX << "columns; the rest of the form"
-                                     << form.formId.value_or(QString()) << "is left out.";
-                break;
-            }
-            std::optional<WorkbookPicture> picture;
-            QByteArray description;
-            if constexpr (requires { row.rowTemplate->imageAttachments; }) {
-                if (mayShowPicture(row) && !m.m_streaming) {
-                    picture = WorkbookPicture::from(row.rowTemplate->imageAttachments.first());
-                    description = row.rowTemplate->title.value_or(QString()).toUtf8();
+        Line line;
+        line.formId = form.formId;
+        line.name = form.formName.value_or(form.formId.value_or(QString()));
+        line.titles.reserve(form.rowEntities.size() + 1);
+        line.titles.append(formNameTitle);
+        line.cells.reserve(form.rowEntities.size());
+        for (const auto &row : form.rowEntities) {
+            Line::Cell cell;
+            cell.value = row.checkedInValue.value_or(QString());
+            QString title;
+            if (row.rowTemplate) {
+                title = row.rowTemplate->title.value_or(QString());
+                cell.kind = SpreadsheetValue::kindOfBuilderRow(row.rowTemplate->inputType);
+                if constexpr (requires { row.rowTemplate->imageAttachments; }) {
+                    if (pictures && showsPicture(row) && !row.rowTemplate->imageAttachments.isEmpty()) {
+                        cell.picture = WorkbookPicture::from(
+                            row.rowTemplate->imageAttachments.first(),
+                            QSize(ExcelManager::pictureSize, ExcelManager::pictureSize), ExcelManager::pictureDetail);
+                        cell.description = title.toUtf8();
+                    }
                 }
             }
-            if (picture) {
-                worksheet_write_blank(m.m_sheet, lxw_row_t(r), lxw_col_t(c), m.m_formats->picture);
-                pictures.append({c, std::move(*picture), description});
-                height = ExcelManager::pictureRowHeight;
-            } else {
-                // Also an "Image added" row whose picture is missing or
-                // unreadable: its text says what the row holds.
-                m.writeText(r, c, value, m.m_formats->text);
-                height = ExcelManager::textRowHeight;
-            }
-            m.widenValueColumn(c);
+            line.titles.append(title);
+            line.cells.append(std::move(cell));
         }
-        if (height)
-            worksheet_set_row(m.m_sheet, lxw_row_t(r), *height, nullptr);
-        // Placed once the row's height is final, so each picture sits in the
-        // bottom right corner of its cell.
-        for (const Pending &p : pictures) {
-            lxw_image_options options{};
-            options.x_offset = columnPixels(ExcelManager::valueColumnWidth) - ExcelManager::pictureSize;
-            options.y_offset =
-                std::max(0, rowPixels(height.value_or(ExcelManager::pictureRowHeight)) - ExcelManager::pictureSize);
-            options.x_scale = p.picture.xScaleFor(ExcelManager::pictureSize);
-            options.y_scale = p.picture.yScaleFor(ExcelManager::pictureSize);
-            options.description = const_cast<char *>(p.description.constData());
-            const lxw_error error =
-                worksheet_insert_image_buffer_opt(m.m_sheet, lxw_row_t(r), lxw_col_t(p.column),
-                                                  reinterpret_cast<const unsigned char *>(p.picture.data.constData()),
-                                                  size_t(p.picture.data.size()), &options);
-            if (error != LXW_NO_ERROR)
-                m.fail(QStringLiteral("the picture of cell (%1, %2) could not be added").arg(r + 1).arg(p.column + 1),
-                       error);
-        }
-        ++m.m_nextRow;
+        return line;
     }
 
-    // Writes the forms of these ids as they are read; the header from the
-    // first form, read with its titles. False when it stopped at a form that
-    // may show a picture, which a streamed sheet cannot place.
-    template <class Form, class Titled>
-    static bool streamed(ExcelManager &m, ObjectDatabase &db, const QList<std::optional<QString>> &ids, bool *failed)
+    // A stored form's line: light (no pictures read) unless it shows one.
+    static std::optional<Line> read(ObjectDatabase &db, const std::optional<QString> &id, bool titlesOnly)
     {
-        FormPipe<Form> pipe(ids);
-        bool first = true;
-        while (std::optional<Form> read = pipe.next()) {
-            if (m.m_streaming && mayShowPictures(*read))
-                return false;
-            if (first) {
-                if constexpr (std::is_same_v<Form, Titled>) {
-                    header(m, *read);
-                } else if (const std::optional<Titled> titled = db.object<Titled>(read->formId)) {
-                    header(m, *titled);
-                } else {
-                    *failed = true;
-                    return true;
-                }
-            }
-            first = false;
-            form(m, *read);
-        }
-        *failed = pipe.failed();
-        return true;
+        std::optional<ExcelForm<ExcelRowCopy>> form = db.object<ExcelForm<ExcelRowCopy>>(id);
+        if (!form)
+            return std::nullopt;
+        if (titlesOnly || !showsPictures(*form))
+            return line(*form, false);
+        // Read again with its pictures: this form's only, one form at a time.
+        if (const auto withPictures = db.object<ExcelForm<ExcelRowPictures>>(id))
+            return line(*withPictures, true);
+        return line(*form, false);
     }
 };
 
@@ -409,15 +369,14 @@ ExcelManager::ExcelManager()
     m_scratchFolder = QFile::encodeName(folder);
 }
 
-bool ExcelManager::makeBook(bool keepRowsInMemory)
+bool ExcelManager::makeBook()
 {
     if (m_book)
         return true;
     if (m_saved)
         return false;
     lxw_workbook_options options{};
-    options.constant_memory = keepRowsInMemory ? LXW_FALSE : LXW_TRUE;
-    // The writer's scratch files go beside the workbook, not to a memory-backed /tmp.
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = m_scratchFolder.isEmpty() ? nullptr : m_scratchFolder.data();
     if (m_partPath.isEmpty()) {
         qWarning().noquote() << "Excel export: there is no private folder to write the workbook in.";
@@ -428,7 +387,6 @@ bool ExcelManager::makeBook(bool keepRowsInMemory)
         qWarning().noquote() << "Excel export: the workbook could not be made.";
         return false;
     }
-    m_streaming = !keepRowsInMemory;
     m_formats = new Formats;
     const lxw_color_t lightBlue = m_lightBlueColor.rgb() & 0xFFFFFF;
 
@@ -551,10 +509,7 @@ void ExcelManager::createSheet()
 {
     if (m_sheet)
         return;
-    const bool pictures = m_formEntity && std::any_of(m_formEntity->cbegin(), m_formEntity->cend(), [](const auto &f) {
-                              return ExcelManagerRows::mayShowPictures(f);
-                          });
-    if (!makeBook(pictures))
+    if (!makeBook())
         return;
     const QByteArray title = sheetTitle(m_sheetName).toUtf8();
     m_sheet = workbook_add_worksheet(m_book, title.constData());
@@ -572,11 +527,129 @@ void ExcelManager::writeText(int row, int column, const QString &text, lxw_forma
         qWarning().noquote() << "Excel export: a value of" << value.size() << "characters was cut to" << maxCell
                              << "(the most a cell holds).";
         value = cut(value, maxCell);
+        ++m_shortenedValues;
     }
-    const lxw_error error =
-        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(), format);
+    const lxw_error error = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
+                                                   escapeLiteralEscapes(value).toUtf8().constData(), format);
     if (error != LXW_NO_ERROR)
         fail(QStringLiteral("cell (%1, %2) could not be written").arg(row + 1).arg(column + 1), error);
+}
+
+void ExcelManager::writeHeader(const QStringList &titles)
+{
+    m_columns = TitledColumns(titles);
+    m_lastTitles.clear();
+    m_lastOrder.clear();
+    for (int c = 0; c < titles.size() && c < LXW_COL_MAX; ++c)
+        writeText(0, c, titles.at(c), m_formats->header);
+}
+
+QString ExcelManager::pictureFile(const QByteArray &data)
+{
+    if (!m_pictureFolder) {
+        const QString parent = m_scratchFolder.isEmpty() ? folderPath() : QFile::decodeName(m_scratchFolder);
+        m_pictureFolder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/.pictures-XXXXXX"));
+    }
+    if (!m_pictureFolder->isValid())
+        return QString();
+    const QString path = m_pictureFolder->filePath(QString::number(++m_pictureFiles));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        qWarning().noquote() << "Excel export: a picture could not be set aside -" << file.errorString();
+        return QString();
+    }
+    return path;
+}
+
+void ExcelManager::writeLine(const Line &line)
+{
+    const int r = m_nextRow;
+    if (lxw_row_t(r) >= maxRows) {
+        if (lxw_row_t(r) == maxRows)
+            qWarning().noquote() << "Excel export: a sheet holds" << maxRows
+                                 << "rows; the forms after that are left out.";
+        ++m_nextRow;
+        return;
+    }
+    // Titles the header lacks (a form saved since the header was made) get
+    // columns of their own past it, so no value is lost. Forms of one
+    // template mostly hold the same titles in the same order.
+    if (line.titles != m_lastTitles) {
+        m_lastTitles = line.titles;
+        const QList<int> columns = m_columns.place(line.titles);
+        // Cells go to the row in column order, as a streamed row must.
+        m_lastOrder.clear();
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            m_lastOrder.append({columns.at(i), i});
+        std::sort(m_lastOrder.begin(), m_lastOrder.end());
+    }
+    struct Pending {
+        int column;
+        const WorkbookPicture *picture;
+        QByteArray description;
+    };
+    QList<Pending> pictures;
+    std::optional<double> height;
+    for (const auto &[c, at] : std::as_const(m_lastOrder)) {
+        if (c >= LXW_COL_MAX) {
+            qWarning().noquote() << "Excel export: a sheet holds" << LXW_COL_MAX << "columns; the rest of the form"
+                                 << line.formId.value_or(QString()) << "is left out.";
+            break;
+        }
+        if (at == 0) {
+            writeText(r, c, line.name, m_formats->name);
+            continue;
+        }
+        const Line::Cell &cell = line.cells.at(at - 1);
+        if (cell.picture) {
+            worksheet_write_blank(m_sheet, lxw_row_t(r), lxw_col_t(c), m_formats->picture);
+            pictures.append({c, &*cell.picture, cell.description});
+            height = pictureRowHeight;
+        } else {
+            // Also an "Image added" row whose picture is missing or
+            // unreadable: its text says what the row holds.
+            const std::optional<double> number =
+                cell.kind == SpreadsheetValue::Kind::number ? SpreadsheetValue::number(cell.value) : std::nullopt;
+            if (number)
+                worksheet_write_number(m_sheet, lxw_row_t(r), lxw_col_t(c), *number, m_formats->text);
+            else
+                writeText(r, c, cell.value, m_formats->text);
+            height = textRowHeight;
+        }
+        widenValueColumn(c);
+    }
+    if (height) {
+        worksheet_set_row(m_sheet, lxw_row_t(r), *height, nullptr);
+        // The writer places pictures when the workbook is saved, by the
+        // heights of the rows they lie on; a streamed row is gone by then.
+        // The heights of rows with pictures are kept for it aside, in the
+        // writer's table of rows, which holds no cells in this mode.
+        if (!pictures.isEmpty()) {
+            const uint8_t streaming = m_sheet->optimize;
+            m_sheet->optimize = LXW_FALSE;
+            worksheet_set_row(m_sheet, lxw_row_t(r), *height, nullptr);
+            m_sheet->optimize = streaming;
+        }
+    }
+    // Placed once the row's height is final, so each picture sits in the
+    // bottom right corner of its cell.
+    for (const Pending &p : pictures) {
+        const QString file = pictureFile(p.picture->data);
+        if (file.isEmpty())
+            continue;
+        lxw_image_options options{};
+        options.x_offset = columnPixels(valueColumnWidth) - pictureSize;
+        options.y_offset = std::max(0, rowPixels(height.value_or(pictureRowHeight)) - pictureSize);
+        options.x_scale = p.picture->xScaleFor(pictureSize);
+        options.y_scale = p.picture->yScaleFor(pictureSize);
+        QByteArray description = p.description.isEmpty() ? QByteArrayLiteral("Image") : p.description;
+        options.description = description.data();
+        const lxw_error error = worksheet_insert_image_opt(m_sheet, lxw_row_t(r), lxw_col_t(p.column),
+                                                           QFile::encodeName(file).constData(), &options);
+        if (error != LXW_NO_ERROR)
+            fail(QStringLiteral("the picture of cell (%1, %2) could not be added").arg(r + 1).arg(p.column + 1), error);
+    }
+    ++m_nextRow;
 }
 
 void ExcelManager::widenValueColumn(int column)
@@ -595,7 +668,10 @@ void ExcelManager::writeHeaderRow()
         qWarning().noquote() << "Excel export: the header row needs a sheet.";
         return;
     }
-    ExcelManagerRows::header(*this, m_formEntity->first());
+    TitledColumns columns(QStringList{formNameTitle} + m_templateTitles);
+    for (const PeloraFormEntity &form : *m_formEntity)
+        columns.place(ExcelManagerRows::line(form, false).titles);
+    writeHeader(columns.header());
 }
 
 void ExcelManager::writeFormRows()
@@ -603,50 +679,84 @@ void ExcelManager::writeFormRows()
     if (!m_sheet || !m_formEntity)
         return;
     for (const PeloraFormEntity &form : *m_formEntity)
-        ExcelManagerRows::form(*this, form);
+        writeLine(ExcelManagerRows::line(form, true));
 }
 
-QString ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
+QStringList ExcelManager::storedTemplateTitles(const std::optional<QString> &templateName)
+{
+    if (!templateName)
+        return {};
+    return FormBuilderLocalStore().titles(*templateName).value_or(QStringList());
+}
+
+ExcelManager::Result ExcelManager::exportFormsOf(const std::optional<QString> &templateName)
 {
     const std::shared_ptr<ObjectDatabase> db = RealmDBHandler::shared().database();
-    const std::optional<QList<ExcelFormKey>> forms =
-        db ? db->objects<ExcelFormKey>(
-                 ObjectQuery<ExcelFormKey>().equals(&ExcelFormKey::template_, templateName).newestFirst())
-           : std::nullopt;
-    if (!forms) {
+    // The keys of 100,000 forms pass through the cache once: they need not stay there.
+    const int cache = db ? db->configuration().cacheKilobytes : 0;
+    if (db)
+        db->setCacheKilobytes(FormPipe<Line>::readerCacheKilobytes);
+    const auto keys = [&]() -> std::optional<QList<std::optional<QString>>> {
+        const std::optional<QList<ExcelFormKey>> forms =
+            db ? db->objects<ExcelFormKey>(
+                     ObjectQuery<ExcelFormKey>().equals(&ExcelFormKey::template_, templateName).newestFirst())
+               : std::nullopt;
+        if (!forms)
+            return std::nullopt;
+        QList<std::optional<QString>> found;
+        found.reserve(forms->size());
+        for (const ExcelFormKey &form : *forms)
+            found.append(form.formId);
+        return found;
+    }();
+    if (db)
+        db->setCacheKilobytes(cache);
+    if (!keys) {
         qWarning().noquote() << "Excel export: the forms cannot be read.";
-        return QString();
+        return {};
     }
-    QList<std::optional<QString>> ids;
-    ids.reserve(forms->size());
-    for (const ExcelFormKey &form : *forms)
-        ids.append(form.formId);
+    const QList<std::optional<QString>> &ids = *keys;
 
-    // Streamed until a form turns out to hold a picture; then once more with
-    // the rows kept, which placing pictures needs, and the pictures read.
-    for (const bool keepRows : {false, true}) {
+    // Written with the template's titles as the header. A form holding a
+    // title the template no longer has ends that pass: the rest is read for
+    // titles only, and a second pass writes under the whole header.
+    TitledColumns columns(QStringList{formNameTitle} + storedTemplateTitles(templateName));
+    for (const bool lastPass : {false, true}) {
         ExcelManager manager;
         manager.setSheetName(templateName.value_or(defaultSheetName));
-        if (!manager.makeBook(keepRows))
-            return QString();
         manager.createSheet();
         if (!manager.m_sheet)
-            return QString();
-        bool failed = false;
-        const bool whole =
-            keepRows ? ExcelManagerRows::streamed<ExcelForm<ExcelRowPictures>, ExcelForm<ExcelRowPictures>>(
-                           manager, *db, ids, &failed)
-                     : ExcelManagerRows::streamed<ExcelValues, ExcelForm<ExcelRowTitle>>(manager, *db, ids, &failed);
-        if (!whole)
-            continue;
-        if (failed) {
-            qWarning().noquote() << "Excel export: the forms cannot be read.";
-            return QString();
+            return {};
+        // Without forms the sheet stays empty, as the four steps leave it.
+        if (!ids.isEmpty())
+            manager.writeHeader(columns.header());
+        FormPipe<Line> pipe(ids, &ExcelManagerRows::read);
+        bool headerShort = false;
+        QStringList checked; // the last titles found whole in the header
+        while (std::optional<Line> line = pipe.next()) {
+            if (!lastPass && line->titles != checked) {
+                if (columns.holds(line->titles)) {
+                    checked = line->titles;
+                } else {
+                    headerShort = true;
+                    pipe.lighten();
+                }
+            }
+            if (headerShort)
+                columns.place(line->titles);
+            else
+                manager.writeLine(*line);
         }
+        if (pipe.failed()) {
+            qWarning().noquote() << "Excel export: the forms cannot be read.";
+            return {};
+        }
+        if (headerShort)
+            continue;
         manager.save();
-        return manager.excelPath();
+        return {manager.excelPath(), manager.shortenedValues()};
     }
-    return QString();
+    return {};
 }
 
 bool ExcelManager::save()
@@ -681,7 +791,7 @@ bool ExcelManager::save()
     }
     m_partPath.clear();
     m_excelPath = target;
-    ConsoleLog::print(QStringLiteral("<<<File XLSX generated!>>>"));
-    ConsoleLog::print(m_excelPath);
+    ConsoleLog::debug(QStringLiteral("<<<File XLSX generated!>>>"));
+    ConsoleLog::debug(m_excelPath);
     return true;
 }

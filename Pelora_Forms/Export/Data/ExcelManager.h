@@ -2,33 +2,46 @@
 
 #include "PeloraFormEntity.h"
 
+#include "TitledColumns.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
+class QTemporaryDir;
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
 // Writes the filled forms of one template into a workbook with one sheet: a
-// header row ("Form name" and the row titles of the first form), then one row
-// per form, pictures of "Image added" rows shown in their cells. One instance
-// serves one export: set formEntity and sheetName, then run createSheet,
-// writeHeaderRow, writeFormRows and save, once each and in that order.
+// header row ("Form name", the template's row titles in its order, then any
+// titles only older forms hold), then one row per form with each value under
+// its row's title, pictures of "Image added" rows shown in their cells. One
+// instance serves one export: set formEntity, sheetName and templateTitles,
+// then run createSheet, writeHeaderRow, writeFormRows and save, once each and
+// in that order.
 //
-// Without pictures the workbook is written row by row to scratch files (the
-// writer's constant memory mode), so its memory does not grow with the number
-// of forms. Pictures need the writer to keep the rows (it places them by the
-// heights of the rows they lie on), so a workbook with pictures is built in
-// memory; the pictures themselves outweigh its rows. The file goes to
-// Caches/"tmpxls" under sheetName + ".xlsx", written under a temporary name
+// The workbook is written row by row to scratch files (the writer's constant
+// memory mode), so its memory does not grow with the number of forms, with
+// pictures too: each is scaled to what its cell shows (a few times over, for
+// zoom) and waits in a scratch file until the workbook is saved. The file goes
+// to Caches/"tmpxls" under sheetName + ".xlsx", written under a temporary name
 // in a private temporary folder, proven a whole archive and renamed into
 // place once. One thread per instance; exportFormsOf may run on
 // a worker thread (it reads through that thread's own database connection).
 class ExcelManager {
 public:
+    // What an export of the forms list ended with.
+    struct Result {
+        QString path;            // the workbook, or "" when it could not be written
+        int shortenedValues = 0; // values longer than a cell holds, cut to fit
+    };
+
     ExcelManager();
     virtual ~ExcelManager();
     ExcelManager(const ExcelManager &) = delete;
@@ -42,15 +55,24 @@ public:
     void setSheetName(const QString &name) { m_sheetName = name; }
     const std::optional<QList<PeloraFormEntity>> &formEntity() const { return m_formEntity; }
     void setFormEntity(std::optional<QList<PeloraFormEntity>> forms) { m_formEntity = std::move(forms); }
+    // The template's row titles in its order: the header starts with them.
+    const QStringList &templateTitles() const { return m_templateTitles; }
+    void setTemplateTitles(const QStringList &titles) { m_templateTitles = titles; }
     lxw_worksheet *sheet() const { return m_sheet; }
+    // How many values so far were longer than a cell holds (32,767
+    // characters) and were cut to fit, at a whole character.
+    int shortenedValues() const { return m_shortenedValues; }
     QColor lightBlueColor() const { return m_lightBlueColor; }
 
     // Adds the sheet titled after sheetName (see sheetTitle); column 1 width 130.
     virtual void createSheet();
-    // Row 1: "Form name" and the row titles of the first form. Nothing
-    // without forms; needs createSheet first.
+    // Row 1: "Form name", the template's titles, then the titles that only
+    // some forms hold, in the order the forms hold them. Nothing without
+    // forms; needs createSheet first.
     virtual void writeHeaderRow();
-    // One row per form from row 2 on. Nothing without a sheet or forms.
+    // One row per form from row 2 on, each value under its row's title. A
+    // number row's value that is a number is written as a number, every other
+    // value as text. Nothing without a sheet or forms.
     virtual void writeFormRows();
     // Writes the file and sets excelPath. False, with the reason printed
     // and no file left behind, when it cannot be written.
@@ -59,9 +81,9 @@ public:
     // The whole export of the forms list: the forms of the template (newest
     // first, as the store lists them) read from the store one at a time, so
     // 100,000 forms never sit in memory together; sheet named after the
-    // template, or "Pelora Forms" without one. The workbook's path, or ""
-    // when it could not be written (the reason printed).
-    static QString exportFormsOf(const std::optional<QString> &templateName);
+    // template, or "Pelora Forms" without one. The path is "" when the
+    // workbook could not be written (the reason printed).
+    static Result exportFormsOf(const std::optional<QString> &templateName);
 
     // Caches + "/tmpxls": the only folder the workbooks are written to.
     static QString folderPath();
@@ -86,27 +108,43 @@ public:
     static constexpr double pictureRowHeight = 100;
     static constexpr double textRowHeight = 70;
     static constexpr int pictureSize = 60; // pixels, both sides
+    // A picture keeps this many times the pixels its cell shows, for zoom.
+    static constexpr int pictureDetail = 3;
 
 private:
     struct Formats;
+    struct Line;
     friend struct ExcelManagerRows;
 
-    // Makes the workbook on first need: rows kept in memory or streamed.
-    bool makeBook(bool keepRowsInMemory);
+    // The titles of the stored template's rows, in its order.
+    static QStringList storedTemplateTitles(const std::optional<QString> &templateName);
+    // Makes the workbook on first need; its rows are streamed.
+    bool makeBook();
     void writeText(int row, int column, const QString &text, lxw_format *format);
+    void writeHeader(const QStringList &titles);
+    void writeLine(const Line &line);
+    // A scratch file holding the picture until the workbook is saved; "" when
+    // it cannot be written.
+    QString pictureFile(const QByteArray &data);
     void widenValueColumn(int column);
     void fail(const QString &what, int code);
 
     QString m_excelPath;
     QString m_sheetName = QStringLiteral("Pelora Forms");
     std::optional<QList<PeloraFormEntity>> m_formEntity;
+    QStringList m_templateTitles;
+    TitledColumns m_columns;                      // the header written, "Form name" first
+    QStringList m_lastTitles;                     // the titles of the last form written
+    QList<std::pair<int, qsizetype>> m_lastOrder; // their columns, left to right, and where each is in the form
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     QColor m_lightBlueColor = QColor::fromRgbF(173 / 255.0, 216 / 255.0, 230 / 255.0, 1.0);
     QString m_partPath;
     QByteArray m_scratchFolder;
     Formats *m_formats = nullptr;
-    bool m_streaming = false; // rows go to the file as they are written
+    std::unique_ptr<QTemporaryDir> m_pictureFolder;
+    int m_pictureFiles = 0;
+    int m_shortenedValues = 0;
     bool m_saved = false;
     int m_widestValueColumn = 0; // value columns 2 … this one are already 100 wide
     int m_nextRow = 1;           // rows must come in order: the next form row

@@ -4,6 +4,8 @@
 #include "GoogleSheetsHandler.h"
 #include "GoogleSheetsRange.h"
 #include "LocalizationTable.h"
+#include "SpreadsheetValue.h"
+#include "TitledColumns.h"
 #include "UserDefaultHandler.h"
 
 #include <QPointer>
@@ -18,8 +20,8 @@ struct ExportRun {
     bool hadContext = false;
     QString sheet;
     std::optional<QString> templateName;
-    QStringList header;
-    QStringList values;
+    std::optional<QString> formName;
+    QList<GoogleSheetsFormRow> rows;
     std::function<void(const GoogleSheetsExportResult &)> completion;
 
     bool contextGone() const { return hadContext && !context; }
@@ -32,25 +34,42 @@ struct ExportRun {
     }
 };
 
-void appendStep(const std::shared_ptr<ExportRun> &run)
+void appendStep(const std::shared_ptr<ExportRun> &run, const QJsonArray &cells)
 {
     if (run->contextGone())
         return;
-    run->handler->appendRow(GoogleSheetsRange::quotedSheetTitle(run->sheet), run->values,
-                            [run](std::optional<GoogleError> error) {
-                                run->finish(error ? GoogleSheetsFormExport::errorResult()
-                                                  : GoogleSheetsFormExport::successResult(run->templateName));
-                                ConsoleLog::print(QStringLiteral("Row updated"));
-                            });
+    run->handler->appendCells(GoogleSheetsRange::quotedSheetTitle(run->sheet), cells,
+                              [run](std::optional<GoogleError> error) {
+                                  run->finish(error ? GoogleSheetsFormExport::errorResult()
+                                                    : GoogleSheetsFormExport::successResult(run->templateName));
+                                  ConsoleLog::debug(QStringLiteral("Row updated"));
+                              });
 }
 
 void headerStep(const std::shared_ptr<ExportRun> &run)
 {
     if (run->contextGone())
         return;
-    run->handler->writeHeaderRow(run->sheet, run->header, [run](std::optional<GoogleError>) {
-        ConsoleLog::print(QStringLiteral("Row header added"));
-        appendStep(run);
+    run->handler->readHeaderRow(run->sheet, [run](std::optional<QStringList> stored, std::optional<GoogleError>) {
+        if (run->contextGone())
+            return;
+        // Without the header there is no knowing where each value belongs.
+        if (!stored) {
+            run->finish(GoogleSheetsFormExport::errorResult());
+            return;
+        }
+        QStringList header = *stored;
+        const QJsonArray cells = GoogleSheetsFormExport::rowCells(run->formName, run->rows, header);
+        if (header.size() == stored->size()) {
+            appendStep(run, cells);
+            return;
+        }
+        // A header write that fails is made good by the next export, which
+        // adds the same titles at the same places.
+        run->handler->extendHeaderRow(run->sheet, header, [run, cells](std::optional<GoogleError>) {
+            ConsoleLog::debug(QStringLiteral("Row header added"));
+            appendStep(run, cells);
+        });
     });
 }
 
@@ -75,8 +94,8 @@ void GoogleSheetsFormExport::exportForm(GoogleSheetsHandler &handler, QObject *c
     run->hadContext = context != nullptr;
     run->sheet = templateName.value_or(QString());
     run->templateName = templateName;
-    run->header = headerValues(rows);
-    run->values = rowValues(formName, rows);
+    run->formName = formName;
+    run->rows = rows;
     run->completion = std::move(completion);
 
     handler.checkSpreadsheet([run](bool readable) {
@@ -119,11 +138,36 @@ QStringList GoogleSheetsFormExport::headerValues(const QList<GoogleSheetsFormRow
     return header;
 }
 
-QStringList GoogleSheetsFormExport::rowValues(const std::optional<QString> &formName,
-                                              const QList<GoogleSheetsFormRow> &rows)
+QJsonValue GoogleSheetsFormExport::cell(const QString &value, std::optional<PeloraRowInputTypes> inputType)
 {
-    QStringList values{formName.value_or(QString())};
-    for (const GoogleSheetsFormRow &row : rows)
-        values.append(row.value.value_or(QString()));
-    return values;
+    switch (SpreadsheetValue::kindOf(inputType)) {
+    case SpreadsheetValue::Kind::number:
+        if (const std::optional<double> number = SpreadsheetValue::number(value))
+            return *number;
+        break;
+    case SpreadsheetValue::Kind::date:
+        if (const std::optional<QDate> date = SpreadsheetValue::date(value))
+            return date->toString(Qt::ISODate);
+        break;
+    case SpreadsheetValue::Kind::time:
+        return GoogleSheetsRange::userEnteredText(value);
+    case SpreadsheetValue::Kind::text:
+        break;
+    }
+    return value.isEmpty() ? value : QLatin1Char('\'') + value;
+}
+
+QJsonArray GoogleSheetsFormExport::rowCells(const std::optional<QString> &formName,
+                                            const QList<GoogleSheetsFormRow> &rows, QStringList &header)
+{
+    TitledColumns columns(header);
+    const QList<int> at = columns.place(headerValues(rows));
+    header = columns.header();
+    QJsonArray cells;
+    for (qsizetype c = 0; c < header.size(); ++c)
+        cells.append(QString());
+    cells[at.first()] = cell(formName.value_or(QString()), std::nullopt);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        cells[at.at(i + 1)] = cell(rows.at(i).value.value_or(QString()), rows.at(i).inputType);
+    return cells;
 }

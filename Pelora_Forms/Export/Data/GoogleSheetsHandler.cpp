@@ -23,9 +23,9 @@ GoogleError noSpreadsheetError()
 void printReply(const QString &operation, const GoogleApiReply &reply)
 {
     if (reply.error)
-        ConsoleLog::print(operation + QStringLiteral(" error: ") + reply.error->description());
+        ConsoleLog::debug(operation + QStringLiteral(" error: ") + reply.error->description());
     else
-        ConsoleLog::print(operation + QStringLiteral(" reply: ") +
+        ConsoleLog::debug(operation + QStringLiteral(" reply: ") +
                           QString::fromUtf8(QJsonDocument(reply.body).toJson(QJsonDocument::Compact)));
 }
 
@@ -78,7 +78,7 @@ void GoogleSheetsHandler::signIn(Completion completion)
         // the client has said why.
         if (!result.user)
             return;
-        ConsoleLog::print(QStringLiteral("Signed in to Google"));
+        ConsoleLog::debug(QStringLiteral("Signed in to Google"));
         setGoogleUser(result.user);
         if (AuthHandler handler = m_authHandler)
             handler(m_googleUser);
@@ -256,22 +256,26 @@ void GoogleSheetsHandler::addSheet(const QString &title, Completion completion)
 
 void GoogleSheetsHandler::clearHeaderRow(const QString &sheet, int columns, Completion completion)
 {
+    const int width = qMax(26, columns);
+    writeHeaderValues(QStringLiteral("clearHeaderRow"), sheet, width, QStringList(width, QString()),
+                      std::move(completion));
+}
+
+void GoogleSheetsHandler::writeHeaderValues(const QString &operation, const QString &sheet, int width,
+                                            const QStringList &values, Completion completion)
+{
     const std::optional<QString> id = UserDefaultHandler::shared().spreadsheetId();
     if (!id || id->isEmpty()) {
-        later([completion] { report(QStringLiteral("clearHeaderRow"), {0, {}, noSpreadsheetError()}, completion); });
+        later([operation, completion] { report(operation, {0, {}, noSpreadsheetError()}, completion); });
         return;
     }
-    const int width = qMax(26, columns);
-    QStringList empty;
-    for (int i = 0; i < width; ++i)
-        empty.append(QString());
     const QJsonObject range{{QStringLiteral("range"), GoogleSheetsRange::headerRange(sheet, width)},
                             {QStringLiteral("majorDimension"), QStringLiteral("ROWS")},
-                            {QStringLiteral("values"), oneRow(empty)}};
+                            {QStringLiteral("values"), oneRow(values)}};
     const QJsonObject body{{QStringLiteral("valueInputOption"), QStringLiteral("RAW")},
                            {QStringLiteral("data"), QJsonArray{range}}};
     send("POST", sheetsURL(*id, QStringLiteral("/values:batchUpdate")), body,
-         [completion](GoogleApiReply reply) { report(QStringLiteral("clearHeaderRow"), reply, completion); });
+         [operation, completion](GoogleApiReply reply) { report(operation, reply, completion); });
 }
 
 void GoogleSheetsHandler::writeHeaderRow(const QString &sheet, const QStringList &values, Completion completion)
@@ -279,22 +283,59 @@ void GoogleSheetsHandler::writeHeaderRow(const QString &sheet, const QStringList
     // The range grows with the header, so a long template keeps its titles.
     const int width = qMax(26, static_cast<int>(values.size()));
     clearHeaderRow(sheet, width, [this, sheet, values, width, completion](std::optional<GoogleError>) {
-        const std::optional<QString> id = UserDefaultHandler::shared().spreadsheetId();
-        if (!id || id->isEmpty()) {
-            report(QStringLiteral("writeHeaderRow"), {0, {}, noSpreadsheetError()}, completion);
-            return;
-        }
-        const QJsonObject range{{QStringLiteral("range"), GoogleSheetsRange::headerRange(sheet, width)},
-                                {QStringLiteral("majorDimension"), QStringLiteral("ROWS")},
-                                {QStringLiteral("values"), oneRow(values)}};
-        const QJsonObject body{{QStringLiteral("valueInputOption"), QStringLiteral("RAW")},
-                               {QStringLiteral("data"), QJsonArray{range}}};
-        send("POST", sheetsURL(*id, QStringLiteral("/values:batchUpdate")), body,
-             [completion](GoogleApiReply reply) { report(QStringLiteral("writeHeaderRow"), reply, completion); });
+        writeHeaderValues(QStringLiteral("writeHeaderRow"), sheet, width, values, completion);
     });
 }
 
+void GoogleSheetsHandler::extendHeaderRow(const QString &sheet, const QStringList &values, Completion completion)
+{
+    writeHeaderValues(QStringLiteral("extendHeaderRow"), sheet, qMax(1, static_cast<int>(values.size())), values,
+                      std::move(completion));
+}
+
+void GoogleSheetsHandler::readHeaderRow(
+    const QString &sheet, std::function<void(std::optional<QStringList>, std::optional<GoogleError>)> completion)
+{
+    const std::optional<QString> id = UserDefaultHandler::shared().spreadsheetId();
+    if (!id || id->isEmpty() || sheet.isEmpty()) {
+        later([completion] {
+            const GoogleError error = noSpreadsheetError();
+            printReply(QStringLiteral("readHeaderRow"), {0, {}, error});
+            if (completion)
+                completion(std::nullopt, error);
+        });
+        return;
+    }
+    const QString range = GoogleSheetsRange::quotedSheetTitle(sheet) + QStringLiteral("!1:1");
+    const QString suffix = QStringLiteral("/values/") + QString::fromLatin1(QUrl::toPercentEncoding(range));
+    send("GET", sheetsURL(*id, suffix, {{QStringLiteral("majorDimension"), QStringLiteral("ROWS")}}), std::nullopt,
+         [completion](GoogleApiReply reply) {
+             printReply(QStringLiteral("readHeaderRow"), reply);
+             if (reply.error) {
+                 qWarning("Google Sheets readHeaderRow failed: %s", qPrintable(reply.error->description()));
+                 if (completion)
+                     completion(std::nullopt, reply.error);
+                 return;
+             }
+             // A sheet without a header has no values at all.
+             QStringList header;
+             const QJsonValue values = reply.body.value(QStringLiteral("values"));
+             for (const QJsonValue &cell : values.toArray().at(0).toArray())
+                 header.append(cell.isDouble() ? QString::number(cell.toDouble(), 'g', 15) : cell.toString());
+             if (completion)
+                 completion(header, std::nullopt);
+         });
+}
+
 void GoogleSheetsHandler::appendRow(const QString &range, const QStringList &values, Completion completion)
+{
+    QJsonArray cells;
+    for (const QString &value : values)
+        cells.append(GoogleSheetsRange::userEnteredText(value));
+    appendCells(range, cells, std::move(completion));
+}
+
+void GoogleSheetsHandler::appendCells(const QString &range, const QJsonArray &cells, Completion completion)
 {
     const std::optional<QString> id = UserDefaultHandler::shared().spreadsheetId();
     if (!id || id->isEmpty()) {
@@ -308,12 +349,9 @@ void GoogleSheetsHandler::appendRow(const QString &range, const QStringList &val
         });
         return;
     }
-    QStringList cells;
-    for (const QString &value : values)
-        cells.append(GoogleSheetsRange::userEnteredText(value));
     const QJsonObject body{{QStringLiteral("range"), range},
                            {QStringLiteral("majorDimension"), QStringLiteral("ROWS")},
-                           {QStringLiteral("values"), oneRow(cells)}};
+                           {QStringLiteral("values"), QJsonArray{cells}}};
     const QString suffix =
         QStringLiteral("/values/") + QString::fromLatin1(QUrl::toPercentEncoding(range)) + QStringLiteral(":append");
     send("POST", sheetsURL(*id, suffix, {{QStringLiteral("valueInputOption"), QStringLiteral("USER_ENTERED")}}), body,

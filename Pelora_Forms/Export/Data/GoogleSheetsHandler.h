@@ -6,6 +6,7 @@
 #include "GoogleSignedInState.h"
 #include "GoogleUser.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QStringList>
@@ -63,7 +64,18 @@ public:
     void checkSpreadsheet(std::function<void(bool)> completion);
     void addSheet(const QString &title, Completion completion);
     // range: A1 notation, e.g. GoogleSheetsRange::quotedSheetTitle(title).
+    // Each value is read as if typed (GoogleSheetsRange::userEnteredText).
     void appendRow(const QString &range, const QStringList &values, Completion completion);
+    // The same with the cells as Sheets is to read them: texts as typed
+    // (a leading ' keeps one as text), numbers as numbers.
+    void appendCells(const QString &range, const QJsonArray &cells, Completion completion);
+    // Row 1 of the sheet as it stands, "" for an empty cell, without the
+    // empty cells at its end; none with the error when it cannot be read.
+    void readHeaderRow(const QString &sheet,
+                       std::function<void(std::optional<QStringList>, std::optional<GoogleError>)> completion);
+    // Writes values into row 1 from column A on, raw, and leaves every other
+    // cell as it is: a header that only ever grows at its end.
+    void extendHeaderRow(const QString &sheet, const QStringList &values, Completion completion);
     // Clears row 1 of the sheet, then writes values there (raw text).
     void writeHeaderRow(const QString &sheet, const QStringList &values, Completion completion);
     // Empties A1:Z1, or further right when `columns` is more than 26.
@@ -85,6 +97,9 @@ private:
               std::function<void(GoogleApiReply)> done, bool retried = false);
     QUrl sheetsURL(const QString &spreadsheetId, const QString &suffix,
                    const QList<std::pair<QString, QString>> &query = {}) const;
+    // Writes one row of values into the header range, raw.
+    void writeHeaderValues(const QString &operation, const QString &sheet, int width, const QStringList &values,
+                           Completion completion);
     // The reply handler of the operations that only pass the error on.
     static void report(const QString &operation, const GoogleApiReply &reply, const Completion &completion);
     // Completes on a later turn of the main loop.

@@ -4,7 +4,11 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int jpegQuality = 85;
 
 quint16 be16(const QByteArray &d, qsizetype at)
 {
@@ -113,6 +117,33 @@ bool readHeader(WorkbookPicture &p)
 }
 
 } // namespace
+
+std::optional<WorkbookPicture> WorkbookPicture::from(const QByteArray &data, QSize shown, int detail)
+{
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize stored = reader.size();
+    const QSize wanted = shown * detail;
+    if (!stored.isValid() || stored.width() <= wanted.width() || stored.height() <= wanted.height())
+        return from(data);
+    const double scale = std::max(double(wanted.width()) / stored.width(), double(wanted.height()) / stored.height());
+    // Decoding at the smaller size is much faster for JPEG: most of a
+    // photo's detail is never unpacked.
+    reader.setScaledSize(
+        QSize(std::max(1, qRound(stored.width() * scale)), std::max(1, qRound(stored.height() * scale))));
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return from(data);
+    WorkbookPicture scaled;
+    QBuffer out(&scaled.data);
+    out.open(QIODevice::WriteOnly);
+    const bool saved = image.hasAlphaChannel() ? image.save(&out, "PNG") : image.save(&out, "JPEG", jpegQuality);
+    if (!saved || !readHeader(scaled))
+        return from(data);
+    return scaled;
+}
 
 std::optional<WorkbookPicture> WorkbookPicture::from(const QByteArray &data)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 #include <optional>
 
@@ -19,6 +20,12 @@ struct WorkbookPicture {
     // through a plug-in, ...) is converted to PNG. None when the data is no
     // picture at all.
     static std::optional<WorkbookPicture> from(const QByteArray &data);
+    // The picture for a place `shown` pixels large: one with more than
+    // `detail` times those pixels on both sides is scaled down (its shape
+    // kept) until one side has just that, turned upright as the camera meant
+    // it, and saved again (JPEG, or PNG when it is see-through). A camera's
+    // photo then weighs what a cell shows, not what the camera took.
+    static std::optional<WorkbookPicture> from(const QByteArray &data, QSize shown, int detail);
 
     // The scale factors that show the picture `w` by `h` pixels on the sheet.
     double xScaleFor(int w) const { return w / (width * 96.0 / xDpi); }

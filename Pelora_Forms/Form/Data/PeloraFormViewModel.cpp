@@ -1,5 +1,6 @@
 #include "PeloraFormViewModel.h"
 
+#include "FormBuilderLocalStore.h"
 #include "FormTimestamp.h"
 #include "FormsUtility.h"
 #include "PeloraFormModel.h"
@@ -118,7 +119,7 @@ void PeloraFormViewModel::loadSavedForm(const PeloraFormEntity &form)
             pictures.append(picture);
         }
         auto model = std::make_shared<PeloraFormModel>(*kind, copy.title, QStringList(copy.options), pictures,
-                                                       std::nullopt, textValue(PeloraSwitchValues::no));
+                                                       std::nullopt, templateMandatoryFlag(copy));
         model->inputType()->setCheckedInValue(row.checkedInValue);
         model->inputType()->setVideoData(copy.videoData);
         models.append(model);
@@ -129,6 +130,21 @@ void PeloraFormViewModel::loadSavedForm(const PeloraFormEntity &form)
             shown->setFormTemplate(form.rowEntities.first().rowTemplate->templateName);
     }
     passSubject->send(models);
+}
+
+std::optional<QString> PeloraFormViewModel::templateMandatoryFlag(const PeloraFormTemplate &copy)
+{
+    // The copies a form keeps do not hold the flag: the template row of the
+    // same title says, as it says now. Without one the row is not mandatory.
+    const QString no = textValue(PeloraSwitchValues::no);
+    if (!copy.title || !copy.templateName)
+        return no;
+    const std::optional<PeloraFormTemplate> row =
+        FormBuilderLocalStore().fetch(RecordKeys::templateRowKey(*copy.title, *copy.templateName));
+    // The key glues its parts with "_": only the row of this very pair.
+    if (!row || row->title != copy.title || row->templateName != copy.templateName || !row->isMandatory)
+        return no;
+    return row->isMandatory;
 }
 
 void PeloraFormViewModel::read()

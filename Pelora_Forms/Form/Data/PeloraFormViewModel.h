@@ -71,9 +71,10 @@ public:
     void observeEntityInteractor();
 
     // The saved form's rows, from their private template copies: title,
-    // kind, options, pictures (those that decode), value and video; none
-    // mandatory. Rows without copy, title or known kind are left out. The
-    // screen's template becomes the first copy's template name.
+    // kind, options, pictures (those that decode), value and video; each
+    // mandatory as its template's row of the same title is now. Rows without
+    // copy, title or known kind are left out. The screen's template becomes
+    // the first copy's template name.
     void loadSavedForm(const PeloraFormEntity &form);
     // The rows of the screen's template, in order, with their mandatory flags;
     // rows without title or known kind are left out.
@@ -105,6 +106,8 @@ private:
     void saveRow(const PeloraRowTemplate &row, PeloraFormEntity &form);
     // The stored bytes of a picture: kept ones when it is unchanged, else new JPEG data.
     std::optional<QByteArray> pictureData(const QImage &picture);
+    // A saved row's mandatory flag: its template row's, else "No".
+    static std::optional<QString> templateMandatoryFlag(const PeloraFormTemplate &copy);
 
     std::function<QDateTime()> m_clock;
     QLocale m_locale;

@@ -1,10 +1,12 @@
 #include "PeloraFormRowInputFactory.h"
 
+#include "PeloraARMeasureTextField.h"
 #include "PeloraBarcodeScanTextView.h"
 #include "PeloraBuilderText.h"
 #include "PeloraBulletTextView.h"
 #include "PeloraDatePicker.h"
 #include "PeloraGoogleSignIn.h"
+#include "PeloraLocationTextView.h"
 #include "PeloraMasterDetailSimpleView.h"
 #include "PeloraMasterDetailView.h"
 #include "PeloraMultiPicker.h"
@@ -22,6 +24,8 @@
 #include "PeloraTextView.h"
 #include "PeloraTimePicker.h"
 
+#include <algorithm>
+
 namespace {
 
 PeloraFormRowInputFactory::Maker &standIn()
@@ -30,16 +34,25 @@ PeloraFormRowInputFactory::Maker &standIn()
     return maker;
 }
 
+std::vector<PeloraRowInputTypes> &standInKinds()
+{
+    static std::vector<PeloraRowInputTypes> kinds;
+    return kinds;
+}
+
 } // namespace
 
-PeloraFormRowInputFactory::ScopedStandIn::ScopedStandIn(Maker maker) : m_previous(std::move(standIn()))
+PeloraFormRowInputFactory::ScopedStandIn::ScopedStandIn(Maker maker, std::vector<PeloraRowInputTypes> kinds)
+    : m_previous(std::move(standIn())), m_previousKinds(std::move(standInKinds()))
 {
     standIn() = std::move(maker);
+    standInKinds() = std::move(kinds);
 }
 
 PeloraFormRowInputFactory::ScopedStandIn::~ScopedStandIn()
 {
     standIn() = std::move(m_previous);
+    standInKinds() = std::move(m_previousKinds);
 }
 
 std::unique_ptr<PeloraInputUI>
@@ -50,6 +63,8 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
     const std::optional<PeloraRowInputTypes> kind = inputTemplate->formType();
     if (!kind)
         return nullptr;
+    if (standIn() && std::find(standInKinds().begin(), standInKinds().end(), *kind) != standInKinds().end())
+        return standIn()(inputTemplate);
 
     // Each control is made with the row's own input model:
     //   case PeloraRowInputTypes::Switch:
@@ -108,16 +123,14 @@ PeloraFormRowInputFactory::make(const std::shared_ptr<PeloraRowInputTemplate> &i
         return std::make_unique<PeloraSelectVideoView>(inputTemplate);
     case PeloraRowInputTypes::Signature:
         return std::make_unique<PeloraSign>(inputTemplate);
+    case PeloraRowInputTypes::ARMeasuring:
+        return std::make_unique<PeloraARMeasureTextField>(inputTemplate);
+    case PeloraRowInputTypes::Location:
+        return std::make_unique<PeloraLocationTextView>(inputTemplate);
     case PeloraRowInputTypes::ScanText:
         return std::make_unique<PeloraScanTextView>(inputTemplate);
     case PeloraRowInputTypes::ScanBarcode:
         return std::make_unique<PeloraBarcodeScanTextView>(inputTemplate);
-
-    // Controls still to come: until each lands here, its row shows its
-    // header alone.
-    case PeloraRowInputTypes::ARMeasuring:
-    case PeloraRowInputTypes::Location:
-        break;
     }
     return standIn() ? standIn()(inputTemplate) : nullptr;
 }

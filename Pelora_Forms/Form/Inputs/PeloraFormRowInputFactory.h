@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Decides which control a form row gets from its input model's kind, and
 // makes it with that same model. No model, no kind, a kind without control
@@ -14,17 +15,19 @@ struct PeloraFormRowInputFactory {
 
     using Maker = std::function<std::unique_ptr<PeloraInputUI>(const std::shared_ptr<PeloraRowInputTemplate> &)>;
 
-    // While one lives, the kinds whose control is still to come get the
-    // control `maker` makes (tests plant controls with it). Kinds that never
-    // get a control, and pickers without options, still get nothing.
+    // While one lives, the kinds whose control is still to come, and the
+    // kinds named, get the control `maker` makes (tests plant controls with
+    // it). Kinds that never get a control, and pickers without options,
+    // still get nothing.
     class ScopedStandIn {
     public:
-        explicit ScopedStandIn(Maker maker);
+        explicit ScopedStandIn(Maker maker, std::vector<PeloraRowInputTypes> kinds = {});
         ~ScopedStandIn();
         ScopedStandIn(const ScopedStandIn &) = delete;
         ScopedStandIn &operator=(const ScopedStandIn &) = delete;
 
     private:
         Maker m_previous;
+        std::vector<PeloraRowInputTypes> m_previousKinds;
     };
 };

@@ -244,6 +244,9 @@ void PeloraFormViewController::presentCloudActionSheet()
 
 void PeloraFormViewController::exportFormToSheets()
 {
+    // As Save and Export PDF: an empty mandatory row stops it with the alert.
+    if (!m_form || m_form->hasMissingMandatoryRows())
+        return;
     if (GoogleSheetsHandler::shared().googleUser()) {
         if (storeForm())
             runSheetsExport();
@@ -290,8 +293,10 @@ void PeloraFormViewController::runSheetsExport()
         GoogleSheetsFormRow exported;
         if (row && row->rowHeader())
             exported.title = row->rowHeader()->title();
-        if (row && row->inputType())
+        if (row && row->inputType()) {
             exported.value = row->inputType()->checkedInValue();
+            exported.inputType = row->inputType()->formType();
+        }
         rows.append(exported);
     }
     QPointer<PeloraFormViewController> self = this;

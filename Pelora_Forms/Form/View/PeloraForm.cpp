@@ -8,9 +8,9 @@
 
 namespace {
 
-// Rows of these kinds can never hold a value, yet an imported template may
-// mark any row mandatory: enforcing the flag on them would block the form
-// for good, so it is not.
+// Rows of these kinds can never hold a value, yet a template may mark any
+// row mandatory: enforcing the flag on them would block the form for good,
+// so it is not.
 bool neverHoldsValue(std::optional<PeloraRowInputTypes> kind)
 {
     return kind == PeloraRowInputTypes::MasterDetail || kind == PeloraRowInputTypes::MasterDetailSimple ||

@@ -7,6 +7,8 @@
 #include "SecretWipe.h"
 #include "VerifiedFileReplace.h"
 
+#include "Tavrix/Model/ListUIModel.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -185,8 +187,7 @@ int DocumentsHandler::removeLeftovers()
 
 bool DocumentsHandler::isPDFName(const QString &fileName)
 {
-    return !fileName.startsWith(QLatin1Char('.')) && fileName.size() > 4 &&
-           fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    return Tavrix::ListUIModel::isPDFFileName(fileName);
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "PDFListViewModel.h"
 
-#include "ConsoleLog.h"
 #include "DocumentsHandler.h"
 #include "MainScheduler.h"
 #include "PDFListUIModel.h"
@@ -107,13 +106,25 @@ std::optional<QUrl> PDFListViewModel::fileURL() const
     return QUrl::fromLocalFile(*path);
 }
 
-void PDFListViewModel::uploadPDF(std::function<void(AWSAmplifyStatus)> completion)
+void PDFListViewModel::uploadPDF(AWSHandler::Completion completion, AWSHandler::Progress progress)
 {
-    if (!syncModelId || !folder())
-        return;
-    ConsoleLog::print(QStringLiteral("Cloud storage is not configured: %1 not uploaded").arg(*syncModelId));
-    MainScheduler::after(0, nullptr, [completion = std::move(completion)] {
-        if (completion)
-            completion(AWSAmplifyStatus::uploadError);
-    });
+    // What the handler reports before it returns comes a turn later, as an
+    // answer from S3 does.
+    // The caller's completion outlives this view model: a screen that reads
+    // again meanwhile still hears how its upload went.
+    auto returned = std::make_shared<bool>(false);
+    const auto report = [completion = std::move(completion), returned](AWSAmplifyStatus status, const QString &reason) {
+        const auto deliver = [completion, status, reason] {
+            if (completion)
+                completion(status, reason);
+        };
+        if (*returned)
+            deliver();
+        else
+            MainScheduler::after(0, nullptr, deliver);
+    };
+    AWSHandler &handler = AWSHandler::shared();
+    handler.configure();
+    handler.upload(syncModelId, folder(), report, std::move(progress));
+    *returned = true;
 }

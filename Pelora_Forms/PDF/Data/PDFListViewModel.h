@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AWSAmplifyStatus.h"
+#include "AWSHandler.h"
 #include "Cancellable.h"
 #include "CurrentValueSubject.h"
 #include "DocumentsError.h"
@@ -63,10 +63,11 @@ public:
     // Where the file is (whether it exists or not); none without a name or
     // folder, or for a refused one.
     std::optional<QUrl> fileURL() const;
-    // Uploads the file syncModelId to the user's cloud storage; the status
-    // comes on a later turn of the main loop. Nothing without a name and a
-    // folder. No cloud client is set up in this version: uploadError.
-    void uploadPDF(std::function<void(AWSAmplifyStatus)> completion);
+    // Uploads the file syncModelId of the folder to the user's cloud storage
+    // (configure, then upload). The status, with why it failed, comes on a
+    // later turn of the main loop, always once: uploadError without a name
+    // or a folder, or without a usable configuration, and no request made.
+    void uploadPDF(AWSHandler::Completion completion, AWSHandler::Progress progress = {});
 
     // The text shown when a rename finds its new name taken.
     static QString sameNameMessage();

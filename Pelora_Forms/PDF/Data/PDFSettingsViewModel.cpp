@@ -77,8 +77,8 @@ PDFSettingsViewModel::Rows PDFSettingsViewModel::menuRows(const std::shared_ptr<
     rows.append(titledRow(K::GoogleSignIn, QString()));
     rows.append(logoRow);
     rows.append(watermarkRow);
-    for (const QString &text :
-         {N::pdfFontSize(), N::companyLetterhead(), N::emailConfiguration(), N::stamps(), N::userGuide()})
+    for (const QString &text : {N::pdfFontSize(), N::companyLetterhead(), N::emailConfiguration(), N::stamps(),
+                                N::awsS3Configuration(), N::userGuide()})
         rows.append(navigationRow(K::MasterDetail, text));
     if (chatFirst) {
         rows.append(navigationRow(K::MasterDetail, N::contactUsOnWhatsapp()));

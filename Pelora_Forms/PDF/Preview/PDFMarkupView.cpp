@@ -69,12 +69,9 @@ QList<QPolygonF> lineQuads(const QList<QPolygonF> &bounds)
 
 } // namespace
 
-PDFMarkupView::PDFMarkupView(QWidget *parent) : QPdfView(parent)
+PDFMarkupView::PDFMarkupView(QWidget *parent) : PeloraPDFView(parent)
 {
     setObjectName(QStringLiteral("previewPdfView"));
-    // Fitted to the width, pages that need a scroll bar only as needed can
-    // narrow until it is not needed, and the view never settles.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // As QPdfView measures pages: points at the screen's logical resolution.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_screenResolution = screen->logicalDotsPerInch() / 72.0;
@@ -209,7 +206,7 @@ void PDFMarkupView::invalidateLayout()
 
 void PDFMarkupView::resizeEvent(QResizeEvent *event)
 {
-    QPdfView::resizeEvent(event);
+    PeloraPDFView::resizeEvent(event);
     invalidateLayout();
 }
 
@@ -442,7 +439,7 @@ void PDFMarkupView::paintMark(QPainter &painter, int page, const PDFMark &mark) 
 void PDFMarkupView::mousePressEvent(QMouseEvent *event)
 {
     if (m_tool == Tool::none || event->button() != Qt::LeftButton) {
-        QPdfView::mousePressEvent(event);
+        PeloraPDFView::mousePressEvent(event);
         return;
     }
     event->accept();
@@ -469,7 +466,7 @@ void PDFMarkupView::mousePressEvent(QMouseEvent *event)
 void PDFMarkupView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_activePage < 0 || !(event->buttons() & Qt::LeftButton)) {
-        QPdfView::mouseMoveEvent(event);
+        PeloraPDFView::mouseMoveEvent(event);
         return;
     }
     event->accept();
@@ -488,7 +485,7 @@ void PDFMarkupView::mouseMoveEvent(QMouseEvent *event)
 void PDFMarkupView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_activePage < 0 || event->button() != Qt::LeftButton) {
-        QPdfView::mouseReleaseEvent(event);
+        PeloraPDFView::mouseReleaseEvent(event);
         return;
     }
     event->accept();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "PDFMark.h"
+#include "PeloraPDFView.h"
 
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QPdfView>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -17,7 +17,7 @@ class QLineEdit;
 class QPdfDocument;
 class QPdfPageRenderer;
 
-// The preview's pages: a QPdfView (scrolling, page navigation, zoom modes)
+// The preview's pages: a PeloraPDFView (scrolling, page navigation, zoom modes)
 // that draws the pages itself, with their annotations (QPdfView leaves them
 // out), rendered on QtPdf's worker thread so that scrolling and page turns
 // never wait for a page. Over the pages it draws the marks of the markup
@@ -31,7 +31,7 @@ class QPdfPageRenderer;
 //
 // Pages lie as QPdfView lays them out (the same sizes, margins and spacing),
 // so its scroll range and page jumps fit what is drawn here.
-class PDFMarkupView : public QPdfView {
+class PDFMarkupView : public PeloraPDFView {
     Q_OBJECT
 public:
     enum class Tool { none, pen, highlighter, text };

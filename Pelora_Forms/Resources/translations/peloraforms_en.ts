@@ -23,5 +23,50 @@
         <extracomment>Landing screen: the text under "Create PDF and Collaborate"</extracomment>
         <translation>Turn forms into branded PDFs, share them or export them to Excel and Google Sheets.</translation>
     </message>
+    <message>
+        <source>LOCATION_SERVICES_ALERT_TITLE</source>
+        <extracomment>Location services alert title</extracomment>
+        <translation>Location Services</translation>
+    </message>
+    <message>
+        <source>LOCATION_SERVICES_DISABLED</source>
+        <extracomment>Location services are disabled</extracomment>
+        <translation>This computer can't tell where it is. Searches cover the whole world.</translation>
+    </message>
+    <message>
+        <source>LOCATION_SERVICES_DENIED</source>
+        <extracomment>Location services are denied</extracomment>
+        <translation>Pelora Forms may not use your location. Searches cover the whole world.</translation>
+    </message>
+    <message>
+        <source>BUTTON_OK</source>
+        <extracomment>OK alert button</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>BUTTON_SETTINGS</source>
+        <extracomment>Settings alert button</extracomment>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>BUTTON_CANCEL</source>
+        <extracomment>Location denied cancel button</extracomment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>SEARCH_RESULTS</source>
+        <extracomment>Standard result text</extracomment>
+        <translation>Search Results</translation>
+    </message>
+    <message>
+        <source>SEARCH_RESULTS_LOCATION</source>
+        <extracomment>Search result text with city</extracomment>
+        <translation>Search Results near %1</translation>
+    </message>
+    <message>
+        <source>TITLE_ALL_PLACES</source>
+        <extracomment>All Places view controller title</extracomment>
+        <translation>All Places</translation>
+    </message>
 </context>
 </TS>

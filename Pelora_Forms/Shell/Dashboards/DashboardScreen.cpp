@@ -54,13 +54,13 @@ void DashboardScreen::showHintLater()
 void DashboardScreen::printTile(const std::optional<PeloraGridModel> &tile)
 {
     if (!tile) {
-        ConsoleLog::print(QStringLiteral("nil"));
+        ConsoleLog::debug(QStringLiteral("nil"));
         return;
     }
     const auto field = [](const std::optional<QString> &value) {
         return value ? QLatin1Char('"') + *value + QLatin1Char('"') : QStringLiteral("nil");
     };
-    ConsoleLog::print(
+    ConsoleLog::debug(
         QStringLiteral("PeloraGridModel(identifier: %1, name: %2, templateName: %3, count: %4)")
             .arg(field(tile->identifier), field(tile->name), field(tile->templateName), field(tile->count)));
 }

@@ -13,7 +13,7 @@ public:
     virtual ~PeloraDashboardCoordinatorDelegate() = default;
 
     // Open the forms of the tapped tile's template; the "All Forms" tile
-    // passes its own title.
+    // passes none (the forms of every template).
     virtual void showFormList(const std::shared_ptr<CoordinatorClient> &coordinator,
                               const std::optional<QString> &templateName) = 0;
 };

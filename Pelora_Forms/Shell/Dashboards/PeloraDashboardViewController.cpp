@@ -77,52 +77,54 @@ void PeloraDashboardViewController::didSelectTile(const std::optional<PeloraGrid
     const auto delegate = coordinatorDelegate();
     if (!delegate)
         return;
-    delegate->showFormList(coordinator(), tile ? tile->templateName : std::nullopt);
+    // The tile of every form asks for no template; a template's tile for its
+    // own, whatever title it bears.
+    delegate->showFormList(coordinator(), tile && !tile->isAllForms() ? tile->templateName : std::nullopt);
 }
 
 void PeloraDashboardViewController::didLoad(FullScreenAd &ad)
 {
-    ConsoleLog::print(QStringLiteral("didLoad"));
+    ConsoleLog::debug(QStringLiteral("didLoad"));
     if (ad.isReady())
         ad.showAd();
 }
 
 void PeloraDashboardViewController::didFailToLoadAd(const QString &, const QString &)
 {
-    ConsoleLog::print(QStringLiteral("didFailToLoadAd"));
+    ConsoleLog::debug(QStringLiteral("didFailToLoadAd"));
 }
 
 void PeloraDashboardViewController::didDisplay(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didDisplay"));
+    ConsoleLog::debug(QStringLiteral("didDisplay"));
 }
 
 void PeloraDashboardViewController::didHide(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didHide"));
+    ConsoleLog::debug(QStringLiteral("didHide"));
 }
 
 void PeloraDashboardViewController::didClick(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didClick"));
+    ConsoleLog::debug(QStringLiteral("didClick"));
 }
 
 void PeloraDashboardViewController::didFailToDisplay(FullScreenAd &, const QString &)
 {
-    ConsoleLog::print(QStringLiteral("didFailToDisplay"));
+    ConsoleLog::debug(QStringLiteral("didFailToDisplay"));
 }
 
 void PeloraDashboardViewController::didExpand(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didExpand"));
+    ConsoleLog::debug(QStringLiteral("didExpand"));
 }
 
 void PeloraDashboardViewController::didCollapse(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didCollapse"));
+    ConsoleLog::debug(QStringLiteral("didCollapse"));
 }
 
 void PeloraDashboardViewController::didPayRevenue(FullScreenAd &)
 {
-    ConsoleLog::print(QStringLiteral("didPayRevenue"));
+    ConsoleLog::debug(QStringLiteral("didPayRevenue"));
 }

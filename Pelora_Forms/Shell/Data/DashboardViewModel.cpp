@@ -29,7 +29,10 @@ DashboardViewModel::DashboardViewModel()
         CodePointOrder::sorted(FormsUtility::allTemplateNames(counts, database).value_or(QStringList()));
     QList<PeloraGridModel> tiles;
     tiles.reserve(names.size() + 1);
-    tiles.append(tile(Constants::NavBar::allFormsTitle(), counts.total));
+    PeloraGridModel allForms = tile(Constants::NavBar::allFormsTitle(), counts.total);
+    // Told apart by what it is: a template may bear the same title.
+    allForms.identifier = PeloraGridModel::allFormsIdentifier();
+    tiles.append(allForms);
     for (const QString &name : names)
         tiles.append(tile(name, counts.count(name)));
     m_outputModel = std::move(tiles);

@@ -6,14 +6,7 @@
 
 WebPageConfiguration::Addresses WebPageConfiguration::addresses()
 {
-    const QString path = DeploymentSettings::findFile(fileName());
-    if (path.isEmpty())
-        return {};
-    QString problem;
-    if (std::optional<Addresses> found = addressesFromFile(path, &problem))
-        return *found;
-    qWarning("Web page settings in %s can't be used: %s", qPrintable(path), qPrintable(problem));
-    return {};
+    return DeploymentSettings::load<Addresses>(fileName(), "Web page settings", &addressesFromFile);
 }
 
 std::optional<WebPageConfiguration::Addresses> WebPageConfiguration::addressesFromFile(const QString &path,

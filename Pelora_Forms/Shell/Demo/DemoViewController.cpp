@@ -112,7 +112,7 @@ void DemoViewController::showSwipeHint()
             shown->hide();
             shown->deleteLater();
         }
-        ConsoleLog::print(QStringLiteral("Animation finished!"));
+        ConsoleLog::debug(QStringLiteral("Animation finished!"));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "PlayerCell.h"
 
 #include "Color.h"
+#include "LocalizationTable.h"
 #include "MainScreen.h"
 #include "VideoMetaDataKeys.h"
 
@@ -44,7 +45,15 @@ PlayerCell::PlayerCell(QWidget *parent) : QWidget(parent)
     playerView->setSizePolicy(keepRoom);
     playerView->hide();
     box->addWidget(playerView);
+    lblUnavailable = new QLabel(unavailableText(), bgView);
+    lblUnavailable->setObjectName(QStringLiteral("lblUnavailable"));
+    lblUnavailable->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+    lblUnavailable->setAlignment(Qt::AlignCenter);
+    lblUnavailable->setWordWrap(true);
+    lblUnavailable->hide();
+    box->addWidget(lblUnavailable);
     rows->addWidget(bgView, 1, Qt::AlignHCenter);
+    connect(playerView, &Vistrel::VideoPlayerView::failed, this, [this] { showUnavailable(true); });
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -71,6 +80,19 @@ PlayerCell::PlayerCell(QWidget *parent) : QWidget(parent)
 }
 
 PlayerCell::~PlayerCell() = default;
+
+QString PlayerCell::unavailableText()
+{
+    return localizedString(QStringLiteral("This video is unavailable."));
+}
+
+void PlayerCell::showUnavailable(bool unavailable)
+{
+    if (playerView)
+        playerView->setVisible(!unavailable && url.has_value());
+    if (lblUnavailable)
+        lblUnavailable->setVisible(unavailable);
+}
 
 double PlayerCell::widthShare(int screenWidth)
 {
@@ -105,16 +127,14 @@ void PlayerCell::configure(std::shared_ptr<const Vistrel::ListUIModel> item)
                                             : std::nullopt;
     if (address) {
         setVideoURL(*address);
-        if (playerView)
-            playerView->show();
+        showUnavailable(false);
     } else {
         // Another row's video under this row's title would be wrong: a row
         // without an address shows none.
         url.reset();
-        if (playerView) {
+        if (playerView)
             playerView->stop();
-            playerView->hide();
-        }
+        showUnavailable(true);
     }
 
     lblTitle->setText(text(Vistrel::kVideoTitle));
@@ -132,7 +152,7 @@ void PlayerCell::play()
     if (!playerView || !url)
         return;
     playerView->play(*url);
-    playerView->show();
+    showUnavailable(playerView->hasFailed());
 }
 
 void PlayerCell::pause()

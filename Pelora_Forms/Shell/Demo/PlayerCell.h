@@ -14,7 +14,8 @@
 
 // A row of the help-video tab: the video in a rounded box of the app colour,
 // its title and its description below. It plays when configured and when
-// the list tells it to.
+// the list tells it to. A video that has no address or that turns out not to
+// play leaves its texts, and a line in the box that it is unavailable.
 class PlayerCell : public QWidget, public Vistrel::DynamicDataCell<Vistrel::ListUIModel> {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     int widthMultiplier = 0;
     QPointer<QLabel> lblDescription;
     QPointer<QLabel> lblTitle;
+    // In the box, in the video's place, when there is none to play.
+    QPointer<QLabel> lblUnavailable;
     QPointer<Vistrel::VideoPlayerView> playerView;
     // Never set: playerView owns the player.
     QPointer<QMediaPlayer> avPlayer;
@@ -44,10 +47,12 @@ public:
     // least tabletWidth), 0.6 on a phone-wide one.
     static double widthShare(int screenWidth);
     static constexpr int tabletWidth = 768;
+    static QString unavailableText();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateWidthConstraint();
+    void showUnavailable(bool unavailable);
 };

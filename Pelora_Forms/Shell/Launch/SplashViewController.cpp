@@ -30,7 +30,7 @@ void SplashViewController::viewDidLoad()
         // A copy: the hand-over replaces this screen.
         if (const auto handOver = self->animationFinished)
             handOver();
-        ConsoleLog::print(QStringLiteral("Animation finished!"));
+        ConsoleLog::debug(QStringLiteral("Animation finished!"));
     });
 }
 

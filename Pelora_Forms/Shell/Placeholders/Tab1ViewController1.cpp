@@ -10,7 +10,7 @@ Tab1ViewController1::Tab1ViewController1(QWidget *parent) : ViewController(paren
 
 Tab1ViewController1::~Tab1ViewController1()
 {
-    ConsoleLog::print(QStringLiteral("Tab1ViewController1 denint"));
+    ConsoleLog::debug(QStringLiteral("Tab1ViewController1 denint"));
 }
 
 void Tab1ViewController1::viewDidLoad()

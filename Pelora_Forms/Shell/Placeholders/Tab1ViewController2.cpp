@@ -9,7 +9,7 @@ Tab1ViewController2::Tab1ViewController2(QWidget *parent) : ViewController(paren
 
 Tab1ViewController2::~Tab1ViewController2()
 {
-    ConsoleLog::print(QStringLiteral("Tab1ViewController2 denint"));
+    ConsoleLog::debug(QStringLiteral("Tab1ViewController2 denint"));
 }
 
 void Tab1ViewController2::viewDidLoad()

@@ -10,7 +10,7 @@ Tab2ViewController1::Tab2ViewController1(QWidget *parent) : ViewController(paren
 
 Tab2ViewController1::~Tab2ViewController1()
 {
-    ConsoleLog::print(QStringLiteral("Tab2ViewController1 denint"));
+    ConsoleLog::debug(QStringLiteral("Tab2ViewController1 denint"));
 }
 
 void Tab2ViewController1::viewDidLoad()

@@ -9,7 +9,7 @@ Tab2ViewController2::Tab2ViewController2(QWidget *parent) : ViewController(paren
 
 Tab2ViewController2::~Tab2ViewController2()
 {
-    ConsoleLog::print(QStringLiteral("Tab2ViewController2 denint"));
+    ConsoleLog::debug(QStringLiteral("Tab2ViewController2 denint"));
 }
 
 void Tab2ViewController2::viewDidLoad()

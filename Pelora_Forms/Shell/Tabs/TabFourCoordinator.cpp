@@ -1,9 +1,9 @@
 #include "TabFourCoordinator.h"
 
+#include "AWSConfigView.h"
 #include "BrandingEditorView.h"
 #include "CompanyNameView.h"
 #include "CompanyNameViewModel.h"
-#include "ConsoleLog.h"
 #include "Constants.h"
 #include "ContactUsViewController.h"
 #include "EmailView.h"
@@ -37,16 +37,12 @@ void TabFourCoordinator::showSettingsMenu()
     coordinator()->addChildCoordinator(child);
 }
 
-void TabFourCoordinator::notAvailable(const QString &what)
-{
-    ConsoleLog::print(QStringLiteral("%1: not available in this build").arg(what));
-}
-
 void TabFourCoordinator::showSettings(const std::shared_ptr<CoordinatorClient> &) {}
 
-void TabFourCoordinator::showAWSConfiguration(const std::shared_ptr<CoordinatorClient> &, ViewController *)
+void TabFourCoordinator::showAWSConfiguration(const std::shared_ptr<CoordinatorClient> &, ViewController *screen)
 {
-    notAvailable(Constants::Navigation::awsS3Configuration());
+    // A new screen and view model at each opening: it lists the folder anew.
+    AWSConfigView::push(screen);
 }
 
 void TabFourCoordinator::showStampList(const std::shared_ptr<CoordinatorClient> &, ViewController *)

@@ -12,8 +12,8 @@
 // user guide and the web pages are pushed through child coordinators, let
 // go when they report their closing, and so is the stamp list, let go when it
 // is popped; the single-view settings screens (letterhead, e-mail, the stamp
-// editor, text size) are pushed in a hosting screen on the asking screen's
-// stack and leave no child behind.
+// editor, text size, cloud configuration) are pushed in a hosting screen on
+// the asking screen's stack and leave no child behind.
 // The store page and the chat link are handed to the desktop.
 class TabFourCoordinator : public MainCoordinateClient,
                            public PDFSettingsViewControllerCoordinatorDelegate,
@@ -55,6 +55,4 @@ public:
 
 private:
     void showSettingsMenu();
-    // For a screen that is not there yet: says so on the console.
-    static void notAvailable(const QString &what);
 };

@@ -1,6 +1,5 @@
 #include "TabOneCoordinator.h"
 
-#include "Constants.h"
 #include "PeloraDashboardViewController.h"
 #include "PeloraFormViewController.h"
 #include "PeloraFormVistrel.h"
@@ -22,19 +21,12 @@ void TabOneCoordinator::showDashboard()
     coordinator()->addChildCoordinator(child);
 }
 
-std::optional<QString> TabOneCoordinator::formListTemplateName(const std::optional<QString> &templateName)
-{
-    if (templateName == Constants::NavBar::allFormsTitle())
-        return std::nullopt;
-    return templateName;
-}
-
 void TabOneCoordinator::showFormList(const std::shared_ptr<CoordinatorClient> &,
                                      const std::optional<QString> &templateName)
 {
     auto child = ViewCoordinator<PeloraFormVistrel>::make(coordinator()->navigationController(), shared_from_this(),
                                                           PresentationStyle::CurrentContext);
-    child->viewController()->setTemplateName(formListTemplateName(templateName));
+    child->viewController()->setTemplateName(templateName);
     child->push();
     coordinator()->addChildCoordinator(child);
 }

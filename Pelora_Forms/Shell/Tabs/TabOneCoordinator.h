@@ -27,7 +27,7 @@ class TabOneCoordinator : public MainCoordinateClient,
 public:
     void start() override;
 
-    // Dashboard: the forms of a tile's template.
+    // Dashboard: the forms of a tile's template (none: of every template).
     void showFormList(const std::shared_ptr<CoordinatorClient> &coordinator,
                       const std::optional<QString> &templateName) override;
 
@@ -56,10 +56,6 @@ public:
 
     // PDF screen: a PDF file shown in the preview viewer, presented.
     void showPDFFile(const std::shared_ptr<CoordinatorClient> &coordinator, const QUrl &url) override;
-
-    // The template whose forms the list shows for a tile's name: none (all
-    // templates) for the "All Forms" title, whatever template bears it.
-    static std::optional<QString> formListTemplateName(const std::optional<QString> &templateName);
 
 private:
     void showDashboard();

@@ -1,6 +1,5 @@
 #include "TabThreeCoordinator.h"
 
-#include "Constants.h"
 #include "PDFVistrel.h"
 #include "PeloraPDFDashboardViewController.h"
 #include "PeloraPDFNewFolderViewController.h"
@@ -22,20 +21,13 @@ void TabThreeCoordinator::showDashboard()
     coordinator()->addChildCoordinator(child);
 }
 
-std::optional<QString> TabThreeCoordinator::pdfListFolderName(const std::optional<QString> &folderName)
-{
-    if (folderName == Constants::NavBar::allPDFsTitle())
-        return std::nullopt;
-    return folderName;
-}
-
 void TabThreeCoordinator::showPDFList(const std::shared_ptr<CoordinatorClient> &,
                                       const std::optional<QString> &folderName)
 {
     auto child = ViewCoordinator<PDFVistrel>::make(coordinator()->navigationController(), shared_from_this(),
                                                    PresentationStyle::CurrentContext);
     // Before it loads: its title is the folder's.
-    child->viewController()->setTemplateName(pdfListFolderName(folderName));
+    child->viewController()->setTemplateName(folderName);
     child->push();
     coordinator()->addChildCoordinator(child);
 }

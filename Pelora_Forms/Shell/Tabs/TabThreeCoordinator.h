@@ -26,10 +26,6 @@ public:
     // Takes the new-folder screen away; a second call for it does nothing.
     void close(const std::shared_ptr<CoordinatorClient> &coordinator) override;
 
-    // The folder whose PDFs the list shows for a tile's name: none (every
-    // folder) for the "All PDFs" title, whatever folder bears it.
-    static std::optional<QString> pdfListFolderName(const std::optional<QString> &folderName);
-
 private:
     void showDashboard();
 };

@@ -2,18 +2,73 @@
 
 #include "NameRule.h"
 #include "RecordKeys.h"
+#include "TemplateRowPlaces.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace {
 
+// A template row's title: all a list of titles needs.
+struct TemplateRowTitle {
+    std::optional<QString> title;
+    std::optional<QString> primaryId;
+    std::optional<QString> templateName;
+    std::optional<QString> position;
+
+    static constexpr const char *objectTypeName = "PeloraFormTemplate";
+    static QString primaryKey() { return QStringLiteral("primaryId"); }
+    static constexpr auto objectFields()
+    {
+        using T = TemplateRowTitle;
+        return std::make_tuple(objectField("title", &T::title), objectField("primaryId", &T::primaryId),
+                               objectField("templateName", &T::templateName), objectField("position", &T::position));
+    }
+};
+
+// A template row's key and place: all a new order needs of the stored rows.
+struct TemplateRowPlace {
+    std::optional<QString> primaryId;
+    std::optional<QString> templateName;
+    std::optional<QString> position;
+
+    static constexpr const char *objectTypeName = "PeloraFormTemplate";
+    static QString primaryKey() { return QStringLiteral("primaryId"); }
+    static constexpr auto objectFields()
+    {
+        using T = TemplateRowPlace;
+        return std::make_tuple(objectField("primaryId", &T::primaryId), objectField("templateName", &T::templateName),
+                               objectField("position", &T::position));
+    }
+};
+
 ObjectQuery<PeloraFormTemplate> templateRows()
 {
-    return ObjectQuery<PeloraFormTemplate>().hasPrefix(&PeloraFormTemplate::primaryId, RecordKeys::templateRowPrefix());
+    return TemplateRowPlaces::inOrder<PeloraFormTemplate>();
+}
+
+// The stored rows of one template, in its order; none when the read failed.
+std::optional<QList<TemplateRowPlace>> placesOf(WriteTransaction &t, const std::optional<QString> &templateName)
+{
+    return t.objects<TemplateRowPlace>(
+        TemplateRowPlaces::inOrder<TemplateRowPlace>().equals(&TemplateRowPlace::templateName, templateName));
+}
+
+// The place after the template's last row, for a row new to it.
+std::optional<double> endOf(WriteTransaction &t, const std::optional<QString> &templateName)
+{
+    const std::optional<QList<TemplateRowPlace>> rows = placesOf(t, templateName);
+    if (!rows)
+        return std::nullopt;
+    QList<std::optional<double>> places;
+    for (const TemplateRowPlace &row : *rows)
+        places.append(TemplateRowPlaces::number(row.position));
+    return TemplateRowPlaces::after(places);
 }
 
 // Runs body in one write transaction. A refusal it returns cancels the
 // transaction and is handed back as it is; a failed write as writeFailed.
-template <class Body>
-std::optional<DatabaseError> writeOrRefuse(ObjectDatabase &db, Body body)
+template <class Body> std::optional<DatabaseError> writeOrRefuse(ObjectDatabase &db, Body body)
 {
     std::optional<DatabaseError> refused;
     const auto failure = db.write([&](WriteTransaction &t) {
@@ -74,6 +129,14 @@ std::optional<DatabaseError> FormBuilderLocalStore::save(const PeloraFormTemplat
         }
         PeloraFormTemplate stored = row;
         stored.primaryId = key;
+        // A row keeps its place; a new one goes to the end.
+        if (const std::optional<TemplateRowPlace> kept = t.object<TemplateRowPlace>(key)) {
+            stored.position = kept->position;
+        } else if (const std::optional<double> end = endOf(t, row.templateName)) {
+            stored.position = TemplateRowPlaces::text(*end);
+        } else {
+            return std::nullopt; // the read failed: the transaction is given up
+        }
         t.add(stored);
         return std::nullopt;
     });
@@ -85,10 +148,28 @@ std::optional<DatabaseError> FormBuilderLocalStore::saveAll(const QList<PeloraFo
     if (!database)
         return DatabaseError::noDatabase();
     return writeOrRefuse(*database, [&](WriteTransaction &t) -> std::optional<DatabaseError> {
+        QHash<QString, double> ends; // per template, the place for its next new row
         for (const PeloraFormTemplate &row : rows) {
             if (auto refused = refusal(row, t))
                 return refused;
-            if (!t.add(row))
+            PeloraFormTemplate stored = row;
+            // A row keeps its place; new ones go to the end, in list order.
+            const std::optional<TemplateRowPlace> kept =
+                row.primaryId ? t.object<TemplateRowPlace>(row.primaryId) : std::nullopt;
+            if (kept) {
+                stored.position = kept->position;
+            } else {
+                const QString name = row.templateName.value_or(QString());
+                if (!ends.contains(name)) {
+                    const std::optional<double> end = endOf(t, row.templateName);
+                    if (!end)
+                        break;
+                    ends.insert(name, *end);
+                }
+                stored.position = TemplateRowPlaces::text(ends.value(name));
+                ends[name] += TemplateRowPlaces::gap;
+            }
+            if (!t.add(stored))
                 break;
         }
         return std::nullopt;
@@ -96,7 +177,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::saveAll(const QList<PeloraFo
 }
 
 std::optional<DatabaseError> FormBuilderLocalStore::remove(const PeloraFormTemplate &row,
-                                                            std::shared_ptr<ObjectDatabase> database) const
+                                                           std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
         return DatabaseError::noDatabase();
@@ -110,19 +191,55 @@ std::optional<DatabaseError> FormBuilderLocalStore::writeReordered(const QList<P
         return DatabaseError::noDatabase();
     const std::optional<QString> templateName = rows.isEmpty() ? std::nullopt : rows.first().templateName;
     return writeOrRefuse(*database, [&](WriteTransaction &t) -> std::optional<DatabaseError> {
-        t.removeAll(templateRows().equals(&PeloraFormTemplate::templateName, templateName));
+        const std::optional<QList<TemplateRowPlace>> stored = placesOf(t, templateName);
+        if (!stored)
+            return std::nullopt; // the read failed: the transaction is given up
+        // The listed rows by key, each once, in the new order.
+        QList<PeloraFormTemplate> listed;
+        QList<QString> keys;
+        QSet<QString> listedKeys;
         for (const PeloraFormTemplate &row : rows) {
             const std::optional<QString> key = RecordKeys::templateRowKey(row);
-            if (!key)
+            if (!key || listedKeys.contains(*key))
                 continue;
+            listedKeys.insert(*key);
+            listed.append(row);
+            keys.append(*key);
+        }
+        // The stored rows the list leaves out go; the others keep their
+        // places unless they moved. Rows stored before places were kept
+        // are all given one now.
+        QHash<QString, std::optional<double>> placeOf;
+        bool unplaced = false;
+        for (const TemplateRowPlace &row : *stored) {
+            if (!row.primaryId || !listedKeys.contains(*row.primaryId)) {
+                removeTemplateRow(t, row.primaryId);
+                continue;
+            }
+            placeOf.insert(*row.primaryId, TemplateRowPlaces::number(row.position));
+            unplaced = unplaced || !row.position;
+        }
+        QList<std::optional<double>> places;
+        for (const QString &key : keys)
+            places.append(unplaced ? std::nullopt : placeOf.value(key));
+        const QList<std::optional<double>> moved = TemplateRowPlaces::reorder(places);
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            if (!moved.at(i))
+                continue;
+            const PeloraFormTemplate &row = listed.at(i);
             if (auto refused = refusal(row, t))
                 return refused;
             // A row of another template moves here from its old key, as a save does.
-            if (row.primaryId != key)
+            if (row.primaryId != keys.at(i))
                 removeTemplateRow(t, row.primaryId);
-            PeloraFormTemplate stored = row;
-            stored.primaryId = key;
-            if (!t.add(stored))
+            // Stored anew, as the newest row: the template list, newest row
+            // first, then leads with the template just rearranged.
+            if (placeOf.contains(keys.at(i)))
+                removeTemplateRow(t, keys.at(i));
+            PeloraFormTemplate written = row;
+            written.primaryId = keys.at(i);
+            written.position = TemplateRowPlaces::text(*moved.at(i));
+            if (!t.add(written))
                 break;
         }
         return std::nullopt;
@@ -144,6 +261,21 @@ std::optional<QList<PeloraFormTemplate>> FormBuilderLocalStore::fetchAll(std::sh
     if (!database)
         return std::nullopt;
     return database->objects<PeloraFormTemplate>(templateRows());
+}
+
+std::optional<QStringList> FormBuilderLocalStore::titles(const QString &templateName,
+                                                         std::shared_ptr<ObjectDatabase> database) const
+{
+    if (!database)
+        return std::nullopt;
+    const auto rows = database->objects<TemplateRowTitle>(
+        TemplateRowPlaces::inOrder<TemplateRowTitle>().equals(&TemplateRowTitle::templateName, templateName));
+    if (!rows)
+        return std::nullopt;
+    QStringList titles;
+    for (const TemplateRowTitle &row : *rows)
+        titles.append(row.title.value_or(QString()));
+    return titles;
 }
 
 std::optional<PeloraFormTemplate> FormBuilderLocalStore::fetch(std::shared_ptr<ObjectDatabase> database,

@@ -106,7 +106,9 @@ RealmDBHandler::RealmDBHandler()
 {
     // The location is replaced by the Application Support one on every request.
     m_config.filePath = databaseFileName();
-    m_config.schemaVersion = 11;
+    // 12: template rows keep their place (PeloraFormTemplate.position); a
+    // file of 11 gains the column, its rows keep their stored order.
+    m_config.schemaVersion = 12;
     m_config.types = ObjectDatabaseConfiguration::typesOf<PeloraFormTemplate, PeloraFormEntity, PeloraFormRowEntity,
                                                           Stamp, PeloraFormTemplates, PeloraFormTemplateList,
                                                           CompanyName, Email, PDFSettings>();
@@ -236,7 +238,7 @@ std::shared_ptr<ObjectDatabase> RealmDBHandler::database() const
         return nullptr;
 
     configuration.filePath = support + QLatin1Char('/') + databaseFileName();
-    ConsoleLog::print(locationLabel() + QLatin1Char(' ') + configuration.filePath);
+    ConsoleLog::debug(locationLabel() + QLatin1Char(' ') + configuration.filePath);
 
     ObjectDatabaseError error;
     std::shared_ptr<ObjectDatabase> db = ObjectDatabase::open(configuration, &error);

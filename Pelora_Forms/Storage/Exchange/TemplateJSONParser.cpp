@@ -5,17 +5,10 @@
 #include "NameRule.h"
 #include "RecordKeys.h"
 
+#include "RegularFileReader.h"
 #include "SettingsStore.h"
 
-#include <QFile>
 #include <QLocale>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 std::optional<QString> TemplateJSONParser::parse(const QUrl &location, std::shared_ptr<ObjectDatabase> database)
 {
@@ -45,40 +38,25 @@ qint64 TemplateJSONParser::maximumFileSize()
 std::optional<QByteArray> TemplateJSONParser::readFile(const QString &path, QString *error)
 {
     const qint64 limit = maximumFileSize();
-    auto tooLarge = [&] {
+    RegularFileReader::Failure failure{};
+    if (std::optional<QByteArray> bytes = RegularFileReader::read(path, limit, &failure))
+        return bytes;
+    switch (failure.problem) {
+    case RegularFileReader::Problem::cannotOpen:
+        *error = QStringLiteral("it couldn’t be opened: %1").arg(failure.detail);
+        break;
+    case RegularFileReader::Problem::notRegularFile:
+        *error = QStringLiteral("it is not a regular file.");
+        break;
+    case RegularFileReader::Problem::tooLarge:
         *error = QStringLiteral("it is larger than the %1 a template file may have.")
                      .arg(QLocale::c().formattedDataSize(limit, 1, QLocale::DataSizeTraditionalFormat));
-        return std::nullopt;
-    };
-    // Not blocking: a pipe or device picked by mistake must not hang the app
-    // waiting for a writer, nor be read forever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = QStringLiteral("it couldn’t be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return std::nullopt;
+        break;
+    case RegularFileReader::Problem::cannotRead:
+        *error = QStringLiteral("it couldn’t be read: %1").arg(failure.detail);
+        break;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *error = QStringLiteral("it couldn’t be opened: %1").arg(file.errorString());
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *error = QStringLiteral("it is not a regular file.");
-        return std::nullopt;
-    }
-    if (info.st_size > limit)
-        return tooLarge();
-    // One byte more than allowed tells a file that grew since from one that fits.
-    const QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("it couldn’t be read: %1").arg(file.errorString());
-        return std::nullopt;
-    }
-    if (bytes.size() > limit)
-        return tooLarge();
-    return bytes;
+    return std::nullopt;
 }
 
 std::optional<QString> TemplateJSONParser::save(const std::optional<QString> &name,

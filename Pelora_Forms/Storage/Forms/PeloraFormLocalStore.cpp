@@ -2,14 +2,14 @@
 
 #include "FilledForms.h"
 #include "RecordKeys.h"
+#include "TemplateRowPlaces.h"
 
 std::optional<QList<PeloraFormTemplate>>
 PeloraFormLocalStore::templateRows(std::shared_ptr<ObjectDatabase> database) const
 {
     if (!database)
         return std::nullopt;
-    return database->objects<PeloraFormTemplate>(
-        ObjectQuery<PeloraFormTemplate>().hasPrefix(&PeloraFormTemplate::primaryId, RecordKeys::templateRowPrefix()));
+    return database->objects<PeloraFormTemplate>(TemplateRowPlaces::inOrder<PeloraFormTemplate>());
 }
 
 std::optional<DatabaseError> PeloraFormLocalStore::save(const PeloraFormEntity &form,

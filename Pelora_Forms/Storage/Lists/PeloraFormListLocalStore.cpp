@@ -35,9 +35,14 @@ PeloraFormListLocalStore::allForms(std::shared_ptr<ObjectDatabase> database) con
     return FilledForms::entries(*database, true);
 }
 
-std::optional<DatabaseError> PeloraFormListLocalStore::rename(const QString &formId, const QString &newName,
+std::optional<DatabaseError> PeloraFormListLocalStore::rename(const QString &formId, const QString &typedName,
                                                               std::shared_ptr<ObjectDatabase> database) const
 {
+    // Blanks around a name are never meant, and blanks alone name nothing a
+    // person could find in the list.
+    const QString newName = typedName.trimmed();
+    if (newName.isEmpty())
+        return DatabaseError::invalidName(QStringLiteral("Please enter a name for the form."));
     // The form's name later names its PDF file.
     if (const auto problem = NameRule::fileNameProblem(newName))
         return DatabaseError::invalidName(*problem);

@@ -20,11 +20,12 @@ public:
     std::optional<QList<PeloraFormListEntry>>
     allForms(std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
-    // Sets formName and the value of the form's first "Form name" row, in one
-    // transaction. An id that is not stored changes nothing. A name that
-    // NameRule::fileNameProblem refuses is refused with invalidName and writes
-    // nothing: the name becomes a file name.
-    std::optional<DatabaseError> rename(const QString &formId, const QString &newName,
+    // Sets formName and the value of the form's first "Form name" row to the
+    // name without blanks around it, in one transaction. An id that is not
+    // stored changes nothing. A name of blanks only, or one that
+    // NameRule::fileNameProblem refuses, is refused with invalidName and
+    // writes nothing: the name becomes a file name.
+    std::optional<DatabaseError> rename(const QString &formId, const QString &typedName,
                                         std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
 
     // Stores a copy under a new id (template name or "PeloraForm", "_", the

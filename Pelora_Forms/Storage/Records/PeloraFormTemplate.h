@@ -20,6 +20,10 @@ struct PeloraFormTemplate {
     std::optional<QString> templateName;
     std::optional<QString> isMandatory;
     std::optional<QString> videoData;
+    // A template row's place in its template, a number the store keeps
+    // (rows stored before places were kept have none and come first). Only
+    // the rows that move get a new one, so a new order touches those alone.
+    std::optional<QString> position;
 
     static constexpr const char *objectTypeName = "PeloraFormTemplate";
     static QString primaryKey() { return QStringLiteral("primaryId"); }
@@ -30,7 +34,8 @@ struct PeloraFormTemplate {
                                objectField("imageAttachments", &T::imageAttachments),
                                objectField("defaultValue", &T::defaultValue), objectField("options", &T::options),
                                objectField("primaryId", &T::primaryId), objectField("templateName", &T::templateName),
-                               objectField("isMandatory", &T::isMandatory), objectField("videoData", &T::videoData));
+                               objectField("isMandatory", &T::isMandatory), objectField("videoData", &T::videoData),
+                               objectField("position", &T::position));
     }
     bool operator==(const PeloraFormTemplate &) const = default;
 };

@@ -146,7 +146,15 @@ void FormBuilderViewModel::applyReadRow()
 
 QStringList FormBuilderViewModel::splitOptions(const QString &text)
 {
-    return text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    // "Lorem, Ipsium" are two options, not "Lorem" and " Ipsium"; a comma
+    // too many ("a,,b", "a,") adds no blank option.
+    QStringList options;
+    for (const QString &piece : text.split(QLatin1Char(','))) {
+        const QString option = piece.trimmed();
+        if (!option.isEmpty())
+            options.append(option);
+    }
+    return options;
 }
 
 bool FormBuilderViewModel::makeTemplate()
@@ -183,6 +191,11 @@ bool FormBuilderViewModel::makeTemplate()
             return false;
         }
         row.options = splitOptions(*options->checkedInValue);
+        if (row.options.isEmpty()) { // commas and blanks only
+            if (view)
+                view->showIncompleteAlert();
+            return false;
+        }
     }
 
     if (!interactor) {

@@ -65,7 +65,7 @@ public:
     // the view.
     static void fillRow(PeloraRowTemplate &row, const PeloraFormTemplate &stored, FormBuilderView *view);
     // The options of a choice row from the text of the "Options" row: split
-    // on "," as typed, blanks and empty pieces kept.
+    // on ",", each trimmed, empty pieces dropped.
     static QStringList splitOptions(const QString &text);
 
 private:

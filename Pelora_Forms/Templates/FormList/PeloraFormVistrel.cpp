@@ -18,6 +18,7 @@
 #include "PeloraFormListView.h"
 #include "PeloraFormListViewModel.h"
 #include "SearchableCardList.h"
+#include "ShareSheet.h"
 #include "TabBarController.h"
 #include "Toast.h"
 #include "UiAppearance.h"
@@ -52,9 +53,9 @@ PeloraFormVistrel::~PeloraFormVistrel()
     cancellable.reset();
     // A workbook still being written when the screen goes is removed once done.
     if (m_excelExport.isRunning()) {
-        m_excelExport.then([](const QString &path) {
-            if (!path.isEmpty())
-                ExcelManager::deleteWorkbook(path);
+        m_excelExport.then([](const ExcelManager::Result &result) {
+            if (!result.path.isEmpty())
+                ExcelManager::deleteWorkbook(result.path);
         });
     }
 }
@@ -380,25 +381,27 @@ void PeloraFormVistrel::presentRename(const Tavrix::IndexPath &indexPath)
     // The form swiped, whatever the list shows by the time the name comes.
     const QString formId = *row->name;
     QPointer<PeloraFormVistrel> self = this;
-    dialog->nameUpdatedCallback = [self, formId](const QString &name, const Tavrix::IndexPath &) {
-        if (self)
-            self->renameRow(formId, name);
+    dialog->nameUpdatedCallback = [self, formId](const QString &name,
+                                                 const Tavrix::IndexPath &) -> std::optional<QString> {
+        if (!self)
+            return std::nullopt;
+        return self->renameRow(formId, name);
     };
     dialog->setModalPresentationStyle(PresentationStyle::OverFullScreen);
     present(dialog);
 }
 
-void PeloraFormVistrel::renameRow(const QString &formId, const QString &newName)
+std::optional<QString> PeloraFormVistrel::renameRow(const QString &formId, const QString &newName)
 {
     const auto model = formListViewModel();
     if (!model)
-        return;
+        return std::nullopt;
     model->updatedName = newName;
     model->updateModelId = formId;
     const std::optional<DatabaseError> error = model->renameForm();
     model->executeRead();
-    if (error)
-        showErrorAlert(error->reason());
+    // The dialog says it over itself and stays with the name typed.
+    return error ? std::optional<QString>(error->reason()) : std::nullopt;
 }
 
 void PeloraFormVistrel::writeToExcel()
@@ -408,7 +411,7 @@ void PeloraFormVistrel::writeToExcel()
     // Written on a worker: a template with many forms takes a moment, and
     // the screen shows that it is working meanwhile.
     BusyOverlay::show(this);
-    auto promise = std::make_shared<QPromise<QString>>();
+    auto promise = std::make_shared<QPromise<ExcelManager::Result>>();
     m_excelExport = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, name = m_templateName] {
@@ -417,14 +420,16 @@ void PeloraFormVistrel::writeToExcel()
         ObjectDatabase::closeThreadConnections();
         promise->finish();
     });
-    auto *watcher = new QFutureWatcher<QString>(this);
+    auto *watcher = new QFutureWatcher<ExcelManager::Result>(this);
     QPointer<PeloraFormVistrel> self = this;
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [self, watcher] {
+    connect(watcher, &QFutureWatcher<ExcelManager::Result>::finished, this, [self, watcher] {
         watcher->deleteLater();
         if (!self)
             return;
         BusyOverlay::hide(self);
-        const QString path = watcher->future().resultCount() > 0 ? watcher->result() : QString();
+        const ExcelManager::Result result =
+            watcher->future().resultCount() > 0 ? watcher->result() : ExcelManager::Result();
+        const QString &path = result.path;
         if (path.isEmpty()) {
             self->showErrorAlert(localizedString(QStringLiteral("The Excel file could not be written.")));
             return;
@@ -435,9 +440,27 @@ void PeloraFormVistrel::writeToExcel()
             return;
         }
         self->excelPath = path;
-        self->showExcelPreview(path);
+        if (result.shortenedValues > 0)
+            self->showShortenedValues(result.shortenedValues, path);
+        else
+            self->showExcelPreview(path);
     });
     watcher->setFuture(m_excelExport);
+}
+
+void PeloraFormVistrel::showShortenedValues(int count, const QString &path)
+{
+    const QString title = count == 1 ? localizedString(QStringLiteral("1 value was shortened"))
+                                     : localizedString(QStringLiteral("%1 values were shortened")).arg(count);
+    auto *alert = new AlertController(
+        title, localizedString(QStringLiteral("A spreadsheet cell holds at most 32,767 characters; the rest of each "
+                                              "such value is not in the workbook.")));
+    QPointer<PeloraFormVistrel> self = this;
+    alert->addAction(QStringLiteral("OK"), AlertAction::Style::Cancel, [self, path] {
+        if (self && self->excelPath == path && QFile::exists(path))
+            self->showExcelPreview(path);
+    });
+    present(alert);
 }
 
 void PeloraFormVistrel::showExcelPreview(const QString &path)
@@ -445,9 +468,16 @@ void PeloraFormVistrel::showExcelPreview(const QString &path)
     // Sharing the workbook is done from the application that shows it.
     if (DocumentPresenter::shared().presentDocument(this, path))
         return;
+    // Without one, the workbook can still be had: a copy goes where the
+    // person chooses, through the share sheet the PDFs use.
     auto *alert = new AlertController(
         QStringLiteral("Error"),
         QStringLiteral("No application could be started for “%1”.").arg(QFileInfo(path).fileName()));
+    QPointer<PeloraFormVistrel> self = this;
+    alert->addAction(localizedString(QStringLiteral("Save a copy…")), AlertAction::Style::Default, [self, path] {
+        if (self)
+            ShareSheet::shared().share(self, path, {});
+    });
     alert->addAction(QStringLiteral("OK"), AlertAction::Style::Cancel);
     present(alert);
 }

@@ -2,6 +2,7 @@
 
 #include "Cancellable.h"
 #include "CoordinateableView.h"
+#include "ExcelManager.h"
 #include "FloatingButton.h"
 #include "ListCardCell.h"
 #include "PeloraFormListCoordinatorDelegate.h"
@@ -84,7 +85,7 @@ public:
     // The bar's "excel": the template's forms in a workbook, then shown.
     void writeToExcel();
     // The export running now, if any (a finished future otherwise).
-    QFuture<QString> excelExport() const { return m_excelExport; }
+    QFuture<ExcelManager::Result> excelExport() const { return m_excelExport; }
     void presentRename(const Tavrix::IndexPath &indexPath);
 
     // The row shown at the index path now (after a search, among the
@@ -109,6 +110,8 @@ private:
     void showNoTemplateAlert();
     void showErrorAlert(const QString &message);
     void showExcelPreview(const QString &path);
+    // "N values were shortened", then the workbook.
+    void showShortenedValues(int count, const QString &path);
     void removeWorkbook();
     // Whether the screen is the one a person sees and taps now: a second
     // tap while a form screen or the picker is on its way does nothing.
@@ -117,7 +120,8 @@ private:
     void selectRow(const Tavrix::ListUIModelPtr &row);
     void deleteRow(const Tavrix::IndexPath &indexPath);
     void copyRow(const Tavrix::IndexPath &indexPath);
-    void renameRow(const QString &formId, const QString &newName);
+    // Why the form keeps its name, or none when it was renamed.
+    std::optional<QString> renameRow(const QString &formId, const QString &newName);
 
     std::optional<QString> m_templateName;
     QPointer<List> m_listView;
@@ -125,6 +129,6 @@ private:
     QPointer<FloatingButton> m_floatingButton;
     // The lowercased form names of originalDataCopy, in the same order.
     QStringList m_searchNames;
-    QFuture<QString> m_excelExport;
+    QFuture<ExcelManager::Result> m_excelExport;
     View *m_view;
 };

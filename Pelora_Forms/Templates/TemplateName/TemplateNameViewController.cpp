@@ -3,6 +3,7 @@
 #include "AlertController.h"
 #include "Constants.h"
 #include "CustomNavigationBar.h"
+#include "FormsUtility.h"
 #include "LocalizationTable.h"
 #include "MainScheduler.h"
 #include "NameRule.h"
@@ -137,6 +138,14 @@ void TemplateNameViewController::reportName()
     // The name becomes a folder and file names (its PDFs, "<name>.json").
     if (const std::optional<QString> problem = NameRule::templateNameProblem(*name)) {
         showAlert(localizedString(QStringLiteral("Invalid template name")), *problem);
+        return;
+    }
+    // A new template: the rows screen would otherwise open the stored one and
+    // add to it.
+    if (FormsUtility::templateExists(*name)) {
+        showAlert(localizedString(QStringLiteral("Name already used")),
+                  localizedString(QStringLiteral("A template with this name already exists. Please choose another "
+                                                 "name.")));
         return;
     }
     const auto delegate = coordinatorDelegate();

@@ -19,8 +19,10 @@ class PeloraTemplateNameForm;
 // "Add New Template": the first step of a new template. The person types
 // the template's name and taps "Next"; 0.35 s later a name that can be a
 // template's is reported (templateNamed) and the build tab opens the new
-// template's rows. An empty name, or one the app cannot keep as a file and
-// folder name, is told in an alert and the dialog stays. Nothing is stored
+// template's rows. An empty name, one the app cannot keep as a file and
+// folder name, or one a stored template already has ("A template with this
+// name already exists"), is told in an alert and the dialog stays, with what
+// was typed. Nothing is stored
 // here: a template exists once its first row is saved.
 class TemplateNameViewController : public ViewController,
                                    public CoordinateableView<TemplateNameViewCoordinatorDelegate> {

@@ -293,6 +293,7 @@ std::optional<std::uint64_t> ObjectDatabase::schemaVersionOfFile(const QString &
     QString ignored;
     QString &reason = problem ? *problem : ignored;
     sqlite3 *db = nullptr;
+    SqliteConnection::prepareLibrary();
     // Read-only and never created: looking must change nothing.
     const int rc =
         sqlite3_open_v2(filePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -506,4 +507,10 @@ std::optional<ObjectDatabaseError> ObjectDatabase::write(const std::function<voi
         return error;
     }
     return std::nullopt;
+}
+
+void ObjectDatabase::setCacheKilobytes(int kilobytes)
+{
+    if (checkThread())
+        m_connection.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(0, kilobytes)));
 }

@@ -106,6 +106,10 @@ public:
 
     std::optional<ObjectDatabaseError> lastError() const { return m_lastError; }
 
+    // Sets this connection's page cache (the configuration's size otherwise):
+    // a worker that reads many large records once each needs little of it.
+    void setCacheKilobytes(int kilobytes);
+
 private:
     friend class ObjectRecordIO;
     friend class WriteTransaction;

@@ -54,5 +54,15 @@ void ObjectFilter::bindValues(SqliteStatement &statement, const QList<std::optio
 
 QString ObjectFilter::orderClause() const
 {
-    return m_order == Order::NewestFirst ? QStringLiteral(" ORDER BY \"_id\" DESC") : QStringLiteral(" ORDER BY \"_id\"");
+    switch (m_order) {
+    case Order::NewestFirst:
+        return QStringLiteral(" ORDER BY \"_id\" DESC");
+    case Order::ByNumber: {
+        const QString column = ObjectTableSql::quoted(m_orderField);
+        return QStringLiteral(" ORDER BY %1 IS NOT NULL,CAST(%1 AS REAL),\"_id\"").arg(column);
+    }
+    case Order::Insertion:
+        break;
+    }
+    return QStringLiteral(" ORDER BY \"_id\"");
 }

@@ -16,6 +16,8 @@ public:
     enum class Order {
         Insertion,   // oldest first: the order in which records were first added
         NewestFirst, // reverse insertion order
+        ByNumber,    // by the number a text field holds (orderField), smallest first;
+                     // records without one first, ties in insertion order
     };
 
     struct Condition {
@@ -26,8 +28,13 @@ public:
     };
 
     void addCondition(Condition condition) { m_conditions.append(std::move(condition)); }
-    void setOrder(Order order) { m_order = order; }
+    void setOrder(Order order, const QString &field = QString())
+    {
+        m_order = order;
+        m_orderField = field;
+    }
     Order order() const { return m_order; }
+    const QString &orderField() const { return m_orderField; }
     const QList<Condition> &conditions() const { return m_conditions; }
     bool isEmpty() const { return m_conditions.isEmpty(); }
 
@@ -42,4 +49,5 @@ public:
 private:
     QList<Condition> m_conditions;
     Order m_order = Order::Insertion;
+    QString m_orderField;
 };

@@ -10,8 +10,7 @@
 //       .hasPrefix(&PeloraFormTemplate::primaryId, u"PeloraTemplate"_s)
 //       .equals(&PeloraFormTemplate::templateName, name)
 //       .newestFirst();
-template <ObjectRecord R>
-class ObjectQuery {
+template <ObjectRecord R> class ObjectQuery {
 public:
     // Records whose field equals the value; an absent value matches absent fields only.
     ObjectQuery &equals(std::optional<QString> R::*member, const std::optional<QString> &value)
@@ -33,6 +32,13 @@ public:
     ObjectQuery &insertionOrder()
     {
         m_filter.setOrder(ObjectFilter::Order::Insertion);
+        return *this;
+    }
+    // By the number the text field holds, smallest first; records without
+    // one come first, and ties keep insertion order.
+    ObjectQuery &byNumberIn(std::optional<QString> R::*member)
+    {
+        m_filter.setOrder(ObjectFilter::Order::ByNumber, objectFieldName<R>(member));
         return *this;
     }
 

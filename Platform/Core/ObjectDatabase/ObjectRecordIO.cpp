@@ -74,7 +74,7 @@ bool ObjectRecordIO::readListEntries(const ObjectDatabase &db, const ObjectTable
 }
 
 bool ObjectRecordIO::writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner,
-                                      qsizetype count,
+                                      bool fresh, qsizetype count,
                                       const std::function<void(SqliteStatement &, qsizetype)> &bindValue,
                                       const std::function<bool(const SqliteStatement &, qsizetype)> &storedAt)
 {
@@ -82,29 +82,31 @@ bool ObjectRecordIO::writeListEntries(const ObjectDatabase &db, const ObjectTabl
         db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed, QStringLiteral("Could not store a list"));
         return false;
     };
-    {
-        SqliteStatement stored = db.m_connection.prepare(sql.selectOwner);
-        if (!stored.isValid())
-            return fail();
-        stored.bind(1, owner);
-        qsizetype same = 0;
-        bool differs = false;
-        for (;;) {
-            const SqliteStatement::Step step = stored.step();
-            if (step == SqliteStatement::Step::Error)
+    if (fresh && count == 0)
+        return true;
+    if (!fresh) {
+        {
+            SqliteStatement stored = db.m_connection.prepare(sql.selectOwner);
+            if (!stored.isValid())
                 return fail();
-            if (step == SqliteStatement::Step::Done)
-                break;
-            if (same == count || !storedAt(stored, same)) {
-                differs = true;
-                break;
+            stored.bind(1, owner);
+            qsizetype same = 0;
+            bool differs = false;
+            for (;;) {
+                const SqliteStatement::Step step = stored.step();
+                if (step == SqliteStatement::Step::Error)
+                    return fail();
+                if (step == SqliteStatement::Step::Done)
+                    break;
+                if (same == count || !storedAt(stored, same)) {
+                    differs = true;
+                    break;
+                }
+                ++same;
             }
-            ++same;
+            if (!differs && same == count)
+                return true;
         }
-        if (!differs && same == count)
-            return true;
-    }
-    {
         SqliteStatement clear = db.m_connection.prepare(sql.deleteOwner);
         if (!clear.isValid())
             return fail();
@@ -132,6 +134,13 @@ QString ObjectRecordIO::selectSql(const ObjectTableSql &sql, const ObjectTypeDes
                                   const ObjectFilter &filter, QList<std::optional<QByteArray>> *values,
                                   QString *problem)
 {
+    if (filter.order() == ObjectFilter::Order::ByNumber) {
+        const ObjectFieldDescription *field = type.field(filter.orderField());
+        if (!field || field->kind != ObjectFieldKind::Text) {
+            *problem = QStringLiteral("%1 has no text field \"%2\" to order by").arg(type.name(), filter.orderField());
+            return QString();
+        }
+    }
     return sql.select() + filter.whereClause(type, values, problem) + filter.orderClause();
 }
 

@@ -93,8 +93,9 @@ class ObjectRecordIO {
                                 const std::function<void(qsizetype, const SqliteStatement &)> &onEntry);
     // Replaces the owner's entries with `count` new ones, unless the stored
     // entries already are those (a re-saved form with its unchanged pictures
-    // writes none of them again).
-    static bool writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner,
+    // writes none of them again). A `fresh` owner, inserted just now, has
+    // none to look at or replace.
+    static bool writeListEntries(const ObjectDatabase &db, const ObjectTableSql::ListSql &sql, qint64 owner, bool fresh,
                                  qsizetype count, const std::function<void(SqliteStatement &, qsizetype)> &bindValue,
                                  const std::function<bool(const SqliteStatement &, qsizetype)> &storedAt);
     static std::optional<int> removeMatching(const ObjectDatabase &db, const ObjectTableSql &sql,
@@ -442,6 +443,7 @@ template <ObjectRecord R> std::optional<qint64> ObjectRecordIO::add(const Object
         return std::nullopt;
 
     qint64 id = 0;
+    bool fresh = false;
     {
         SqliteStatement statement = db.m_connection.prepare(sql->upsert());
         if (!statement.isValid()) {
@@ -464,6 +466,7 @@ template <ObjectRecord R> std::optional<qint64> ObjectRecordIO::add(const Object
                     statement.bindNull(parameter++);
             }
         });
+        const qint64 insertedBefore = statement.lastInsertRowId();
         if (statement.step() != SqliteStatement::Step::Row) {
             db.failWithSqlite(ObjectDatabaseError::Code::TransactionFailed,
                               QStringLiteral("Could not store %1").arg(QLatin1String(R::objectTypeName)));
@@ -475,6 +478,9 @@ template <ObjectRecord R> std::optional<qint64> ObjectRecordIO::add(const Object
                               QStringLiteral("Could not store %1").arg(QLatin1String(R::objectTypeName)));
             return std::nullopt;
         }
+        // Inserted rather than updated: its lists start empty (a deleted
+        // record took its entries with it).
+        fresh = statement.lastInsertRowId() == id && insertedBefore != id;
     }
 
     size_t linkList = 0;
@@ -487,13 +493,13 @@ template <ObjectRecord R> std::optional<qint64> ObjectRecordIO::add(const Object
         if constexpr (kind == ObjectFieldKind::TextList || kind == ObjectFieldKind::BytesList) {
             const auto &values = record.*(field.member);
             ok = writeListEntries(
-                db, listSql(), id, values.size(),
+                db, listSql(), id, fresh, values.size(),
                 [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, values.at(i)); },
                 [&](const SqliteStatement &stored, qsizetype i) { return stored.holds(1, values.at(i)); });
         } else if constexpr (kind == ObjectFieldKind::LinkList) {
             const std::vector<qint64> &ids = linkListIds[linkList++];
             ok = writeListEntries(
-                db, listSql(), id, static_cast<qsizetype>(ids.size()),
+                db, listSql(), id, fresh, static_cast<qsizetype>(ids.size()),
                 [&](SqliteStatement &statement, qsizetype i) { statement.bind(3, ids[static_cast<size_t>(i)]); },
                 [&](const SqliteStatement &stored, qsizetype i) {
                     return !stored.isNull(1) && stored.int64(1) == ids[static_cast<size_t>(i)];

@@ -4,13 +4,27 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 SqliteConnection::~SqliteConnection()
 {
     close();
 }
 
+void SqliteConnection::prepareLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // SQLite's memory statistics take one lock for the whole program on
+        // every allocation: readers on several threads wait on each other
+        // there. Nothing reads those statistics.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    });
+}
+
 bool SqliteConnection::open(const QString &filePath, int busyTimeoutMilliseconds)
 {
+    prepareLibrary();
     close();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, flags, nullptr);

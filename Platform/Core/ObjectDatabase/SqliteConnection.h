@@ -23,6 +23,10 @@ public:
     SqliteConnection &operator=(const SqliteConnection &) = delete;
     ~SqliteConnection();
 
+    // Sets up the SQLite library for this program once; every opening of a
+    // file calls it first.
+    static void prepareLibrary();
+
     // Opens (creating when absent) the file. False with errorMessage() set on failure.
     bool open(const QString &filePath, int busyTimeoutMilliseconds);
     void close();

@@ -155,16 +155,18 @@ std::optional<QString> SqliteStatement::TextPool::take(const char *data, size_t 
     // templates; a key column fills it within one trial and is let go.
     constexpr size_t kCapacity = 4096;
     constexpr qsizetype kTrial = 1024;
-    if (m_off)
+    // A read of a record or two gains nothing from sharing its few texts:
+    // pooling starts once a column has given this many.
+    constexpr qsizetype kWarmUp = 32;
+    if (m_off || ++m_lookups <= kWarmUp)
         return QString::fromUtf8(data, static_cast<qsizetype>(size));
     const std::string_view bytes(data, size);
-    ++m_lookups;
     if (const auto it = m_known.find(bytes); it != m_known.end()) {
         ++m_hits;
         return it->second;
     }
     QString value = QString::fromUtf8(data, static_cast<qsizetype>(size));
-    if (m_lookups >= kTrial && m_hits * 2 < m_lookups) {
+    if (m_lookups >= kTrial && m_hits * 2 < m_lookups - kWarmUp) {
         m_off = true;
         m_known.clear();
     } else if (m_known.size() < kCapacity) {
@@ -211,6 +213,11 @@ bool SqliteStatement::run()
         if (s == Step::Error)
             return false;
     }
+}
+
+qint64 SqliteStatement::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(sqlite3_db_handle(m_statement));
 }
 
 int SqliteStatement::changes() const

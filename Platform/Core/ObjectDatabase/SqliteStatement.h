@@ -81,6 +81,9 @@ public:
     // Runs the statement to its end; false on an error.
     bool run();
     int changes() const;
+    // The row id of the connection's last row inserted (an upsert that
+    // updates leaves it as it was).
+    qint64 lastInsertRowId() const;
 
 private:
     void release();

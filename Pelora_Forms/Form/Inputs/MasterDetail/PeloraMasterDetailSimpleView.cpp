@@ -1,6 +1,7 @@
 #include "PeloraMasterDetailSimpleView.h"
 
-#include <QDebug>
+#include "ConsoleLog.h"
+
 #include <QMouseEvent>
 
 PeloraMasterDetailSimpleView::PeloraMasterDetailSimpleView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate,
@@ -11,7 +12,7 @@ PeloraMasterDetailSimpleView::PeloraMasterDetailSimpleView(std::shared_ptr<Pelor
 
 void PeloraMasterDetailSimpleView::rowTapped()
 {
-    qDebug("Tapped");
+    ConsoleLog::debug(QStringLiteral("Tapped"));
 }
 
 void PeloraMasterDetailSimpleView::mouseReleaseEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #include "PeloraMasterDetailView.h"
 
 #include "Color.h"
+#include "ConsoleLog.h"
 #include "ImageAssets.h"
 #include "PeloraHStack.h"
 #include "PeloraHStackView.h"
@@ -46,7 +47,7 @@ QLabel *PeloraMasterDetailView::chevron()
 
 void PeloraMasterDetailView::rowTapped()
 {
-    qDebug("Tapped");
+    ConsoleLog::debug(QStringLiteral("Tapped"));
     if (!navigationCallBack)
         return;
     const QString text = rowTitle()->text();

@@ -35,9 +35,11 @@ void PeloraDatePicker::handleTap()
             self->showDate(text);
     };
     // Only a row still showing its placeholder takes the current date; a
-    // stored value (an empty one too) stays.
+    // stored value (an empty one too) stays, and the calendar opens on it.
     if (rowTitle()->text() == placeholderText())
         picker->valueOfNow();
+    else if (const std::optional<QDate> stored = PeloraDatePickerView::dateOf(rowTitle()->text()))
+        picker->showDate(*stored);
     showBelowTitle(picker);
 }
 

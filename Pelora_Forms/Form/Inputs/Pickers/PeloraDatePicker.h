@@ -5,9 +5,9 @@
 class PeloraDatePickerView;
 
 // A date row: "-Select Date-" until it has a value. The first opening of
-// a row without one fills in the current date at once; after that each
-// change in the picker is the value. A stored value is kept until the person
-// changes the picker, which opens at the current date, not the stored one.
+// a row without one fills in the current date at once; after that each day
+// picked in the calendar is the value, also the day already shown. A stored
+// value is kept until the person picks a day; the calendar opens on it.
 class PeloraDatePicker : public PeloraPickerRow {
     Q_OBJECT
 public:

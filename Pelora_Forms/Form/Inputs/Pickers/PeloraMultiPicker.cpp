@@ -10,12 +10,17 @@ PeloraMultiPicker::PeloraMultiPicker(std::shared_ptr<PeloraRowInputTemplate> inp
     : PeloraPickerRow(std::move(inputTemplate), placeholderText(), parent), m_options(options)
 {
     setObjectName(QStringLiteral("peloraMultiPicker"));
-    const std::optional<QString> stored =
-        this->inputTemplate() ? this->inputTemplate()->checkedInValue() : std::nullopt;
+    selectionController()->setSelectedItem(storedTicks());
+}
+
+QStringList PeloraMultiPicker::storedTicks() const
+{
+    const std::optional<QString> stored = inputTemplate() ? inputTemplate()->checkedInValue() : std::nullopt;
     // Split at every "," as stored, empty parts and blanks included, so Done
     // writes back exactly what it was given.
-    if (stored && !stored->isEmpty())
-        selectionController()->setSelectedItem(stored->split(QLatin1Char(',')));
+    if (!stored || stored->isEmpty())
+        return {};
+    return stored->split(QLatin1Char(','));
 }
 
 PeloraMultiPicker::~PeloraMultiPicker()
@@ -73,7 +78,9 @@ void PeloraMultiPicker::done()
 
 void PeloraMultiPicker::cancel()
 {
-    // Value and title stay; the ticks made stay in the list for next time.
+    // Value and title stay, and the list goes back to the stored ticks: the
+    // next Done must not write what was given up here.
+    selectionController()->setSelectedItem(storedTicks());
     closeList();
 }
 

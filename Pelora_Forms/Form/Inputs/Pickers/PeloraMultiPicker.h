@@ -10,7 +10,8 @@
 // window; Done stores the ticked options in the order they were ticked,
 // joined by "," (empty text when none is ticked). The stored value, split at
 // every ",", is what the list starts with, so an option that itself holds a
-// "," does not come back as one option.
+// "," does not come back as one option. Cancel leaves the value as it is
+// and the list with the stored ticks.
 class PeloraMultiPicker : public PeloraPickerRow {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     static QString emptySelectionText() { return QStringLiteral("-Select"); }
 
 private:
+    // The stored value's options, as the list ticks them.
+    QStringList storedTicks() const;
     void closeList();
 
     QStringList m_options;

@@ -245,17 +245,18 @@ void ZwSelectionController::reloadTable()
 
 void ZwSelectionController::searchBarTextDidChange(const QString &text)
 {
+    // Always from the whole list: deleting characters brings back what they
+    // had hidden.
+    const QStringList all = m_selectionArrayCopy.value_or(m_selectionArray);
     if (!text.isEmpty()) {
-        // Narrows what is listed now, so deleting characters brings nothing
-        // back until the field is empty.
         const QString wanted = text.toLower();
         QStringList kept;
-        for (const QString &item : std::as_const(m_selectionArray))
+        for (const QString &item : all)
             if (item.toLower().contains(wanted))
                 kept.append(item);
         m_selectionArray = kept;
-    } else if (m_selectionArrayCopy) {
-        m_selectionArray = *m_selectionArrayCopy;
+    } else {
+        m_selectionArray = all;
     }
     reloadTable();
 }

@@ -42,8 +42,8 @@ public:
     // The full list as it stood when the list was last shown.
     const std::optional<QStringList> &selectionArrayCopy() const { return m_selectionArrayCopy; }
 
-    // The search field's text changed: narrows what is listed now, or lists
-    // everything again when the text is empty.
+    // The search field's text changed: lists the items of the whole list
+    // that hold the text (any case), or all of them when it is empty.
     void searchBarTextDidChange(const QString &text);
     // The search field's Cancel: everything listed again, the text cleared,
     // the keyboard left.

@@ -44,6 +44,11 @@ PeloraBoxedLineEdit::PeloraBoxedLineEdit(QWidget *parent) : QLineEdit(parent), m
         });
 }
 
+void PeloraBoxedLineEdit::setToolbarAction(const QString &title, std::function<void()> action)
+{
+    m_editing.setLeadingAction(PeloraDoneToolbar::Action{title, std::move(action)});
+}
+
 void PeloraBoxedLineEdit::doneButtonAction()
 {
     clearFocus();

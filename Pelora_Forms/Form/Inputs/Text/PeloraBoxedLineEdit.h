@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QRectF>
 
+#include <functional>
+
 // What the form rows' and the builder's one-line fields share: system font
 // 17, placeholder "Enter value", no autocorrection, the white bordered and
 // shadowed box of the form's inputs with the text 10 points in, and the
@@ -30,6 +32,8 @@ protected:
     // How far down the form's content moves for a keyboard of that height,
     // with the field's top at fieldTop in window coordinates.
     virtual double keyboardScrollFor(double screenHeight, double keyboardHeight, double fieldTop) const = 0;
+    // Gives the field's Done bar a button of its own before the flexible space.
+    void setToolbarAction(const QString &title, std::function<void()> action);
 
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

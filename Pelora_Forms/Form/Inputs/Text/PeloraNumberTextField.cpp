@@ -6,16 +6,33 @@ PeloraNumberTextField::PeloraNumberTextField(std::shared_ptr<PeloraRowInputTempl
     : PeloraRowTextField(std::move(inputTemplate), parent)
 {
     setObjectName(QStringLiteral("numberTextField"));
-    new PeloraTextChangeFilter(this, &PeloraNumberTextField::shouldChangeCharacters);
-    // The decimal pad of an on-screen keyboard; a hint only, so other
-    // characters can still be typed on a desktop keyboard.
+    new PeloraTextChangeFilter(
+        this, [](const QString &current, const QString &result) { return shouldChangeText(current, result); });
+    // The decimal pad of an on-screen keyboard.
     setInputMethodHints(inputMethodHints() | Qt::ImhFormattedNumbersOnly);
     listenForChanges();
 }
 
-bool PeloraNumberTextField::shouldChangeCharacters(const QString &current, const QString &replacement)
+bool PeloraNumberTextField::shouldChangeText(const QString &current, const QString &result, const QLocale &locale)
 {
-    if (current.isEmpty())
-        return true;
-    return !(current.contains(QLatin1Char('.')) && replacement == QStringLiteral("."));
+    return PeloraTextChangeFilter::replacement(current, result).isEmpty() || isNumberText(result, locale);
+}
+
+bool PeloraNumberTextField::isNumberText(const QString &text, const QLocale &locale)
+{
+    const QString separator = locale.decimalPoint();
+    qsizetype at = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    bool separated = false;
+    while (at < text.size()) {
+        const QChar c = text.at(at);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++at;
+        } else if (!separated && !separator.isEmpty() && QStringView(text).mid(at).startsWith(separator)) {
+            separated = true;
+            at += separator.size();
+        } else {
+            return false;
+        }
+    }
+    return true;
 }

@@ -2,15 +2,22 @@
 
 #include "PeloraRowTextField.h"
 
-// The control of a "Numeric Text Field" row: a decimal field that refuses a
-// second typed point; everything else, pasted text too, is taken as it
-// comes. The value is the text as shown, unconverted.
+#include <QLocale>
+
+// The control of a "Numeric Text Field" row: a number, as typed. It takes
+// digits, one decimal separator of the locale and a minus in front, typed
+// or pasted; an edit that would make anything else is refused. Deleting is
+// always taken, so an older value holding other characters can be
+// corrected. The value is the text as shown, unconverted.
 class PeloraNumberTextField : public PeloraRowTextField {
     Q_OBJECT
 public:
     explicit PeloraNumberTextField(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent = nullptr);
 
-    // Refuses "." when the text already holds a point; an empty field takes
-    // anything.
-    static bool shouldChangeCharacters(const QString &current, const QString &replacement);
+    // Whether the edit from current to result is taken.
+    static bool shouldChangeText(const QString &current, const QString &result, const QLocale &locale = QLocale());
+    // Digits with at most one decimal separator of the locale, a minus in
+    // front or not; the empty text, "-" and a separator alone too (a number
+    // being typed).
+    static bool isNumberText(const QString &text, const QLocale &locale = QLocale());
 };

@@ -8,7 +8,9 @@ PeloraPasswordTextField::PeloraPasswordTextField(std::shared_ptr<PeloraRowInputT
     setObjectName(QStringLiteral("passwordTextField"));
     setEchoMode(QLineEdit::Password);
     setInputMethodHints(inputMethodHints() | Qt::ImhSensitiveData | Qt::ImhHiddenText);
-    new PeloraTextChangeFilter(this, &PeloraPasswordTextField::shouldChangeCharacters);
+    new PeloraTextChangeFilter(this, [](const QString &current, const QString &result) {
+        return shouldChangeCharacters(current, PeloraTextChangeFilter::replacement(current, result));
+    });
     listenForChanges();
 }
 

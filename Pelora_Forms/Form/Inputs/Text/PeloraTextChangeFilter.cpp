@@ -17,7 +17,7 @@ QValidator::State PeloraTextChangeFilter::validate(QString &input, int &) const
 {
     if (!m_shouldChange || input == m_accepted)
         return Acceptable;
-    return m_shouldChange(m_accepted, replacement(m_accepted, input)) ? Acceptable : Invalid;
+    return m_shouldChange(m_accepted, input) ? Acceptable : Invalid;
 }
 
 QString PeloraTextChangeFilter::replacement(const QString &before, const QString &after)

@@ -7,15 +7,15 @@
 
 class QLineEdit;
 
-// Lets a line field refuse an edit by what the edit puts in: typed keys,
-// pasted or dropped text and input-method text all pass here. The filter is
-// asked with the text as it was before the edit and the replacement (the
+// Lets a line field refuse an edit: typed keys, pasted or dropped text and
+// input-method text all pass here. The filter is asked with the text as it
+// was before the edit and as it would be after it (replacement() tells the
 // characters the edit inserts, empty for a deletion); a refused edit leaves
 // the field as it was. Text set by the program is never refused.
 class PeloraTextChangeFilter : public QValidator {
     Q_OBJECT
 public:
-    using ShouldChange = std::function<bool(const QString &current, const QString &replacement)>;
+    using ShouldChange = std::function<bool(const QString &current, const QString &result)>;
 
     // Installs itself as field's validator.
     PeloraTextChangeFilter(QLineEdit *field, ShouldChange shouldChange);

@@ -1,0 +1,6 @@
+#include "PeloraPDFView.h"
+
+PeloraPDFView::PeloraPDFView(QWidget *parent) : QPdfView(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}

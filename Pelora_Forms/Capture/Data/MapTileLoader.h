@@ -1,0 +1,59 @@
+#pragma once
+
+#include "BoundedHttpGet.h"
+
+#include <QCache>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <unordered_map>
+
+class QNetworkAccessManager;
+
+// Map tiles from an XYZ address such as https://tiles.example/{z}/{x}/{y}.png,
+// kept in memory (the most recently used, up to about 64 MB of pictures) and
+// on disk in Caches/"Map tiles" (HTTP caching rules, up to 100 MB). A tile not
+// at hand is fetched, a few at a time, the newest wanted first; tileLoaded
+// says when it came. A failure is said once until a tile comes again.
+class MapTileLoader : public QObject {
+    Q_OBJECT
+public:
+    struct TileKey {
+        int z = 0;
+        int x = 0;
+        int y = 0;
+        friend bool operator==(const TileKey &a, const TileKey &b) { return a.z == b.z && a.x == b.x && a.y == b.y; }
+    };
+
+    // An empty template loads nothing.
+    explicit MapTileLoader(const QString &urlTemplate, QNetworkAccessManager *manager = nullptr,
+                           QObject *parent = nullptr);
+    ~MapTileLoader() override;
+
+    bool hasSource() const { return !m_template.isEmpty(); }
+    // The tile when it is at hand; otherwise none, and it is fetched.
+    const QImage *tile(const TileKey &key);
+    // Forgets the wanted tiles not fetched yet (the view moved on).
+    void forgetWanted();
+    QUrl url(const TileKey &key) const;
+
+    static constexpr int parallelRequests = 4;
+    static constexpr qint64 maximumTileBytes = 1024 * 1024;
+
+Q_SIGNALS:
+    void tileLoaded();
+    void loadingFailed(const QString &error);
+
+private:
+    void fetchMore();
+    void arrived(const TileKey &key, const BoundedHttpGet::Result &result);
+
+    QString m_template;
+    QNetworkAccessManager *m_manager;
+    QCache<quint64, QImage> m_memory;
+    QList<TileKey> m_wanted;
+    std::unordered_map<quint64, Cancellable> m_inFlight;
+    bool m_failing = false;
+};

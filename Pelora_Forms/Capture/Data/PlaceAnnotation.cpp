@@ -1,0 +1,3 @@
+#include "PlaceAnnotation.h"
+
+PlaceAnnotation::PlaceAnnotation(const QGeoCoordinate &coordinate) : m_coordinate(coordinate) {}

@@ -1,0 +1,113 @@
+#include "SearchBar.h"
+
+#include "LocalizationTable.h"
+#include "UiAppearance.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+SearchBar::SearchBar(QWidget *parent) : QWidget(parent), m_field(new QLineEdit(this)), m_cancel(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("searchBar"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setPlaceholderText(localizedString(QStringLiteral("Search for a place")));
+    m_field->setClearButtonEnabled(true);
+    m_field->setMinimumHeight(36);
+    QFont f = m_field->font();
+    f.setPixelSize(17);
+    m_field->setFont(f);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: #ececf0; border: none; border-radius: 10px; "
+                                          "padding: 0 8px; color: black; }"));
+    m_field->installEventFilter(this);
+    row->addWidget(m_field, 1);
+    m_cancel->setObjectName(QStringLiteral("searchCancelButton"));
+    m_cancel->setText(localizedString(QStringLiteral("Cancel")));
+    m_cancel->setFlat(true);
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: %1; font-size: 17px; }").arg(UiAppearance::tintColor().name()));
+    m_cancel->hide();
+    row->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (cancelButtonClicked)
+            cancelButtonClicked();
+    });
+    connect(m_field, &QLineEdit::textEdited, this, [this] {
+        if (textDidChange)
+            textDidChange();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        if (searchButtonClicked)
+            searchButtonClicked();
+    });
+}
+
+QString SearchBar::text() const
+{
+    return m_field->text();
+}
+
+void SearchBar::setText(const QString &text)
+{
+    m_field->setText(text);
+}
+
+void SearchBar::setShowsCancelButton(bool shows)
+{
+    m_showsCancel = shows;
+    m_cancel->setVisible(shows);
+}
+
+void SearchBar::endEditing()
+{
+    if (m_field->hasFocus())
+        m_field->clearFocus();
+}
+
+bool SearchBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (textDidBeginEditing)
+                textDidBeginEditing();
+            break;
+        case QEvent::FocusOut:
+            // Another window or a menu taking the focus for a while ends nothing.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && textDidEndEditing)
+                textDidEndEditing();
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Escape && m_showsCancel) {
+                if (cancelButtonClicked)
+                    cancelButtonClicked();
+                return true;
+            }
+            if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                navigationKey && navigationKey(key))
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), UiAppearance::barBackgroundColor());
+    p.setPen(UiAppearance::separatorColor());
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}

@@ -1,0 +1,126 @@
+#include "SectionTableView.h"
+
+#include "UiAppearance.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Return and Space report the current row, as a click does.
+class RowKeys : public QObject {
+public:
+    explicit RowKeys(std::function<void()> pressed, QObject *parent) : QObject(parent), m_pressed(std::move(pressed)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+            return false;
+        m_pressed();
+        return true;
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
+
+} // namespace
+
+SectionTableView::SectionTableView(QWidget *parent)
+    : QWidget(parent), m_header(new QLabel(this)), m_list(new QListWidget(this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header->setObjectName(QStringLiteral("sectionHeader"));
+    m_header->setContentsMargins(16, 16, 16, 6);
+    QFont small = m_header->font();
+    small.setPixelSize(13);
+    m_header->setFont(small);
+    QPalette grey = m_header->palette();
+    grey.setColor(QPalette::WindowText, UiAppearance::secondaryTextColor());
+    m_header->setPalette(grey);
+    column->addWidget(m_header);
+    m_list->setObjectName(QStringLiteral("tableRows"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A light mark, so that the black text of a chosen row stays readable.
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #e5e5ea; }"));
+    column->addWidget(m_list, 1);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { select(m_list->row(item)); });
+    m_list->installEventFilter(new RowKeys([this] { select(m_list->currentRow()); }, m_list));
+}
+
+void SectionTableView::setHeaderTitle(const QString &title)
+{
+    m_header->setText(title);
+}
+
+QString SectionTableView::headerTitle() const
+{
+    return m_header->text();
+}
+
+void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
+{
+    m_list->clear();
+    for (QWidget *cell : cells) {
+        auto *item = new QListWidgetItem(m_list);
+        item->setSizeHint(QSize(0, rowHeight));
+        m_list->setItemWidget(item, cell);
+    }
+}
+
+int SectionTableView::numberOfRows() const
+{
+    return m_list->count();
+}
+
+QWidget *SectionTableView::cell(int row) const
+{
+    QListWidgetItem *item = m_list->item(row);
+    return item ? m_list->itemWidget(item) : nullptr;
+}
+
+QRect SectionTableView::rowRect(int row) const
+{
+    QListWidgetItem *item = m_list->item(row);
+    if (!item)
+        return {};
+    const QRect inViewport = m_list->visualItemRect(item);
+    return QRect(m_list->viewport()->mapTo(this, inViewport.topLeft()), inViewport.size());
+}
+
+bool SectionTableView::moveCurrentRow(int delta)
+{
+    if (m_list->count() == 0)
+        return false;
+    const int current = m_list->currentRow();
+    const int next = current < 0 ? (delta > 0 ? 0 : m_list->count() - 1)
+                                 : std::clamp(current + delta, 0, static_cast<int>(m_list->count()) - 1);
+    m_list->setCurrentRow(next);
+    return true;
+}
+
+int SectionTableView::currentRow() const
+{
+    return m_list->currentRow();
+}
+
+void SectionTableView::select(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    // Shown deselected once tapped.
+    m_list->clearSelection();
+    if (didSelectRow)
+        didSelectRow(row);
+}

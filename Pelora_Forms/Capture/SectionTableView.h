@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QListWidget;
+
+// A table of one section: a header title over rows of cells. A click on a
+// row, or Return or Space on the current one, reports the row; the row is
+// then shown deselected again.
+class SectionTableView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionTableView(QWidget *parent = nullptr);
+
+    void setHeaderTitle(const QString &title);
+    QString headerTitle() const;
+    QLabel *headerLabel() const { return m_header; }
+
+    // Replaces the rows; the table takes the cells.
+    void setCells(const QList<QWidget *> &cells, int rowHeight);
+    int numberOfRows() const;
+    QWidget *cell(int row) const;
+    // The row's place in the table's own coordinates, for clicking it.
+    QRect rowRect(int row) const;
+    QListWidget *list() const { return m_list; }
+
+    // Moves the current row by delta (Up and Down from a search field);
+    // false when there are no rows.
+    bool moveCurrentRow(int delta);
+    int currentRow() const;
+
+    std::function<void(int row)> didSelectRow;
+
+private:
+    void select(int row);
+
+    QLabel *m_header;
+    QListWidget *m_list;
+};

@@ -1,0 +1,140 @@
+#include "SuggestionsTableViewController.h"
+
+#include "ConsoleLog.h"
+#include "LocalSearchCompleter.h"
+#include "LocalizationTable.h"
+#include "SearchBar.h"
+#include "SearchController.h"
+#include "SectionTableView.h"
+#include "SuggestedCompletionTableViewCell.h"
+#include "UiAppearance.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+SuggestionsTableViewController::SuggestionsTableViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("SuggestionsTableViewController"));
+}
+
+SuggestionsTableViewController::~SuggestionsTableViewController()
+{
+    delete m_searchCompleter;
+}
+
+void SuggestionsTableViewController::viewDidLoad()
+{
+    // The grouped style: rows on white over a light grey ground.
+    UiAppearance::fillBackground(this, QColor(242, 242, 247));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_table = new SectionTableView(this);
+    m_table->setObjectName(QStringLiteral("suggestionsTable"));
+    column->addWidget(m_table);
+    m_table->didSelectRow = [this](int row) {
+        if (didSelectRow)
+            didSelectRow(m_table, row);
+    };
+    reloadData();
+}
+
+void SuggestionsTableViewController::viewWillAppear(bool)
+{
+    startCompleter();
+}
+
+void SuggestionsTableViewController::viewDidDisappear(bool)
+{
+    delete m_searchCompleter;
+}
+
+void SuggestionsTableViewController::startCompleter()
+{
+    delete m_searchCompleter;
+    m_searchCompleter = new LocalSearchCompleter(this);
+    m_searchCompleter->completerDidUpdateResults = [this](LocalSearchCompleter *) { completerDidUpdateResults(); };
+    m_searchCompleter->didFailWithError = [this](LocalSearchCompleter *, const PlaceSearchError &error) {
+        completerDidFail(error.localizedDescription.value_or(QString()));
+    };
+    m_searchCompleter->setPointsOfInterestOnly(true);
+    m_searchCompleter->setRegion(m_searchRegion);
+}
+
+void SuggestionsTableViewController::applyPlacemark(const std::optional<Placemark> &placemark)
+{
+    m_currentPlacemark = placemark;
+    if (m_searchCompleter)
+        m_searchCompleter->setRegion(m_searchRegion);
+    if (m_table)
+        m_table->setHeaderTitle(headerTitle(m_currentPlacemark));
+}
+
+void SuggestionsTableViewController::updateSearchResults(SearchController *searchController)
+{
+    if (m_searchCompleter && searchController && searchController->searchBar())
+        m_searchCompleter->setQueryFragment(searchController->searchBar()->text());
+}
+
+void SuggestionsTableViewController::completerDidUpdateResults()
+{
+    m_completerResults = m_searchCompleter->results();
+    reloadData();
+}
+
+void SuggestionsTableViewController::completerDidFail(const QString &description)
+{
+    // What was typed stays out of the console.
+    ConsoleLog::print(QStringLiteral("MKLocalSearchCompleter encountered an error: ") + description);
+}
+
+void SuggestionsTableViewController::reloadData()
+{
+    if (!m_table)
+        return;
+    m_table->setHeaderTitle(headerTitle(m_currentPlacemark));
+    QList<QWidget *> cells;
+    for (const LocalSearchCompletion &completion : m_completerResults.value_or(QList<LocalSearchCompletion>())) {
+        auto *cell = new SuggestedCompletionTableViewCell;
+        cell->textLabel()->setText(highlightedText(completion.title, completion.titleHighlightRanges));
+        cell->detailTextLabel()->setText(highlightedText(completion.subtitle, completion.subtitleHighlightRanges));
+        cells.append(cell);
+    }
+    m_table->setCells(cells, SubtitleTableViewCell::rowHeight);
+}
+
+QString SuggestionsTableViewController::headerTitle(const std::optional<Placemark> &placemark)
+{
+    if (placemark) {
+        if (const std::optional<QString> city = placemark->locality())
+            return localizedString(QStringLiteral("SEARCH_RESULTS_LOCATION")).arg(*city);
+    }
+    return localizedString(QStringLiteral("SEARCH_RESULTS"));
+}
+
+QString SuggestionsTableViewController::highlightedText(const QString &text, const QList<TextRange> &ranges)
+{
+    // Marks per character, so that ranges out of order or overlapping still
+    // give each character one look.
+    QList<bool> marked(text.size(), false);
+    for (const TextRange &range : ranges) {
+        const qsizetype from = std::clamp<qsizetype>(range.location, 0, text.size());
+        const qsizetype to = std::clamp<qsizetype>(range.location + range.length, from, text.size());
+        for (qsizetype i = from; i < to; ++i)
+            marked[i] = true;
+    }
+    QString html;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && marked.at(end) == marked.at(i))
+            ++end;
+        const QString piece = text.mid(i, end - i).toHtmlEscaped();
+        if (marked.at(i))
+            html += QStringLiteral("<span style=\"background-color:#ffff00\">") + piece + QStringLiteral("</span>");
+        else
+            html += piece;
+        i = end;
+    }
+    // Rich text with no markup would be read as plain text: the escapes stay.
+    return QStringLiteral("<span>") + html + QStringLiteral("</span>");
+}

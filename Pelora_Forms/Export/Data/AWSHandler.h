@@ -1,0 +1,102 @@
+#pragma once
+
+#include "AWSAmplifyStatus.h"
+#include "AWSCredentials.h"
+#include "AWSStorageConfiguration.h"
+#include "AWSStorageSettings.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The app's one client of the user's own S3 storage. It keeps the cloud
+// configuration file the user imports in Documents/AWS/, reads it, and
+// uploads a PDF of the PDF folder tree (Documents/PDF/<folder>/<file>) to
+// the configured bucket under the key <folder>/<file>, with temporary
+// credentials from the configured identity pool (GetId, then
+// GetCredentialsForIdentity; the identity and the credentials are kept for
+// the run and reused until they expire).
+//
+// Main thread only. Everything but an upload's network work is done when the
+// operation returns. Nothing secret is ever printed: not the configuration's
+// text, nor the identity, the credentials, a token or a signature.
+class AWSHandler {
+public:
+    // The outcome of one upload, with why it failed (empty on success).
+    using Completion = std::function<void(AWSAmplifyStatus status, const QString &reason)>;
+    // Bytes sent so far of total.
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+
+    static AWSHandler &shared();
+
+    // Whether the last configure() that found a configuration could use it.
+    bool isConfigured() const { return m_isConfigured; }
+    void setIsConfigured(bool configured) { m_isConfigured = configured; }
+    // Why the client is not configured, in words for the person.
+    QString notConfiguredReason() const { return m_notConfiguredReason; }
+
+    // Reads the configuration file the list shows (the first of
+    // listConfigFiles()) and the installation's settings. Without one,
+    // nothing changes; otherwise isConfigured tells whether it can be used.
+    void configure();
+    // Uploads Documents/PDF/<folder>/<fileName>. The completion runs exactly
+    // once: at once, before this returns, with uploadError for a missing or
+    // refused name or folder and when not configured (no request is made);
+    // otherwise on the main thread when S3 has answered. Progress reports
+    // what has been sent.
+    void upload(const std::optional<QString> &fileName, const std::optional<QString> &folder, Completion completion,
+                Progress progress = {});
+    // Makes Documents/AWS/ when it is missing.
+    void createConfigFolder();
+    // Makes a copy of the picked file the one configuration file, under the
+    // picked file's name. Only a regular file of at most 64 KiB with a name
+    // that can be a file's is taken. The copy is written whole under a
+    // temporary name and then takes its own name; only then do the other
+    // files go, so a failed import keeps the configuration there was. The
+    // picked file stays as it is. Why it was not imported, or none.
+    std::optional<QString> importConfigFile(const QUrl &from);
+    // Deletes Documents/AWS/ with everything in it.
+    void removeConfigFolder();
+    // The names of the configuration files: the visible files of
+    // Documents/AWS/ ending exactly in ".json", in the listing's order;
+    // none when the folder can't be listed.
+    std::optional<QStringList> listConfigFiles();
+
+    // Documents/AWS
+    static QString configFolderPath();
+    static constexpr qint64 maximumConfigurationBytes = 64 * 1024;
+
+    // Back to the state at creation: not configured, no identity, no
+    // credentials kept. For a fresh start in tests.
+    void reset();
+
+private:
+    AWSHandler();
+
+    using CredentialsReady = std::function<void(const std::optional<AWSCredentials> &, const QString &error)>;
+    QNetworkAccessManager *network();
+    // Hands usable credentials to ready: the kept ones, or new ones.
+    void withCredentials(CredentialsReady ready);
+    void requestCredentials();
+    void deliverCredentials(const std::optional<AWSCredentials> &credentials, const QString &error);
+    QUrl identityEndpoint() const;
+
+    bool m_isConfigured = false;
+    QString m_notConfiguredReason;
+    std::optional<AWSStorageConfiguration> m_configuration;
+    AWSStorageSettings m_settings;
+    std::optional<QString> m_identityId;
+    std::optional<AWSCredentials> m_credentials;
+    // Uploads waiting for credentials being asked for.
+    QList<CredentialsReady> m_waiting;
+    // Bumped when the pool changes: answers about an older pool are dropped.
+    quint64 m_poolGeneration = 0;
+    QPointer<QNetworkAccessManager> m_network;
+};

@@ -1,0 +1,136 @@
+// "Upload to S3" in a PDF's actions, driven like a person: offered once a
+// cloud configuration is in place; the upload through a fake identity pool
+// and S3 (and moto's S3, checking signatures, when it is installed) ends in
+// "Success" or in "Error" with the reason.
+#include "PDFTabTestSupport.h"
+
+#include "AWSHandler.h"
+#include "AWSTestSupport.h"
+#include "BusyOverlay.h"
+#include "FakeCognitoIdentity.h"
+#include "IsolatedConfigFolders.h"
+#include "MotoServer.h"
+
+using namespace pdftab;
+
+namespace {
+
+class PDFUploadTest : public PDFTabFixture {
+protected:
+    void SetUp() override
+    {
+        PDFTabFixture::SetUp();
+        AWSHandler::shared().reset();
+        awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), s3.url());
+    }
+    void TearDown() override
+    {
+        PDFTabFixture::TearDown();
+        AWSHandler::shared().reset();
+    }
+
+    void importConfiguration(const QString &name = "amplifyconfiguration.json")
+    {
+        const QString path = root.path() + "/Downloads/" + name;
+        awstest::writeFile(path, awstest::amplifyConfiguration(cognito.poolId, "pelora-uploads"));
+        ASSERT_EQ(AWSHandler::shared().importConfigFile(QUrl::fromLocalFile(path)), std::nullopt);
+    }
+    // The titles of the actions "More" offers for the file.
+    QStringList actionsFor(const QString &name)
+    {
+        swipe(name, "More");
+        AlertController *alert = AlertController::presentedAlert();
+        QStringList titles;
+        if (alert)
+            for (const AlertAction &action : alert->actions())
+                titles << action.title;
+        pressAlert("Cancel");
+        advance(0.35);
+        return titles;
+    }
+    // "More", "Upload to S3", then the answer: the alert that says how it went.
+    QString upload(const QString &name)
+    {
+        swipe(name, "More");
+        pressAlert("Upload to S3");
+        awstest::waitFor([] {
+            advance(0.35);
+            return AlertController::presentedAlert() != nullptr;
+        });
+        return alertText();
+    }
+
+    IsolatedConfigFolders config;
+    FakeCognitoIdentity cognito;
+    int s3Status = 200;
+    FakeHttpServer s3{[this](const FakeHttpRequest &) {
+        FakeHttpResponse response;
+        response.status = s3Status;
+        response.contentType = "application/xml";
+        return response;
+    }};
+};
+
+} // namespace
+
+TEST_F(PDFUploadTest, UploadToS3IsOfferedBeforeCancelOnceAConfigurationIsListed)
+{
+    makeFolder("Visits", {"visit.pdf"});
+    start();
+    openFolder(0);
+    EXPECT_EQ(actionsFor("visit.pdf"), (QStringList{"Lock PDF", "Share", "Cancel"}));
+    importConfiguration("AMPLIFY.JSON"); // kept, not listed
+    EXPECT_EQ(actionsFor("visit.pdf"), (QStringList{"Lock PDF", "Share", "Cancel"}));
+    importConfiguration();
+    EXPECT_EQ(actionsFor("visit.pdf"), (QStringList{"Lock PDF", "Share", "Upload to S3", "Cancel"}));
+}
+
+TEST_F(PDFUploadTest, AnUploadShowsSuccessOrErrorWithTheReason)
+{
+    makeFolder("Site Visits", {"visit 12.pdf"});
+    importConfiguration();
+    start();
+    openFolder(0);
+
+    swipe("visit 12.pdf", "More");
+    pressAlert("Upload to S3");
+    BusyOverlay *busy = BusyOverlay::current(navigation());
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->message().startsWith("Uploading to S3..."));
+    awstest::waitFor([] {
+        advance(0.35);
+        return AlertController::presentedAlert() != nullptr;
+    });
+    EXPECT_EQ(alertText(), "Success / The PDF was uploaded to S3.");
+    pressAlert("OK");
+    advance(0.35);
+    EXPECT_EQ(BusyOverlay::current(navigation()), nullptr);
+    ASSERT_EQ(s3.requests().size(), 1);
+    EXPECT_EQ(s3.requests()[0].rawPath, "/pelora-uploads/Site%20Visits/visit%2012.pdf");
+    EXPECT_EQ(s3.requests()[0].body, contents(filePath("Site Visits", "visit 12.pdf")));
+
+    s3Status = 500;
+    EXPECT_EQ(upload("visit 12.pdf"), "Error / S3 refused the file (HTTP 500): no reason given");
+    pressAlert("OK");
+    advance(0.35);
+    EXPECT_EQ(BusyOverlay::current(navigation()), nullptr);
+}
+
+TEST_F(PDFUploadTest, MotoHoldsTheUploadedPDFUnderFolderAndName)
+{
+    if (MotoServer::executable().isEmpty())
+        GTEST_SKIP() << "moto_server is not installed (pip install 'moto[server]'): no S3 checks signatures here";
+    MotoServer moto;
+    QString problem;
+    ASSERT_TRUE(moto.start("pelora-uploads", &problem)) << problem.toStdString();
+    cognito.credentials = moto.credentials();
+    awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), moto.url());
+    makeFolder("Site Visits", {"visit 12.pdf"});
+    importConfiguration();
+    start();
+    openFolder(0);
+
+    EXPECT_EQ(upload("visit 12.pdf"), "Success / The PDF was uploaded to S3.");
+    EXPECT_EQ(moto.object("pelora-uploads", "Site Visits/visit 12.pdf"),
+              contents(filePath("Site Visits", "visit 12.pdf")));
+}
