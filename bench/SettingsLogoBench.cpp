@@ -162,17 +162,17 @@ void GeneratePDF30RowsWhole12MegapixelLogo(benchmark::State &state)
     GeneratePDF30Rows(state, Logo::wholePhoto);
 }
 
-benchmark::internal::Benchmark *singleOperations(benchmark::internal::Benchmark *b, int iterations)
+benchmark::internal::Benchmark *timedIterations(benchmark::internal::Benchmark *b, int iterations)
 {
     return b->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-BENCHMARK(PickLogo12MegapixelPhotoStored)->Apply([](auto *b) { singleOperations(b, 100); });
-BENCHMARK(GeneratePDF30RowsNoLogo)->Apply([](auto *b) { singleOperations(b, 100); });
-BENCHMARK(GeneratePDF30RowsLogoPickedInSettings)->Apply([](auto *b) { singleOperations(b, 100); });
-BENCHMARK(GeneratePDF30RowsWhole12MegapixelLogo)->Apply([](auto *b) { singleOperations(b, 50); });
+BENCHMARK(PickLogo12MegapixelPhotoStored)->Apply([](auto *b) { timedIterations(b, 100); });
+BENCHMARK(GeneratePDF30RowsNoLogo)->Apply([](auto *b) { timedIterations(b, 100); });
+BENCHMARK(GeneratePDF30RowsLogoPickedInSettings)->Apply([](auto *b) { timedIterations(b, 100); });
+BENCHMARK(GeneratePDF30RowsWhole12MegapixelLogo)->Apply([](auto *b) { timedIterations(b, 50); });
 
 int main(int argc, char **argv)
 {
