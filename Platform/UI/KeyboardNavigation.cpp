@@ -11,10 +11,14 @@
 #include <QContextMenuEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 const char *const ringTargetProperty = "focusRingTarget";
@@ -61,6 +65,47 @@ bool isReturn(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+}
+
+// 0 for a top bar, 1 for content, 2 for a bottom bar.
+int readingPlace(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        const QByteArray place = w->property("readingOrder").toByteArray();
+        if (place == "top")
+            return 0;
+        if (place == "bottom")
+            return 2;
+    }
+    return 1;
+}
+
+bool isTabStop(const QWidget *widget, const QWidget *window)
+{
+    return widget->window() == window && widget->isVisibleTo(window) && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy();
+}
+
+// Text that takes Tab as a character keeps it.
+bool takesTab(const QWidget *focus)
+{
+    if (auto *edit = qobject_cast<const QTextEdit *>(focus))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    if (auto *edit = qobject_cast<const QPlainTextEdit *>(focus))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    return false;
+}
+
+bool isTab(const QKeyEvent *event, bool *forward)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)
+        *forward = true;
+    else if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
+        *forward = false;
+    else
+        return false;
+    return true;
 }
 
 bool opensMenu(const QKeyEvent *event)
@@ -125,8 +170,41 @@ void KeyboardNavigation::placeRing()
     m_ring = target ? new FocusRing(target) : nullptr;
 }
 
+bool KeyboardNavigation::tabInReadingOrder(QWidget *window, QWidget *focus, bool forward)
+{
+    // Qt's chain (the order widgets were made in), then each stop moved to
+    // its place: top bars, content, bottom bars.
+    QList<QWidget *> stops;
+    bool placed = false;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!isTabStop(w, window))
+            continue;
+        placed = placed || readingPlace(w, window) != 1;
+        stops.append(w);
+    }
+    if (!placed || stops.isEmpty())
+        return false;
+    std::stable_sort(stops.begin(), stops.end(), [window](QWidget *a, QWidget *b) {
+        return readingPlace(a, window) < readingPlace(b, window);
+    });
+    const qsizetype at = focus ? stops.indexOf(focus) : -1;
+    qsizetype next = 0;
+    if (at < 0)
+        next = forward ? 0 : stops.size() - 1;
+    else
+        next = (at + (forward ? 1 : stops.size() - 1)) % stops.size();
+    stops.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool KeyboardNavigation::handleKey(QWidget *focus, QKeyEvent *event)
 {
+    bool forward = true;
+    if (isTab(event, &forward)) {
+        if (takesTab(focus))
+            return false;
+        return tabInReadingOrder(focus->window(), focus, forward);
+    }
     if (isReturn(event)) {
         auto *button = qobject_cast<QAbstractButton *>(focus);
         // Check boxes and radio buttons keep Space; Return belongs to the screen.
@@ -153,6 +231,14 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
             auto *key = static_cast<QKeyEvent *>(event);
             setKeyboardInUse(true);
             if (handleKey(static_cast<QWidget *>(watched), key))
+                return true;
+        } else if (!QApplication::focusWidget() && watched->isWidgetType() &&
+                   static_cast<QWidget *>(watched)->isWindow()) {
+            // Nothing focused yet (just after the splash): Tab starts at the
+            // top of the reading order, not in the tab bar.
+            bool forward = true;
+            if (isTab(static_cast<QKeyEvent *>(event), &forward) &&
+                tabInReadingOrder(static_cast<QWidget *>(watched), nullptr, forward))
                 return true;
         }
         break;

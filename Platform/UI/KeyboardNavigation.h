@@ -14,6 +14,9 @@ class QWidget;
 // - Return and Enter press the focused button, as Space does;
 // - the context-menu key and Shift+F10 open the focused control's menu;
 // - scroll areas of controls are no Tab stop (their controls are);
+// - Tab and Shift+Tab go in reading order: a window's top bars (widgets
+//   marked "readingOrder" = "top"), then its content, then its bottom bars
+//   ("bottom"), whatever order they were made in;
 // - a widget can name another to wear its ring (a list names its current
 //   row) through the "focusRingTarget" property, or name none (a null
 //   object) when it draws the ring itself (FocusRing::paint);
@@ -41,6 +44,9 @@ private:
     void focusChanged(QWidget *old, QWidget *now);
     void placeRing();
     bool handleKey(QWidget *focus, QKeyEvent *event);
+    // Moves the focus to the next (or previous) Tab stop of window in
+    // reading order; false when Qt's own order is already that.
+    static bool tabInReadingOrder(QWidget *window, QWidget *focus, bool forward);
 
     QPointer<FocusRing> m_ring;
     QPointer<QWidget> m_focus;

@@ -42,6 +42,8 @@ NavigationBar::NavigationBar(QWidget *parent)
       m_right(new QWidget(this)), m_leftLayout(new QHBoxLayout(m_left)), m_rightLayout(new QHBoxLayout(m_right))
 {
     setObjectName(QStringLiteral("navigationBar"));
+    // Tab reaches it in reading order (KeyboardNavigation).
+    setProperty("readingOrder", QByteArrayLiteral("top"));
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();

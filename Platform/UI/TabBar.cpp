@@ -15,6 +15,8 @@
 TabBar::TabBar(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("tabBar"));
+    // Tab reaches it in reading order (KeyboardNavigation).
+    setProperty("readingOrder", QByteArrayLiteral("bottom"));
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -12,12 +12,14 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -142,4 +144,62 @@ TEST(KeyboardNavigation, TheRingFollowsTheKeyboardAndLeavesWithAMousePress)
     s.check->setProperty("focusRingTarget", QVariant::fromValue<QObject *>(nullptr));
     settleUi();
     EXPECT_EQ(navigation->ring(), nullptr);
+}
+
+// A tab bar made before the screen and a top bar made after it: Tab still
+// reads top bar, content, bottom bar, round again, and Shift+Tab back;
+// nothing focused yet, Tab starts at the top. Text that takes Tab keeps it.
+TEST(KeyboardNavigation, TabGoesInReadingOrderWhateverOrderTheBarsWereMadeIn)
+{
+    UiAppearance::install();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    // Made with their parent, the widgets enter the window's chain in this
+    // order: the bottom bar first, the top bar last.
+    auto *bottom = new QWidget(&window);
+    bottom->setProperty("readingOrder", QByteArrayLiteral("bottom"));
+    auto *bottomLayout = new QVBoxLayout(bottom);
+    auto *tabOne = new QPushButton(QStringLiteral("Forms"));
+    auto *tabTwo = new QPushButton(QStringLiteral("PDFs"));
+    bottomLayout->addWidget(tabOne);
+    bottomLayout->addWidget(tabTwo);
+    auto *first = new QPushButton(QStringLiteral("First"), &window);
+    auto *notes = new QTextEdit(&window);
+    auto *second = new QPushButton(QStringLiteral("Second"), &window);
+    auto *top = new QPushButton(QStringLiteral("Back"), &window);
+    top->setProperty("readingOrder", QByteArrayLiteral("top"));
+    layout->addWidget(top);
+    for (QWidget *w : std::initializer_list<QWidget *>{first, notes, second, bottom})
+        layout->addWidget(w);
+    window.resize(200, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    settleUi();
+    // As after the splash: nothing has the focus.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+
+    const std::vector<QWidget *> order{top, first, notes, second, tabOne, tabTwo, top};
+    QTest::keyClick(&window, Qt::Key_Tab);
+    settleUi();
+    EXPECT_EQ(QApplication::focusWidget(), top) << "the first Tab starts at the top";
+    for (size_t i = 1; i < order.size(); ++i) {
+        if (order[i - 1] == notes) {
+            // Text takes Tab as a character; Ctrl+Tab leaves it, as Qt's own rule.
+            QTest::keyClick(notes, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), notes);
+            notes->clear();
+            second->setFocus(Qt::TabFocusReason);
+            continue;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settleUi();
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i;
+    }
+    for (QWidget *expected : {tabTwo, tabOne, second}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        settleUi();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
 }

@@ -31,6 +31,8 @@ CustomNavigationBar::CustomNavigationBar(QWidget *parent)
       m_title(new ElidedLabel(this))
 {
     setObjectName(QStringLiteral("customNavigationBar"));
+    // Tab reaches it in reading order (KeyboardNavigation).
+    setProperty("readingOrder", QByteArrayLiteral("top"));
     setMinimumHeight(px(Constants::NavBar::height()));
     layoutBackButton();
     layoutRightButton();
