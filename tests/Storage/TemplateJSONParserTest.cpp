@@ -79,6 +79,10 @@ TEST_F(TemplateJSONParserTest, EachFileStoresItsTitledRowsOrNothingAtAll)
          false},
         {"only_title.json", {row("Name")}, false},
         {"options_empty_or_missing.json", {row("A"), row("B"), row("C")}, false},
+        // Padded and blank choices are cleaned as typed ones are.
+        {"options_blank_and_padded.json",
+         {row("A", "Multi options picker", std::nullopt, {"Banana", "Apple"}), row("B"), row("C")},
+         false},
         // The later row's values, in the first row's place.
         {"duplicate_titles.json", {row("Name", "Number box"), row("Date")}, false},
         {"untitled_rows.json", {row("Name")}, false},

@@ -1,6 +1,7 @@
 #include "Rows.h"
 
 #include "EnumTextTable.h"
+#include "PickerOptions.h"
 
 #include <QJsonArray>
 
@@ -79,7 +80,8 @@ std::optional<Rows> Rows::decode(const QJsonValue &value, const QString &where, 
         }
         choices.append(choice.toString());
     }
-    row.options = choices;
+    // Blank and padded choices from a hand-written file are cleaned as typed ones are.
+    row.options = PickerOptions::cleaned(choices);
     return row;
 }
 

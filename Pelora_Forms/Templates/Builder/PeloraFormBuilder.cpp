@@ -1,13 +1,13 @@
 #include "PeloraFormBuilder.h"
 
 #include "Constants.h"
-#include "FormBuilderViewModel.h"
 #include "LocalizationTable.h"
 #include "PeloraButton.h"
 #include "PeloraFormModel.h"
 #include "PeloraFormRow.h"
 #include "PeloraFormRowInputModel.h"
 #include "PeloraFormView.h"
+#include "PickerOptions.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void PeloraFormBuilder::addOptionsRow()
     const std::shared_ptr<PeloraRowInputTemplate> input = m_options->inputType();
     if (input && !input->pickerOptions()) {
         if (const std::optional<QString> typed = input->checkedInValue())
-            input->setPickerOptions(FormBuilderViewModel::splitOptions(*typed));
+            input->setPickerOptions(PickerOptions::fromText(*typed));
     }
     PeloraFormView *stack = peloraFormView();
     auto *row = new PeloraFormRow(m_options, stack);

@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "LocalizationTable.h"
 #include "PeloraSwitchValues.h"
+#include "PickerOptions.h"
 
 #include <QPointer>
 
@@ -144,19 +145,6 @@ void FormBuilderViewModel::applyReadRow()
     screen->makeBuilderForm();
 }
 
-QStringList FormBuilderViewModel::splitOptions(const QString &text)
-{
-    // "Lorem, Ipsium" are two options, not "Lorem" and " Ipsium"; a comma
-    // too many ("a,,b", "a,") adds no blank option.
-    QStringList options;
-    for (const QString &piece : text.split(QLatin1Char(','))) {
-        const QString option = piece.trimmed();
-        if (!option.isEmpty())
-            options.append(option);
-    }
-    return options;
-}
-
 bool FormBuilderViewModel::makeTemplate()
 {
     const QList<FormBuilderModel> records = writeModel.value_or(QList<FormBuilderModel>());
@@ -190,7 +178,7 @@ bool FormBuilderViewModel::makeTemplate()
                         .arg(*option));
             return false;
         }
-        row.options = splitOptions(*options->checkedInValue);
+        row.options = PickerOptions::fromText(*options->checkedInValue);
         if (row.options.isEmpty()) { // commas and blanks only
             if (view)
                 view->showIncompleteAlert();

@@ -64,9 +64,6 @@ public:
     // title; other rows are left alone. A choice kind hands its options to
     // the view.
     static void fillRow(PeloraRowTemplate &row, const PeloraFormTemplate &stored, FormBuilderView *view);
-    // The options of a choice row from the text of the "Options" row: split
-    // on ",", each trimmed, empty pieces dropped.
-    static QStringList splitOptions(const QString &text);
 
 private:
     std::optional<QString> m_templateId;
