@@ -221,12 +221,26 @@ bool PDFDocumentFile::writeTo(const QString &path, QString *error)
 
 bool PDFDocumentFile::isWholePDF(const QString &path, const QByteArray &password, size_t pages, QString *why)
 {
+    // Read through a mapping: libqpdf reading the file itself seeks for
+    // every object, which costs more than the whole check otherwise.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return false;
+    }
+    const qint64 size = file.size();
+    const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
+    if (!bytes) {
+        *why = size > 0 ? file.errorString() : QStringLiteral("it is empty");
+        return false;
+    }
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         // A file that needs repair to open is not the file that was written.
         pdf.setAttemptRecovery(false);
-        pdf.processFile(QFile::encodeName(path).constData(), password.isEmpty() ? nullptr : password.constData());
+        pdf.processMemoryFile(QFile::encodeName(path).constData(), reinterpret_cast<const char *>(bytes),
+                              size_t(size), password.isEmpty() ? nullptr : password.constData());
         const size_t found = QPDFPageDocumentHelper(pdf).getAllPages().size();
         if (found != pages) {
             *why = QStringLiteral("it has %1 pages instead of %2").arg(found).arg(pages);

@@ -57,19 +57,25 @@ void PDFTypefaces::load()
             s.family = family;
     }
     // Each fallback may sit in one of the folders Debian has used for it.
+    // One the system's font list already holds is taken from there: reading
+    // a large font file again costs milliseconds at every start.
     const struct {
+        QString family;
         QStringList paths;
         const char *package;
     } fallbacks[] = {
-        {{QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")}, "fonts-wqy-microhei"},
-        {{QStringLiteral("/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"),
+        {QStringLiteral("WenQuanYi Micro Hei"),
+         {QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")},
+         "fonts-wqy-microhei"},
+        {QStringLiteral("Symbola"),
+         {QStringLiteral("/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"),
           QStringLiteral("/usr/share/fonts/truetype/symbola/Symbola.ttf")},
          "fonts-symbola"},
     };
     for (const auto &fallback : fallbacks) {
-        QString family;
+        QString family = QFontDatabase::hasFamily(fallback.family) ? fallback.family : QString();
         for (const QString &path : fallback.paths) {
-            if (QFile::exists(path) && !(family = addFontFile(path)).isEmpty())
+            if (!family.isEmpty() || (QFile::exists(path) && !(family = addFontFile(path)).isEmpty()))
                 break;
         }
         if (family.isEmpty())
