@@ -16,6 +16,7 @@
 #include "AppPaths.h"
 #include "BenchMain.h"
 #include "ExcelManager.h"
+#include "FormBuilderLocalStore.h"
 #include "Latency.h"
 #include "ObjectDatabase.h"
 #include "RealmDBHandler.h"
@@ -165,6 +166,22 @@ QString benchDataRoot()
     return root;
 }
 
+// The template the forms were filled from, as the builder stores it: the
+// export takes its titles for the header, as in the app.
+bool storeTemplate(const std::shared_ptr<ObjectDatabase> &db)
+{
+    FormBuilderLocalStore store;
+    if (store.titles(kTemplate, db).value_or(QStringList()).size() == 20)
+        return true;
+    QList<PeloraFormTemplate> rows;
+    for (const PeloraFormRowEntity &row : makeForm(0, QByteArray()).rowEntities) {
+        PeloraFormTemplate copy = row.rowTemplate.value_or(PeloraFormTemplate());
+        copy.primaryId = RecordKeys::templateRowKey(copy.title.value_or(QString()), kTemplate);
+        rows.append(copy);
+    }
+    return !store.saveAll(rows, db);
+}
+
 // One store per shape, built once and kept between runs.
 bool useStore(int forms, Photos photos)
 {
@@ -174,11 +191,11 @@ bool useStore(int forms, Photos photos)
     const QString built = root + QStringLiteral("/built");
     ObjectDatabase::closeThreadConnections();
     AppPaths::setRoot(root);
+    auto db = RealmDBHandler::shared().database();
+    if (!db || !storeTemplate(db))
+        return false;
     if (QFile::exists(built))
         return true;
-    auto db = RealmDBHandler::shared().database();
-    if (!db)
-        return false;
     const QByteArray single = photos == Photos::oneAmid ? cameraPhoto(0) : QByteArray();
     constexpr int batch = 100;
     for (int start = 0; start < forms; start += batch) {

@@ -711,4 +711,47 @@ TEST_F(ExcelManagerTest, TheFormsOfOneTemplateReadFromTheStoreEitherWayUnderTheT
     ObjectDatabase::closeThreadConnections();
 }
 
+// More forms than the readers keep waiting, so each reader fills its share,
+// sleeps and is woken again many times; one form deep in the list holds a
+// title the template lacks, so the first pass stops there and a second one
+// writes them all.
+TEST_F(ExcelManagerTest, ManyFormsStreamWholeAndInOrderThroughBothPasses)
+{
+    auto db = RealmDBHandler::shared().database();
+    ASSERT_TRUE(db);
+    for (const char *title : {"A", "B"}) {
+        PeloraFormTemplate row;
+        row.title = title;
+        row.templateName = "Long";
+        row.inputType = "Text box";
+        ASSERT_FALSE(FormBuilderLocalStore().save(row, db));
+    }
+    constexpr int forms = 700;
+    constexpr int withExtra = 123;
+    for (int i = 0; i < forms; ++i) {
+        QList<Row> rows = {{"A", QStringLiteral("a%1").arg(i)}, {"B", QStringLiteral("b%1").arg(i)}};
+        if (i == withExtra)
+            rows.append({"C", QStringLiteral("c%1").arg(i)});
+        ASSERT_FALSE(FilledForms::save(
+            *db, form(QStringLiteral("Long_%1").arg(i), QStringLiteral("form %1").arg(i), rows, "Long")));
+    }
+
+    const ExcelManager::Result result = ExcelManager::exportFormsOf(QStringLiteral("Long"));
+    ASSERT_FALSE(result.path.isEmpty());
+    const workbook::Sheet sheet = workbook::sheet(result.path);
+    EXPECT_EQ(sheet.rowText(1), (QStringList{"Form name", "A", "B", "C"}));
+    // Newest first, every form once, each value under its title.
+    for (int r = 0; r < forms; ++r) {
+        const int i = forms - 1 - r;
+        const QStringList expected = {QStringLiteral("form %1").arg(i), QStringLiteral("a%1").arg(i),
+                                      QStringLiteral("b%1").arg(i),
+                                      i == withExtra ? QStringLiteral("c%1").arg(i) : QString()};
+        for (int c = 0; c < expected.size(); ++c)
+            ASSERT_EQ(sheet.text(r + 2, c + 1), expected[c]) << "row " << r + 2 << " column " << c + 1;
+    }
+    EXPECT_TRUE(sheet.rowText(forms + 2).isEmpty());
+    db.reset();
+    ObjectDatabase::closeThreadConnections();
+}
+
 } // namespace

@@ -178,12 +178,11 @@ public:
     }
     ~FormPipe()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        for (const std::unique_ptr<Lane> &lane : m_lanes)
+        m_stopped = true;
+        for (const std::unique_ptr<Lane> &lane : m_lanes) {
+            std::lock_guard lock(lane->mutex);
             lane->emptied.notify_all();
+        }
         for (std::thread &worker : m_workers)
             worker.join();
     }
@@ -191,29 +190,29 @@ public:
     FormPipe &operator=(const FormPipe &) = delete;
 
     // The next form read, or none once all are; forms deleted meanwhile are
-    // left out. failed() tells an end by a failed read.
+    // left out. failed() tells an end by a failed read. Called by one thread.
     std::optional<Item> next()
     {
-        std::unique_lock lock(m_mutex);
         while (m_next < m_ids.size()) {
             Lane &lane = *m_lanes[size_t(m_next) % m_lanes.size()];
+            std::unique_lock lock(lane.mutex);
             lane.filled.wait(lock, [&] { return !lane.ready.empty() || lane.done; });
             if (lane.ready.empty())
                 return std::nullopt; // that reader stopped early: a failed read
             std::optional<Item> item = std::move(lane.ready.front());
             lane.ready.pop_front();
             ++m_next;
-            lane.emptied.notify_one();
+            // A full lane's reader sleeps until half of it is taken: one wake
+            // for many forms rather than one per form.
+            if (lane.ready.size() == refill)
+                lane.emptied.notify_one();
+            lock.unlock();
             if (item)
                 return item;
         }
         return std::nullopt;
     }
-    bool failed() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_failed;
-    }
+    bool failed() const { return m_failed; }
     // From now on the readers may leave out what only the writing needs.
     void lighten() { m_light = true; }
 
@@ -222,11 +221,13 @@ public:
 
 private:
     static constexpr size_t maxLanes = 8;
-    static constexpr size_t waiting = 32; // per reader
+    static constexpr size_t waiting = 32;          // per reader
+    static constexpr size_t refill = waiting / 2; // a full lane's reader goes on from here
 
-    // One reader's forms, in order. Each side wakes only the other side of
-    // its own lane.
+    // One reader's forms, in order, with a lock of their own: the readers do
+    // not wait for one another, only the writer and one reader meet here.
     struct Lane {
+        std::mutex mutex;
         std::deque<std::optional<Item>> ready; // none: a form deleted meanwhile
         bool done = false;
         std::condition_variable filled;  // the writer waits for the lane's next form
@@ -241,34 +242,35 @@ private:
             if (db)
                 db->setCacheKilobytes(readerCacheKilobytes);
             for (qsizetype i = qsizetype(index); i < m_ids.size(); i += qsizetype(m_lanes.size())) {
-                std::optional<Item> item;
-                if (db)
-                    item = m_reader(*db, m_ids.at(i), m_light);
-                std::unique_lock lock(m_mutex);
-                if (!db)
+                if (!db) {
                     m_failed = true;
-                if (!db || m_stopped)
                     break;
-                lane.emptied.wait(lock, [&] { return lane.ready.size() < waiting || m_stopped; });
+                }
+                std::optional<Item> item = m_reader(*db, m_ids.at(i), m_light);
+                std::unique_lock lock(lane.mutex);
+                if (lane.ready.size() >= waiting)
+                    lane.emptied.wait(lock, [&] { return lane.ready.size() <= refill || m_stopped; });
                 if (m_stopped)
                     break;
+                // The writer waits only on an empty lane.
+                const bool wasEmpty = lane.ready.empty();
                 lane.ready.push_back(std::move(item));
-                lane.filled.notify_one();
+                if (wasEmpty)
+                    lane.filled.notify_one();
             }
         }
         ObjectDatabase::closeThreadConnections();
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(lane.mutex);
         lane.done = true;
         lane.filled.notify_one();
     }
 
     const QList<std::optional<QString>> m_ids;
     const Reader m_reader;
-    mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<Lane>> m_lanes;
-    qsizetype m_next = 0;
-    bool m_stopped = false;
-    bool m_failed = false;
+    qsizetype m_next = 0; // the writer's alone
+    std::atomic<bool> m_stopped = false;
+    std::atomic<bool> m_failed = false;
     std::atomic<bool> m_light = false;
     std::vector<std::thread> m_workers;
 };
