@@ -610,6 +610,45 @@ TEST_F(ObjectDatabaseTest, CountsByAFieldGroupEveryValueAbsentIncluded)
     }
 }
 
+TEST_F(ObjectDatabaseTest, KeysComeOneByOneInTheOrderAndSelectionTheRecordsWould)
+{
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    writeOk(*db, [](WriteTransaction &t) {
+        for (const auto &[id, text] : {std::pair{"b", "10"}, {"a", "2"}, {"c", "x"}, {"d", "2"}, {"ä", "1"}})
+            t.add(note(QString::fromUtf8(id), QString::fromLatin1(text)));
+        Note keyless = note(QString(), QStringLiteral("3"));
+        keyless.noteId.reset();
+        t.add(keyless);
+        t.add(note("b", "10")); // an update keeps its place
+    });
+    const struct {
+        const char *what;
+        ObjectQuery<Note> query;
+    } cases[] = {
+        {"all, as added", ObjectQuery<Note>()},
+        {"newest first", ObjectQuery<Note>().newestFirst()},
+        {"by number", ObjectQuery<Note>().byNumberIn(&Note::text)},
+        {"one value, newest first", ObjectQuery<Note>().equals(&Note::text, QStringLiteral("2")).newestFirst()},
+        {"none match", ObjectQuery<Note>().hasPrefix(&Note::noteId, QStringLiteral("z"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QList<Note>> records = db->objects(c.query);
+        ASSERT_TRUE(records);
+        QList<std::optional<QString>> expected;
+        for (const Note &n : *records)
+            expected.append(n.noteId);
+        QList<std::optional<QString>> keys;
+        ASSERT_TRUE(db->forEachKey(c.query, [&](const std::optional<QString> &key) { keys.append(key); }));
+        EXPECT_EQ(keys, expected);
+    }
+    // A type the stored one does not match reads nothing and says so.
+    int taken = 0;
+    EXPECT_FALSE(db->forEachKey(ObjectQuery<WrongNote>(), [&](const std::optional<QString> &) { ++taken; }));
+    EXPECT_EQ(taken, 0);
+}
+
 TEST_F(ObjectDatabaseTest, CommitsAreSyncedEachOnTheirOwn)
 {
     // The suites run without syncs; the app never does.

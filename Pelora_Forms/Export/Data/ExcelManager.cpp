@@ -152,6 +152,33 @@ template <class Template> struct ExcelForm {
     }
 };
 
+// The keys of the forms to write, in order, packed into one block of UTF-8:
+// 100,000 keys take about 2 MB, against some 10 MB as a list of strings.
+class FormKeys {
+public:
+    void append(const std::optional<QString> &key)
+    {
+        if (key)
+            m_text += key->toUtf8();
+        m_ends.push_back(m_text.size());
+        m_absent.push_back(!key);
+    }
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    bool isEmpty() const { return m_ends.empty(); }
+    std::optional<QString> at(qsizetype i) const
+    {
+        if (m_absent[size_t(i)])
+            return std::nullopt;
+        const qsizetype start = i > 0 ? m_ends[size_t(i - 1)] : 0;
+        return QString::fromUtf8(m_text.constData() + start, m_ends[size_t(i)] - start);
+    }
+
+private:
+    QByteArray m_text;
+    std::vector<qsizetype> m_ends; // where each key ends in m_text
+    std::vector<bool> m_absent;    // a form without a key (an empty range)
+};
+
 // Reads forms on worker threads, each through its own database connection,
 // while the caller writes the ones already read: an export then takes about
 // as long as the slower of the two sides. The readers take turns by form and
@@ -164,7 +191,7 @@ public:
     // meanwhile. `light` once the caller asks for titles only (see lighten).
     using Reader = std::function<std::optional<Item>(ObjectDatabase &, const std::optional<QString> &, bool)>;
 
-    FormPipe(QList<std::optional<QString>> ids, Reader reader) : m_ids(std::move(ids)), m_reader(std::move(reader))
+    FormPipe(const FormKeys &ids, Reader reader) : m_ids(ids), m_reader(std::move(reader))
     {
         // Decoding a camera's photo is the slow part of an export (some 40 ms
         // of a core for a 12-megapixel one): a reader per core, short of the
@@ -265,7 +292,7 @@ private:
         lane.filled.notify_one();
     }
 
-    const QList<std::optional<QString>> m_ids;
+    const FormKeys &m_ids;
     const Reader m_reader;
     std::vector<std::unique_ptr<Lane>> m_lanes;
     qsizetype m_next = 0; // the writer's alone
@@ -698,26 +725,16 @@ ExcelManager::Result ExcelManager::exportFormsOf(const std::optional<QString> &t
     const int cache = db ? db->configuration().cacheKilobytes : 0;
     if (db)
         db->setCacheKilobytes(FormPipe<Line>::readerCacheKilobytes);
-    const auto keys = [&]() -> std::optional<QList<std::optional<QString>>> {
-        const std::optional<QList<ExcelFormKey>> forms =
-            db ? db->objects<ExcelFormKey>(
-                     ObjectQuery<ExcelFormKey>().equals(&ExcelFormKey::template_, templateName).newestFirst())
-               : std::nullopt;
-        if (!forms)
-            return std::nullopt;
-        QList<std::optional<QString>> found;
-        found.reserve(forms->size());
-        for (const ExcelFormKey &form : *forms)
-            found.append(form.formId);
-        return found;
-    }();
+    FormKeys ids;
+    const bool keysRead =
+        db && db->forEachKey(ObjectQuery<ExcelFormKey>().equals(&ExcelFormKey::template_, templateName).newestFirst(),
+                             [&](const std::optional<QString> &key) { ids.append(key); });
     if (db)
         db->setCacheKilobytes(cache);
-    if (!keys) {
+    if (!keysRead) {
         qWarning().noquote() << "Excel export: the forms cannot be read.";
         return {};
     }
-    const QList<std::optional<QString>> &ids = *keys;
 
     // Written with the template's titles as the header. A form holding a
     // title the template no longer has ends that pass: the rest is read for

@@ -80,6 +80,12 @@ public:
     // no key); none when there is none or the read failed.
     template <ObjectRecord R> std::optional<R> object(const std::optional<QString> &key) const;
     template <ObjectRecord R> std::optional<qsizetype> count(const ObjectQuery<R> &query = ObjectQuery<R>()) const;
+    // The key of each record the query selects, in its order, handed to `take`
+    // as it is read (none for the record without a key). Nothing is gathered,
+    // so a caller can keep 100,000 keys in as little room as it likes; `take`
+    // must not use the database. False when the read failed.
+    template <ObjectRecord R>
+    bool forEachKey(const ObjectQuery<R> &query, const std::function<void(const std::optional<QString> &)> &take) const;
     // Whether a record is stored under the key; false also when the read failed.
     template <ObjectRecord R> bool contains(const std::optional<QString> &key) const;
     // For each record the query selects, in its order: its key and how full its

@@ -134,6 +134,13 @@ QString ObjectRecordIO::selectSql(const ObjectTableSql &sql, const ObjectTypeDes
                                   const ObjectFilter &filter, QList<std::optional<QByteArray>> *values,
                                   QString *problem)
 {
+    return selectSql(sql.select(), type, filter, values, problem);
+}
+
+QString ObjectRecordIO::selectSql(const QString &select, const ObjectTypeDescription &type,
+                                  const ObjectFilter &filter, QList<std::optional<QByteArray>> *values,
+                                  QString *problem)
+{
     if (filter.order() == ObjectFilter::Order::ByNumber) {
         const ObjectFieldDescription *field = type.field(filter.orderField());
         if (!field || field->kind != ObjectFieldKind::Text) {
@@ -141,7 +148,7 @@ QString ObjectRecordIO::selectSql(const ObjectTableSql &sql, const ObjectTypeDes
             return QString();
         }
     }
-    return sql.select() + filter.whereClause(type, values, problem) + filter.orderClause();
+    return select + filter.whereClause(type, values, problem) + filter.orderClause();
 }
 
 std::optional<int> ObjectRecordIO::removeMatching(const ObjectDatabase &db, const ObjectTableSql &sql,
@@ -232,6 +239,39 @@ std::optional<QList<ObjectListFill>> ObjectRecordIO::readListFill(const ObjectDa
     for (ObjectListFill &fill : read)
         result.append(std::move(fill));
     return result;
+}
+
+bool ObjectRecordIO::readKeys(const ObjectDatabase &db, const ObjectTableSql &sql, const ObjectTypeDescription &type,
+                              const ObjectFilter &filter,
+                              const std::function<void(const std::optional<QString> &)> &take)
+{
+    QString problem;
+    QList<std::optional<QByteArray>> values;
+    // The records' own query with only the key in its column list.
+    const QString select =
+        QStringLiteral("SELECT %1 FROM %2").arg(ObjectTableSql::quoted(type.primaryKey()), sql.table());
+    const QString text = selectSql(select, type, filter, &values, &problem);
+    if (!problem.isEmpty()) {
+        db.fail(ObjectDatabaseError::Code::ReadFailed, problem);
+        return false;
+    }
+    SqliteStatement statement = db.m_connection.prepare(text);
+    if (!statement.isValid()) {
+        db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, QStringLiteral("Could not prepare a read"));
+        return false;
+    }
+    ObjectFilter::bindValues(statement, values);
+    for (;;) {
+        const SqliteStatement::Step step = statement.step();
+        if (step == SqliteStatement::Step::Done)
+            return true;
+        if (step == SqliteStatement::Step::Error) {
+            db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
+                              QStringLiteral("Could not read the keys of %1").arg(type.name()));
+            return false;
+        }
+        take(statement.text(0));
+    }
 }
 
 std::optional<QList<ObjectValueCount>> ObjectRecordIO::readValueCounts(const ObjectDatabase &db,

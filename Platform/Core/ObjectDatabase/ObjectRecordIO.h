@@ -25,6 +25,9 @@ class ObjectRecordIO {
     static std::optional<std::optional<R>> readOne(const ObjectDatabase &db, const std::optional<QString> &key);
     template <ObjectRecord R>
     static std::optional<qsizetype> count(const ObjectDatabase &db, const ObjectFilter &filter);
+    template <ObjectRecord R>
+    static bool forEachKey(const ObjectDatabase &db, const ObjectFilter &filter,
+                           const std::function<void(const std::optional<QString> &)> &take);
     // Add-or-update by key, with everything the record links to. Must run
     // inside a write transaction. The record's row id, or none on failure.
     template <ObjectRecord R> static std::optional<qint64> add(const ObjectDatabase &db, const R &record);
@@ -102,6 +105,9 @@ class ObjectRecordIO {
                                              const ObjectTypeDescription &type, const ObjectFilter &filter);
     static QString selectSql(const ObjectTableSql &sql, const ObjectTypeDescription &type, const ObjectFilter &filter,
                              QList<std::optional<QByteArray>> *values, QString *problem);
+    // The same with its own "SELECT … FROM …".
+    static QString selectSql(const QString &select, const ObjectTypeDescription &type, const ObjectFilter &filter,
+                             QList<std::optional<QByteArray>> *values, QString *problem);
     struct ListFillSide {
         const ObjectTableSql &sql;
         const ObjectTypeDescription &type;
@@ -109,6 +115,8 @@ class ObjectRecordIO {
     };
     static std::optional<QList<ObjectListFill>> readListFill(const ObjectDatabase &db, const ListFillSide &owner,
                                                              const ListFillSide &linked, const ObjectFilter &filter);
+    static bool readKeys(const ObjectDatabase &db, const ObjectTableSql &sql, const ObjectTypeDescription &type,
+                         const ObjectFilter &filter, const std::function<void(const std::optional<QString> &)> &take);
     static std::optional<QList<ObjectValueCount>> readValueCounts(const ObjectDatabase &db, const ObjectTableSql &sql,
                                                                   const ObjectTypeDescription &type,
                                                                   const QString &field, const ObjectFilter &filter);
@@ -541,6 +549,14 @@ std::optional<QList<ObjectValueCount>> ObjectRecordIO::countsBy(const ObjectData
     return readValueCounts(db, *sql, description<R>(), field, filter);
 }
 
+template <ObjectRecord R>
+bool ObjectRecordIO::forEachKey(const ObjectDatabase &db, const ObjectFilter &filter,
+                                const std::function<void(const std::optional<QString> &)> &take)
+{
+    const ObjectTableSql *sql = db.tableSql<R>();
+    return sql && readKeys(db, *sql, description<R>(), filter, take);
+}
+
 // --- ObjectDatabase's typed members -----------------------------------------
 
 template <ObjectRecord R> const ObjectTableSql *ObjectDatabase::tableSql(Access access) const
@@ -573,6 +589,16 @@ template <ObjectRecord R> std::optional<qsizetype> ObjectDatabase::count(const O
         return std::nullopt;
     const ReadScope scope(*this);
     return ObjectRecordIO::count<R>(*this, query.filter());
+}
+
+template <ObjectRecord R>
+bool ObjectDatabase::forEachKey(const ObjectQuery<R> &query,
+                                const std::function<void(const std::optional<QString> &)> &take) const
+{
+    if (!checkThread())
+        return false;
+    const ReadScope scope(*this);
+    return ObjectRecordIO::forEachKey<R>(*this, query.filter(), take);
 }
 
 template <ObjectRecord R> bool ObjectDatabase::contains(const std::optional<QString> &key) const
