@@ -222,18 +222,11 @@ std::optional<QList<ObjectListFill>> ObjectRecordIO::readListFill(const ObjectDa
     ObjectFilter::bindValues(statement, values);
     // Gathered where growing moves nothing, then placed once.
     std::deque<ObjectListFill> read;
-    for (;;) {
-        const SqliteStatement::Step step = statement.step();
-        if (step == SqliteStatement::Step::Done)
-            break;
-        if (step == SqliteStatement::Step::Error) {
-            db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
-                              QStringLiteral("Could not read the lists of %1").arg(owner.type.name()));
-            return std::nullopt;
-        }
-        read.push_back({statement.text(1), static_cast<qsizetype>(statement.int64(2)),
-                        static_cast<qsizetype>(statement.int64(3))});
-    }
+    if (!stepRows(db, statement, QStringLiteral("Could not read the lists of %1").arg(owner.type.name()), [&] {
+            read.push_back({statement.text(1), static_cast<qsizetype>(statement.int64(2)),
+                            static_cast<qsizetype>(statement.int64(3))});
+        }))
+        return std::nullopt;
     QList<ObjectListFill> result;
     result.reserve(static_cast<qsizetype>(read.size()));
     for (ObjectListFill &fill : read)
@@ -261,17 +254,8 @@ bool ObjectRecordIO::readKeys(const ObjectDatabase &db, const ObjectTableSql &sq
         return false;
     }
     ObjectFilter::bindValues(statement, values);
-    for (;;) {
-        const SqliteStatement::Step step = statement.step();
-        if (step == SqliteStatement::Step::Done)
-            return true;
-        if (step == SqliteStatement::Step::Error) {
-            db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
-                              QStringLiteral("Could not read the keys of %1").arg(type.name()));
-            return false;
-        }
-        take(statement.text(0));
-    }
+    return stepRows(db, statement, QStringLiteral("Could not read the keys of %1").arg(type.name()),
+                    [&] { take(statement.text(0)); });
 }
 
 std::optional<QList<ObjectValueCount>> ObjectRecordIO::readValueCounts(const ObjectDatabase &db,
@@ -301,15 +285,8 @@ std::optional<QList<ObjectValueCount>> ObjectRecordIO::readValueCounts(const Obj
     }
     ObjectFilter::bindValues(statement, values);
     QList<ObjectValueCount> result;
-    for (;;) {
-        const SqliteStatement::Step step = statement.step();
-        if (step == SqliteStatement::Step::Done)
-            return result;
-        if (step == SqliteStatement::Step::Error) {
-            db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
-                              QStringLiteral("Could not count %1 by %2").arg(type.name(), field));
-            return std::nullopt;
-        }
-        result.append({statement.text(0), static_cast<qsizetype>(statement.int64(1))});
-    }
+    if (!stepRows(db, statement, QStringLiteral("Could not count %1 by %2").arg(type.name(), field),
+                  [&] { result.append({statement.text(0), static_cast<qsizetype>(statement.int64(1))}); }))
+        return std::nullopt;
+    return result;
 }

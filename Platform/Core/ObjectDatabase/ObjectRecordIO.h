@@ -66,6 +66,24 @@ class ObjectRecordIO {
         return n;
     }
 
+    // Hands each of the statement's rows to `row`, in order; false, with the
+    // failure kept as `what` says it, when a step fails.
+    template <class Row>
+    static bool stepRows(const ObjectDatabase &db, SqliteStatement &statement, const QString &what, Row row)
+    {
+        for (;;) {
+            switch (statement.step()) {
+            case SqliteStatement::Step::Done:
+                return true;
+            case SqliteStatement::Step::Error:
+                db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed, what);
+                return false;
+            case SqliteStatement::Step::Row:
+                row();
+                break;
+            }
+        }
+    }
     // Reads the statement's rows (columns: "_id", then the column fields) into
     // place(id), a fresh record; a row for which place gives null is skipped.
     template <ObjectRecord R, class Place>
@@ -128,19 +146,12 @@ bool ObjectRecordIO::readRows(const ObjectDatabase &db, SqliteStatement &stateme
 {
     links.resize(static_cast<size_t>(linkFieldCount<R>()));
     std::vector<SqliteStatement::TextPool> pools(std::tuple_size_v<decltype(R::objectFields())> + 1);
-    for (;;) {
-        const SqliteStatement::Step step = statement.step();
-        if (step == SqliteStatement::Step::Done)
-            return true;
-        if (step == SqliteStatement::Step::Error) {
-            db.failWithSqlite(ObjectDatabaseError::Code::ReadFailed,
-                              QStringLiteral("Could not read %1").arg(QLatin1String(R::objectTypeName)));
-            return false;
-        }
+    const QString what = QStringLiteral("Could not read %1").arg(QLatin1String(R::objectTypeName));
+    return stepRows(db, statement, what, [&] {
         const qint64 id = statement.int64(0);
         R *target = place(id);
         if (!target)
-            continue;
+            return;
         loaded.ids.push_back(id);
         loaded.records.push_back(target);
         R &record = *target;
@@ -159,7 +170,7 @@ bool ObjectRecordIO::readRows(const ObjectDatabase &db, SqliteStatement &stateme
                 ++column;
             }
         });
-    }
+    });
 }
 
 template <ObjectRecord R>
