@@ -42,6 +42,19 @@ std::optional<QJsonObject> DeploymentSettings::readObject(const QString &path, Q
     return document.object();
 }
 
+bool DeploymentSettings::readText(const QJsonObject &object, const QString &key, QString *out, QString &why)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        return true;
+    if (!value.isString()) {
+        why = QStringLiteral("\"%1\" is not a text").arg(key);
+        return false;
+    }
+    *out = value.toString().trimmed();
+    return true;
+}
+
 void DeploymentSettings::warnUnusable(const char *what, const QString &path, const QString &why)
 {
     qWarning("%s in %s can't be used: %s", what, qPrintable(path), qPrintable(why));

@@ -22,6 +22,9 @@ public:
     // The JSON object of a settings file (its first 64 KiB); none, with the
     // reason in why, when it can't be read or holds no object.
     static std::optional<QJsonObject> readObject(const QString &path, QString &why);
+    // The text under key, trimmed, into out; an absent key leaves out as it
+    // is. False, with the reason in why, when the value is not a text.
+    static bool readText(const QJsonObject &object, const QString &key, QString *out, QString &why);
 
     // What fromFile(path, &why) reads from the first file called fileName;
     // fallback when there is none, or (said on the console as "<what> in

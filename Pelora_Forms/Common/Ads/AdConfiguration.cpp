@@ -21,14 +21,13 @@ std::optional<QString> AdConfiguration::adUnitIdentifierFromFile(const QString &
     const std::optional<QJsonObject> document = DeploymentSettings::readObject(path, why);
     if (!document)
         return std::nullopt;
-    const QJsonValue value = document->value(QStringLiteral("adUnitIdentifier"));
-    if (value.isUndefined()) {
+    const QString key = QStringLiteral("adUnitIdentifier");
+    if (!document->contains(key)) {
         why = QStringLiteral("it has no \"adUnitIdentifier\"");
         return std::nullopt;
     }
-    if (!value.isString()) {
-        why = QStringLiteral("\"adUnitIdentifier\" is not a text");
+    QString identifier;
+    if (!DeploymentSettings::readText(*document, key, &identifier, why))
         return std::nullopt;
-    }
-    return value.toString().trimmed();
+    return identifier;
 }

@@ -18,14 +18,8 @@ std::optional<AWSStorageSettings> AWSStorageSettings::fromFile(const QString &pa
     if (!document)
         return std::nullopt;
     AWSStorageSettings settings;
-    const QJsonValue page = document->value(QStringLiteral("setupPage"));
-    if (!page.isUndefined()) {
-        if (!page.isString()) {
-            why = QStringLiteral("\"setupPage\" is not a text");
-            return std::nullopt;
-        }
-        settings.setupPage = page.toString().trimmed();
-    }
+    if (!DeploymentSettings::readText(*document, QStringLiteral("setupPage"), &settings.setupPage, why))
+        return std::nullopt;
     const struct {
         const char *key;
         std::optional<QUrl> AWSStorageSettings::*field;

@@ -23,28 +23,16 @@ bool isSafeEndpoint(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
-bool readText(const QJsonObject &object, const QString &key, QString *out, QString *problem)
-{
-    if (!object.contains(key))
-        return true;
-    if (!object.value(key).isString()) {
-        *problem = QStringLiteral("\"%1\" is not a text").arg(key);
-        return false;
-    }
-    *out = object.value(key).toString().trimmed();
-    return true;
-}
-
-bool readURL(const QJsonObject &object, const QString &key, QUrl *out, QString *problem)
+bool readURL(const QJsonObject &object, const QString &key, QUrl *out, QString &why)
 {
     QString text;
     if (!object.contains(key))
         return true;
-    if (!readText(object, key, &text, problem))
+    if (!DeploymentSettings::readText(object, key, &text, why))
         return false;
     const QUrl url(text, QUrl::StrictMode);
     if (!isSafeEndpoint(url)) {
-        *problem = QStringLiteral("\"%1\" must be an https address (plain http only on this machine)").arg(key);
+        why = QStringLiteral("\"%1\" must be an https address (plain http only on this machine)").arg(key);
         return false;
     }
     *out = url;
@@ -85,18 +73,18 @@ std::optional<GoogleSignInConfiguration> GoogleSignInConfiguration::fromFile(con
     if (object.value(QStringLiteral("installed")).isObject()) {
         // The client file of the Google Cloud console.
         const QJsonObject installed = object.value(QStringLiteral("installed")).toObject();
-        if (!readText(installed, QStringLiteral("client_id"), &config.clientID, &why) ||
-            !readText(installed, QStringLiteral("client_secret"), &config.clientSecret, &why) ||
-            !readURL(installed, QStringLiteral("auth_uri"), &config.authorizationURL, &why) ||
-            !readURL(installed, QStringLiteral("token_uri"), &config.tokenURL, &why))
+        if (!DeploymentSettings::readText(installed, QStringLiteral("client_id"), &config.clientID, why) ||
+            !DeploymentSettings::readText(installed, QStringLiteral("client_secret"), &config.clientSecret, why) ||
+            !readURL(installed, QStringLiteral("auth_uri"), &config.authorizationURL, why) ||
+            !readURL(installed, QStringLiteral("token_uri"), &config.tokenURL, why))
             return std::nullopt;
     }
-    if (!readText(object, QStringLiteral("clientID"), &config.clientID, &why) ||
-        !readText(object, QStringLiteral("clientSecret"), &config.clientSecret, &why) ||
-        !readURL(object, QStringLiteral("authorizationURL"), &config.authorizationURL, &why) ||
-        !readURL(object, QStringLiteral("tokenURL"), &config.tokenURL, &why) ||
-        !readURL(object, QStringLiteral("userinfoURL"), &config.userinfoURL, &why) ||
-        !readURL(object, QStringLiteral("sheetsURL"), &config.sheetsURL, &why))
+    if (!DeploymentSettings::readText(object, QStringLiteral("clientID"), &config.clientID, why) ||
+        !DeploymentSettings::readText(object, QStringLiteral("clientSecret"), &config.clientSecret, why) ||
+        !readURL(object, QStringLiteral("authorizationURL"), &config.authorizationURL, why) ||
+        !readURL(object, QStringLiteral("tokenURL"), &config.tokenURL, why) ||
+        !readURL(object, QStringLiteral("userinfoURL"), &config.userinfoURL, why) ||
+        !readURL(object, QStringLiteral("sheetsURL"), &config.sheetsURL, why))
         return std::nullopt;
     const QJsonValue timeout = object.value(QStringLiteral("requestTimeoutSeconds"));
     if (!timeout.isUndefined()) {

@@ -29,14 +29,8 @@ std::optional<WebPageConfiguration::Addresses> WebPageConfiguration::addressesFr
         {"chat", &Addresses::chat},
     };
     for (const auto &f : fields) {
-        const QJsonValue value = document->value(QLatin1String(f.key));
-        if (value.isUndefined())
-            continue;
-        if (!value.isString()) {
-            why = QStringLiteral("\"%1\" is not a text").arg(QLatin1String(f.key));
+        if (!DeploymentSettings::readText(*document, QLatin1String(f.key), &(found.*f.field), why))
             return std::nullopt;
-        }
-        found.*f.field = value.toString().trimmed();
     }
     return found;
 }
