@@ -9,8 +9,9 @@
 
 namespace {
 
-// A template row's title: all a list of titles needs.
-struct TemplateRowTitle {
+// A template row's key, title and place: all a list of titles or a new
+// order needs of the stored rows.
+struct TemplateRowOutline {
     std::optional<QString> title;
     std::optional<QString> primaryId;
     std::optional<QString> templateName;
@@ -20,25 +21,9 @@ struct TemplateRowTitle {
     static QString primaryKey() { return QStringLiteral("primaryId"); }
     static constexpr auto objectFields()
     {
-        using T = TemplateRowTitle;
+        using T = TemplateRowOutline;
         return std::make_tuple(objectField("title", &T::title), objectField("primaryId", &T::primaryId),
                                objectField("templateName", &T::templateName), objectField("position", &T::position));
-    }
-};
-
-// A template row's key and place: all a new order needs of the stored rows.
-struct TemplateRowPlace {
-    std::optional<QString> primaryId;
-    std::optional<QString> templateName;
-    std::optional<QString> position;
-
-    static constexpr const char *objectTypeName = "PeloraFormTemplate";
-    static QString primaryKey() { return QStringLiteral("primaryId"); }
-    static constexpr auto objectFields()
-    {
-        using T = TemplateRowPlace;
-        return std::make_tuple(objectField("primaryId", &T::primaryId), objectField("templateName", &T::templateName),
-                               objectField("position", &T::position));
     }
 };
 
@@ -48,20 +33,20 @@ ObjectQuery<PeloraFormTemplate> templateRows()
 }
 
 // The stored rows of one template, in its order; none when the read failed.
-std::optional<QList<TemplateRowPlace>> placesOf(WriteTransaction &t, const std::optional<QString> &templateName)
+std::optional<QList<TemplateRowOutline>> placesOf(WriteTransaction &t, const std::optional<QString> &templateName)
 {
-    return t.objects<TemplateRowPlace>(
-        TemplateRowPlaces::inOrder<TemplateRowPlace>().equals(&TemplateRowPlace::templateName, templateName));
+    return t.objects<TemplateRowOutline>(
+        TemplateRowPlaces::inOrder<TemplateRowOutline>().equals(&TemplateRowOutline::templateName, templateName));
 }
 
 // The place after the template's last row, for a row new to it.
 std::optional<double> endOf(WriteTransaction &t, const std::optional<QString> &templateName)
 {
-    const std::optional<QList<TemplateRowPlace>> rows = placesOf(t, templateName);
+    const std::optional<QList<TemplateRowOutline>> rows = placesOf(t, templateName);
     if (!rows)
         return std::nullopt;
     QList<std::optional<double>> places;
-    for (const TemplateRowPlace &row : *rows)
+    for (const TemplateRowOutline &row : *rows)
         places.append(TemplateRowPlaces::number(row.position));
     return TemplateRowPlaces::after(places);
 }
@@ -130,7 +115,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::save(const PeloraFormTemplat
         PeloraFormTemplate stored = row;
         stored.primaryId = key;
         // A row keeps its place; a new one goes to the end.
-        if (const std::optional<TemplateRowPlace> kept = t.object<TemplateRowPlace>(key)) {
+        if (const std::optional<TemplateRowOutline> kept = t.object<TemplateRowOutline>(key)) {
             stored.position = kept->position;
         } else if (const std::optional<double> end = endOf(t, row.templateName)) {
             stored.position = TemplateRowPlaces::text(*end);
@@ -154,8 +139,8 @@ std::optional<DatabaseError> FormBuilderLocalStore::saveAll(const QList<PeloraFo
                 return refused;
             PeloraFormTemplate stored = row;
             // A row keeps its place; new ones go to the end, in list order.
-            const std::optional<TemplateRowPlace> kept =
-                row.primaryId ? t.object<TemplateRowPlace>(row.primaryId) : std::nullopt;
+            const std::optional<TemplateRowOutline> kept =
+                row.primaryId ? t.object<TemplateRowOutline>(row.primaryId) : std::nullopt;
             if (kept) {
                 stored.position = kept->position;
             } else {
@@ -191,7 +176,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::writeReordered(const QList<P
         return DatabaseError::noDatabase();
     const std::optional<QString> templateName = rows.isEmpty() ? std::nullopt : rows.first().templateName;
     return writeOrRefuse(*database, [&](WriteTransaction &t) -> std::optional<DatabaseError> {
-        const std::optional<QList<TemplateRowPlace>> stored = placesOf(t, templateName);
+        const std::optional<QList<TemplateRowOutline>> stored = placesOf(t, templateName);
         if (!stored)
             return std::nullopt; // the read failed: the transaction is given up
         // The listed rows by key, each once, in the new order.
@@ -211,7 +196,7 @@ std::optional<DatabaseError> FormBuilderLocalStore::writeReordered(const QList<P
         // are all given one now.
         QHash<QString, std::optional<double>> placeOf;
         bool unplaced = false;
-        for (const TemplateRowPlace &row : *stored) {
+        for (const TemplateRowOutline &row : *stored) {
             if (!row.primaryId || !listedKeys.contains(*row.primaryId)) {
                 removeTemplateRow(t, row.primaryId);
                 continue;
@@ -268,12 +253,12 @@ std::optional<QStringList> FormBuilderLocalStore::titles(const QString &template
 {
     if (!database)
         return std::nullopt;
-    const auto rows = database->objects<TemplateRowTitle>(
-        TemplateRowPlaces::inOrder<TemplateRowTitle>().equals(&TemplateRowTitle::templateName, templateName));
+    const auto rows = database->objects<TemplateRowOutline>(
+        TemplateRowPlaces::inOrder<TemplateRowOutline>().equals(&TemplateRowOutline::templateName, templateName));
     if (!rows)
         return std::nullopt;
     QStringList titles;
-    for (const TemplateRowTitle &row : *rows)
+    for (const TemplateRowOutline &row : *rows)
         titles.append(row.title.value_or(QString()));
     return titles;
 }
