@@ -2,6 +2,8 @@
 // link, nothing left behind.
 #include "VerifiedFileReplace.h"
 #include "FileSizeLimit.h"
+#include "PDFDocumentFile.h"
+#include "PDFRendererContext.h"
 #include "PDFTestSupport.h"
 #include "PDFTools.h"
 
@@ -143,6 +145,62 @@ TEST_F(VerifiedFileReplaceTest, WhateverStopsTheReplaceTheOldFileStaysByteForByt
             EXPECT_EQ(PDFTools::readFile(target()), old);
         }
         EXPECT_EQ(temporaries(), QStringList()) << "a temporary was left behind";
+    }
+}
+
+// The check every PDF write ends with: only a file that opens as it was
+// written (no repair), with its password, and holds the pages written passes.
+TEST_F(VerifiedFileReplaceTest, TheWholePDFCheckPassesOnlyAnIntactFileOfItsPagesWithItsPassword)
+{
+    PDFRendererContext context(QSizeF(612, 792));
+    for (int page = 0; page < 3; ++page) {
+        context.beginPage();
+        context.painter().drawText(QPointF(72, 72), QStringLiteral("Page %1").arg(page + 1));
+    }
+    QString error;
+    const std::shared_ptr<PDFDocumentFile> document =
+        PDFDocumentFile::fromBytes(context.finish(), QStringLiteral("three pages"), &error);
+    ASSERT_TRUE(document) << error.toStdString();
+    const QString plain = tempPath() + QStringLiteral("/plain.pdf");
+    const QString locked = tempPath() + QStringLiteral("/locked.pdf");
+    ASSERT_TRUE(document->writeTo(plain, &error)) << error.toStdString();
+    PDFDocumentFile::WriteOptions lock;
+    lock.newPassword = "s3cret";
+    ASSERT_TRUE(document->writeTo(locked, lock, &error)) << error.toStdString();
+    const QByteArray whole = PDFTools::readFile(plain);
+    QByteArray misplaced = whole; // the cross-reference table moved: only a repair opens it
+    const qsizetype at = misplaced.lastIndexOf("startxref\n") + qsizetype(qstrlen("startxref\n"));
+    misplaced.insert(at, "1");
+
+    const struct {
+        const char *what;
+        QByteArray bytes; // written as the file; empty: the file named
+        QString file;
+        QByteArray password;
+        size_t pages;
+        bool whole;
+    } cases[] = {
+        {"whole", {}, plain, {}, 3, true},
+        {"a page short of what was written", {}, plain, {}, 4, false},
+        {"cut in half", whole.left(whole.size() / 2), {}, {}, 3, false},
+        {"the cross-reference table misplaced", misplaced, {}, {}, 3, false},
+        {"empty", QByteArray(""), {}, {}, 3, false},
+        {"not there", {}, tempPath() + QStringLiteral("/none.pdf"), {}, 3, false},
+        {"locked, with its password", {}, locked, "s3cret", 3, true},
+        {"locked, without its password", {}, locked, {}, 3, false},
+        {"locked, with another password", {}, locked, "guess", 3, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString path = c.file;
+        if (path.isEmpty()) {
+            path = tempPath() + QStringLiteral("/case.pdf");
+            QFile::remove(path);
+            putFile(path, c.bytes);
+        }
+        QString why;
+        EXPECT_EQ(PDFDocumentFile::isWholePDF(path, c.password, c.pages, &why), c.whole) << why.toStdString();
+        EXPECT_EQ(why.isEmpty(), c.whole);
     }
 }
 
