@@ -681,9 +681,12 @@ TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSavi
     // The pages were copied into the file, not only appended to the log.
     EXPECT_GT(QFileInfo(db->filePath()).size(), written * 9 / 10);
     // The log never held more than the writer's limit and the commit that
-    // crossed it.
-    const qint64 page = 4096;
-    EXPECT_LT(largestLog, qint64(WalCheckpointer::writerWaitPages() + 32) * page) << "of " << written << " bytes saved";
+    // crossed it. A log frame is a page behind a 24-byte header, after the
+    // log's own 32-byte header.
+    const qint64 frame = 4096 + 24;
+    const qint64 logHeader = 32;
+    EXPECT_LT(largestLog, logHeader + qint64(WalCheckpointer::writerWaitPages() + 32) * frame)
+        << "of " << written << " bytes saved";
     // Once all of it is copied back, the log starts over at its size limit.
     int logFrames = -1;
     int copied = -1;
