@@ -11,6 +11,7 @@
 #include "PeloraVideoPicker.h"
 #include "RecordingFilePicker.h"
 #include "ScopedSharedService.h"
+#include "ScreenshotCheck.h"
 #include "TempRoot.h"
 #include "UiTestSupport.h"
 
@@ -116,12 +117,7 @@ TEST(CaptureScreenshot, AFormWithAPictureAVideoAndASignature)
     EXPECT_TRUE(QFile::exists(photoPath));
     EXPECT_TRUE(QFile::exists(videoPath));
 
-    const QImage shot = window.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    const QString dir = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("capture-rows.png"))));
-    }
+    checkScreenshot(window, QStringLiteral("capture-rows.png"));
     MainScheduler::clearTestTasks();
     MainScheduler::useTestClock(false);
 }
