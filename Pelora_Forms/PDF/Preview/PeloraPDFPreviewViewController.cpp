@@ -11,6 +11,7 @@
 #include "PDFMarkupToolbar.h"
 #include "PDFPreviewEditor.h"
 #include "PDFSearchBar.h"
+#include "RegularFileReader.h"
 #include "ShareSheet.h"
 #include "SpeechSynthesizer.h"
 #include "StampSheet.h"
@@ -156,15 +157,18 @@ void PeloraPDFPreviewViewController::reloadData()
         clearData();
         return;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadProblem = QFileInfo::exists(*path)
-                            ? QStringLiteral("“%1” could not be read: %2").arg(*m_formId, file.errorString())
-                            : QStringLiteral("There is no PDF “%1” in “%2”.").arg(*m_formId, *m_templateName);
+    // A pipe or a device with the PDF's name is refused, never waited on.
+    RegularFileReader::Failure failure{};
+    std::optional<QByteArray> data = RegularFileReader::read(*path, RegularFileReader::documentLimit, &failure);
+    if (!data) {
+        m_loadProblem = failure.missing
+                            ? QStringLiteral("There is no PDF “%1” in “%2”.").arg(*m_formId, *m_templateName)
+                            : QStringLiteral("“%1” could not be read: %2.")
+                                  .arg(*m_formId, RegularFileReader::reason(failure, RegularFileReader::documentLimit));
         setData(QByteArray());
         return;
     }
-    setData(file.readAll());
+    setData(std::move(*data));
 }
 
 QString PeloraPDFPreviewViewController::unreadableText() const
