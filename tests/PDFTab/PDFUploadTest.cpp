@@ -133,11 +133,7 @@ TEST_F(PDFUploadTest, WhileUploadingNoKeyTakesTheScreenAwayAndCancelStopsTheUplo
     ViewController *list = navigation()->topViewController();
     ASSERT_EQ(navigation()->viewControllers().size(), 2);
     // S3 takes the file and never answers.
-    int answered = 0;
-    FakeHttpServer silent([&answered](const FakeHttpRequest &) {
-        ++answered;
-        return FakeHttpResponse::held();
-    });
+    FakeHttpServer silent([](const FakeHttpRequest &) { return FakeHttpResponse::held(); });
     awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), silent.url());
 
     swipe("visit 12.pdf", "More");
@@ -145,13 +141,6 @@ TEST_F(PDFUploadTest, WhileUploadingNoKeyTakesTheScreenAwayAndCancelStopsTheUplo
     ASSERT_TRUE(awstest::waitFor([&] { return silent.heldConnections() == 1; }));
     BusyOverlay *busy = BusyOverlay::current(navigation());
     ASSERT_NE(busy, nullptr);
-    ASSERT_NE(busy->cancelButton(), nullptr);
-    EXPECT_EQ(busy->cancelButton()->text(), "Cancel");
-    QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(busy->cancelButton());
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->role(), QAccessible::Button);
-    EXPECT_EQ(cancel->text(QAccessible::Name), "Cancel");
-    EXPECT_EQ(QApplication::focusWidget(), busy->cancelButton());
 
     // Back keys, and a click on the screen below, change nothing.
     const struct {
@@ -167,6 +156,14 @@ TEST_F(PDFUploadTest, WhileUploadingNoKeyTakesTheScreenAwayAndCancelStopsTheUplo
     advance(0.35);
     EXPECT_EQ(navigation()->topViewController(), list);
     EXPECT_EQ(BusyOverlay::current(navigation()), busy);
+
+    ASSERT_NE(busy->cancelButton(), nullptr);
+    EXPECT_EQ(busy->cancelButton()->text(), "Cancel");
+    QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(busy->cancelButton());
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->role(), QAccessible::Button);
+    EXPECT_EQ(cancel->text(QAccessible::Name), "Cancel");
+    EXPECT_EQ(QApplication::focusWidget(), busy->cancelButton());
 
     // Esc is the overlay's Cancel: the upload stops, the screen stays, and
     // nothing is said about an upload the person stopped.
