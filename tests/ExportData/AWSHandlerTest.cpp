@@ -734,8 +734,10 @@ TEST_F(AWSHandlerAnswersTest, CredentialsS3RefusesAreDroppedAndTheUploadTriedOnc
         EXPECT_EQ(signedBy, (QList<QByteArray>{"ASIAFIRSTKEY", "ASIANEWERKEY"}));
         EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 2);
         // The new ones are kept for the next upload.
-        EXPECT_EQ(upload("visit.pdf", "Inspection")[0].status, AWSAmplifyStatus::uploadSuccess);
-        EXPECT_EQ(signedBy.last(), "ASIANEWERKEY");
+        const QList<Outcome> next = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(next.size(), 1);
+        EXPECT_EQ(next[0].status, AWSAmplifyStatus::uploadSuccess);
+        EXPECT_EQ(signedBy.value(2), "ASIANEWERKEY");
         EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 2);
     }
 }

@@ -175,7 +175,7 @@ TEST_F(AWSConfigScreenTest, APickedFileIsListedAndShownAndAFailedImportKeepsTheO
         importFile(picked(u.name, u.bytes));
         EXPECT_EQ(alertText(), u.said);
         pressAlert("OK");
-        EXPECT_EQ(rows(), QStringList{"second.json"});
+        ASSERT_EQ(rows(), QStringList{"second.json"});
     }
 
     // The folder is listed again on each appearance: the file written last.
