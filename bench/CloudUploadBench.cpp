@@ -55,12 +55,13 @@ void resetPeak()
 }
 
 // Answers every request with `status` and a body of `bytes` (without a
-// length: read to the close), streamed as fast as the client takes it, so
-// the service itself holds a quarter MiB at most. Small answers for the
-// identity pool's calls when `identity` is set.
+// length: read to the close) in the service's own form: the text between
+// `prefix` and `suffix` is one long run of letters. It is streamed as fast
+// as the client takes it, so the service itself holds a quarter MiB at most.
 class LargeAnswerServer : public QTcpServer {
 public:
-    LargeAnswerServer(int status, qint64 bytes) : m_status(status), m_bytes(bytes)
+    LargeAnswerServer(int status, qint64 bytes, QByteArray prefix, QByteArray suffix)
+        : m_status(status), m_bytes(bytes), m_prefix(std::move(prefix)), m_suffix(std::move(suffix))
     {
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this] {
@@ -88,9 +89,10 @@ private:
                 socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             if (seen->size() - end - 4 < length)
                 return;
-            *left = m_bytes;
+            *left = m_bytes - m_prefix.size() - m_suffix.size();
             socket->write("HTTP/1.1 " + QByteArray::number(m_status) +
-                          " Large\r\nContent-Type: application/xml\r\nConnection: close\r\n\r\n");
+                          " Large\r\nContent-Type: application/xml\r\nConnection: close\r\n\r\n" + m_prefix);
+            streamed += m_prefix.size();
             pump(socket, left);
         });
         connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, left] { pump(socket, left); });
@@ -108,12 +110,16 @@ private:
         }
         if (*left == 0) {
             *left = -2;
+            socket->write(m_suffix);
+            streamed += m_suffix.size();
             socket->disconnectFromHost();
         }
     }
 
     int m_status;
     qint64 m_bytes;
+    QByteArray m_prefix;
+    QByteArray m_suffix;
 };
 
 // The identity pool as it answers a guest of a pool that exists.
@@ -182,7 +188,12 @@ void run(benchmark::State &state, Large large, qint64 bytes)
     QTemporaryDir root;
     AppPaths::setRoot(root.path());
     IdentityPool pool;
-    LargeAnswerServer server(large == Large::s3Error ? 500 : 200, bytes);
+    LargeAnswerServer server = large == Large::s3Error
+                                   ? LargeAnswerServer(500, bytes,
+                                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>"
+                                                       "InternalError</Code><Message>",
+                                                       "</Message><RequestId>4442587FB7D0A2F9</RequestId></Error>")
+                                   : LargeAnswerServer(200, bytes, "{\"IdentityId\":\"us-east-1:", "\"}");
     const QString identity = large == Large::identityAnswer ? server.address() : pool.address();
     writeFile(AppPaths::applicationSupport() + "/AWSStorage.json",
               QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", identity}, {"s3Endpoint", server.address()}})

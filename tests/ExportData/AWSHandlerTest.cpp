@@ -428,6 +428,9 @@ TEST_F(AWSHandlerTest, AFailedUploadReportsUploadErrorWithTheServicesReason)
          "calculated does not match</Message><StringToSign>AWS4-HMAC-SHA256 secret</StringToSign></Error>",
          0, "visit.pdf", "HTTP 403): SignatureDoesNotMatch: The request signature we calculated does not match"},
         {"the identity pool fails", 200, "", 500, "visit.pdf", "the identity pool refused GetId (HTTP 500)"},
+        {"S3 says a lot", 403,
+         "<Error><Code>AccessDenied</Code><Message>" + QByteArray(100 * 1024, 'm') + "</Message></Error>", 0,
+         "visit.pdf", "(HTTP 403): AccessDenied: mmmm"},
         {"the file is gone", 200, "", 0, "gone.pdf", "“gone.pdf” could not be read"},
     };
     for (const auto &c : cases) {
@@ -441,6 +444,8 @@ TEST_F(AWSHandlerTest, AFailedUploadReportsUploadErrorWithTheServicesReason)
         EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
         EXPECT_TRUE(outcomes[0].reason.contains(c.reason)) << outcomes[0].reason.toStdString();
         EXPECT_FALSE(outcomes[0].reason.contains("StringToSign") || outcomes[0].reason.contains("secret"));
+        // A sentence for an alert, not the service's whole text.
+        EXPECT_LE(outcomes[0].reason.size(), 600);
     }
 }
 

@@ -42,6 +42,9 @@ QString failure(const QString &operation, const AWSServiceReply &reply, const QS
     QString said = type.isEmpty() ? message : message.isEmpty() ? type : type + QStringLiteral(": ") + message;
     if (said.isEmpty())
         said = reply.failure.isEmpty() ? QStringLiteral("no reason given") : reply.failure;
+    // A reason, not a document: a message of megabytes would fill the screen.
+    if (said.size() > 500)
+        said = said.left(500) + QStringLiteral("…");
     return QStringLiteral("the identity pool refused %1 (HTTP %2): %3").arg(operation).arg(reply.httpStatus).arg(said);
 }
 

@@ -133,6 +133,9 @@ QString S3Client::errorMessage(int httpStatus, const QByteArray &body, const QSt
     QString said = code.isEmpty() ? message : message.isEmpty() ? code : code + QStringLiteral(": ") + message;
     if (said.isEmpty())
         said = failure.isEmpty() ? QStringLiteral("no reason given") : failure;
+    // A reason, not a document: a message of megabytes would fill the screen.
+    if (said.size() > 500)
+        said = said.left(500) + QStringLiteral("…");
     return QStringLiteral("S3 refused the file (HTTP %1): %2").arg(httpStatus).arg(said);
 }
 
