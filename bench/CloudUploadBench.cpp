@@ -84,7 +84,8 @@ private:
                 return;
             const QByteArray head = seen->left(end).toLower();
             const int at = head.indexOf("content-length:");
-            const qint64 length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            const qint64 length =
+                at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
             if (head.contains("expect: 100-continue") && seen->size() - end - 4 < length)
                 socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             if (seen->size() - end - 4 < length)
@@ -169,15 +170,14 @@ QByteArray configuration()
     return QJsonDocument(
                QJsonObject{
                    {"auth",
-                    QJsonObject{{"plugins",
-                                 QJsonObject{{"awsCognitoAuthPlugin",
-                                              QJsonObject{{"CredentialsProvider",
-                                                           QJsonObject{{"CognitoIdentity",
-                                                                        QJsonObject{{"Default", identity}}}}}}}}}}},
-                   {"storage",
-                    QJsonObject{{"plugins", QJsonObject{{"awsS3StoragePlugin",
-                                                         QJsonObject{{"bucket", "pelora-uploads"},
-                                                                     {"region", "us-east-1"}}}}}}}})
+                    QJsonObject{
+                        {"plugins", QJsonObject{{"awsCognitoAuthPlugin",
+                                                 QJsonObject{{"CredentialsProvider",
+                                                              QJsonObject{{"CognitoIdentity",
+                                                                           QJsonObject{{"Default", identity}}}}}}}}}}},
+                   {"storage", QJsonObject{{"plugins", QJsonObject{{"awsS3StoragePlugin",
+                                                                    QJsonObject{{"bucket", "pelora-uploads"},
+                                                                                {"region", "us-east-1"}}}}}}}})
         .toJson();
 }
 
@@ -195,15 +195,17 @@ void run(benchmark::State &state, Large large, qint64 bytes)
                                                        "</Message><RequestId>4442587FB7D0A2F9</RequestId></Error>")
                                    : LargeAnswerServer(200, bytes, "{\"IdentityId\":\"us-east-1:", "\"}");
     const QString identity = large == Large::identityAnswer ? server.address() : pool.address();
-    writeFile(AppPaths::applicationSupport() + "/AWSStorage.json",
-              QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", identity}, {"s3Endpoint", server.address()}})
-                  .toJson());
+    writeFile(
+        AppPaths::applicationSupport() + "/AWSStorage.json",
+        QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", identity}, {"s3Endpoint", server.address()}}).toJson());
     writeFile(root.path() + "/Downloads/amplifyconfiguration.json", configuration());
-    if (AWSHandler::shared().importConfigFile(QUrl::fromLocalFile(root.path() + "/Downloads/amplifyconfiguration.json"))) {
+    if (AWSHandler::shared().importConfigFile(
+            QUrl::fromLocalFile(root.path() + "/Downloads/amplifyconfiguration.json"))) {
         state.SkipWithError("the configuration was not imported");
         return;
     }
-    writeFile(AppPaths::documents() + "/PDF/Inspection/visit.pdf", "%PDF-1.4\n" + QByteArray(200 * 1024, 'p') + "\n%%EOF\n");
+    writeFile(AppPaths::documents() + "/PDF/Inspection/visit.pdf",
+              "%PDF-1.4\n" + QByteArray(200 * 1024, 'p') + "\n%%EOF\n");
     PDFListViewModel model(nullptr);
     model.templateName = QStringLiteral("Inspection");
     model.syncModelId = QStringLiteral("visit.pdf");
@@ -254,8 +256,12 @@ void CloudUpload_IdentityPoolAnswers100MB(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(CloudUpload_S3RefusesWithA300MBError)->Apply([](benchmark::internal::Benchmark *b) { singleOperations(b, 5); });
-BENCHMARK(CloudUpload_IdentityPoolAnswers100MB)->Apply([](benchmark::internal::Benchmark *b) { singleOperations(b, 5); });
+BENCHMARK(CloudUpload_S3RefusesWithA300MBError)->Apply([](benchmark::internal::Benchmark *b) {
+    singleOperations(b, 5);
+});
+BENCHMARK(CloudUpload_IdentityPoolAnswers100MB)->Apply([](benchmark::internal::Benchmark *b) {
+    singleOperations(b, 5);
+});
 
 int main(int argc, char **argv)
 {

@@ -8,8 +8,8 @@
 #include "ConsoleLog.h"
 #include "FakeCognitoIdentity.h"
 #include "IsolatedConfigFolders.h"
-#include "MotoServer.h"
 #include "MainScheduler.h"
+#include "MotoServer.h"
 #include "QtMessageCapture.h"
 #include "ScriptedHttpServer.h"
 #include "TempRoot.h"
@@ -178,7 +178,8 @@ TEST_F(AWSHandlerTest, AFileThatCannotServeAsTheConfigurationIsRefusedAndTheOldO
         {"Inspection.json", R"({"templateName": "Inspection", "rows": []})",
          "“Inspection.json” can't be used: \"auth\" is missing."},
         {"readme.json", "Pelora Forms configuration, see the wiki", "“readme.json” can't be used: it is not JSON"},
-        {"partial.json", awstest::amplifyConfiguration(cognito.poolId, ""), "awsS3StoragePlugin.bucket\" is not a text"},
+        {"partial.json", awstest::amplifyConfiguration(cognito.poolId, ""),
+         "awsS3StoragePlugin.bucket\" is not a text"},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.name);
@@ -211,9 +212,7 @@ TEST_F(AWSHandlerTest, NothingOutsideDocumentsIsWrittenOrDeletedThroughALink)
         std::function<void()> arrange;
         QString refused; // empty: imported, and the links left as they are
     } cases[] = {
-        {"the folder is a link",
-         [&] { ASSERT_TRUE(QFile::link(outside, folder)); },
-         "is a link to another place"},
+        {"the folder is a link", [&] { ASSERT_TRUE(QFile::link(outside, folder)); }, "is a link to another place"},
         {"the file's name is a link",
          [&] {
              QDir().mkpath(folder);
@@ -546,13 +545,17 @@ TEST_F(AWSHandlerAnswersTest, AnAnswerOverTheLimitIsGivenUpAsItPassesTheLimitNot
         F framing;
         QString reason;
     } cases[] = {
-        {"an S3 error read to the close", false, 500, F::close, "S3 refused the file (HTTP 500): its answer is larger than 2 MiB"},
-        {"an S3 error in chunks", false, 403, F::chunked, "S3 refused the file (HTTP 403): its answer is larger than 2 MiB"},
+        {"an S3 error read to the close", false, 500, F::close,
+         "S3 refused the file (HTTP 500): its answer is larger than 2 MiB"},
+        {"an S3 error in chunks", false, 403, F::chunked,
+         "S3 refused the file (HTTP 403): its answer is larger than 2 MiB"},
         {"an S3 error that says its length", false, 500, F::length, "(HTTP 500): its answer is larger than 2 MiB"},
-        {"S3's answer to a stored file", false, 200, F::close, "S3's answer could not be read (its answer is larger than 2 MiB)"},
+        {"S3's answer to a stored file", false, 200, F::close,
+         "S3's answer could not be read (its answer is larger than 2 MiB)"},
         {"the identity pool's answer", true, 200, F::close,
          "the identity pool's answer to GetId could not be read: its answer is larger than 2 MiB"},
-        {"the identity pool's error", true, 400, F::chunked, "the identity pool refused GetId (HTTP 400): its answer is larger than 2 MiB"},
+        {"the identity pool's error", true, 400, F::chunked,
+         "the identity pool refused GetId (HTTP 400): its answer is larger than 2 MiB"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -806,7 +809,8 @@ TEST_F(AWSHandlerAnswersTest, AnEndpointTheSettingsRefuseStopsTheUploadInsteadOf
     for (const auto &r : refused) {
         SCOPED_TRACE(r.value.toStdString());
         AWSHandler::shared().reset();
-        QJsonObject settings{{"cognitoIdentityEndpoint", cognito.url().toString()}, {"s3Endpoint", scripted.url().toString()}};
+        QJsonObject settings{{"cognitoIdentityEndpoint", cognito.url().toString()},
+                             {"s3Endpoint", scripted.url().toString()}};
         settings.insert(r.key, r.value);
         awstest::writeFile(root.applicationSupport() + "/AWSStorage.json", QJsonDocument(settings).toJson());
         QList<Outcome> outcomes;
@@ -817,7 +821,8 @@ TEST_F(AWSHandlerAnswersTest, AnEndpointTheSettingsRefuseStopsTheUploadInsteadOf
         ASSERT_EQ(outcomes.size(), 1) << "at once, with no request";
         EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
         EXPECT_TRUE(outcomes[0].reason.startsWith("Cloud storage settings in " + root.applicationSupport() +
-                                                  "/AWSStorage.json can't be used: \"" + r.key + "\" must be an https address"))
+                                                  "/AWSStorage.json can't be used: \"" + r.key +
+                                                  "\" must be an https address"))
             << outcomes[0].reason.toStdString();
     }
     EXPECT_TRUE(cognito.http().requests().isEmpty());

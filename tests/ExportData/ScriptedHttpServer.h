@@ -25,11 +25,11 @@
 class ScriptedHttpServer : public QObject {
 public:
     enum class Kind {
-        whole,           // status, headers, body
-        stream,          // status and streamBytes of body, as fast as the client reads
-        refuseAtHead,    // the whole answer as soon as the head has come, then a close
-        refuseMidBody,   // the whole answer after refuseAfter bytes of body, then a close
-        drip,            // nothing but what drip() sends
+        whole,         // status, headers, body
+        stream,        // status and streamBytes of body, as fast as the client reads
+        refuseAtHead,  // the whole answer as soon as the head has come, then a close
+        refuseMidBody, // the whole answer after refuseAfter bytes of body, then a close
+        drip,          // nothing but what drip() sends
     };
     enum class Framing { length, close, chunked };
     struct Answer {
@@ -194,10 +194,10 @@ private:
             m_dripping.append(socket);
             return;
         case Kind::stream:
-            socket->write(answerHead(a, a.framing == Framing::length ? "Content-Length: " + QByteArray::number(a.streamBytes) +
-                                                                    "\r\n"
-                                  : a.framing == Framing::chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
-                                                                  : QByteArray()));
+            socket->write(answerHead(a, a.framing == Framing::length
+                                            ? "Content-Length: " + QByteArray::number(a.streamBytes) + "\r\n"
+                                        : a.framing == Framing::chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                                                                        : QByteArray()));
             c.streamLeft = a.streamBytes;
             pump(socket, c);
             return;

@@ -48,8 +48,7 @@ QString errorText(int error)
 
 QString linkRefusal(const QString &path)
 {
-    return QStringLiteral("“%1” is a link to another place; PeloraForms follows no links in its documents.")
-        .arg(path);
+    return QStringLiteral("“%1” is a link to another place; PeloraForms follows no links in its documents.").arg(path);
 }
 
 // Documents/AWS opened as the folder itself, never through a link: a
@@ -67,8 +66,8 @@ int openConfigFolder(QString *why)
     const int folder = ::openat(documents, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int cause = errno;
     struct stat info {};
-    const bool isLink = folder < 0 && ::fstatat(documents, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        S_ISLNK(info.st_mode);
+    const bool isLink =
+        folder < 0 && ::fstatat(documents, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
     ::close(documents);
     if (folder >= 0)
         return folder;
@@ -378,8 +377,11 @@ void AWSHandler::sendUpload(UploadId id)
                 std::optional<QString> error = result.error;
                 const std::optional<qint64> offset = result.clockOffsetSeconds;
                 const bool skewed = error && error->contains(QStringLiteral("RequestTimeTooSkewed"));
-                if (error && result.credentialsRejected && offset && (skewed || std::llabs(*offset) >= 5 * 60))
+                if (error && result.credentialsRejected && offset && (skewed || std::llabs(*offset) >= 5 * 60)) {
+                    if (error->endsWith(QLatin1Char('.')))
+                        error->chop(1);
                     *error += QStringLiteral("; ") + clockOffText(*offset) + QLatin1Char('.');
+                }
                 endUpload(id, error);
             });
     });
@@ -430,8 +432,7 @@ void AWSHandler::requestCredentials()
     const double idle = m_settings.requestTimeoutSeconds;
     const auto getCredentials = [this, generation, endpoint, idle](const QString &identityId) {
         CognitoIdentityClient::getCredentialsForIdentity(
-            endpoint, identityId, idle,
-            [this, generation](const CognitoIdentityClient::CredentialsResult &result) {
+            endpoint, identityId, idle, [this, generation](const CognitoIdentityClient::CredentialsResult &result) {
                 if (generation == m_poolGeneration) {
                     if (result.identityRejected)
                         m_identityId.reset();

@@ -52,8 +52,8 @@ public:
     // refused name or folder and when not configured (no request is made;
     // 0 is returned); otherwise on the main thread when S3 has answered or
     // the upload is cancelled. Progress reports what has been sent.
-    UploadId upload(const std::optional<QString> &fileName, const std::optional<QString> &folder,
-                    Completion completion, Progress progress = {});
+    UploadId upload(const std::optional<QString> &fileName, const std::optional<QString> &folder, Completion completion,
+                    Progress progress = {});
     // Stops an upload under way: its completion runs at once with
     // uploadError and cancelledReason(). Nothing for one that has ended.
     void cancelUpload(UploadId upload);

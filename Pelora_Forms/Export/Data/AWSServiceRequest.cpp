@@ -151,8 +151,8 @@ void Exchange::start()
 {
     const QString scheme = m_url.scheme().toLower();
     const bool secure = scheme == QLatin1String("https");
-    if (!m_url.isValid() || m_url.host().isEmpty() || !(secure || (scheme == QLatin1String("http") &&
-                                                                  isLoopback(m_url.host())))) {
+    if (!m_url.isValid() || m_url.host().isEmpty() ||
+        !(secure || (scheme == QLatin1String("http") && isLoopback(m_url.host())))) {
         fail(QStringLiteral("only https addresses are used (plain http only to this computer)"));
         return;
     }
@@ -175,27 +175,28 @@ void Exchange::start()
     });
 
     const quint16 port = quint16(m_url.port(secure ? 443 : 80));
-    if (secure) {
-        auto *socket = new QSslSocket(this);
-        m_socket = socket;
-        connect(socket, &QSslSocket::encrypted, this, &Exchange::connected);
-        // What was encrypted has left: room for more.
-        connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] {
-            touch();
-            sendMore();
-        });
-        socket->setReadBufferSize(pieceBytes);
-        socket->connectToHostEncrypted(m_url.host(), port);
-    } else {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QTcpSocket::connected, this, &Exchange::connected);
-        m_socket->setReadBufferSize(pieceBytes);
-        m_socket->connectToHost(m_url.host(), port);
-    }
+    auto *secureSocket = secure ? new QSslSocket(this) : nullptr;
+    m_socket = secureSocket ? secureSocket : new QTcpSocket(this);
+    // At most this much waits unread in the socket; the rest stays with the
+    // system until the answer is taken in.
+    m_socket->setReadBufferSize(pieceBytes);
     connect(m_socket, &QIODevice::readyRead, this, &Exchange::readAvailable);
     connect(m_socket, &QIODevice::bytesWritten, this, &Exchange::bytesWritten);
     connect(m_socket, &QAbstractSocket::disconnected, this, &Exchange::connectionEnded);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &Exchange::connectionEnded);
+    if (secureSocket) {
+        // The service's certificate is checked against its name as usual.
+        connect(secureSocket, &QSslSocket::encrypted, this, &Exchange::connected);
+        // What was encrypted has left: room for more.
+        connect(secureSocket, &QSslSocket::encryptedBytesWritten, this, [this] {
+            touch();
+            sendMore();
+        });
+        secureSocket->connectToHostEncrypted(m_url.host(), port);
+    } else {
+        connect(m_socket, &QTcpSocket::connected, this, &Exchange::connected);
+        m_socket->connectToHost(m_url.host(), port);
+    }
 }
 
 QByteArray Exchange::requestHead() const
@@ -556,9 +557,8 @@ double AWSServiceRequest::deadlineSeconds(double idleSeconds, qint64 bodyBytes)
     return idleSeconds + double(std::max<qint64>(0, bodyBytes)) / slowestBytesPerSecond;
 }
 
-AWSServiceRequest::Abort AWSServiceRequest::send(const QByteArray &verb, const QUrl &url,
-                                                 const QList<Header> &headers, const QByteArray &body,
-                                                 double idleSeconds, Completion completion)
+AWSServiceRequest::Abort AWSServiceRequest::send(const QByteArray &verb, const QUrl &url, const QList<Header> &headers,
+                                                 const QByteArray &body, double idleSeconds, Completion completion)
 {
     auto *exchange = new Exchange(verb, url, headers, idleSeconds, {}, std::move(completion));
     exchange->setBody(body);
@@ -567,10 +567,9 @@ AWSServiceRequest::Abort AWSServiceRequest::send(const QByteArray &verb, const Q
     return abort;
 }
 
-AWSServiceRequest::Abort AWSServiceRequest::send(const QByteArray &verb, const QUrl &url,
-                                                 const QList<Header> &headers, std::unique_ptr<QIODevice> body,
-                                                 qint64 size, double idleSeconds, Progress progress,
-                                                 Completion completion)
+AWSServiceRequest::Abort AWSServiceRequest::send(const QByteArray &verb, const QUrl &url, const QList<Header> &headers,
+                                                 std::unique_ptr<QIODevice> body, qint64 size, double idleSeconds,
+                                                 Progress progress, Completion completion)
 {
     auto *exchange = new Exchange(verb, url, headers, idleSeconds, std::move(progress), std::move(completion));
     exchange->setBody(std::move(body), size);

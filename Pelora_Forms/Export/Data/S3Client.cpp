@@ -140,24 +140,24 @@ QString S3Client::errorMessage(int httpStatus, const QByteArray &body, const QSt
 }
 
 AWSServiceRequest::Abort S3Client::putObject(const QUrl &objectURL, const QString &region, const QString &filePath,
-                                             const AWSCredentials &credentials, double idleSeconds,
-                                             Progress progress, Completion completion)
+                                             const AWSCredentials &credentials, double idleSeconds, Progress progress,
+                                             Completion completion)
 {
     QString error;
     const std::optional<QByteArray> payloadHash = fileHash(filePath, &error);
     auto file = std::make_unique<QFile>(filePath);
     if (!payloadHash || !file->open(QIODevice::ReadOnly)) {
         PutResult unread;
-        unread.error = error.isEmpty() ? QStringLiteral("“%1” could not be read").arg(QFileInfo(filePath).fileName())
-                                       : error;
+        unread.error =
+            error.isEmpty() ? QStringLiteral("“%1” could not be read").arg(QFileInfo(filePath).fileName()) : error;
         completion(unread);
         return [] {};
     }
     const qint64 size = file->size();
     const QList<AWSSigner::Header> signedHeaders{{"content-type", "application/pdf"}};
     QList<AWSServiceRequest::Header> headers{{"Content-Type", "application/pdf"}};
-    headers += AWSSigner::sign("PUT", objectURL, signedHeaders, *payloadHash, credentials, region,
-                               QStringLiteral("s3"), QDateTime::currentDateTimeUtc());
+    headers += AWSSigner::sign("PUT", objectURL, signedHeaders, *payloadHash, credentials, region, QStringLiteral("s3"),
+                               QDateTime::currentDateTimeUtc());
     return AWSServiceRequest::send(
         "PUT", objectURL, headers, std::move(file), size, idleSeconds, std::move(progress),
         [completion](const AWSServiceReply &reply) {
@@ -174,8 +174,7 @@ AWSServiceRequest::Abort S3Client::putObject(const QUrl &objectURL, const QStrin
             } else {
                 result.error = errorMessage(reply.httpStatus, reply.body, reply.failure);
                 result.credentialsRejected = rejectsCredentials(errorCode(reply.body));
-                result.clockOffsetSeconds =
-                    clockOffsetSeconds(reply.body, reply.date, QDateTime::currentDateTimeUtc());
+                result.clockOffsetSeconds = clockOffsetSeconds(reply.body, reply.date, QDateTime::currentDateTimeUtc());
             }
             completion(result);
         });

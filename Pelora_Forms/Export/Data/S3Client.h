@@ -38,8 +38,8 @@ public:
 
     // Stops with the abort handle; the completion then never runs.
     static AWSServiceRequest::Abort putObject(const QUrl &objectURL, const QString &region, const QString &filePath,
-                                              const AWSCredentials &credentials, double idleSeconds,
-                                              Progress progress, Completion completion);
+                                              const AWSCredentials &credentials, double idleSeconds, Progress progress,
+                                              Completion completion);
 
     // The hex SHA-256 of a file read in pieces; none, with the reason, when
     // it can't be read.
