@@ -409,6 +409,24 @@ TEST_F(AWSHandlerTest, AnUploadPutsThePDFUnderFolderAndNameSignedWithThePoolsCre
     EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 3);
 }
 
+TEST_F(AWSHandlerTest, AnIdentityPoolMovedToAnotherEndpointGivesANewIdentity)
+{
+    ASSERT_EQ(import(picked("amplifyconfiguration.json", configuration())), std::nullopt);
+    pdf("Inspection", "visit.pdf");
+    ASSERT_EQ(upload("visit.pdf", "Inspection")[0].status, AWSAmplifyStatus::uploadSuccess);
+    // The same pool behind another endpoint knows its own identities only.
+    FakeCognitoIdentity moved;
+    moved.identityId = "us-east-1:00000000-1111-2222-3333-444444444444";
+    moved.credentials.accessKeyId = "ASIAMOVEDPOOLKEY0001";
+    awstest::writeStorageSettings(root.applicationSupport(), moved.url(), s3.url());
+    const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadSuccess) << outcomes[0].reason.toStdString();
+    EXPECT_EQ(moved.calls("GetId"), 1);
+    EXPECT_EQ(cognito.calls("GetId"), 1);
+    EXPECT_TRUE(puts().last().header("authorization").contains("Credential=ASIAMOVEDPOOLKEY0001/"));
+}
+
 TEST_F(AWSHandlerTest, AFailedUploadReportsUploadErrorWithTheServicesReason)
 {
     ASSERT_EQ(import(picked("amplifyconfiguration.json", configuration())), std::nullopt);
