@@ -90,6 +90,9 @@ TEST(CaptureScreenshot, AFormWithAPictureAVideoAndASignature)
     ASSERT_TRUE(image && video && pad);
 
     choose(image->photoButton(), QStringLiteral("Photo library"), photoPath);
+    // The photo is decoded off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return photoRow->inputType()->checkedInValue() == std::optional<QString>("Image added"); }, 10000));
     choose(video->photoButton(), QStringLiteral("Video library"), videoPath);
     ASSERT_TRUE(QTest::qWaitFor([video] { return !video->imagePicker()->isReading(); }, 10000));
     settleUi();
