@@ -124,11 +124,10 @@ inline int inkIn(const QImage &page, const QRectF &points, double scale, int thr
     return ink;
 }
 
-// The light grey of the watermark on page 1, below a short form's table,
-// where nothing else is drawn.
+// The watermark's strokes on page 1.
 inline int watermarkInk(const QString &path)
 {
-    return PDFTools::countNear(renderPage(path, 1, 72), QRect(0, 380, 612, 180), QColor(230, 230, 230), 8);
+    return PDFTools::watermarkPatches(renderPage(path, 1, 72));
 }
 
 inline QString allText(const QString &path)

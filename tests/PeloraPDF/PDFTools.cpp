@@ -168,6 +168,16 @@ QRect boxOf(const QImage &image, const QColor &colour, int tolerance)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+int watermarkPatches(const QImage &page)
+{
+    const QColor grey(230, 230, 230);
+    int patches = 0;
+    for (int y = 0; y + 4 <= page.height(); y += 2)
+        for (int x = 0; x + 4 <= page.width(); x += 2)
+            patches += countNear(page, QRect(x, y, 4, 4), grey, 8) == 16 ? 1 : 0;
+    return patches;
+}
+
 bool isMostly(const QImage &image, const QRect &rect, const QColor &colour, double share, int tolerance)
 {
     const QRect r = rect.intersected(image.rect());

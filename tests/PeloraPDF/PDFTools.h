@@ -58,6 +58,10 @@ QList<std::pair<QString, qint64>> embeddedFontSizes(const QString &path);
 bool near(QRgb pixel, const QColor &colour, int tolerance);
 // Bounding box of the pixels near colour; empty when there are none.
 QRect boxOf(const QImage &image, const QColor &colour, int tolerance = 30);
+// The watermark's light grey (its grey at 30 % over paper) in solid 4 x 4
+// patches, which its 48-point strokes make and text never does: how many
+// such patches the page shows.
+int watermarkPatches(const QImage &page);
 // How many pixels in rect are near colour.
 int countNear(const QImage &image, const QRect &rect, const QColor &colour, int tolerance = 40);
 bool isMostly(const QImage &image, const QRect &rect, const QColor &colour, double share = 0.9, int tolerance = 40);
