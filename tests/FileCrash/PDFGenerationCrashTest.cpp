@@ -13,6 +13,7 @@
 #include "PDFCreator.h"
 #include "PDFDocumentFile.h"
 #include "PDFGenerationJob.h"
+#include "PDFTools.h"
 #include "TempRoot.h"
 #include "VerifiedFileReplace.h"
 
@@ -179,10 +180,10 @@ TEST(PDFGenerationCrashTest, EveryKilledMakingLeavesTheOldWholePDFOrTheNewWholeO
         EXPECT_TRUE(old || caught) << "search text of no whole making: " << found.subject.left(60).toStdString();
         if (caught)
             lastDone = inFlight;
-        // The watermark, the last step, is on it: its letters, found in
-        // pieces along its slant (the rows hold none of them).
+        // The watermark, the last step, is on it: drawn, and out of the text.
+        EXPECT_GT(PDFTools::watermarkPatches(PDFTools::render(path, 1)), 100) << "no watermark";
         for (const QChar c : QStringLiteral("CONDETL"))
-            EXPECT_TRUE(found.text.contains(c)) << "no watermark letter " << QString(c).toStdString();
+            EXPECT_FALSE(found.text.contains(c)) << "watermark letter " << QString(c).toStdString() << " in the text";
     }
     // The next start clears what the killed makings left in private.
     AppFileCare::removeStaleTemporaries();
