@@ -92,14 +92,21 @@ TEST_F(DesktopMediaPickerTest, AFileWithoutAPictureSaysWhyAndAPipeNeverHoldsTheP
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto got = pick(MediaPicker::MediaType::Image, c.path);
-        if (!got) {
-            // Stuck on the pipe: a writer lets the reading thread go.
+        std::optional<std::optional<MediaPicker::Info>> got;
+        desktop.present(&screen, MediaPicker::SourceType::PhotoLibrary, MediaPicker::MediaType::Image, 4096,
+                        [&got](const std::optional<MediaPicker::Info> &info) { got = info; });
+        files->pick(c.path);
+        if (!QTest::qWaitFor([&got] { return got.has_value(); }, 10000)) {
+            // Stuck on the pipe: a writer lets the reading thread go, and
+            // its late answer is waited for.
             const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0)
                 ::close(writer);
+            EXPECT_TRUE(QTest::qWaitFor([&got] { return got.has_value(); }, 10000));
+            ADD_FAILURE() << "the pick waits on the file";
+            continue;
         }
-        ASSERT_TRUE(got && *got);
+        ASSERT_TRUE(*got);
         EXPECT_FALSE((*got)->editedImage.has_value());
         EXPECT_TRUE((*got)->failure.contains(c.name)) << (*got)->failure.toStdString();
     }
