@@ -185,19 +185,20 @@ TEST_F(AWSConfigScreenTest, APickedFileIsListedAndShownAndAFailedImportKeepsTheO
     EXPECT_EQ(rows(), QStringList{"added.json"});
 }
 
-TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsAndStaysBlankForBytesThatAreNoText)
+TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsOrSaysWhyNot)
 {
     const struct {
         const char *name;
         QByteArray bytes;
         QString shown;
+        const char *problem; // what the viewer says instead; none when shown
     } cases[] = {
-        {"utf8.json", "{\"note\": \"Prüfung – 日本\"}", QString::fromUtf8("{\"note\": \"Prüfung – 日本\"}")},
-        {"utf16.json", QByteArray("\xFF\xFE{\0}\0", 6), "{}"},
+        {"utf8.json", "{\"note\": \"Prüfung – 日本\"}", QString::fromUtf8("{\"note\": \"Prüfung – 日本\"}"), nullptr},
+        {"utf16.json", QByteArray("\xFF\xFE{\0}\0", 6), "{}", nullptr},
         {"latin1.json",
          "{\"note\": \"Pr\xFC"
          "fung\"}",
-         ""},
+         "", "not text in UTF-8"},
     };
     ConsoleLog::Capture console;
     for (const auto &c : cases) {
@@ -209,6 +210,14 @@ TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsAndStaysBlankForBytesThat
         openRow(c.name);
         ASSERT_NE(viewer(), nullptr);
         EXPECT_EQ(viewer()->text()->toPlainText(), c.shown);
+        QLabel *problem = viewer()->problem();
+        if (c.problem) {
+            EXPECT_TRUE(problem->isVisible()) << "a file that is not shown says why";
+            EXPECT_TRUE(problem->text().contains(c.name)) << problem->text().toStdString();
+            EXPECT_TRUE(problem->text().contains(c.problem)) << problem->text().toStdString();
+        } else {
+            EXPECT_FALSE(problem->isVisible());
+        }
         goBack();
         goBack();
     }

@@ -98,6 +98,9 @@ public:
     void pickLogo(const QImage &logo)
     {
         pressLogoAction("Photo library");
+        ASSERT_FALSE(picker->requests.isEmpty());
+        EXPECT_EQ(picker->requests.last().longestPictureSide, PDFSettingsViewModel::maximumLogoSide)
+            << "the logo is read at the size it is kept";
         picker->pickImage(logo);
         settle();
     }
