@@ -145,7 +145,7 @@ inline void expectFocusDrawn(const QString &step)
     ring->show();
     EXPECT_NE(with, without) << step.toStdString() << ": the ring changes no pixel of "
                              << describe(drawnOn).toStdString();
-    EXPECT_EQ(with.pixelColor(1, with.height() / 2), FocusRing::outerColor()) << step.toStdString();
+    EXPECT_EQ(with.pixelColor(1, with.height() / 2), ring->outer()) << step.toStdString();
 }
 
 } // namespace keyboard
