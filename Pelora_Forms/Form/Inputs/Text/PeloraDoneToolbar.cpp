@@ -13,14 +13,13 @@
 
 namespace {
 
-// Both buttons have the done style and leave the focus in the field.
+// Both buttons have the done style; a click leaves the focus in the field.
 void styleButton(QToolButton *button, const QString &name)
 {
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    // Tab reaches it; a click must not take the focus from the field it serves.
-    button->setFocusPolicy(Qt::TabFocus);
+    button->setFocusPolicy(Qt::NoFocus);
     QFont bold;
     bold.setPixelSize(17);
     bold.setWeight(QFont::DemiBold); // the done style
@@ -40,6 +39,9 @@ PeloraDoneToolbar::PeloraDoneToolbar(QWidget *host)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     styleButton(m_leadingButton, QStringLiteral("leadingActionButton"));
+    // The field's own action is a Tab stop after the field; "Done" is not
+    // (Esc and Tab end the editing by keys).
+    m_leadingButton->setFocusPolicy(Qt::TabFocus);
     m_leadingButton->hide();
     row->addWidget(m_leadingButton);
     row->addStretch(1); // the flexible space
@@ -94,6 +96,14 @@ PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void
     PeloraDoneToolbar *bar = find(host);
     if (!bar)
         bar = new PeloraDoneToolbar(host);
+    // Tab from the bar straight into another field: the one the bar served
+    // is not being edited any more.
+    if (bar->m_field && bar->m_field != field) {
+        const std::function<void()> left = bar->m_left;
+        bar->m_left = nullptr;
+        if (left)
+            left();
+    }
     bar->m_field = field;
     bar->m_done = std::move(done);
     bar->m_leading = leading ? std::move(leading->triggered) : nullptr;
@@ -103,10 +113,9 @@ PeloraDoneToolbar *PeloraDoneToolbar::showFor(QWidget *field, std::function<void
     bar->m_leadingButton->setVisible(leading.has_value());
     // A field deleted while edited takes its bar down with it.
     connect(field, &QObject::destroyed, bar, &PeloraDoneToolbar::fieldDestroyed, Qt::UniqueConnection);
-    // By Tab: the field, its own button, "Done", then what follows the field.
+    // By Tab: the field, its own button, then what follows the field.
     if (leading)
         QWidget::setTabOrder(field, bar->m_leadingButton);
-    QWidget::setTabOrder(leading ? bar->m_leadingButton : field, bar->m_doneButton);
     bar->place();
     bar->show();
     bar->raise();

@@ -17,11 +17,11 @@ class QToolButton;
 // for a field on a presented screen, which owns the window's input while it
 // is up, the bar is that screen's own, along its bottom.
 //
-// By keys, the bar's buttons come right after the field in the Tab order:
-// the field stays in editing while the focus is on them, a press gives the
-// focus back to the field before it acts, Esc on them is "Done", and the
-// editing ends once the focus goes anywhere else. A click leaves the focus
-// in the field.
+// By keys, the field's own button comes right after the field in the Tab
+// order: the field stays in editing while the focus is on it, a press gives
+// the focus back to the field before it acts, Esc on it is "Done", and the
+// editing ends once the focus goes anywhere else. "Done" is no Tab stop:
+// Esc and Tab end the editing by keys. A click leaves the focus in the field.
 class PeloraDoneToolbar : public QWidget {
     Q_OBJECT
 public:

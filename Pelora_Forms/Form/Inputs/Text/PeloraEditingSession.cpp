@@ -58,7 +58,7 @@ void PeloraEditingSession::focusOut(Qt::FocusReason reason)
 {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
-    // Tab to the field's own Done bar: still editing.
+    // Tab to the field's own button on its Done bar: still editing.
     if (m_editing && PeloraDoneToolbar::isOnBarOf(m_field, QApplication::focusWidget()))
         return;
     end();
