@@ -105,8 +105,9 @@ TEST_F(PlaceSearchKeysTest, EveryBarButtonIsATabStopAndEscClosesTheInnermostFirs
 TEST_F(PlaceSearchKeysTest, ASearchThatWaitsShowsThatItIsSearching)
 {
     openSearch();
-    ASSERT_NE(search->searchingIndicator(), nullptr);
-    EXPECT_FALSE(search->searchingIndicator()->isVisible());
+    auto *searching = search->findChild<QWidget *>(QStringLiteral("searchingIndicator"));
+    ASSERT_NE(searching, nullptr);
+    EXPECT_FALSE(searching->isVisible());
     geocoder.intercept = [](const FakeHttpRequest &request) -> std::optional<FakeHttpResponse> {
         if (request.path.endsWith("search"))
             return FakeHttpResponse::held();
@@ -116,15 +117,15 @@ TEST_F(PlaceSearchKeysTest, ASearchThatWaitsShowsThatItIsSearching)
     QTest::keyClick(bar()->searchField(), Qt::Key_Return);
     settleUi();
     ASSERT_TRUE(waitFor([&] { return !geocoder.requests(QStringLiteral("search")).isEmpty(); }));
-    EXPECT_TRUE(search->searchingIndicator()->isVisible());
-    auto *text = search->searchingIndicator()->findChild<QLabel *>(QStringLiteral("searchingText"));
+    EXPECT_TRUE(searching->isVisible());
+    auto *text = searching->findChild<QLabel *>(QStringLiteral("searchingText"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("Searching…"));
 
     geocoder.intercept = nullptr;
     searchFor(QStringLiteral("tate modern"));
     EXPECT_TRUE(search->places().has_value());
-    EXPECT_FALSE(search->searchingIndicator()->isVisible());
+    EXPECT_FALSE(searching->isVisible());
 }
 
 namespace {
@@ -282,11 +283,15 @@ TEST_F(ScanKeysTest, TheFocusRingStandsOutOnTheBlackCameraScreen)
     KeyboardNavigation::instance()->setKeyboardInUse(true);
     camera->addPictureButton()->setFocus(Qt::TabFocusReason);
     settleUi();
-    FocusRing *ring = KeyboardNavigation::instance()->ring();
-    ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->outer(), FocusRing::innerColor());
+    ASSERT_NE(KeyboardNavigation::instance()->ring(), nullptr);
+    // The ring's wide outer line, at the button's edge, is the light one.
     const QImage drawn = camera->addPictureButton()->grab().toImage();
     EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2), QColor(Qt::white));
-    // On white screens the wide line stays the dark one.
-    EXPECT_FALSE(FocusRing::standsOnDark(view));
+    // On the form's white the wide line stays the dark one.
+    camera->cancelButton()->click();
+    settleUi();
+    view->setFocus(Qt::TabFocusReason);
+    settleUi();
+    const QImage onWhite = view->grab().toImage();
+    EXPECT_EQ(onWhite.pixelColor(1, onWhite.height() / 2), FocusRing::outerColor());
 }
