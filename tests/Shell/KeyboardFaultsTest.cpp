@@ -403,7 +403,13 @@ TEST_F(KeyboardFaults, TabGoesRoundAPresentedScreenAndEscCancelsIt)
             reached.insert(now);
             names.append(accessibleName(now));
         }
-        EXPECT_GT(reached.size(), 1) << "Tab stays on " << names.join(", ").toStdString();
+        // Every control of it is reached, in a ring.
+        for (QWidget *stop : owner->findChildren<QWidget *>()) {
+            if (stop->isVisible() && stop->isEnabled() && (stop->focusPolicy() & Qt::TabFocus) && !stop->focusProxy()) {
+                EXPECT_TRUE(reached.contains(stop)) << describe(stop).toStdString() << " never reached; Tab went "
+                                                    << names.join(", ").toStdString();
+            }
+        }
         for (const QString &button : c.barButtons)
             EXPECT_TRUE(names.contains(button)) << button.toStdString() << " never took the focus: "
                                                 << names.join(", ").toStdString();
@@ -501,32 +507,30 @@ TEST_F(KeyboardFaults, APickerSheetsDoneGivesTheFocusBackToItsRowInView)
     EXPECT_TRUE(focusInView());
 }
 
-// Back from a setting's screen the focus is on the row that opened it and
-// the menu is where it was; "Save settings" keeps the rows working.
+// "Save settings" stores the menu and rebuilds it: the focus stays on the
+// button and the rows still open their screens. Back from a setting's
+// screen (the menu rebuilt from what is stored) the focus is on the row that
+// opened it and the menu is where it was.
 TEST_F(KeyboardFaults, TheSettingsMenuKeepsItsPlaceAndItsRowsWork)
 {
     ASSERT_NO_FATAL_FAILURE(startAt(QSize(320, 480)));
     ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Settings")), QStringLiteral("tab bar")));
     auto *menu = shown<PDFSettingsViewController>();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(tabTo(named(QStringLiteral("Stamps"))));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Save settings")), QStringLiteral("menu")));
+    settle();
+    EXPECT_EQ(accessibleName(focused()), QStringLiteral("Save settings")) << describe(focused()).toStdString();
+
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Stamps")), 40, true));
     const int scroll = menu->form()->verticalScrollBar()->value();
     EXPECT_GT(scroll, 0) << "the row is far enough down to need the menu scrolled";
     press(Qt::Key_Return);
-    ASSERT_EQ(shown<PDFSettingsViewController>(), nullptr) << "the row opened nothing";
+    ASSERT_EQ(shown<PDFSettingsViewController>(), nullptr) << "the row opened nothing after Save settings";
     press(Qt::Key_Escape);
     ASSERT_EQ(shown<PDFSettingsViewController>(), menu);
     EXPECT_EQ(accessibleName(focused()), QStringLiteral("Stamps")) << describe(focused()).toStdString();
     EXPECT_EQ(menu->form()->verticalScrollBar()->value(), scroll);
     EXPECT_TRUE(focusInView());
-
-    // "Save settings" rebuilds the menu: it stays, and its rows still open.
-    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Save settings")), QStringLiteral("menu")));
-    settle();
-    EXPECT_EQ(accessibleName(focused()), QStringLiteral("Save settings")) << describe(focused()).toStdString();
-    ASSERT_TRUE(tabTo(named(QStringLiteral("Stamps")), 40, true));
-    press(Qt::Key_Return);
-    EXPECT_EQ(shown<PDFSettingsViewController>(), nullptr) << "the row does nothing after Save settings";
 }
 
 // In the row editor "Options" comes after the kind, before "Save".

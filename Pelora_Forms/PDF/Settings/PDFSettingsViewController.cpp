@@ -76,7 +76,10 @@ void PDFSettingsViewController::viewWillDisappear(bool)
 {
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    rememberPlace();
+    // The row that opened a setting's screen was noted when it was pressed:
+    // the screen has the focus by now.
+    if (!m_place)
+        rememberPlace();
     if (m_form) {
         unpin(m_form);
         m_form->hide();
@@ -104,10 +107,13 @@ void PDFSettingsViewController::bindViewModel()
 void PDFSettingsViewController::showRows(const Rows &rows)
 {
     m_formModel = rows;
-    // A menu on screen is rebuilt in place ("Save settings"); one out of
-    // view is put on when the screen appears.
+    // A menu rebuilt while on screen is put on at once, keeping its place;
+    // one out of view is put on when the screen appears.
     const bool shown = isAppeared() && m_form && m_form->isVisible();
     if (shown)
+        // The row that opened a setting's screen was noted when it was pressed:
+    // the screen has the focus by now.
+    if (!m_place)
         rememberPlace();
     if (m_form) {
         unpin(m_form);
@@ -228,6 +234,7 @@ void PDFSettingsViewController::openSetting(const QString &title)
     const auto delegate = coordinatorDelegate();
     if (!delegate)
         return;
+    rememberPlace();
     const std::shared_ptr<CoordinatorClient> client = coordinator();
     if (title == Constants::Navigation::pdfFontSize()) {
         delegate->showPDFFontSize(client, this);

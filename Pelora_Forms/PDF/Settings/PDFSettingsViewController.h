@@ -21,8 +21,8 @@
 // are stored, the menu is rebuilt from what the read publishes. Picking or
 // clearing the logo stores the settings at once. The screen opens nothing
 // itself: a navigation row's text is handed to the coordinator delegate.
-// A menu rebuilt (coming back from a setting, after "Save settings") keeps
-// where the person was: its scroll, and the focus on the same row.
+// A menu rebuilt (coming back from a setting's screen) keeps where the
+// person was: its scroll, and the focus on the same row.
 class PDFSettingsViewController : public ViewController,
                                   public CoordinateableView<PDFSettingsViewControllerCoordinatorDelegate> {
     Q_OBJECT
