@@ -6,6 +6,7 @@
 #include "TabBarController.h"
 #include "TransitionQueue.h"
 
+#include <QAbstractButton>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -32,6 +33,32 @@ bool covers(PresentationStyle style)
 ViewController::ViewController(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, true);
+}
+
+namespace {
+const char *const cancelProperty = "pressedByEscape";
+} // namespace
+
+void ViewController::markAsCancel(QWidget *button)
+{
+    if (button)
+        button->setProperty(cancelProperty, true);
+}
+
+bool ViewController::isMarkedAsCancel(const QWidget *button)
+{
+    return button && button->property(cancelProperty).toBool();
+}
+
+bool ViewController::cancelByKeyboard()
+{
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        if (isMarkedAsCancel(button) && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 ViewController::~ViewController()
