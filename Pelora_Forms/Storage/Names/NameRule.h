@@ -12,14 +12,17 @@ class NameRule {
 public:
     NameRule() = delete;
 
-    // Empty, ".", "..", holding "/", "\\", NUL or another control character
-    // (a line break, a tab, …), or invalid text: such a name would leave its
-    // folder or name no file at all. Spaces alone, or a leading "." (a hidden
-    // file that no list shows), and characters that cannot be seen or that
-    // turn the text around (U+202E, zero-width spaces, a byte-order mark)
-    // would name a file the person cannot find or that passes for another
-    // ("invoice", U+202E, "fdp.exe.pdf" reads as a PDF). And at most
-    // maximumNameBytes() in UTF-8.
+    // A name the person picks from a list later (a stamp's; every file
+    // name's too): not empty, no control character (a line break, a tab, …)
+    // and valid text; no spaces alone or at either end, and no characters
+    // that cannot be seen or that turn the text around (U+202E, zero-width
+    // spaces, a byte-order mark): such a name passes for another ("Approved "
+    // for "Approved"; "invoice", U+202E, "fdp.exe.pdf" reads as a PDF).
+    static std::optional<QString> nameProblem(const QString &name);
+    // nameProblem, and what a file name needs besides: not ".", "..", nor
+    // holding "/", "\\" or NUL (such a name would leave its folder or name no
+    // file at all), no leading "." (a hidden file that no list shows), and at
+    // most maximumNameBytes() in UTF-8.
     static std::optional<QString> fileNameProblem(const QString &name);
     // Text that cannot be stored as it stands: a lone UTF-16 surrogate comes
     // back from the database (and from any file) as another character.
