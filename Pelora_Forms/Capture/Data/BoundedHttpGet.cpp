@@ -137,8 +137,15 @@ Cancellable BoundedHttpGet::get(QNetworkAccessManager *manager, const QUrl &url,
             if (chunk.isEmpty())
                 break;
             pending->received += chunk.size();
-            if (kept)
-                pending->body.append(chunk);
+            if (!kept)
+                continue;
+            if (pending->body.isEmpty()) {
+                // Room for the whole answer at once: grown piece by piece it
+                // would be copied again and again, and held twice meanwhile.
+                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                pending->body.reserve(length.isValid() ? std::clamp<qint64>(length.toLongLong(), 1, limit) : limit);
+            }
+            pending->body.append(chunk);
         }
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
