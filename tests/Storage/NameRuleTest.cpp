@@ -43,15 +43,16 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
         {".hidden", false, false},
         {"...", false, false},
         {".pdf", false, false},
-        // Blank names, and blanks around a name: "Visit " passes for "Visit".
+        // Blank names. Blanks around a name: a template "Visit " would pass for
+        // "Visit"; a folder made so outside the app is still read.
         {" ", false, false},
         {"   ", false, false},
         {QString(QChar(0x00A0)) + QChar(0x3000), false, false},
-        {"Visit ", false, false},
-        {" Visit", false, false},
-        {"  Visit  ", false, false},
-        {QStringLiteral("Visit") + QChar(0x00A0), false, false},
-        {QChar(0x3000) + QStringLiteral("Visit"), false, false},
+        {"Visit ", true, false},
+        {" Visit", true, false},
+        {"  Visit  ", true, false},
+        {QStringLiteral("Visit") + QChar(0x00A0), true, false},
+        {QChar(0x3000) + QStringLiteral("Visit"), true, false},
         {"Site  visit", true, true},
         // Characters that turn the text around or cannot be seen.
         {QStringLiteral("invoice") + QChar(0x202E) + QStringLiteral("fdp.exe"), false, false},
@@ -88,7 +89,7 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
                              "(U+202E)."));
     EXPECT_EQ(NameRule::fileNameProblem(".x"), QStringLiteral("A name cannot start with “.”: it would be hidden."));
     EXPECT_EQ(NameRule::fileNameProblem("  "), QStringLiteral("A name cannot be blank."));
-    EXPECT_EQ(NameRule::fileNameProblem("Approved "), QStringLiteral("A name cannot begin or end with a space."));
+    EXPECT_EQ(NameRule::templateNameProblem("Visit "), QStringLiteral("A name cannot begin or end with a space."));
 }
 
 TEST(NameRule, EveryCharacterThatCannotBeSeenOrTurnsTheTextAroundIsRefused)

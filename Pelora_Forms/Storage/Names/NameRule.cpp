@@ -9,6 +9,16 @@ std::optional<QString> NameRule::nameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("A name cannot be empty.");
+    if (auto problem = charactersProblem(name))
+        return problem;
+    // "Approved " passes for "Approved" in every list.
+    if (name.front().isSpace() || name.back().isSpace())
+        return QStringLiteral("A name cannot begin or end with a space.");
+    return std::nullopt;
+}
+
+std::optional<QString> NameRule::charactersProblem(const QString &name)
+{
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("A name cannot contain a control character such as a line break or a tab.");
@@ -21,9 +31,6 @@ std::optional<QString> NameRule::nameProblem(const QString &name)
             .arg(QString::number(*hidden, 16).toUpper().rightJustified(4, QLatin1Char('0')));
     if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); }))
         return QStringLiteral("A name cannot be blank.");
-    // "Approved " passes for "Approved" in every list.
-    if (name.front().isSpace() || name.back().isSpace())
-        return QStringLiteral("A name cannot begin or end with a space.");
     return std::nullopt;
 }
 
@@ -39,7 +46,7 @@ std::optional<QString> NameRule::fileNameProblem(const QString &name)
     }
     if (name.contains(QChar(u'\0')))
         return QStringLiteral("A name cannot contain a NUL character.");
-    if (auto problem = nameProblem(name))
+    if (auto problem = charactersProblem(name))
         return problem;
     if (name.startsWith(QLatin1Char('.')))
         return QStringLiteral("A name cannot start with “.”: it would be hidden.");
@@ -99,6 +106,8 @@ std::optional<QString> NameRule::textProblem(const QString &text)
 std::optional<QString> NameRule::templateNameProblem(const QString &name)
 {
     if (auto problem = fileNameProblem(name))
+        return problem;
+    if (auto problem = nameProblem(name))
         return problem;
     if (name.startsWith(RecordKeys::templateRowPrefix()))
         return QStringLiteral("A template name cannot begin with “%1”.").arg(RecordKeys::templateRowPrefix());
