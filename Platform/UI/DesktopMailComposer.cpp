@@ -60,8 +60,9 @@ void runProgram(const QString &program, const QStringList &arguments,
         run->report({DesktopMailComposer::ProgramEnd::Kind::notStarted, 0, process->errorString()});
         process->deleteLater();
     });
-    MainScheduler::after(DesktopMailComposer::handOverSeconds, process,
-                         [run] { run->report({DesktopMailComposer::ProgramEnd::Kind::stillRunning, 0, {}}); });
+    MainScheduler::after(DesktopMailComposer::handOverSeconds, process, [run] {
+        run->report({DesktopMailComposer::ProgramEnd::Kind::stillRunning, 0, {}});
+    });
     process->start();
 }
 
@@ -77,8 +78,8 @@ QString lastLine(const QString &output)
 
 } // namespace
 
-DesktopMailComposer::DesktopMailComposer(ProcessRunner runner, ProcessQuery query,
-                                         std::optional<QString> xdgEmailPath, std::optional<QString> xdgMimePath)
+DesktopMailComposer::DesktopMailComposer(ProcessRunner runner, ProcessQuery query, std::optional<QString> xdgEmailPath,
+                                         std::optional<QString> xdgMimePath)
     : m_runner(std::move(runner)), m_query(std::move(query)), m_xdgEmailPath(std::move(xdgEmailPath)),
       m_xdgMimePath(std::move(xdgMimePath))
 {

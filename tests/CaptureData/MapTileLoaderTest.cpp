@@ -1,7 +1,7 @@
 // Map tiles: only whole pictures of the tile size are decoded, and a tile
 // that fails is not fetched again and again.
-#include "FakeHttpServer.h"
 #include "MapTileLoader.h"
+#include "FakeHttpServer.h"
 #include "PlacesTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -110,7 +110,9 @@ TEST_F(MailAndLauncher, MailCanBeSentOnlyWithTheToolsAndAMailtoHandler)
         SCOPED_TRACE(c.what);
         QList<Started> queries;
         DesktopMailComposer composer(
-            [&](const QString &program, const QStringList &arguments, auto) { started.append({program, arguments}); },
+            [&](const QString &program, const QStringList &arguments, auto) {
+                started.append({program, arguments});
+            },
             [&](const QString &program, const QStringList &arguments) {
                 queries.append({program, arguments});
                 return c.answer;
@@ -237,9 +239,8 @@ TEST_F(MailAndLauncher, AMailIsHandedOnOnlyWhenXdgEmailEndsWellOrKeepsRunningAnd
 TEST_F(MailAndLauncher, TooManyRecipientsAreRefusedBeforeAnythingStarts)
 {
     int runs = 0;
-    const auto runner = [&](const QString &, const QStringList &, std::function<void(DesktopMailComposer::ProgramEnd)>) {
-        ++runs;
-    };
+    const auto runner = [&](const QString &, const QStringList &,
+                            std::function<void(DesktopMailComposer::ProgramEnd)>) { ++runs; };
     const auto noQuery = [](const QString &, const QStringList &) { return std::optional<QString>(); };
     DesktopMailComposer composer(runner, noQuery, QString("/usr/bin/xdg-email"), QString("/usr/bin/xdg-mime"));
     const struct {
@@ -251,7 +252,9 @@ TEST_F(MailAndLauncher, TooManyRecipientsAreRefusedBeforeAnythingStarts)
         {"empty ones do not count", QStringList(500, "a@example.com"), QStringList(100, " "), nullptr},
         {"one more", QStringList(300, "a@example.com"), QStringList(201, "b@example.com"),
          "A mail can go to at most 500 addresses (To and Cc together); this one has 501."},
-        {"ten thousand", QStringList(10000, "a@example.com"), {},
+        {"ten thousand",
+         QStringList(10000, "a@example.com"),
+         {},
          "A mail can go to at most 500 addresses (To and Cc together); this one has 10000."},
     };
     for (const auto &c : cases) {

@@ -96,8 +96,7 @@ private:
             request.append(buffer, got);
         }
         ++m_answers;
-        const QByteArray head =
-            "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType + "\r\nConnection: close\r\n\r\n";
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType + "\r\nConnection: close\r\n\r\n";
         if (!sendAll(client, head.constData(), head.size(), false))
             return;
         const QByteArray chunk(64 * 1024, ' ');
