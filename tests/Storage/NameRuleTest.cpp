@@ -43,16 +43,17 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
         {".hidden", false, false},
         {"...", false, false},
         {".pdf", false, false},
-        // Blank names. Blanks around a name: a template "Visit " would pass for
-        // "Visit"; a folder made so outside the app is still read.
+        // Blank names. Blanks around a name: trimmed where a template is named,
+        // but a template stored or shared so, and a folder made so outside the
+        // app, are still used.
         {" ", false, false},
         {"   ", false, false},
         {QString(QChar(0x00A0)) + QChar(0x3000), false, false},
-        {"Visit ", true, false},
-        {" Visit", true, false},
-        {"  Visit  ", true, false},
-        {QStringLiteral("Visit") + QChar(0x00A0), true, false},
-        {QChar(0x3000) + QStringLiteral("Visit"), true, false},
+        {"Visit ", true, true},
+        {" Visit", true, true},
+        {"  Visit  ", true, true},
+        {QStringLiteral("Visit") + QChar(0x00A0), true, true},
+        {QChar(0x3000) + QStringLiteral("Visit"), true, true},
         {"Site  visit", true, true},
         // Characters that turn the text around or cannot be seen.
         {QStringLiteral("invoice") + QChar(0x202E) + QStringLiteral("fdp.exe"), false, false},
@@ -89,7 +90,6 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
                              "(U+202E)."));
     EXPECT_EQ(NameRule::fileNameProblem(".x"), QStringLiteral("A name cannot start with “.”: it would be hidden."));
     EXPECT_EQ(NameRule::fileNameProblem("  "), QStringLiteral("A name cannot be blank."));
-    EXPECT_EQ(NameRule::templateNameProblem("Visit "), QStringLiteral("A name cannot begin or end with a space."));
 }
 
 TEST(NameRule, EveryCharacterThatCannotBeSeenOrTurnsTheTextAroundIsRefused)

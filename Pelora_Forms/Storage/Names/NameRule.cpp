@@ -107,8 +107,6 @@ std::optional<QString> NameRule::templateNameProblem(const QString &name)
 {
     if (auto problem = fileNameProblem(name))
         return problem;
-    if (auto problem = nameProblem(name))
-        return problem;
     if (name.startsWith(RecordKeys::templateRowPrefix()))
         return QStringLiteral("A template name cannot begin with “%1”.").arg(RecordKeys::templateRowPrefix());
     return std::nullopt;

@@ -34,10 +34,12 @@ public:
     // to it on the way to a file: ".pdf", ".xlsx" or ".json", "Preview_" and
     // a temporary name's suffix.
     static constexpr qsizetype maximumNameBytes() { return 255 - 32; }
-    // A template's name is given by a person and names its folder and files:
-    // both rules hold. It also must not begin with "PeloraTemplate": that
-    // prefix alone tells template rows from the row copies of filled forms,
-    // whose keys begin with their template's name.
+    // A template's name names its folder and files: the file name rule holds.
+    // Blanks around it are not refused here: templates stored or shared with
+    // such a name keep taking rows and keep importing; a name being typed is
+    // trimmed where it is typed. It also must not begin with "PeloraTemplate":
+    // that prefix alone tells template rows from the row copies of filled
+    // forms, whose keys begin with their template's name.
     static std::optional<QString> templateNameProblem(const QString &name);
     static bool isValidTemplateName(const std::optional<QString> &name);
 
