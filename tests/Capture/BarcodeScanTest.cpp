@@ -6,6 +6,7 @@
 #include "BarcodePreviewView.h"
 #include "ConsoleLog.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 using ZXing::BarcodeFormat;
@@ -154,8 +155,9 @@ TEST_F(BarcodeScanTest, TheCameraPictureFrameHintAndCloseAreWhereTheyBelong)
     EXPECT_EQ(camera.latest->starts, 1);
 }
 
-TEST_F(BarcodeScanTest, WithoutACameraOnlyCloseShows)
+TEST_F(BarcodeScanTest, WithoutACameraTheScreenSaysSoAndOffersClose)
 {
+    window->resize(390, 844);
     camera.cameraConnected = false;
     BarcodeScanViewController *scanner = presentScanner();
     EXPECT_EQ(scanner->cameraLayer(), nullptr);
@@ -163,6 +165,19 @@ TEST_F(BarcodeScanTest, WithoutACameraOnlyCloseShows)
     EXPECT_TRUE(scanner->scanButton()->isVisible());
     EXPECT_EQ(camera.latest->starts, 0);
     EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+
+    // Said where the camera picture would be, and to a screen reader.
+    QLabel *said = scanner->noCameraLabel();
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(said->isVisible());
+    EXPECT_EQ(said->text(), "No camera was found.");
+    const QRect picture(0, 65, scanner->width(), static_cast<int>(scanner->height() / 2.2));
+    EXPECT_TRUE(picture.contains(said->geometry())) << "in the camera picture's place";
+    EXPECT_LT(said->geometry().bottom(), scanner->scanButton()->geometry().top());
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(said);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), "No camera was found.");
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
 
     // Esc presses Close.
     QTest::keyClick(scanner, Qt::Key_Escape);
@@ -208,6 +223,7 @@ TEST_F(BarcodeScanTest, RefusedCameraAccessShowsThePermissionAlert)
         press("Settings");
         EXPECT_EQ(picker->settingsOpened, 1);
         EXPECT_EQ(scanner->cameraLayer(), nullptr);
+        EXPECT_EQ(scanner->noCameraLabel(), nullptr) << "there is a camera, only not allowed";
         EXPECT_EQ(camera.latest->starts, 0);
         // The screen stays, with "Close".
         EXPECT_EQ(shown<BarcodeScanViewController>(), scanner);
