@@ -13,11 +13,14 @@
 //                              with a camera sending 30 noisy frames a second
 //                              and no code in view: the main thread's time
 //                              per frame (the frame handed on, the camera
-//                              picture drawn). Counters: decoded_per_s, the
-//                              frames the scanner looked at per second, and
-//                              main_cpu_ms_per_frame, the main thread's CPU
-//                              time over the whole run per frame (waiting
-//                              included: the event loop between frames).
+//                              picture drawn): p50_ms, p90_ms, p99_ms by the
+//                              clock, frame_cpu_p50_ms (p90, p99) in the main
+//                              thread's CPU time (what other programs on a
+//                              busy machine do not add); main_cpu_ms_per_frame,
+//                              the main thread's CPU time over the whole run
+//                              per frame (the event loop between frames
+//                              included); decoded_per_s, the frames the
+//                              scanner looked at per second.
 // The scanner drops the frames that come while one is decoded, so the time
 // per frame is how long a code in view waits at most, on top of the camera's
 // own.
@@ -43,6 +46,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -78,6 +82,19 @@ double threadCpu()
 QVideoFrame webcamFrame(const QImage &picture)
 {
     return FakeVideoFrameSource::frame(picture, QVideoFrameFormat::Format_YUYV);
+}
+
+QVideoFrame copied(const QVideoFrame &frame)
+{
+    QVideoFrame from(frame);
+    QVideoFrame to(from.surfaceFormat());
+    from.map(QVideoFrame::ReadOnly);
+    to.map(QVideoFrame::WriteOnly);
+    for (int plane = 0; plane < from.planeCount(); ++plane)
+        std::memcpy(to.bits(plane), from.bits(plane), static_cast<size_t>(from.mappedBytes(plane)));
+    to.unmap();
+    from.unmap();
+    return to;
 }
 
 void DecodeOne1080pFrame(benchmark::State &state)
@@ -210,6 +227,7 @@ void ScannerMainThreadPerFrame(benchmark::State &state)
     BarcodeFrameReader *reader = screen.scanner->metadataOutput();
     const int decodedBefore = reader->decodedFrames();
     Latency latency(state);
+    std::vector<double> mainCpuPerFrame;
     size_t n = 0;
     const double mainCpu = threadCpu();
     const auto first = Clock::now();
@@ -225,14 +243,21 @@ void ScannerMainThreadPerFrame(benchmark::State &state)
         due += std::chrono::microseconds(33333);
         // The frame's arrival and the picture drawn, all on the main thread
         // (drawn at once here: the window would draw it at its next update).
+        // A frame of its own, as a camera's: Qt keeps a frame's picture once drawn.
+        const QVideoFrame frame = copied(frames[n++ % frames.size()]);
+        const double cpu = threadCpu();
         latency.measure([&] {
-            screen.camera.latest->push(frames[n++ % frames.size()]);
+            screen.camera.latest->push(frame);
             screen.scanner->cameraLayer()->repaint();
             QApplication::processEvents();
         });
+        mainCpuPerFrame.push_back((threadCpu() - cpu) * 1000);
     }
     state.counters["decoded_per_s"] = (reader->decodedFrames() - decodedBefore) / seconds(first);
     state.counters["main_cpu_ms_per_frame"] = (threadCpu() - mainCpu) * 1000 / static_cast<double>(n);
+    state.counters["frame_cpu_p50_ms"] = percentile(mainCpuPerFrame, 0.50);
+    state.counters["frame_cpu_p90_ms"] = percentile(mainCpuPerFrame, 0.90);
+    state.counters["frame_cpu_p99_ms"] = percentile(mainCpuPerFrame, 0.99);
 }
 
 } // namespace
