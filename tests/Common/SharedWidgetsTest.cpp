@@ -63,8 +63,9 @@ TEST(CustomNavigationBar, WhatDoesNotFitEndsInAnEllipsisWithTheFullTextAsTooltip
 {
     const QString sixty = "Quarterly fire safety inspection of the north warehouse roof";
     const QChar ellipsis(0x2026);
-    // A translation of "Cancel" may be much longer.
-    const QString longCancel = "Abbrechen";
+    // A translation of "Cancel" may be much longer; this one is cut at
+    // both widths in any of the usual sans fonts.
+    const QString longCancel = "Vorgang abbrechen";
     struct Case {
         const char *what;
         int width;
