@@ -32,9 +32,16 @@ ZXing::DecodeHints look(ZXing::BarcodeFormats kinds, bool columnsToo, bool small
         .setTryDownscale(smallerToo);
 }
 
+// A frame to read, and what is known of it beforehand.
+struct Frame {
+    QImage grey;
+    // Sharpening sensor noise this strong makes more noise than edges.
+    bool noisy = false;
+};
+
 struct Pass {
-    // The picture this pass reads, from the frame.
-    QImage (*picture)(const QImage &frame);
+    // The picture this pass reads, from the frame; a null one skips it.
+    QImage (*picture)(const Frame &frame);
     ZXing::DecodeHints hints;
 };
 
@@ -49,22 +56,27 @@ const std::array<Pass, passCount> &passes()
         // The frame as it is: sharp, level codes, small ones too. PDF417's
         // search costs much on a noisy full-size frame: it is read at full
         // size in the middle only.
-        {[](const QImage &frame) { return frame; }, look(linearKinds, true)},
+        {[](const Frame &frame) { return frame.grey; }, look(linearKinds, true)},
         // A far code, small and soft, is mostly held in the scanning frame.
-        {[](const QImage &frame) { return Pictures::sharpened(Pictures::middle(frame, 2)); }, look(nineKinds, false)},
+        {[](const Frame &frame) {
+             return frame.noisy ? QImage() : Pictures::sharpened(Pictures::middle(frame.grey, 2));
+         },
+         look(nineKinds, false)},
         // Blur.
-        {[](const QImage &frame) { return Pictures::sharpened(Pictures::halfSize(frame)); }, look(linearKinds, false)},
+        {[](const Frame &frame) { return Pictures::sharpened(Pictures::halfSize(frame.grey)); },
+         look(linearKinds, false)},
         // Sensor noise, averaged away; a code close up also at a sixth.
-        {[](const QImage &frame) { return Pictures::halfSize(frame); }, look(nineKinds, true, true)},
+        {[](const Frame &frame) { return Pictures::halfSize(frame.grey); }, look(nineKinds, true, true)},
         // A tilted code, turned back either way.
-        {[](const QImage &frame) { return Pictures::turnedBack(frame, 25, frame.size() / 2); },
+        {[](const Frame &frame) { return Pictures::turnedBack(frame.grey, 25, frame.grey.size() / 2); },
          look(linearKinds, true)},
-        {[](const QImage &frame) { return Pictures::turnedBack(frame, -25, frame.size() / 2); },
+        {[](const Frame &frame) { return Pictures::turnedBack(frame.grey, -25, frame.grey.size() / 2); },
          look(linearKinds, true)},
         // Noise and small codes in the scanning frame, between the pixels.
-        {[](const QImage &frame) { return Pictures::doubled(Pictures::middle(frame, 3)); }, look(linearKinds, false)},
+        {[](const Frame &frame) { return Pictures::doubled(Pictures::middle(frame.grey, 3)); },
+         look(linearKinds, false)},
         // ITF-14 in its bearer box (printed level on cartons).
-        {[](const QImage &frame) { return Pictures::bearerSidesMasked(frame); }, look(BarcodeFormat::ITF, false)},
+        {[](const Frame &frame) { return Pictures::bearerSidesMasked(frame.grey); }, look(BarcodeFormat::ITF, false)},
     }};
     return list;
 }
@@ -99,8 +111,9 @@ std::optional<Read> readPicture(const QImage &grey, const ZXing::DecodeHints &hi
     return Read{QString::fromStdString(result.text()), result.format() == BarcodeFormat::ITF};
 }
 
-std::optional<QString> readInPasses(const QImage &frame)
+std::optional<QString> readInPasses(const QImage &grey)
 {
+    const Frame frame{grey, BarcodePassPictures::noiseLevel(grey) > 12};
     const std::array<Pass, passCount> &list = passes();
     std::array<std::optional<Read>, passCount> reads;
     std::atomic<int> next{0};

@@ -13,7 +13,8 @@
 // One look at the frame as it is misses much of what a camera sees, so the
 // frame is read in passes, each on a picture made for one way a code goes
 // wrong (BarcodePassPictures): the frame itself; the middle sharpened, for
-// a code far off; half size sharpened, against blur; half size, against
+// a code far off (not in strong sensor noise, which sharpening only makes
+// worse); half size sharpened, against blur; half size, against
 // sensor noise; the middle turned back either way, for a tilted code; the
 // middle doubled; and the frame with a bearer box's sides painted over. The
 // passes share a few threads, so that a frame takes about the time one

@@ -210,3 +210,25 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
     }
     return out;
 }
+
+double BarcodePassPictures::noiseLevel(const QImage &grey)
+{
+    int histogram[256] = {};
+    int count = 0;
+    for (int y = 0; y < grey.height(); y += 4) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x + 1 < grey.width(); x += 2) {
+            const int difference = row[x] - row[x + 1];
+            ++histogram[difference < 0 ? -difference : difference];
+            ++count;
+        }
+    }
+    if (count == 0)
+        return 0;
+    int median = 0;
+    for (int seen = histogram[0]; seen < (count + 1) / 2 && median < 255;)
+        seen += histogram[++median];
+    // The difference of two samples of noise has sigma * sqrt(2); the median
+    // of its size is 0.674 of that.
+    return median / (0.6745 * std::numbers::sqrt2);
+}

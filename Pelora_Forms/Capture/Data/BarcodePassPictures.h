@@ -29,4 +29,8 @@ public:
     // little quiet zone once ink spread or blur makes the bars a little
     // wider. Null when no row had such a run.
     static QImage bearerSidesMasked(const QImage &grey);
+    // The sensor noise's standard deviation in grey levels, estimated from
+    // the median difference between neighbouring pixels of every fourth row
+    // (a frame is mostly flat, so edges hardly move the median).
+    static double noiseLevel(const QImage &grey);
 };
