@@ -9,6 +9,11 @@
 //                              without a code, most of what a scanner sees.
 //                              Counters: read (share of frames read right),
 //                              cpu_ms (all threads' CPU time for the frame).
+//   DecodeITF14OnCarton        an ITF-14 carton label in its bearer box, as
+//                              the tests print it on board, seen at a label
+//                              width of 500 to 800 pixels (sharp, soft and
+//                              noisy, turned 3 degrees, blurred and JPEG);
+//                              counters as above.
 //   ScannerMainThreadPerFrame  the scanner screen in a phone-sized window
 //                              with a camera sending 30 noisy frames a second
 //                              and no code in view: the main thread's time
@@ -178,6 +183,55 @@ void DecodeOneSpoiledFrame(benchmark::State &state)
         state.SkipWithError("a frame was read as another code");
 }
 
+// The tests' two carton labels, each seen the tests' four ways, at one
+// label width.
+const std::vector<SpoiledFrame> &cartonFrames(int labelWidth)
+{
+    static std::map<int, std::vector<SpoiledFrame>> made;
+    std::vector<SpoiledFrame> &frames = made[labelWidth];
+    if (!frames.empty())
+        return frames;
+    using BarcodePictures::Look;
+    const Look looks[] = {{"sharp"}, {"soft, noisy", 1, 0, 0.8, 12}, {"turned 3 deg", 1, 3, 0.7, 6},
+                          {"blurred, jpeg", 1, 0, 1.3, 6, 60}};
+    quint32 seed = 7;
+    for (const QString &digits : {QStringLiteral("15400141288763"), QStringLiteral("09501101530003")}) {
+        const QImage label(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/itf14-%1.png").arg(digits));
+        if (label.isNull())
+            return frames;
+        const QImage carton = BarcodePictures::printedOnCarton(label, 1);
+        for (Look look : looks) {
+            look.scale = static_cast<double>(labelWidth) / label.width();
+            frames.push_back({webcamFrame(BarcodePictures::cameraFrame(carton, look, seed++)), digits});
+        }
+    }
+    return frames;
+}
+
+void DecodeITF14OnCarton(benchmark::State &state)
+{
+    const int labelWidth = static_cast<int>(state.range(0));
+    const std::vector<SpoiledFrame> &frames = cartonFrames(labelWidth);
+    if (frames.empty()) {
+        state.SkipWithError("the carton labels are missing");
+        return;
+    }
+    static std::map<int, size_t> next;
+    const SpoiledFrame &frame = frames[next[labelWidth]++ % frames.size()];
+    state.SetLabel(QStringLiteral("ITF-14 label %1 px wide").arg(labelWidth).toStdString());
+    std::optional<QString> read;
+    for (auto _ : state) {
+        const double cpu = processCpu();
+        const auto start = Clock::now();
+        read = BarcodeFrameReader::read(frame.frame);
+        state.SetIterationTime(seconds(start));
+        state.counters["cpu_ms"] = (processCpu() - cpu) * 1000;
+    }
+    state.counters["read"] = read == frame.text ? 1 : 0;
+    if (read && read != frame.text)
+        state.SkipWithError("a frame was read as another code");
+}
+
 // The scanner screen presented in a phone-sized window, its camera a fake
 // that the benchmark feeds.
 struct ScannerScreen {
@@ -266,6 +320,7 @@ BENCHMARK(DecodeOne1080pFrame)->DenseRange(0, noCode)->Apply([](auto *b) { singl
 BENCHMARK(DecodeOneSpoiledFrame)
     ->DenseRange(0, static_cast<int>(BarcodePictures::spoilings().size()) + noiseCount - 1)
     ->Apply([](auto *b) { singleOperations(b, 54); });
+BENCHMARK(DecodeITF14OnCarton)->DenseRange(500, 800, 100)->Apply([](auto *b) { singleOperations(b, 16); });
 BENCHMARK(ScannerMainThreadPerFrame)
     ->DenseRange(0, noiseCount - 1)
     ->UseManualTime()
