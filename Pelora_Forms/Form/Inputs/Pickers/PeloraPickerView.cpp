@@ -62,6 +62,7 @@ void PeloraPickerView::reload()
 void PeloraPickerView::showRow(int row)
 {
     m_showing = true;
+    m_reportedRow = -1;
     setCurrentRow(row);
     if (row >= 0 && row < count())
         scrollToItem(item(row), QAbstractItemView::PositionAtCenter);
@@ -70,8 +71,11 @@ void PeloraPickerView::showRow(int row)
 
 void PeloraPickerView::pickerViewDidSelectRow(int row)
 {
-    if (row < 0 || row >= m_options.size())
+    // A click on a new option both makes it current and clicks it; Return
+    // after an arrow confirms what the arrow chose: one choice, one report.
+    if (row < 0 || row >= m_options.size() || row == m_reportedRow)
         return;
+    m_reportedRow = row;
     if (selectedCallBack)
         selectedCallBack(m_options.at(row));
 }

@@ -24,7 +24,8 @@ public:
 
     // Marks row as the current one without reporting it; -1 marks none.
     void showRow(int row);
-    // Reports the option of row as chosen, as a click on it does.
+    // Reports the option of row as chosen, as a click on it does; a row
+    // already reported since showRow() is not reported again.
     void pickerViewDidSelectRow(int row);
 
     QSize sizeHint() const override;
@@ -42,4 +43,6 @@ private:
 
     QStringList m_options;
     bool m_showing = false;
+    // The row last handed to selectedCallBack since the list was shown.
+    int m_reportedRow = -1;
 };
