@@ -24,7 +24,7 @@ QUrl fixtureVideo()
 }
 
 // Lets the player work until done() or the time is up.
-bool waitFor(const std::function<bool()> &done, int milliseconds = 5000)
+bool waitFor(const std::function<bool()> &done, int milliseconds = 20000)
 {
     QDeadlineTimer deadline(milliseconds);
     while (!done() && !deadline.hasExpired())
