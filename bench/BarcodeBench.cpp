@@ -161,15 +161,10 @@ QString spoiledName(int which)
     return QStringLiteral("no code, noise %1").arg(noiseWithoutCode[which - static_cast<int>(spoilings.size())]);
 }
 
-// Each repetition decodes the class's next frame, so the repetitions go
-// round all of them; the mean of "read" is the class's read rate.
-void DecodeOneSpoiledFrame(benchmark::State &state)
+// Decodes one frame as the scanner does, timed with the CPU it takes on all
+// threads; "read" is 1 when its code came out.
+void decodeAndCount(benchmark::State &state, const SpoiledFrame &frame)
 {
-    const int which = static_cast<int>(state.range(0));
-    const std::vector<SpoiledFrame> &frames = spoiledFrames(which);
-    static std::map<int, size_t> next;
-    const SpoiledFrame &frame = frames[next[which]++ % frames.size()];
-    state.SetLabel(spoiledName(which).toStdString());
     std::optional<QString> read;
     for (auto _ : state) {
         const double cpu = processCpu();
@@ -181,6 +176,18 @@ void DecodeOneSpoiledFrame(benchmark::State &state)
     state.counters["read"] = frame.text && read == frame.text ? 1 : 0;
     if (read && read != frame.text)
         state.SkipWithError("a frame was read as another code");
+}
+
+// Each repetition decodes the class's next frame, so the repetitions go
+// round all of them; the mean of "read" is the class's read rate.
+void DecodeOneSpoiledFrame(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const std::vector<SpoiledFrame> &frames = spoiledFrames(which);
+    static std::map<int, size_t> next;
+    const SpoiledFrame &frame = frames[next[which]++ % frames.size()];
+    state.SetLabel(spoiledName(which).toStdString());
+    decodeAndCount(state, frame);
 }
 
 // The tests' two carton labels, each seen the tests' four ways, at one
@@ -219,17 +226,7 @@ void DecodeITF14OnCarton(benchmark::State &state)
     static std::map<int, size_t> next;
     const SpoiledFrame &frame = frames[next[labelWidth]++ % frames.size()];
     state.SetLabel(QStringLiteral("ITF-14 label %1 px wide").arg(labelWidth).toStdString());
-    std::optional<QString> read;
-    for (auto _ : state) {
-        const double cpu = processCpu();
-        const auto start = Clock::now();
-        read = BarcodeFrameReader::read(frame.frame);
-        state.SetIterationTime(seconds(start));
-        state.counters["cpu_ms"] = (processCpu() - cpu) * 1000;
-    }
-    state.counters["read"] = read == frame.text ? 1 : 0;
-    if (read && read != frame.text)
-        state.SkipWithError("a frame was read as another code");
+    decodeAndCount(state, frame);
 }
 
 // The scanner screen presented in a phone-sized window, its camera a fake

@@ -12,6 +12,7 @@
 #include "AppPaths.h"
 #include "BenchMain.h"
 #include "Latency.h"
+#include "ProcessMemory.h"
 #include "PDFListViewModel.h"
 
 #include <benchmark/benchmark.h>
@@ -28,31 +29,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
-
-long statusKB(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // Answers every request with `status` and a body of `bytes` (without a
 // length: read to the close) in the service's own form: the text between

@@ -18,6 +18,7 @@
 #include "ExcelManager.h"
 #include "FormBuilderLocalStore.h"
 #include "Latency.h"
+#include "ProcessMemory.h"
 #include "ObjectDatabase.h"
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
@@ -32,12 +33,9 @@
 #include <QImage>
 #include <QRandomGenerator>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,26 +129,6 @@ PeloraFormEntity makeForm(int n, const QByteArray &picture)
         form.rowEntities.append(row);
     }
     return form;
-}
-
-long statusKB(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    }
-    return 0;
-}
-
-// Gives freed memory back first, so the peak counts what one export holds,
-// not what an earlier one left in the allocator.
-void resetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 enum class Photos {

@@ -17,6 +17,7 @@
 #include "AppPaths.h"
 #include "BenchMain.h"
 #include "Latency.h"
+#include "ProcessMemory.h"
 #include "LoopbackHttpServer.h"
 #include "MapTileLoader.h"
 #include "MapView.h"
@@ -44,27 +45,6 @@ namespace {
 
 constexpr qint64 MB = 1024 * 1024;
 
-// A line of /proc/self/status in MB.
-double statusMB(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Starts the peak over again at the memory in use now.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void runUntil(const std::function<bool()> &done)
 {
     QElapsedTimer clock;
@@ -87,13 +67,13 @@ template <class Ask> void againstAnEndlessAnswer(benchmark::State &state, qint64
 {
     for (auto _ : state) {
         StreamingHttpServer server(4096 * MB);
-        const double before = statusMB("VmRSS");
         resetPeak();
+        const double before = static_cast<double>(statusKB("VmRSS")) / 1024.0;
         const auto start = std::chrono::steady_clock::now();
         const bool cut = ask(server, static_cast<int>(state.range(0)));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
-        state.counters["peak_MB_above_start"] = statusMB("VmHWM") - before;
+        state.counters["peak_MB_above_start"] = static_cast<double>(statusKB("VmHWM")) / 1024.0 - before;
         state.counters["sent_MB"] = static_cast<double>(server.bytesSent()) / MB;
         if (!cut)
             state.SkipWithError("the answer was not cut off");

@@ -315,14 +315,20 @@ void Exchange::feed(QByteArray data)
                 return;
             break;
         }
-        case Reading::lengthBody: {
+        case Reading::lengthBody:
+        case Reading::chunkData: {
+            // A body of known length, or one chunk of it.
             const QByteArray part = data.left(m_remaining);
             data.remove(0, part.size());
             m_remaining -= part.size();
             if (!takeBody(part))
                 return;
-            if (m_remaining == 0)
-                answered();
+            if (m_remaining == 0) {
+                if (m_reading == Reading::lengthBody)
+                    answered();
+                else
+                    m_reading = Reading::chunkEnd;
+            }
             break;
         }
         case Reading::closeBody:
@@ -370,16 +376,6 @@ void Exchange::feed(QByteArray data)
                 m_remaining = bytes;
                 m_reading = bytes == 0 ? Reading::trailers : Reading::chunkData;
             }
-            break;
-        }
-        case Reading::chunkData: {
-            const QByteArray part = data.left(m_remaining);
-            data.remove(0, part.size());
-            m_remaining -= part.size();
-            if (!takeBody(part))
-                return;
-            if (m_remaining == 0)
-                m_reading = Reading::chunkEnd;
             break;
         }
         case Reading::done:
