@@ -63,8 +63,9 @@ TEST(CustomNavigationBar, WhatDoesNotFitEndsInAnEllipsisWithTheFullTextAsTooltip
 {
     const QString sixty = "Quarterly fire safety inspection of the north warehouse roof";
     const QChar ellipsis(0x2026);
-    // A translation of "Cancel" may be much longer.
-    const QString longCancel = "Abbrechen";
+    // A translation of "Cancel" may be much longer (too long for a third of
+    // the bar in any of the desktop's fonts).
+    const QString longCancel = "Zurück zur Übersicht";
     struct Case {
         const char *what;
         int width;

@@ -35,8 +35,10 @@ public:
     // Room kept free under the card, for its shadow in a preview; none in a snapshot.
     void setBottomRoom(int points);
 
-    // Where each line's text is drawn, in this view, as laid out now.
+    // Where each line's text is drawn, in this view, as laid out now, and
+    // in which font (line 0 to 3).
     QList<QRect> lineRects() const;
+    QFont fontOfLine(int line) const { return lineFont(line); }
     QRect cardRect() const;
 
     QSize sizeHint() const override;

@@ -90,8 +90,27 @@ void PDFSettingsViewController::bindViewModel()
     });
 }
 
+namespace {
+
+std::shared_ptr<PeloraRowInputTemplate> watermarkInput(const PDFSettingsViewController::Rows &rows)
+{
+    const QString title = localizedString(QStringLiteral("PDF Watermark"));
+    for (const std::shared_ptr<PeloraRowTemplate> &row : rows)
+        if (row && row->rowHeader() && row->rowHeader()->title() == title)
+            return row->inputType();
+    return nullptr;
+}
+
+} // namespace
+
 void PDFSettingsViewController::showRows(const Rows &rows)
 {
+    // A watermark typed and not saved yet stays while the screen does (the
+    // person went to another tab or setting and came back).
+    const std::shared_ptr<PeloraRowInputTemplate> typed = m_form ? watermarkInput(m_formModel) : nullptr;
+    const std::shared_ptr<PeloraRowInputTemplate> shown = watermarkInput(rows);
+    if (typed && shown && typed->checkedInValue())
+        shown->setCheckedInValue(typed->checkedInValue());
     m_formModel = rows;
     if (m_form) {
         unpin(m_form);
