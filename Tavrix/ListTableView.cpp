@@ -576,16 +576,22 @@ void ListTableView::runDestructiveAction()
 {
     const std::optional<IndexPath> selected = indexPathForSelectedRow();
     const auto delegate = m_delegate.lock();
-    if (!selected || !delegate)
+    if (!selected || !delegate || !m_deleteQuestion)
         return;
     const std::optional<SwipeActionsConfiguration> configuration = delegate->trailingSwipeActions(*this, *selected);
     if (!configuration)
         return;
     for (const ContextualAction &action : configuration->actions) {
-        if (action.style == ContextualAction::Style::Destructive) {
-            runAction(action);
-            return;
-        }
+        if (action.style != ContextualAction::Style::Destructive)
+            continue;
+        QPointer<ListTableView> self(this);
+        // A copy of the question: asking may reload the table.
+        const DeleteQuestion question = m_deleteQuestion;
+        question(*selected, [self, action] {
+            if (self)
+                self->runAction(action);
+        });
+        return;
     }
 }
 
@@ -804,7 +810,7 @@ void ListTableView::keyPressEvent(QKeyEvent *event)
                 tapRow(*selected);
         return;
     case Qt::Key_Delete:
-        // Asks as the swipe's delete does.
+        // Asks first (see setDeleteQuestion).
         if (!event->isAutoRepeat())
             runDestructiveAction();
         return;

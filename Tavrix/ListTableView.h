@@ -49,6 +49,9 @@ public:
     static constexpr int defaultRowHeight = 44;
 
     using CellFactory = std::function<QWidget *(QWidget *parent)>;
+    // Asks the person before the Delete key runs a row's destructive action,
+    // and calls confirmed once they agreed (never when they did not).
+    using DeleteQuestion = std::function<void(const IndexPath &indexPath, std::function<void()> confirmed)>;
     // Runs a prepared drag to its end (by default QDrag::exec) and returns
     // the action it ended with.
     using DragExecutor = std::function<Qt::DropAction(QDrag *drag)>;
@@ -70,6 +73,12 @@ public:
     std::shared_ptr<TableViewDelegate> delegate() const { return m_delegate.lock(); }
     std::shared_ptr<TableViewDragDelegate> dragDelegate() const { return m_dragDelegate.lock(); }
     std::shared_ptr<TableViewDropDelegate> dropDelegate() const { return m_dropDelegate.lock(); }
+
+    // The Delete key runs the selected row's destructive action only through
+    // this question: a key is one press where a swipe takes two gestures.
+    // Without a question the key deletes nothing.
+    void setDeleteQuestion(DeleteQuestion question) { m_deleteQuestion = std::move(question); }
+    bool hasDeleteQuestion() const { return static_cast<bool>(m_deleteQuestion); }
 
     bool dragInteractionEnabled() const { return m_dragInteractionEnabled; }
     // Rows can be reordered: dragging is on and both drag delegates are set.
@@ -215,6 +224,7 @@ private:
     SwipeActionsConfiguration m_swipe;
     QPointer<QMenu> m_menu;
 
+    DeleteQuestion m_deleteQuestion;
     bool m_dragInteractionEnabled = false;
     std::optional<ActiveDrag> m_activeDrag;
     DragExecutor m_dragExecutor;

@@ -88,6 +88,7 @@ void CameraCaptureViewController::viewDidLoad()
     m_use->hide();
 
     connect(m_cancel, &QPushButton::clicked, this, &CameraCaptureViewController::cancel);
+    markAsCancel(m_cancel);
     connect(m_shutter, &QPushButton::clicked, this, &CameraCaptureViewController::shutterPressed);
     connect(m_retake, &QPushButton::clicked, this, &CameraCaptureViewController::retake);
     connect(m_use, &QPushButton::clicked, this, &CameraCaptureViewController::use);

@@ -63,6 +63,18 @@ void FreeTextScanViewController::documentCameraViewControllerDidCancel(DocumentC
     });
 }
 
+bool FreeTextScanViewController::cancelByKeyboard()
+{
+    if (!m_spinner)
+        return ViewController::cancelByKeyboard();
+    // Its results, when they come, belong to no scan any more.
+    makeTextRecognitionRequest();
+    m_observedString.clear();
+    removeSpinner();
+    dismiss();
+    return true;
+}
+
 void FreeTextScanViewController::addSpinner()
 {
     removeSpinner();

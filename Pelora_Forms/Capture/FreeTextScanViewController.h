@@ -19,7 +19,9 @@
 // without text closes the screen and hands over nothing; one that could not
 // be read at all (no language data) says why and hands over nothing. The
 // screen has no look of its own and stores nothing; one screen serves every
-// scan of its row, each scan starting with no text.
+// scan of its row, each scan starting with no text. Esc (or Back) while the
+// pages are read gives the reading up: the screen closes, nothing is handed
+// over, and what the reading still brings is dropped.
 class FreeTextScanViewController : public ViewController, public DocumentCameraViewControllerDelegate {
     Q_OBJECT
 public:
@@ -47,6 +49,9 @@ public:
     virtual void makeTextRecognitionRequest();
     virtual void showRecognizedText(const QString &text);
     virtual void recognizeText(const QList<QImage> &pages);
+
+    // Gives up the reading under way; false when nothing is being read.
+    bool cancelByKeyboard() override;
 
     void documentCameraViewControllerDidFinishWith(DocumentCameraViewController *controller,
                                                    const DocumentCameraScan &scan) override;

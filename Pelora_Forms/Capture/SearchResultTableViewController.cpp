@@ -1,5 +1,6 @@
 #include "SearchResultTableViewController.h"
 
+#include "ActivityIndicatorView.h"
 #include "AlertController.h"
 #include "AppForeground.h"
 #include "Geocoder.h"
@@ -14,6 +15,7 @@
 #include "SuggestionsTableViewController.h"
 #include "UiAppearance.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -78,6 +80,7 @@ void SearchResultTableViewController::viewDidLoad()
     BarButtonItem cancel;
     cancel.title = localizedString(QStringLiteral("Cancel"));
     cancel.objectName = QStringLiteral("cancelButton");
+    cancel.cancels = true;
     cancel.action = [self] {
         if (self)
             self->cancelTapped();
@@ -98,6 +101,18 @@ void SearchResultTableViewController::viewDidLoad()
             self->didSelectRow(self->m_table, row);
     };
     column->addWidget(m_table);
+    // What the list shows while a search waits (up to its time-out).
+    m_searching = new QWidget(m_resultsArea);
+    m_searching->setObjectName(QStringLiteral("searchingIndicator"));
+    auto *searchingRow = new QHBoxLayout(m_searching);
+    searchingRow->setContentsMargins(16, 8, 16, 8);
+    m_searchingSpinner = new ActivityIndicatorView(ActivityIndicatorView::Style::Medium, m_searching);
+    auto *searchingText = new QLabel(localizedString(QStringLiteral("Searching…")), m_searching);
+    searchingText->setObjectName(QStringLiteral("searchingText"));
+    searchingRow->addWidget(m_searchingSpinner);
+    searchingRow->addWidget(searchingText, 1);
+    m_searching->hide();
+    column->addWidget(m_searching);
     m_showAllButton = new QPushButton(localizedString(QStringLiteral("Show All on Map")), m_resultsArea);
     m_showAllButton->setObjectName(QStringLiteral("showAllButton"));
     m_showAllButton->setFlat(true);
@@ -302,11 +317,13 @@ void SearchResultTableViewController::runSearch(LocalSearchRequest request)
     if (m_localSearch && m_localSearch->isSearching())
         m_localSearch->cancel();
     m_localSearch = std::move(search);
+    showSearching(true);
     QPointer<SearchResultTableViewController> self = this;
     m_localSearch->start([self](const std::optional<LocalSearchResponse> &response,
                                 const std::optional<PlaceSearchError> &error) {
         if (!self)
             return;
+        self->showSearching(false);
         if (error) {
             self->showSearchError(error);
             return;
@@ -317,6 +334,17 @@ void SearchResultTableViewController::runSearch(LocalSearchRequest request)
         if (response)
             self->m_boundingRegion = response->boundingRegion;
     });
+}
+
+void SearchResultTableViewController::showSearching(bool searching)
+{
+    if (!m_searching)
+        return;
+    m_searching->setVisible(searching);
+    if (searching)
+        m_searchingSpinner->startAnimating();
+    else
+        m_searchingSpinner->stopAnimating();
 }
 
 void SearchResultTableViewController::showSearchError(const std::optional<PlaceSearchError> &error)

@@ -28,7 +28,8 @@ class SuggestionsTableViewController;
 // search key, searches once, near the person when their position is known.
 // The first place found is listed with its address; "Use Location" hands it
 // back as "Name,\nAddress" and closes the search; the places can be seen on
-// a map. Location services that are off or denied are said with an alert
+// a map. While a search waits for its answer, "Searching…" shows under the
+// list. Location services that are off or denied are said with an alert
 // each time the screen comes into view or the app to the front.
 class SearchResultTableViewController : public ViewController {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
     LocalSearch *localSearch() const { return m_localSearch.get(); }
     SectionTableView *tableView() const { return m_table; }
     bool isUseLocationEnabled() const { return m_useLocationEnabled; }
+    // Shown while a search waits for its answer.
+    QWidget *searchingIndicator() const { return m_searching; }
 
     // After the scene is put together: the completion list and the search.
     void awakeFromNib();
@@ -81,6 +84,7 @@ public:
 
 private:
     void setUseLocationEnabled(bool enabled);
+    void showSearching(bool searching);
     void reloadData();
     void presentLocationAlert(class AlertController *alert);
 
@@ -96,6 +100,8 @@ private:
     std::unique_ptr<LocalSearch> m_localSearch;
     SectionTableView *m_table = nullptr;
     QPushButton *m_showAllButton = nullptr;
+    QWidget *m_searching = nullptr;
+    class ActivityIndicatorView *m_searchingSpinner = nullptr;
     QWidget *m_resultsArea = nullptr;
     QPointer<AlertController> m_locationAlert;
 };

@@ -76,6 +76,7 @@ void CustomSheetViewController::viewDidLoad()
     m_closeButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(appBlueColor().name()));
     connect(m_closeButton, &QPushButton::clicked, this, &CustomSheetViewController::dismissSheet);
+    markAsCancel(m_closeButton);
     m_stackView->addWidget(m_closeButton, 0, Qt::AlignHCenter);
 
     placeSheet();

@@ -16,6 +16,7 @@
 #include "PDFListView.h"
 #include "PDFListViewModel.h"
 #include "PDFNameCheck.h"
+#include "RowDeletionQuestion.h"
 #include "SearchableCardList.h"
 #include "SetPasswordViewController.h"
 #include "ShareSheet.h"
@@ -98,6 +99,7 @@ void PDFVistrel::embedListView()
 void PDFVistrel::wireListActions()
 {
     listView()->deleteAction = SearchableCardList::action(this, &PDFVistrel::deletePDF);
+    RowDeletionQuestion::attach(listView(), this, localizedString(QStringLiteral("Are you sure to delete the PDF?")));
     listView()->editAction = SearchableCardList::action(this, &PDFVistrel::showRename);
     listView()->setPasswordAction = SearchableCardList::action(this, &PDFVistrel::showSetPassword);
     listView()->emailAction = SearchableCardList::action(this, &PDFVistrel::mailPDF);

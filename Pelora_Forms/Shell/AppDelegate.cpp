@@ -6,6 +6,7 @@
 #include "GoogleSheetsHandler.h"
 #include "GoogleSignInClient.h"
 #include "ImageAssets.h"
+#include "KeyboardNavigation.h"
 #include "LandingViewController.h"
 #include "LaunchScreenUseCase.h"
 #include "LocalizationTable.h"
@@ -14,10 +15,12 @@
 #include "TabBarController.h"
 #include "TabCoordinator.h"
 #include "TabCoordinatorDecorator.h"
+#include "TransitionQueue.h"
 #include "UiAppearance.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QPointer>
 
 AppDelegate::AppDelegate() = default;
 
@@ -95,6 +98,20 @@ void AppDelegate::showTabs()
     font.setPixelSize(12);
     UiAppearance::setTabBarTitleFont(font);
     decorator->tabBarController()->refreshItems();
+    // Once the tabs are in place, the keyboard starts on the first control,
+    // as the first Tab would take it there.
+    QPointer<AppWindow> window = m_window.get();
+    TransitionQueue::enqueue([window] {
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                if (!window || (QApplication::focusWidget() && QApplication::focusWidget()->window() == window))
+                    return;
+                if (QWidget *first = KeyboardNavigation::firstInReadingOrder(window))
+                    first->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool AppDelegate::openURL(const QUrl &url)

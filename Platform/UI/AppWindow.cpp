@@ -2,6 +2,7 @@
 
 #include "SafeAreaInsets.h"
 
+#include "KeyboardNavigation.h"
 #include "KeyboardOwnership.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
@@ -9,6 +10,7 @@
 #include "UiAppearance.h"
 #include "ViewController.h"
 
+#include <QApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QPalette>
@@ -158,17 +160,32 @@ bool AppWindow::goBack()
     return true;
 }
 
+bool AppWindow::endEditing()
+{
+    QWidget *focus = QApplication::focusWidget();
+    // Read-only text takes no input method: there is no editing to end.
+    if (!focus || focus->window() != this || !focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    if (KeyboardNavigation *navigation = KeyboardNavigation::instance())
+        navigation->setTabAnchor(focus);
+    focus->clearFocus();
+    return true;
+}
+
 void AppWindow::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Left && mods == Qt::AltModifier) {
+    const bool escape = event->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+    const bool back =
+        (event->key() == Qt::Key_Left && mods == Qt::AltModifier) || event->key() == Qt::Key_Back || escape;
+    if (escape && endEditing())
+        return;
+    if (back) {
         if (goBack())
             return;
-    } else if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier && !KeyboardOwnership::owner(this)) {
-        if (goBack())
-            return;
-    } else if (event->key() == Qt::Key_Back) {
-        if (goBack())
+        // A presented screen with nothing pushed inside it: its Cancel.
+        if (auto *presented = qobject_cast<ViewController *>(KeyboardOwnership::owner(this));
+            presented && presented->cancelByKeyboard())
             return;
     }
     QWidget::keyPressEvent(event);

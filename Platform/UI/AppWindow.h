@@ -13,8 +13,12 @@ class ViewController;
 //
 // Back by keyboard: Alt+Left presses the visible back button of the
 // navigation stack in view (inside the presented screen that owns the
-// keyboard, when one does); Esc does the same on a pushed screen while
-// nothing is presented.
+// keyboard, when one does); on a presented screen with no screen pushed
+// inside it, it cancels that screen (its Cancel or Close). Esc closes the
+// innermost thing first: what a control closes itself (an open picker, a
+// list of completions, an alert), then the editing of a text field (it
+// gives up the focus and keeps its text); only with nothing open does it go
+// back as Alt+Left does.
 class AppWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +45,9 @@ public:
     // Presses the back button of the navigation stack in view, as Alt+Left
     // does; false when there is none to press.
     bool goBack();
+    // The text field being typed in gives up the keyboard, keeping its
+    // text; Tab goes on from it. False when no text field has the focus.
+    bool endEditing();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -15,4 +15,6 @@ struct BarButtonItem {
     QString accessibilityLabel;
     QString objectName; // for tests; defaults to "barButton:" + title
     bool enabled = true;
+    // The screen's Cancel or Close: Esc presses it on a presented screen.
+    bool cancels = false;
 };

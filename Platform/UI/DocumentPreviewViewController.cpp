@@ -345,7 +345,10 @@ void DocumentPreviewViewController::finish()
 
 void DocumentPreviewViewController::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // Presented, Esc closes the preview; pushed on a stack, it is left to
+    // the window, which goes back (close() takes down only a presented one).
+    const ViewController *shown = navigationController() ? static_cast<ViewController *>(navigationController()) : this;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && shown->isPresented()) {
         event->accept();
         close();
         return;

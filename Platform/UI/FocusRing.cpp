@@ -36,22 +36,43 @@ QColor FocusRing::innerColor()
     return Qt::white;
 }
 
+bool FocusRing::standsOnDark(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!w->autoFillBackground())
+            continue;
+        // Darker than this, a white line reads better than a dark one.
+        return w->palette().color(w->backgroundRole()).lightnessF() < 0.35;
+    }
+    return false;
+}
+
+QColor FocusRing::outer() const
+{
+    return standsOnDark(m_target) ? innerColor() : outerColor();
+}
+
+QColor FocusRing::inner() const
+{
+    return standsOnDark(m_target) ? outerColor() : innerColor();
+}
+
 void FocusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, rect());
+    paint(painter, rect(), standsOnDark(m_target));
 }
 
-void FocusRing::paint(QPainter &painter, const QRectF &area)
+void FocusRing::paint(QPainter &painter, const QRectF &area, bool onDark)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     const qreal half = outerWidth / 2.0;
-    painter.setPen(QPen(outerColor(), outerWidth));
+    painter.setPen(QPen(onDark ? innerColor() : outerColor(), outerWidth));
     painter.drawRoundedRect(area.adjusted(half, half, -half, -half), 6, 6);
     const qreal in = outerWidth + innerWidth / 2.0;
-    painter.setPen(QPen(innerColor(), innerWidth));
+    painter.setPen(QPen(onDark ? outerColor() : innerColor(), innerWidth));
     painter.drawRoundedRect(area.adjusted(in, in, -in, -in), 4, 4);
     painter.restore();
 }

@@ -2,6 +2,8 @@
 
 #include "AccessibleRoles.h"
 #include "FocusRing.h"
+#include "KeyboardOwnership.h"
+#include "ViewController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
@@ -109,10 +112,69 @@ void KeyboardNavigation::setKeyboardInUse(bool inUse)
     placeRing();
 }
 
+void KeyboardNavigation::setTabAnchor(QWidget *anchor)
+{
+    m_anchor = anchor;
+}
+
 void KeyboardNavigation::focusChanged(QWidget *, QWidget *now)
 {
     m_focus = now;
+    if (now)
+        m_anchor = nullptr;
     placeRing();
+    if (now && m_keyboardInUse) {
+        scrollIntoView(m_ring && m_ring->target() ? m_ring->target() : now);
+        revealFocusLater();
+    }
+}
+
+void KeyboardNavigation::revealFocusLater()
+{
+    // What takes the focus often comes with a change of layout (a screen
+    // shown again, a row grown): once it is done, the place is right.
+    if (m_revealPending)
+        return;
+    m_revealPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_revealPending = false;
+            if (m_focus && m_keyboardInUse)
+                scrollIntoView(m_ring && m_ring->target() ? m_ring->target() : m_focus.data());
+        },
+        Qt::QueuedConnection);
+}
+
+void KeyboardNavigation::scrollIntoView(QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return;
+    for (QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        auto *scroll = qobject_cast<QScrollArea *>(above);
+        QWidget *content = scroll ? scroll->widget() : nullptr;
+        if (!content || !content->isAncestorOf(widget))
+            continue;
+        // The control's place in the content, kept clear of the edges by
+        // the margin; one taller than the view shows from its top.
+        const QRect place(widget->mapTo(content, QPoint(0, 0)), widget->size());
+        const QSize view = scroll->viewport()->size();
+        const auto reveal = [](QScrollBar *bar, int start, int length, int room) {
+            const int current = bar->value();
+            const int first = start - visibleMargin;
+            const int last = start + length + visibleMargin;
+            if (length + 2 * visibleMargin > room || first < current)
+                bar->setValue(std::max(0, length > room ? start : first));
+            else if (last > current + room)
+                bar->setValue(last - room);
+        };
+        // Only what lies outside the view moves it.
+        const QRect shown(-content->pos(), view);
+        if (place.top() < shown.top() || place.bottom() > shown.bottom())
+            reveal(scroll->verticalScrollBar(), place.top(), place.height(), view.height());
+        if (place.left() < shown.left() || place.right() > shown.right())
+            reveal(scroll->horizontalScrollBar(), place.left(), place.width(), view.width());
+    }
 }
 
 void KeyboardNavigation::placeRing()
@@ -136,23 +198,46 @@ void KeyboardNavigation::placeRing()
     m_ring = target ? new FocusRing(target) : nullptr;
 }
 
-bool KeyboardNavigation::tabInReadingOrder(QWidget *window, QWidget *focus, bool forward)
+QList<QWidget *> KeyboardNavigation::stopsInReadingOrder(QWidget *window, bool *placed)
 {
+    // While something owns the window (a presented screen, an alert), Tab
+    // goes round its controls alone.
+    QWidget *owner = KeyboardOwnership::owner(window);
     // Qt's chain (the order widgets were made in), then each stop moved to
     // its place: top bars, content, bottom bars.
     QList<QWidget *> stops;
-    bool placed = false;
+    bool inBar = false;
     for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (!isTabStop(w, window))
+        // The owner itself takes the focus only to hear keys; its controls are the stops.
+        if (!isTabStop(w, window) || (owner && (w == owner || !owner->isAncestorOf(w))))
             continue;
-        placed = placed || readingPlace(w, window) != 1;
+        inBar = inBar || readingPlace(w, window) != 1;
         stops.append(w);
     }
-    if (!placed || stops.isEmpty())
-        return false;
     std::stable_sort(stops.begin(), stops.end(), [window](QWidget *a, QWidget *b) {
         return readingPlace(a, window) < readingPlace(b, window);
     });
+    if (placed)
+        *placed = inBar;
+    return stops;
+}
+
+QWidget *KeyboardNavigation::firstInReadingOrder(QWidget *window)
+{
+    return window ? stopsInReadingOrder(window).value(0, nullptr) : nullptr;
+}
+
+bool KeyboardNavigation::tabInReadingOrder(QWidget *window, QWidget *focus, bool forward)
+{
+    bool placed = false;
+    const QList<QWidget *> stops = stopsInReadingOrder(window, &placed);
+    const bool owned = KeyboardOwnership::owner(window) != nullptr;
+    // From a field that gave up the focus, Tab goes on from it.
+    const bool fromAnchor = focus && focus != QApplication::focusWidget();
+    if (stops.isEmpty())
+        return owned;
+    if (!placed && !owned && !fromAnchor)
+        return false;
     const qsizetype at = focus ? stops.indexOf(focus) : -1;
     qsizetype next = 0;
     if (at < 0)
@@ -200,12 +285,18 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
                 return true;
         } else if (!QApplication::focusWidget() && watched->isWidgetType() &&
                    static_cast<QWidget *>(watched)->isWindow()) {
-            // Nothing focused yet (just after the splash): Tab starts at the
-            // top of the reading order, not in the tab bar.
+            // Nothing focused: Tab goes on from the field whose editing
+            // was ended by a key, else starts at the top of the reading
+            // order, not in the tab bar.
             bool forward = true;
-            if (isTab(static_cast<QKeyEvent *>(event), &forward) &&
-                tabInReadingOrder(static_cast<QWidget *>(watched), nullptr, forward))
-                return true;
+            auto *window = static_cast<QWidget *>(watched);
+            QWidget *from = m_anchor && m_anchor->window() == window && m_anchor->isVisible() ? m_anchor.data()
+                                                                                           : nullptr;
+            if (isTab(static_cast<QKeyEvent *>(event), &forward)) {
+                setKeyboardInUse(true);
+                if (tabInReadingOrder(window, from, forward))
+                    return true;
+            }
         }
         break;
     case QEvent::KeyRelease:

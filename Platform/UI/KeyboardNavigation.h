@@ -16,7 +16,11 @@ class QWidget;
 // - scroll areas of controls are no Tab stop (their controls are);
 // - Tab and Shift+Tab go in reading order: a window's top bars (widgets
 //   marked "readingOrder" = "top"), then its content, then its bottom bars
-//   ("bottom"), whatever order they were made in;
+//   ("bottom"), whatever order they were made in; while a presented screen,
+//   an alert or a popover owns the window (KeyboardOwnership), only round
+//   its own controls, in a ring;
+// - a control that takes the focus while the keyboard is in use is
+//   scrolled into view, with a margin, in every scroll area it lies in;
 // - a widget can name another to wear its ring (a list names its current
 //   row) through the "focusRingTarget" property, or name none (a null
 //   object) when it draws the ring itself (FocusRing::paint);
@@ -35,6 +39,21 @@ public:
     // For tests and screens that know the person uses the keyboard.
     void setKeyboardInUse(bool inUse);
 
+    // Where Tab goes on from while nothing has the focus: a field whose
+    // editing was ended by a key gives the focus up, but Tab continues from
+    // it. Forgotten as soon as something takes the focus.
+    void setTabAnchor(QWidget *anchor);
+
+    // The first Tab stop of window in reading order (inside what owns it,
+    // when something does), or none.
+    static QWidget *firstInReadingOrder(QWidget *window);
+
+    // Room kept round a control scrolled into view.
+    static constexpr int visibleMargin = 16;
+    // Scrolls every scroll area widget lies in (innermost first) so that it
+    // shows, with the margin.
+    static void scrollIntoView(QWidget *widget);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -46,9 +65,15 @@ private:
     // Moves the focus to the next (or previous) Tab stop of window in
     // reading order; false when Qt's own order is already that.
     static bool tabInReadingOrder(QWidget *window, QWidget *focus, bool forward);
+    // The Tab stops of window in reading order; placed: some lie in a bar.
+    static QList<QWidget *> stopsInReadingOrder(QWidget *window, bool *placed = nullptr);
+    // Brings the focused control into view once the window is laid out.
+    void revealFocusLater();
 
     QPointer<FocusRing> m_ring;
     QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_anchor;
+    bool m_revealPending = false;
     // Until the first mouse press the person may have only a keyboard.
     bool m_keyboardInUse = true;
 };

@@ -3,6 +3,7 @@
 #include "ElidedLabel.h"
 #include "ElidedToolButton.h"
 #include "UiAppearance.h"
+#include "ViewController.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -103,6 +104,8 @@ void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
                                                           : Qt::ToolButtonTextBesideIcon);
         button->setIconSize(QSize(24, 24));
         button->setEnabled(item.enabled);
+        if (item.cancels)
+            ViewController::markAsCancel(button);
         button->setStyleSheet(tintStyle());
         button->setCursor(Qt::PointingHandCursor);
         auto action = item.action;

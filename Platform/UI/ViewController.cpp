@@ -7,6 +7,7 @@
 #include "TabBarController.h"
 #include "TransitionQueue.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QResizeEvent>
 
@@ -38,6 +39,32 @@ ViewController::ViewController(QWidget *parent) : QWidget(parent)
     // named by its title (AccessibleRoles).
     AccessibleRoles::install();
     setProperty("accessibleRole", static_cast<int>(QAccessible::Pane));
+}
+
+namespace {
+const char *const cancelProperty = "pressedByEscape";
+} // namespace
+
+void ViewController::markAsCancel(QWidget *button)
+{
+    if (button)
+        button->setProperty(cancelProperty, true);
+}
+
+bool ViewController::isMarkedAsCancel(const QWidget *button)
+{
+    return button && button->property(cancelProperty).toBool();
+}
+
+bool ViewController::cancelByKeyboard()
+{
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        if (isMarkedAsCancel(button) && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 ViewController::~ViewController()

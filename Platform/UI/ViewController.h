@@ -54,6 +54,13 @@ public:
     // Where focus goes when this screen is presented; none: its first text
     // field, else the screen itself (Tab then reaches its buttons).
     virtual QWidget *initialFocusWidget() { return nullptr; }
+    // Esc (or Back) on this presented screen while nothing is open in it:
+    // what its Cancel or Close does. By default the shown button marked with
+    // markAsCancel is pressed; false when there is none.
+    virtual bool cancelByKeyboard();
+    // The button that cancelByKeyboard presses (a bar's "Cancel" or "Close").
+    static void markAsCancel(QWidget *button);
+    static bool isMarkedAsCancel(const QWidget *button);
 
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_loaded; }

@@ -136,7 +136,7 @@ TEST_F(KeyboardRoad, TheMainRoadIsWalkedByKeysAloneWithTheFocusAlwaysDrawn)
     press(Qt::Key_Return);
 
     // Two rows: a text box and a date picker, the type chosen in the
-    // opened list by typing its first letter.
+    // opened list by typing its first letter, then Return.
     const struct {
         const char *title;
         const char *typed; // the list opens on its first kind
@@ -155,6 +155,7 @@ TEST_F(KeyboardRoad, TheMainRoadIsWalkedByKeysAloneWithTheFocusAlwaysDrawn)
         expectFocusDrawn("input type list");
         type(row.typed);
         EXPECT_EQ(static_cast<PeloraPickerView *>(QApplication::focusWidget())->currentItem()->text(), row.kind);
+        press(Qt::Key_Return); // chooses it and closes the list
         pressByTab(named("Save"), "row details");
         EXPECT_EQ(shown<FormBuilderViewController>(), nullptr) << row.title;
     }

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QTest>
 #include <QWidget>
 
@@ -71,6 +72,25 @@ inline void settle(double seconds = 0.4)
     }
 }
 
+// Every key the helpers below send is counted here, and afterKey (when set)
+// looks at the app after each one.
+inline int &keysPressed()
+{
+    static int count = 0;
+    return count;
+}
+inline std::function<void(const QString &key)> &afterKey()
+{
+    static std::function<void(const QString &)> check;
+    return check;
+}
+inline void keySent(const QString &key)
+{
+    ++keysPressed();
+    if (afterKey())
+        afterKey()(key);
+}
+
 // Where a key press goes: an open menu, else the focused widget, else the
 // window itself.
 inline QWidget *keyTarget()
@@ -88,14 +108,18 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     ASSERT_NE(target, nullptr) << "no widget takes keys";
     QTest::keyClick(target, key, modifiers);
     settle();
+    keySent(QKeySequence(key | modifiers).toString());
 }
 
 inline void type(const QString &text)
 {
-    QWidget *target = keyTarget();
-    ASSERT_NE(target, nullptr) << "no widget takes keys";
-    QTest::keyClicks(target, text);
-    settleUi();
+    for (const QChar c : text) {
+        QWidget *target = keyTarget();
+        ASSERT_NE(target, nullptr) << "no widget takes keys";
+        QTest::keyClicks(target, QString(c));
+        settleUi();
+        keySent(QString(c));
+    }
 }
 
 // Presses Tab until the focus is on a widget that matches, at most limit times.
@@ -109,6 +133,7 @@ inline bool tabTo(const std::function<bool(QWidget *)> &matches, int limit = 40,
             return false;
         QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab);
         settleUi();
+        keySent(backwards ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab"));
     }
     return QApplication::focusWidget() && matches(QApplication::focusWidget());
 }
@@ -145,7 +170,7 @@ inline void expectFocusDrawn(const QString &step)
     ring->show();
     EXPECT_NE(with, without) << step.toStdString() << ": the ring changes no pixel of "
                              << describe(drawnOn).toStdString();
-    EXPECT_EQ(with.pixelColor(1, with.height() / 2), FocusRing::outerColor()) << step.toStdString();
+    EXPECT_EQ(with.pixelColor(1, with.height() / 2), ring->outer()) << step.toStdString();
 }
 
 } // namespace keyboard

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 
 using namespace TavrixTest;
@@ -307,7 +308,8 @@ TEST(RowActionsTest, TheKeyboardReachesTheRowsActions)
     ASSERT_EQ(host.table()->indexPathForSelectedRow(), (IndexPath{0, 1}));
     EXPECT_EQ(host.table()->property("focusRingTarget").value<QObject *>(), host.row(1)) << "the row wears the ring";
 
-    // Delete runs the row's delete, which asks as the swipe's does.
+    // Delete runs the row's delete once its question is answered.
+    host.table()->setDeleteQuestion([](const IndexPath &, std::function<void()> confirmed) { confirmed(); });
     QTest::keyClick(host.table(), Qt::Key_Delete);
     EXPECT_EQ(log.calls, QStringList({"delete [0, 1]"}));
 
@@ -324,4 +326,53 @@ TEST(RowActionsTest, TheKeyboardReachesTheRowsActions)
     menu->actions().at(1)->trigger();
     EXPECT_EQ(log.calls, QStringList({"delete [0, 1]", "copy [0, 1]"}));
     menu->close();
+}
+
+// A key is one press where a swipe takes two gestures: the Delete key runs
+// a row's delete only through the list's question, for the row selected,
+// and only once the person agreed.
+TEST(RowActionsTest, TheDeleteKeyDeletesOnlyWhenTheQuestionIsAnswered)
+{
+    enum class Question { None, Declined, Agreed, AgreedLater };
+    const struct {
+        const char *what;
+        Question question;
+        bool autoRepeat;
+        QStringList asked;
+        QStringList calls;
+    } cases[] = {
+        {"no question: nothing goes", Question::None, false, {}, {}},
+        {"the person says no", Question::Declined, false, {"[0, 1]"}, {}},
+        {"the person agrees", Question::Agreed, false, {"[0, 1]"}, {"delete [0, 1]"}},
+        {"the person agrees after a while", Question::AgreedLater, false, {"[0, 1]"}, {"delete [0, 1]"}},
+        {"a held key asks nothing", Question::Agreed, true, {}, {}},
+    };
+    for (const auto &c : cases) {
+        ListHost<> host;
+        host.show({rowWith(QStringLiteral("Site"), std::nullopt), rowWith(QStringLiteral("F"), QStringLiteral("F"))});
+        ClosureLog log;
+        log.attach(host.list);
+        QStringList asked;
+        std::function<void()> later;
+        if (c.question != Question::None) {
+            host.table()->setDeleteQuestion([&, c](const IndexPath &path, std::function<void()> confirmed) {
+                asked.append(path.toString());
+                if (c.question == Question::Agreed)
+                    confirmed();
+                else if (c.question == Question::AgreedLater)
+                    later = confirmed;
+            });
+        }
+        QApplication::setActiveWindow(host.table()->window());
+        QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(host.table(), &tabbedIn);
+        QTest::keyClick(host.table(), Qt::Key_Down);
+        ASSERT_EQ(host.table()->indexPathForSelectedRow(), (IndexPath{0, 1})) << c.what;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), c.autoRepeat);
+        QApplication::sendEvent(host.table(), &press);
+        if (later)
+            later();
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(log.calls, c.calls) << c.what;
+    }
 }

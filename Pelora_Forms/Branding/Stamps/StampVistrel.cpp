@@ -7,6 +7,7 @@
 #include "LocalizationTable.h"
 #include "MainScheduler.h"
 #include "NavigationController.h"
+#include "RowDeletionQuestion.h"
 #include "SearchableCardList.h"
 #include "StampListViewModel.h"
 #include "Toast.h"
@@ -63,6 +64,7 @@ void StampVistrel::viewDidLoad()
             self->selectRow(row);
     };
     listView()->deleteAction = SearchableCardList::action(this, &StampVistrel::deleteStamp);
+    RowDeletionQuestion::attach(listView(), this, localizedString(QStringLiteral("Are you sure to delete the stamp?")));
     layoutFloatingButton();
 }
 

@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Constants.h"
 #include "ImageAssets.h"
+#include "ViewController.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -64,6 +65,8 @@ void CustomNavigationBar::layoutBackButton()
     m_backButton->setStyleSheet(
         QStringLiteral("QPushButton { border: none; color: %1; text-align: left; }").arg(blue.name()));
     connect(m_backButton, &QPushButton::clicked, this, &CustomNavigationBar::backButtonTapped);
+    // It is the screen's "Cancel": Esc presses it.
+    ViewController::markAsCancel(m_backButton);
 }
 
 void CustomNavigationBar::layoutRightButton()

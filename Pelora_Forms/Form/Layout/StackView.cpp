@@ -42,6 +42,23 @@ void StackView::addArrangedSubview(QWidget *view)
     insertArrangedSubview(view, -1);
 }
 
+namespace {
+
+// The widgets inside root that can take the focus, in Qt's focus chain order.
+QList<QWidget *> focusableIn(QWidget *root)
+{
+    QList<QWidget *> found;
+    if (root->focusPolicy() != Qt::NoFocus)
+        found.append(root);
+    int guard = 0;
+    for (QWidget *w = root->nextInFocusChain(); w && w != root && guard < 100000; w = w->nextInFocusChain(), ++guard)
+        if (root->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            found.append(w);
+    return found;
+}
+
+} // namespace
+
 void StackView::insertArrangedSubview(QWidget *view, int index)
 {
     if (!view)
@@ -49,6 +66,23 @@ void StackView::insertArrangedSubview(QWidget *view, int index)
     if (m_layout->indexOf(view) >= 0)
         m_layout->removeWidget(view);
     m_layout->insertWidget(index, view);
+    // Tab follows the arrangement, not the order the views were made in: a
+    // view put between others comes after the ones above it.
+    const QList<QWidget *> views = arrangedSubviews();
+    const qsizetype at = views.indexOf(view);
+    if (at <= 0 || at == views.size() - 1)
+        return;
+    QWidget *previous = nullptr;
+    for (qsizetype i = at - 1; i >= 0 && !previous; --i) {
+        const QList<QWidget *> above = focusableIn(views.at(i));
+        previous = above.isEmpty() ? nullptr : above.last();
+    }
+    if (!previous)
+        return;
+    for (QWidget *w : focusableIn(view)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 QList<QWidget *> StackView::arrangedSubviews() const

@@ -252,7 +252,8 @@ void PeloraPDFPreviewViewController::showPasswordPrompt()
         if (guard)
             guard->submitPassword(field ? field->text() : QString());
     });
-    alert->addAction(QStringLiteral("Cancel"), AlertAction::Style::Default);
+    // The cancel style: Esc answers the prompt with it.
+    alert->addAction(QStringLiteral("Cancel"), AlertAction::Style::Cancel);
     alert->setPreferredAction(QStringLiteral("Submit"));
     m_passwordPrompt = alert;
     present(alert);

@@ -4,14 +4,19 @@
 #include "BundleResource.h"
 #include "ConsoleLog.h"
 #include "Constants.h"
+#include "KeyboardOwnership.h"
 #include "LocalizationTable.h"
 #include "NavigationController.h"
+#include "PeloraButton.h"
 #include "PeloraForm.h"
+#include "PeloraFormRow.h"
 #include "TabBarController.h"
 #include "UiAppearance.h"
 #include "ViewAnimator.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -62,10 +67,19 @@ void PDFSettingsViewController::viewWillAppear(bool)
     configureForm();
 }
 
+void PDFSettingsViewController::viewDidAppear(bool)
+{
+    restorePlace();
+}
+
 void PDFSettingsViewController::viewWillDisappear(bool)
 {
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false);
+    // The row that opened a setting's screen was noted when it was pressed:
+    // the screen has the focus by now.
+    if (!m_place)
+        rememberPlace();
     if (m_form) {
         unpin(m_form);
         m_form->hide();
@@ -112,6 +126,14 @@ void PDFSettingsViewController::showRows(const Rows &rows)
     if (typed && shown && typed->checkedInValue())
         shown->setCheckedInValue(typed->checkedInValue());
     m_formModel = rows;
+    // A menu rebuilt while on screen is put on at once, keeping its place;
+    // one out of view is put on when the screen appears.
+    const bool shown = isAppeared() && m_form && m_form->isVisible();
+    if (shown)
+        // The row that opened a setting's screen was noted when it was pressed:
+    // the screen has the focus by now.
+    if (!m_place)
+        rememberPlace();
     if (m_form) {
         unpin(m_form);
         m_form->hide();
@@ -120,6 +142,52 @@ void PDFSettingsViewController::showRows(const Rows &rows)
     m_form = new PeloraForm(m_formModel, false, this);
     m_form->hide();
     configureForm();
+    if (shown) {
+        attachForm();
+        restorePlace();
+    }
+}
+
+void PDFSettingsViewController::rememberPlace()
+{
+    if (!m_form)
+        return;
+    Place place;
+    place.scroll = m_form->verticalScrollBar()->value();
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && m_form->isAncestorOf(focus)) {
+        place.submitFocused = focus == m_form->submitButton();
+        const QList<PeloraFormRow *> rows = m_form->formRows();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->isAncestorOf(focus))
+                place.focusedRow = static_cast<int>(i);
+    }
+    m_place = place;
+}
+
+void PDFSettingsViewController::restorePlace()
+{
+    if (!m_place || !m_form || !isAppeared())
+        return;
+    const Place place = *m_place;
+    m_place.reset();
+    // Once the new menu is laid out: its height is known only then.
+    QPointer<PeloraForm> form = m_form;
+    QMetaObject::invokeMethod(
+        form,
+        [form, place] {
+            if (!form || !form->isVisible())
+                return;
+            form->verticalScrollBar()->setValue(place.scroll);
+            QWidget *target = nullptr;
+            if (place.submitFocused)
+                target = form->submitButton();
+            else if (place.focusedRow >= 0 && place.focusedRow < form->formRows().size())
+                target = KeyboardOwnership::firstFocusable(form->formRows().at(place.focusedRow));
+            if (target)
+                target->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void PDFSettingsViewController::configureForm()
@@ -185,6 +253,7 @@ void PDFSettingsViewController::openSetting(const QString &title)
     const auto delegate = coordinatorDelegate();
     if (!delegate)
         return;
+    rememberPlace();
     const std::shared_ptr<CoordinatorClient> client = coordinator();
     if (title == Constants::Navigation::pdfFontSize()) {
         delegate->showPDFFontSize(client, this);

@@ -21,6 +21,8 @@
 // are stored, the menu is rebuilt from what the read publishes. Picking or
 // clearing the logo stores the settings at once. The screen opens nothing
 // itself: a navigation row's text is handed to the coordinator delegate.
+// A menu rebuilt (coming back from a setting's screen) keeps where the
+// person was: its scroll, and the focus on the same row.
 class PDFSettingsViewController : public ViewController,
                                   public CoordinateableView<PDFSettingsViewControllerCoordinatorDelegate> {
     Q_OBJECT
@@ -32,6 +34,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool removingFromParent) override;
 
     // The rows shown; the controls write into them.
@@ -56,10 +59,19 @@ private:
     void layoutForm();
     void showRows(const Rows &rows);
     void showSaveError(const QString &reason);
+    // Where the person is in the menu, kept over a rebuild of it.
+    struct Place {
+        int scroll = 0;
+        int focusedRow = -1; // the row holding the focus, or none
+        bool submitFocused = false;
+    };
+    void rememberPlace();
+    void restorePlace();
 
     View *m_view;
     std::unique_ptr<PDFSettingsViewModel> m_viewModel;
     std::optional<Cancellable> m_cancellable;
     Rows m_formModel;
     QPointer<PeloraForm> m_form;
+    std::optional<Place> m_place;
 };

@@ -17,6 +17,7 @@
 #include "ObjectDatabase.h"
 #include "PeloraFormListView.h"
 #include "PeloraFormListViewModel.h"
+#include "RowDeletionQuestion.h"
 #include "SearchableCardList.h"
 #include "ShareSheet.h"
 #include "TabBarController.h"
@@ -128,6 +129,7 @@ void PeloraFormVistrel::wireListActions()
             self->selectRow(row);
     };
     listView()->deleteAction = SearchableCardList::action(this, &PeloraFormVistrel::deleteRow);
+    RowDeletionQuestion::attach(listView(), this, localizedString(QStringLiteral("Are you sure to delete the form?")));
     listView()->copyAction = SearchableCardList::action(this, &PeloraFormVistrel::copyRow);
     listView()->editAction = SearchableCardList::action(this, &PeloraFormVistrel::presentRename);
 }

@@ -10,6 +10,7 @@
 #include "MainScheduler.h"
 #include "NavigationController.h"
 #include "PeloraTemplateListViewModel.h"
+#include "RowDeletionQuestion.h"
 #include "TemplateFileImport.h"
 #include "Toast.h"
 #include "UiAppearance.h"
@@ -103,6 +104,7 @@ void PeloraTemplateVistrel::setUpListActions()
         if (self)
             self->deleteTemplate(indexPath);
     };
+    RowDeletionQuestion::attach(listView(), this, localizedString(QStringLiteral("Are you sure to delete the template?")));
 }
 
 void PeloraTemplateVistrel::setUpBarButtons()

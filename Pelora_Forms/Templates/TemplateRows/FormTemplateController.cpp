@@ -10,6 +10,7 @@
 #include "MainScheduler.h"
 #include "NameRule.h"
 #include "NavigationController.h"
+#include "RowDeletionQuestion.h"
 #include "ShareSheet.h"
 #include "TemplateJSONWriter.h"
 #include "Toast.h"
@@ -119,6 +120,7 @@ void FormTemplateController::setUpListActions()
         if (self)
             self->deleteRow(indexPath);
     };
+    RowDeletionQuestion::attach(listView(), this, localizedString(QStringLiteral("Are you sure to delete the row?")));
     listView()->selectedCallback = [self](const Tavrix::ListUIModelPtr &row) {
         if (self)
             self->openRow(row);

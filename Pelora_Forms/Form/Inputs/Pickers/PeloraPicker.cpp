@@ -50,7 +50,10 @@ void PeloraPicker::handleTap()
         list->showRow(static_cast<int>(m_options.indexOf(*value)));
     } else if (!m_options.isEmpty()) {
         list->showRow(0);
-        list->pickerViewDidSelectRow(0);
+        // A click takes the first option, as a wheel that settles; the
+        // keyboard only opens the list, and Return or an arrow there picks.
+        if (!isOpeningByKey())
+            list->pickerViewDidSelectRow(0);
     }
 }
 

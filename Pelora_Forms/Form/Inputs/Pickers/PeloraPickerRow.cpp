@@ -7,6 +7,7 @@
 #include "PeloraScrollView.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +103,9 @@ void PeloraPickerRow::showBelowTitle(QWidget *picker)
 
 void PeloraPickerRow::hideBelowTitle(QWidget *picker)
 {
+    // The keyboard stays on the row, not on whatever follows the closed part.
+    if (QWidget *focus = QApplication::focusWidget(); focus && (focus == picker || picker->isAncestorOf(focus)))
+        setFocus(Qt::OtherFocusReason);
     // A hidden widget takes no room: the row shrinks back to its title line.
     picker->hide();
     followHeight();
@@ -155,9 +159,21 @@ void PeloraPickerRow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!event->isAutoRepeat())
+        if (!event->isAutoRepeat()) {
+            m_openingByKey = true;
             handleTap();
+            m_openingByKey = false;
+        }
         event->accept();
+        return;
+    case Qt::Key_Escape:
+        // Also from inside the open part, which leaves Esc to the row.
+        if (m_isPickerOpen && event->modifiers() == Qt::NoModifier) {
+            handleTap();
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
         return;
     default:
         QWidget::keyPressEvent(event);

@@ -15,6 +15,8 @@ class QVBoxLayout;
 // click anywhere on the row, or Space / Enter while it has focus, runs
 // handleTap; the picker then shows its own part below the title line, or
 // somewhere else (the multiple-choice list), and the chevron turns "up".
+// Esc closes an open inline part, from the row or from inside the part;
+// closing it gives the focus back to the row.
 class PeloraPickerRow : public QWidget, public PeloraInputUI {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ protected:
                     QWidget *parent = nullptr);
 
     void setPickerOpen(bool open);
+    // True while handleTap runs for a key (Space, Return, Enter), not a click.
+    bool isOpeningByKey() const { return m_openingByKey; }
     // The inline part below the title line: the row grows by its height and
     // scrolls itself into view.
     void showBelowTitle(QWidget *picker);
@@ -58,6 +62,7 @@ private:
     QString m_placeholder;
     bool m_isPickerOpen = false;
     bool m_pressed = false;
+    bool m_openingByKey = false;
     QString m_chevronImage;
     QVBoxLayout *m_layout = nullptr;
     PeloraHStackView *m_stackView = nullptr;

@@ -1,5 +1,6 @@
 #include "PeloraPickerView.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -22,6 +23,21 @@ PeloraPickerView::PeloraPickerView(const QStringList &options, QWidget *parent)
         if (!m_showing)
             pickerViewDidSelectRow(row);
     });
+    // The current option clicked again is chosen too (a list opened by keys
+    // shows its first option without choosing it).
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        pickerViewDidSelectRow(row(item));
+    });
+}
+
+void PeloraPickerView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        pickerViewDidSelectRow(currentRow());
+        event->ignore();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void PeloraPickerView::setOptions(const QStringList &options)

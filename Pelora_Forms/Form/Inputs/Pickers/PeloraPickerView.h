@@ -9,8 +9,9 @@
 
 // The option list a single-choice row opens below its title line: one
 // column of the options, up to five rows high, scrolling beyond. The option
-// the person clicks (or reaches with the arrow keys) is handed to
-// selectedCallBack.
+// the person clicks (or reaches with the arrow keys, or confirms with
+// Return) is handed to selectedCallBack. Return is left to the row too,
+// which closes the list.
 class PeloraPickerView : public QListWidget, public PeloraInputUI {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
 
     static constexpr int rowHeight = 36;
     static constexpr int visibleRows = 5;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void reload();

@@ -5,8 +5,11 @@
 #include "PeloraKeyboardAvoidance.h"
 #include "PeloraScrollView.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -111,4 +114,33 @@ void PeloraBoxedLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     m_editing.personActed();
     QLineEdit::inputMethodEvent(event);
+}
+
+void PeloraBoxedLineEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::optional<PeloraDoneToolbar::Action> &action = m_editing.leadingAction();
+    if (!action) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu *menu = createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("fieldContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *first = menu->actions().value(0);
+    auto *own = new QAction(action->title, menu);
+    own->setObjectName(QStringLiteral("toolbarMenuAction"));
+    menu->insertAction(first, own);
+    menu->insertSeparator(first);
+    // Run once the menu is gone, so that what it opens gets the focus.
+    const std::function<void()> run = action->triggered;
+    connect(own, &QAction::triggered, this, [this, run] {
+        QMetaObject::invokeMethod(
+            this,
+            [run] {
+                if (run)
+                    run();
+            },
+            Qt::QueuedConnection);
+    });
+    menu->popup(event->globalPos());
 }

@@ -32,7 +32,9 @@ protected:
     // How far down the form's content moves for a keyboard of that height,
     // with the field's top at fieldTop in window coordinates.
     virtual double keyboardScrollFor(double screenHeight, double keyboardHeight, double fieldTop) const = 0;
-    // Gives the field's Done bar a button of its own before the flexible space.
+    // Gives the field's Done bar a button of its own before the flexible
+    // space; the field's context menu offers the same action first, which
+    // is how the keyboard reaches it without Tab.
     void setToolbarAction(const QString &title, std::function<void()> action);
 
     void paintEvent(QPaintEvent *event) override;
@@ -41,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     PeloraEditingSession m_editing;

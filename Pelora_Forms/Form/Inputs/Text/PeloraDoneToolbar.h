@@ -16,6 +16,12 @@ class QToolButton;
 // has it is being edited. One bar per window, handed from field to field;
 // for a field on a presented screen, which owns the window's input while it
 // is up, the bar is that screen's own, along its bottom.
+//
+// By keys, the field's own button comes right after the field in the Tab
+// order: the field stays in editing while the focus is on it, a press gives
+// the focus back to the field before it acts, Esc on it is "Done", and the
+// editing ends once the focus goes anywhere else. "Done" is no Tab stop:
+// Esc and Tab end the editing by keys. A click leaves the focus in the field.
 class PeloraDoneToolbar : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +36,9 @@ public:
     // Shows the bar of field's window for field; "Done" then runs done and
     // the leading button, when given, runs its action. Nothing for a field
     // that is a window of its own.
+    // left runs when the focus goes from the bar to anything but the field.
     static PeloraDoneToolbar *showFor(QWidget *field, std::function<void()> done,
-                                      std::optional<Action> leading = std::nullopt);
+                                      std::optional<Action> leading = std::nullopt, std::function<void()> left = {});
     // Hides the bar when it is field's.
     static void hideFor(QWidget *field);
     // The bar of host (a window or a presented screen), if one was made.
@@ -41,6 +48,8 @@ public:
     static QWidget *hostFor(QWidget *field);
     // The bar showing for field now, or null.
     static PeloraDoneToolbar *shownFor(QWidget *field);
+    // True when widget is a button of the bar showing for field.
+    static bool isOnBarOf(QWidget *field, const QWidget *widget);
 
     QToolButton *doneButton() const { return m_doneButton; }
     // Hidden while the field served has no leading action.
@@ -59,10 +68,14 @@ private:
     void leadingPressed();
     void fieldDestroyed(QObject *field);
     void release();
+    // The focus is on the bar: back to the field, still editing.
+    void focusField();
+    void focusChanged(QWidget *old, QWidget *now);
 
     QToolButton *m_leadingButton;
     QToolButton *m_doneButton;
     QPointer<QWidget> m_field;
     std::function<void()> m_done;
     std::function<void()> m_leading;
+    std::function<void()> m_left;
 };

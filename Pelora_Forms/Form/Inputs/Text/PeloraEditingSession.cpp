@@ -1,8 +1,10 @@
 #include "PeloraEditingSession.h"
 
+#include "KeyboardNavigation.h"
 #include "PeloraDoneToolbar.h"
 #include "PeloraKeyboardAvoidance.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,10 +28,19 @@ void PeloraEditingSession::begin()
         PeloraDoneToolbar::showFor(
             m_field,
             [field] {
-                if (field)
-                    field->clearFocus();
+                if (!field)
+                    return;
+                // Tab goes on from the field.
+                if (KeyboardNavigation *navigation = KeyboardNavigation::instance())
+                    navigation->setTabAnchor(field);
+                field->clearFocus();
             },
-            m_leadingAction);
+            m_leadingAction,
+            // The session lives as long as its field.
+            [field, this] {
+                if (field)
+                    end();
+            });
     }
     PeloraKeyboardAvoidance::reveal(m_field);
 }
@@ -47,6 +58,14 @@ void PeloraEditingSession::focusOut(Qt::FocusReason reason)
 {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
+    // Tab to the field's own button on its Done bar: still editing.
+    if (m_editing && PeloraDoneToolbar::isOnBarOf(m_field, QApplication::focusWidget()))
+        return;
+    end();
+}
+
+void PeloraEditingSession::end()
+{
     m_focusedUnasked = false;
     PeloraDoneToolbar::hideFor(m_field);
     if (!m_editing)

@@ -14,8 +14,10 @@ class QWidget;
 // the focus because its window opened, it begins at their first key, click
 // or typed text instead. It ends when the focus goes elsewhere in the
 // window; another window or a context menu taking the focus for a while
-// does not end it. While editing, the field's Done bar shows (when it has
-// one) and the form scrolls the field into view.
+// does not end it, nor does Tab to the field's own button on its Done bar (it
+// ends when the focus leaves the bar for anything but the field). While
+// editing, the field's Done bar shows (when it has one) and the form
+// scrolls the field into view.
 class PeloraEditingSession {
 public:
     PeloraEditingSession(QWidget *field, bool hasDoneBar, std::function<void()> began = {},
@@ -35,6 +37,7 @@ public:
 
 private:
     void begin();
+    void end();
 
     QWidget *m_field;
     bool m_hasDoneBar;

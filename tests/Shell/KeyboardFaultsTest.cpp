@@ -1,0 +1,609 @@
+// What one key must never do, and where Tab and Esc must go, through the
+// whole app driven by keys alone.
+#include "DashboardTestData.h"
+#include "DocumentsHandler.h"
+#include "PeloraFormEntity.h"
+#include "FormBuilderViewController.h"
+#include "KeyboardAppFixture.h"
+#include "KeyboardOwnership.h"
+#include "NavigationController.h"
+#include "PDFSettingsViewController.h"
+#include "PeloraDatePickerView.h"
+#include "PeloraFormViewController.h"
+#include "PeloraFormVistrel.h"
+#include "PeloraLabel.h"
+#include "PeloraMultiPicker.h"
+#include "PeloraPDFPreviewViewController.h"
+#include "PeloraPDFViewController.h"
+#include "PeloraPicker.h"
+#include "PeloraPickerRow.h"
+#include "PeloraPickerView.h"
+#include "PeloraScrollView.h"
+#include "PeloraTimePickerView.h"
+#include "PointMeasureController.h"
+#include "SearchResultTableViewController.h"
+#include "SelectTemplateViewController.h"
+#include "SignViewController.h"
+#include "Stamp.h"
+#include "StampLocalStore.h"
+#include "TabBarController.h"
+#include "Tavrix/ListTableView.h"
+#include "TemplateNameViewController.h"
+#include "ZwSelectionController.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace keyboard;
+
+namespace {
+
+std::function<bool(QWidget *)> startsWith(const QString &name)
+{
+    return [name](QWidget *widget) { return accessibleName(widget).trimmed().startsWith(name); };
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// The control the focus is in, or one of its parents, is of class T.
+template <typename T> T *focusedIn()
+{
+    for (QWidget *w = focused(); w; w = w->parentWidget())
+        if (auto *found = qobject_cast<T *>(w))
+            return found;
+    return nullptr;
+}
+
+class KeyboardFaults : public KeyboardApp {
+public:
+    void SetUp() override
+    {
+        storeTemplate(QStringLiteral("Visit"), {{QStringLiteral("Inspector"), QStringLiteral("Text box")},
+                                                {QStringLiteral("Rooms"), QStringLiteral("Number box")},
+                                                {QStringLiteral("Kind"), QStringLiteral("Options picker"),
+                                                 {QStringLiteral("House"), QStringLiteral("Flat")}},
+                                                {QStringLiteral("Arrival"), QStringLiteral("Date picker")},
+                                                {QStringLiteral("Hour"), QStringLiteral("Timer picker")},
+                                                {QStringLiteral("Tags"), QStringLiteral("Multi options picker"),
+                                                 {QStringLiteral("Roof"), QStringLiteral("Wall")}},
+                                                {QStringLiteral("Floors"), QStringLiteral("Counter button")},
+                                                {QStringLiteral("Place"), QStringLiteral("Location text")},
+                                                {QStringLiteral("Length"), QStringLiteral("AR measurement")},
+                                                {QStringLiteral("Photo"), QStringLiteral("Add image")}});
+        dashboardtest::storeForms(QStringLiteral("Visit"), 1);
+        dashboardtest::makePDFFolder(QStringLiteral("Visit"), {QStringLiteral("Visit 1.pdf")});
+        Stamp stamp;
+        stamp.stampName = QStringLiteral("Approved");
+        stamp.stampAction = QStringLiteral("Approved");
+        ASSERT_FALSE(StampLocalStore().save(stamp));
+    }
+
+    void startAt(const QSize &size)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(size));
+        ASSERT_NO_FATAL_FAILURE(enterTabs());
+    }
+
+    // Esc until the tab in view shows its first screen.
+    void backToTabRoot()
+    {
+        auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
+        for (int i = 0; i < 8 && tabs; ++i) {
+            auto *stack = qobject_cast<NavigationController *>(tabs->selectedViewController());
+            if (KeyboardOwnership::owner(window) == nullptr && (!stack || stack->viewControllers().size() < 2))
+                return;
+            press(Qt::Key_Escape);
+        }
+    }
+
+    // A new form of "Visit", by keys.
+    void openNewForm()
+    {
+        ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Pelora Forms")), QStringLiteral("tab bar")));
+        // The tab may still show screens from an earlier visit.
+        backToTabRoot();
+        ASSERT_NO_FATAL_FAILURE(pressByTab(startsWith(QStringLiteral("Visit,")), QStringLiteral("tile")));
+        ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Add")), QStringLiteral("forms of Visit")));
+        ASSERT_NE(shown<PeloraFormViewController>(), nullptr);
+    }
+    void openSettingsRow(const QString &title)
+    {
+        ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Settings")), QStringLiteral("tab bar")));
+        ASSERT_NO_FATAL_FAILURE(pressByTab(named(title), title));
+    }
+    Tavrix::ListTableView *focusList()
+    {
+        if (!tabTo(isA<Tavrix::ListTableView>(), 60))
+            return nullptr;
+        auto *list = qobject_cast<Tavrix::ListTableView *>(focused());
+        // A list that got the focus by other means than Tab: Down picks the first row.
+        if (!list->indexPathForSelectedRow())
+            press(Qt::Key_Down);
+        return list;
+    }
+    template <typename R> static int stored()
+    {
+        return static_cast<int>(RealmDBHandler::shared().database()->count<R>().value_or(-1));
+    }
+};
+
+} // namespace
+
+// Delete on a row of any list asks "Confirm delete" first; Esc or Return
+// on the question keeps the row; only "Delete" takes it away. (The whole
+// template goes last: the other lists show what it holds.)
+TEST_F(KeyboardFaults, DeleteAsksFirstInEveryList)
+{
+    const QString pdf = AppPaths::documents() + QStringLiteral("/PDF/Visit/Visit 1.pdf");
+    const struct {
+        const char *what;
+        std::function<void(KeyboardFaults &)> open;
+        QString message;
+        std::function<int()> stored; // what the list stands for, on disk or in the database
+    } cases[] = {
+        {"rows of a template",
+         [](KeyboardFaults &t) {
+             t.pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar"));
+             ASSERT_NE(t.focusList(), nullptr);
+             press(Qt::Key_Return);
+         },
+         QStringLiteral("Are you sure to delete the row?"), [] { return stored<PeloraFormTemplate>(); }},
+        {"forms",
+         [](KeyboardFaults &t) {
+             t.pressByTab(named(QStringLiteral("Pelora Forms")), QStringLiteral("tab bar"));
+             t.pressByTab(startsWith(QStringLiteral("Visit,")), QStringLiteral("tile"));
+         },
+         QStringLiteral("Are you sure to delete the form?"), [] { return stored<PeloraFormEntity>(); }},
+        {"PDFs",
+         [](KeyboardFaults &t) {
+             t.pressByTab(named(QStringLiteral("PDFs")), QStringLiteral("tab bar"));
+             t.pressByTab(startsWith(QStringLiteral("Visit")), QStringLiteral("folder"));
+         },
+         QStringLiteral("Are you sure to delete the PDF?"), [pdf] { return QFileInfo::exists(pdf) ? 1 : 0; }},
+        {"stamps", [](KeyboardFaults &t) { t.openSettingsRow(QStringLiteral("Stamps")); },
+         QStringLiteral("Are you sure to delete the stamp?"), [] { return stored<Stamp>(); }},
+        {"templates",
+         [](KeyboardFaults &t) { t.pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar")); },
+         QStringLiteral("Are you sure to delete the template?"), [] { return stored<PeloraFormTemplate>(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+        ASSERT_NO_FATAL_FAILURE(c.open(*this));
+        Tavrix::ListTableView *list = focusList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->indexPathForSelectedRow().has_value());
+        const int rows = list->numberOfRows(0);
+        const int before = c.stored();
+        ASSERT_GT(before, 0);
+
+        // Asked, and kept by Esc and by Return (which is "Cancel").
+        for (Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+            press(Qt::Key_Delete);
+            AlertController *question = AlertController::presentedAlert();
+            ASSERT_NE(question, nullptr) << "Delete took the row without asking";
+            EXPECT_EQ(question->alertTitle(), QStringLiteral("Confirm delete"));
+            EXPECT_EQ(question->message(), c.message);
+            press(answer);
+            EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+            EXPECT_EQ(list->numberOfRows(0), rows);
+            EXPECT_EQ(c.stored(), before);
+            ASSERT_TRUE(tabTo(isA<Tavrix::ListTableView>(), 60));
+        }
+        // "Delete" on the question takes it.
+        press(Qt::Key_Delete);
+        ASSERT_NE(AlertController::presentedAlert(), nullptr);
+        ASSERT_TRUE(tabTo(named(QStringLiteral("Delete")), 6));
+        press(Qt::Key_Return);
+        EXPECT_LT(c.stored(), before);
+        stop();
+    }
+}
+
+namespace {
+
+QLineEdit *fieldWithPlaceholder(QWidget *root, const QString &placeholder)
+{
+    for (QLineEdit *field : root->findChildren<QLineEdit *>())
+        if (field->isVisible() && field->placeholderText() == placeholder)
+            return field;
+    return nullptr;
+}
+
+} // namespace
+
+// Esc closes what is open (a picker, the editing of a field, keeping what
+// was typed) and stays on the screen; only an Esc with nothing open leaves.
+TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
+{
+    const struct {
+        const char *what;
+        // Opens the screen and the thing; the screen is what must stay.
+        std::function<ViewController *(KeyboardFaults &)> open;
+        // What must still be there after the one Esc.
+        std::function<void()> kept;
+    } cases[] = {
+        {"a number typed",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openNewForm();
+             EXPECT_TRUE(tabTo(named(QStringLiteral("Rooms"))));
+             type(QStringLiteral("4"));
+             press(Qt::Key_Backspace);
+             type(QStringLiteral("5"));
+             return t.shown<PeloraFormViewController>();
+         },
+         [] {
+             auto *field = qobject_cast<QLineEdit *>(
+                 [] {
+                     for (QWidget *w : QApplication::allWidgets())
+                         if (w->isVisible() && accessibleName(w) == QStringLiteral("Rooms") && qobject_cast<QLineEdit *>(w))
+                             return w;
+                     return static_cast<QWidget *>(nullptr);
+                 }());
+             ASSERT_NE(field, nullptr);
+             EXPECT_EQ(field->text(), QStringLiteral("5"));
+             EXPECT_FALSE(field->hasFocus()) << "the editing ended";
+         }},
+        {"an option picker open, in its list",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openNewForm();
+             EXPECT_TRUE(tabTo(named(QStringLiteral("Kind"))));
+             press(Qt::Key_Return);
+             press(Qt::Key_Tab);
+             EXPECT_NE(focusedIn<PeloraPickerView>(), nullptr);
+             return t.shown<PeloraFormViewController>();
+         },
+         [] {
+             auto *row = focusedIn<PeloraPicker>();
+             ASSERT_NE(row, nullptr) << describe(focused()).toStdString();
+             EXPECT_FALSE(row->isPickerOpen());
+         }},
+        {"a date picker open, in its calendar",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openNewForm();
+             EXPECT_TRUE(tabTo(named(QStringLiteral("Arrival"))));
+             press(Qt::Key_Return);
+             press(Qt::Key_Tab);
+             EXPECT_NE(focusedIn<PeloraDatePickerView>(), nullptr) << describe(focused()).toStdString();
+             return t.shown<PeloraFormViewController>();
+         },
+         [] {
+             auto *row = focusedIn<PeloraPickerRow>();
+             ASSERT_NE(row, nullptr) << describe(focused()).toStdString();
+             EXPECT_FALSE(row->isPickerOpen());
+         }},
+        {"a time picker open, in its clock",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openNewForm();
+             EXPECT_TRUE(tabTo(named(QStringLiteral("Hour"))));
+             press(Qt::Key_Return);
+             press(Qt::Key_Tab);
+             EXPECT_NE(focusedIn<PeloraTimePickerView>(), nullptr) << describe(focused()).toStdString();
+             return t.shown<PeloraFormViewController>();
+         },
+         [] {
+             auto *row = focusedIn<PeloraPickerRow>();
+             ASSERT_NE(row, nullptr) << describe(focused()).toStdString();
+             EXPECT_FALSE(row->isPickerOpen());
+         }},
+        {"an e-mail subject typed",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openSettingsRow(QStringLiteral("Email configuration"));
+             QLineEdit *subject = fieldWithPlaceholder(t.window, QStringLiteral("Subject"));
+             EXPECT_NE(subject, nullptr);
+             if (!subject)
+                 return nullptr;
+             EXPECT_TRUE(tabTo([subject](QWidget *w) { return w == subject; }));
+             type(QStringLiteral("Visit report"));
+             for (QWidget *w = subject; w; w = w->parentWidget())
+                 if (auto *screen = qobject_cast<ViewController *>(w))
+                     return screen;
+             return nullptr;
+         },
+         [] {
+             QLineEdit *subject = nullptr;
+             for (QWidget *w : QApplication::allWidgets())
+                 if (auto *field = qobject_cast<QLineEdit *>(w);
+                     field && field->isVisible() && field->placeholderText() == QStringLiteral("Subject"))
+                     subject = field;
+             ASSERT_NE(subject, nullptr);
+             EXPECT_EQ(subject->text(), QStringLiteral("Visit report"));
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<ViewController> screen = c.open(*this);
+        ASSERT_NE(screen, nullptr);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(screen && screen->isVisible()) << "one Esc left the screen";
+        c.kept();
+        // Nothing open any more: Esc goes back.
+        for (int i = 0; i < 2 && screen && screen->isVisible(); ++i)
+            press(Qt::Key_Escape);
+        EXPECT_FALSE(screen && screen->isVisible()) << "Esc with nothing open stays";
+        settle();
+    }
+}
+
+// A presented screen keeps Tab to its own controls, every button of its bar
+// among them, and Esc presses its Cancel; the screen under it stays.
+TEST_F(KeyboardFaults, TabGoesRoundAPresentedScreenAndEscCancelsIt)
+{
+    const struct {
+        const char *what;
+        std::function<void(KeyboardFaults &)> open;
+        QStringList barButtons; // accessible names Tab must reach
+    } cases[] = {
+        {"the naming of a new template",
+         [](KeyboardFaults &t) {
+             t.pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar"));
+             t.pressByTab(named(QStringLiteral("Add")), QStringLiteral("templates"));
+         },
+         {QStringLiteral("Cancel")}},
+        {"the choice of a template for a new form",
+         [](KeyboardFaults &t) {
+             t.pressByTab(named(QStringLiteral("Pelora Forms")), QStringLiteral("tab bar"));
+             t.pressByTab(startsWith(QStringLiteral("All Forms")), QStringLiteral("tile"));
+             t.pressByTab(named(QStringLiteral("Add")), QStringLiteral("all forms"));
+         },
+         {QStringLiteral("Cancel")}},
+        {"the preview of a PDF to be made",
+         [](KeyboardFaults &t) {
+             t.openNewForm();
+             ASSERT_TRUE(tabTo(named(QStringLiteral("Inspector"))));
+             type(QStringLiteral("Ada"));
+             t.pressByTab(named(QStringLiteral("Export PDF")), QStringLiteral("form"));
+             t.pressByTab(named(QStringLiteral("Preview")), QStringLiteral("signature"));
+             ASSERT_TRUE(QTest::qWaitFor([&t] { return t.shown<PeloraPDFViewController>() != nullptr; }, 30000));
+             settle();
+         },
+         {QStringLiteral("Cancel")}},
+        {"the place search",
+         [](KeyboardFaults &t) {
+             t.openNewForm();
+             ASSERT_TRUE(tabTo(named(QStringLiteral("Place"))));
+             press(Qt::Key_Tab);
+             ASSERT_EQ(accessibleName(focused()), QStringLiteral("Search location"));
+             press(Qt::Key_Return);
+         },
+         {QStringLiteral("Cancel")}},
+        {"the measuring screen",
+         [](KeyboardFaults &t) {
+             t.openNewForm();
+             ASSERT_TRUE(tabTo(named(QStringLiteral("Length"))));
+             press(Qt::Key_Tab);
+             ASSERT_EQ(accessibleName(focused()), QStringLiteral("AR Measure"));
+             press(Qt::Key_Return);
+         },
+         {QStringLiteral("Cancel")}},
+    };
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.open(*this));
+        QPointer<QWidget> owner = KeyboardOwnership::owner(window);
+        ASSERT_NE(owner, nullptr) << "nothing presented";
+        QSet<QWidget *> reached;
+        QStringList names;
+        for (int i = 0; i < 12; ++i) {
+            press(Qt::Key_Tab);
+            QWidget *now = focused();
+            ASSERT_NE(now, nullptr);
+            EXPECT_TRUE(owner->isAncestorOf(now)) << "Tab left it for " << describe(now).toStdString();
+            reached.insert(now);
+            names.append(accessibleName(now));
+        }
+        // Every control of it is reached, in a ring.
+        for (QWidget *stop : owner->findChildren<QWidget *>()) {
+            if (stop->isVisible() && stop->isEnabled() && (stop->focusPolicy() & Qt::TabFocus) && !stop->focusProxy()) {
+                EXPECT_TRUE(reached.contains(stop)) << describe(stop).toStdString() << " never reached; Tab went "
+                                                    << names.join(", ").toStdString();
+            }
+        }
+        for (const QString &button : c.barButtons)
+            EXPECT_TRUE(names.contains(button)) << button.toStdString() << " never took the focus: "
+                                                << names.join(", ").toStdString();
+        // Esc until it is gone: at most one for a field being edited.
+        for (int i = 0; i < 2 && owner && owner->isVisible(); ++i)
+            press(Qt::Key_Escape);
+        EXPECT_FALSE(owner && owner->isVisible()) << "Esc did not cancel it";
+        EXPECT_EQ(KeyboardOwnership::owner(window), nullptr);
+        backToTabRoot();
+        settle();
+    }
+}
+
+namespace {
+
+// The two window sizes the phone layout is tried at.
+class KeyboardFaultsAtSize : public KeyboardFaults, public ::testing::WithParamInterface<QSize> {};
+
+std::string sizeName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(KeyboardSizes, KeyboardFaultsAtSize, ::testing::Values(QSize(320, 480), QSize(390, 844)), sizeName);
+
+// Whatever Tab gives the focus to is in view: the form's last rows and its
+// buttons, the signature screen's "Generate PDF", the settings menu down to
+// "Save settings"; and after the splash the focus is on a control in view.
+TEST_P(KeyboardFaultsAtSize, WhatTakesTheFocusIsInView)
+{
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam()));
+    ASSERT_NE(focused(), nullptr) << "nothing has the focus after the splash";
+    EXPECT_TRUE(focusInView()) << "after the splash";
+
+    const struct {
+        const char *what;
+        std::function<void(KeyboardFaults &)> open;
+        QStringList mustReach;
+    } cases[] = {
+        {"a new form", [](KeyboardFaults &t) { t.openNewForm(); },
+         {QStringLiteral("+"), QStringLiteral("Add a picture"), QStringLiteral("Save"), QStringLiteral("Export PDF")}},
+        {"the signature screen",
+         [](KeyboardFaults &t) {
+             t.openNewForm();
+             ASSERT_TRUE(tabTo(named(QStringLiteral("Inspector"))));
+             type(QStringLiteral("Ada"));
+             t.pressByTab(named(QStringLiteral("Export PDF")), QStringLiteral("form"));
+             ASSERT_NE(t.shown<SignViewController>(), nullptr);
+         },
+         {QStringLiteral("Generate PDF")}},
+        {"the settings menu",
+         [](KeyboardFaults &t) {
+             t.pressByTab(named(QStringLiteral("Settings")), QStringLiteral("tab bar"));
+             t.backToTabRoot();
+         },
+         {QStringLiteral("Stamps"), QStringLiteral("Save settings")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.open(*this));
+        QStringList reached;
+        for (int i = 0; i < 40; ++i) {
+            press(Qt::Key_Tab);
+            ASSERT_NE(focused(), nullptr);
+            reached.append(accessibleName(focused()));
+            EXPECT_TRUE(focusInView()) << "Tab " << i + 1;
+        }
+        for (const QString &name : c.mustReach)
+            EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not reached";
+        ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Pelora Forms")), QStringLiteral("tab bar")));
+        backToTabRoot();
+    }
+}
+
+// After a picker sheet's "Done" the focus is back on its row, in view.
+TEST_F(KeyboardFaults, APickerSheetsDoneGivesTheFocusBackToItsRowInView)
+{
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(320, 480)));
+    ASSERT_NO_FATAL_FAILURE(openNewForm());
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Tags"))));
+    auto *row = qobject_cast<PeloraMultiPicker *>(focused());
+    ASSERT_NE(row, nullptr);
+    press(Qt::Key_Return);
+    ASSERT_NE(shown<ZwSelectionController>(), nullptr);
+    // The form scrolls under the sheet: the row must be brought back.
+    if (auto *scroll = PeloraScrollView::enclosing(row))
+        scroll->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(tabTo(isA<QListWidget>(), 10));
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown<ZwSelectionController>(), nullptr);
+    EXPECT_EQ(focused(), row) << describe(focused()).toStdString();
+    EXPECT_TRUE(focusInView());
+}
+
+// "Save settings" stores the menu and rebuilds it: the focus stays on the
+// button and the rows still open their screens. Back from a setting's
+// screen (the menu rebuilt from what is stored) the focus is on the row that
+// opened it and the menu is where it was.
+TEST_F(KeyboardFaults, TheSettingsMenuKeepsItsPlaceAndItsRowsWork)
+{
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(320, 480)));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Settings")), QStringLiteral("tab bar")));
+    auto *menu = shown<PDFSettingsViewController>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Save settings")), QStringLiteral("menu")));
+    settle();
+    EXPECT_EQ(accessibleName(focused()), QStringLiteral("Save settings")) << describe(focused()).toStdString();
+
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Stamps")), 40, true));
+    const int scroll = menu->form()->verticalScrollBar()->value();
+    EXPECT_GT(scroll, 0) << "the row is far enough down to need the menu scrolled";
+    press(Qt::Key_Return);
+    ASSERT_EQ(shown<PDFSettingsViewController>(), nullptr) << "the row opened nothing after Save settings";
+    press(Qt::Key_Escape);
+    ASSERT_EQ(shown<PDFSettingsViewController>(), menu);
+    EXPECT_EQ(accessibleName(focused()), QStringLiteral("Stamps")) << describe(focused()).toStdString();
+    EXPECT_EQ(menu->form()->verticalScrollBar()->value(), scroll);
+    EXPECT_TRUE(focusInView());
+}
+
+// In the row editor "Options" comes after the kind, before "Save".
+TEST_F(KeyboardFaults, TheRowEditorsOptionsComeBeforeSave)
+{
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar")));
+    ASSERT_NE(focusList(), nullptr);
+    press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Add")), QStringLiteral("rows of Visit")));
+    ASSERT_NE(shown<FormBuilderViewController>(), nullptr);
+    type(QStringLiteral("Colour"));
+    ASSERT_TRUE(tabTo(isA<PeloraPickerRow>()));
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab);
+    type(QStringLiteral("O")); // "Options picker"
+    press(Qt::Key_Return);
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        press(Qt::Key_Tab);
+        order.append(accessibleName(focused()));
+    }
+    const auto options = order.indexOf(QStringLiteral("Options"));
+    const auto save = order.indexOf(QStringLiteral("Save"));
+    ASSERT_GE(options, 0) << order.join(", ").toStdString();
+    EXPECT_LT(options, save) << order.join(", ").toStdString();
+}
+
+// Return on a closed option picker opens it and chooses nothing; Return in
+// its list chooses the option the list is on.
+TEST_F(KeyboardFaults, ReturnOnAnInlinePickerOpensItWithoutChoosing)
+{
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+    ASSERT_NO_FATAL_FAILURE(openNewForm());
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Kind"))));
+    auto *picker = qobject_cast<PeloraPicker *>(focused());
+    ASSERT_NE(picker, nullptr);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(picker->isPickerOpen());
+    EXPECT_EQ(picker->rowTitle()->text(), PeloraPicker::placeholderText());
+    EXPECT_FALSE(picker->inputTemplate()->checkedInValue().has_value());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(picker->isPickerOpen());
+    EXPECT_EQ(picker->inputTemplate()->checkedInValue(), QStringLiteral("House"));
+    EXPECT_EQ(focused(), picker);
+}
+
+// Esc leaves a PDF's preview opened from its folder, locked or not (a
+// locked one asks its password first: Esc answers "Cancel").
+TEST_F(KeyboardFaults, EscLeavesThePreviewOfAPDF)
+{
+    const QString folder = AppPaths::documents() + QStringLiteral("/PDF/Visit/");
+    QFile::remove(folder + QStringLiteral("Visit 1.pdf"));
+    for (const QString &name : {QStringLiteral("Locked.pdf"), QStringLiteral("Open.pdf")})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELORA_FIXTURES_DIR "/pdf/preview_text_and_photo.pdf"), folder + name));
+    ASSERT_FALSE(DocumentsHandler::lockPDF(QStringLiteral("Locked.pdf"), QStringLiteral("Visit"), QStringLiteral("s3cret")));
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("PDFs")), QStringLiteral("tab bar")));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(startsWith(QStringLiteral("Visit")), QStringLiteral("folder")));
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        Tavrix::ListTableView *list = focusList();
+        ASSERT_NE(list, nullptr);
+        if (row == 1)
+            press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QPointer<PeloraPDFPreviewViewController> preview = shown<PeloraPDFPreviewViewController>();
+        ASSERT_NE(preview, nullptr);
+        // The password, when asked, is answered "Cancel" by the first Esc.
+        for (int i = 0; i < 2 && preview && preview->isVisible(); ++i)
+            press(Qt::Key_Escape);
+        EXPECT_FALSE(preview && preview->isVisible()) << "Esc stays on the preview";
+        EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+    }
+}
