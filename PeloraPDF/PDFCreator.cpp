@@ -132,7 +132,7 @@ PDFCreator::PDFCreator(const QList<PDFModel> &model, const std::optional<QString
     int pages = 0;
     QString error;
     std::shared_ptr<PDFDocumentFile> document =
-        renderTableDocument(model, companyLogo, signature, stamp, folderName, companyName, &pages, &error);
+        renderTableDocument(model, companyLogo, signature, stamp, folderName, companyName, m_pdfFont, &pages, &error);
     if (!document) {
         finish(PDFResult::failure(error, path));
         return;
@@ -249,7 +249,7 @@ QByteArray PDFCreator::renderTablePDF(const QList<PDFModel> &rows, const std::op
 {
     QString error;
     std::shared_ptr<PDFDocumentFile> document =
-        renderTableDocument(rows, logo, signature, stamp, folderName, companyName, pageCount, &error);
+        renderTableDocument(rows, logo, signature, stamp, folderName, companyName, PDFFont(), pageCount, &error);
     const QByteArray bytes = document ? document->toBytes(&error) : QByteArray();
     if (bytes.isEmpty())
         qWarning("PDF: %s", qPrintable(error));
@@ -260,13 +260,19 @@ std::shared_ptr<PDFDocumentFile>
 PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional<QImage> &logo,
                                 const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
                                 const std::optional<QString> &folderName, const std::optional<QString> &companyName,
-                                int *pageCount, QString *error)
+                                PDFFont textSize, int *pageCount, QString *error)
 {
+    // A form's PDF without its text is no PDF of the form.
+    const QString noFonts = PDFTypefaces::unavailableReason();
+    if (!noFonts.isEmpty()) {
+        *error = noFonts + QStringLiteral(" No PDF was made.");
+        return nullptr;
+    }
     // Title: the form's title, which the heading shows. Author holds what the
     // image pages count on (see insertImage); the text stands for none.
     const PDFDocumentInfo info{appName(), QStringLiteral("Your Name"), folderName.value_or(QString())};
     PDFRendererContext context(QSizeF(PDFTableLayout::pageWidth, PDFTableLayout::pageHeight), info);
-    PDFTableLayout layout(context);
+    PDFTableLayout layout(context, textSize);
     layout.drawTablePages(logo, companyName, folderName, rows, stamp, signature);
     const int pages = context.pageCount();
     const QByteArray drawn = context.finish();
@@ -597,68 +603,55 @@ QByteArray PDFCreator::prepareData()
 
 qsizetype PDFCreator::addText(const QList<PDFModel> &rows, PDFRendererContext &context)
 {
+    if (rows.isEmpty())
+        return 0;
     m_context = &context;
-    PDFAttributedText pageText(m_folderName, headingStyle());
-    pageText.append(QStringLiteral("\n"), headingStyle());
-    int remaining = m_currentPage == 0 ? 500 : 625;
-    std::optional<PDFTextRange> range;
-    QString carried;
-    const QString lineBreak = QStringLiteral("\n");
-    const QString paragraphEnd = QStringLiteral("\n\n");
-
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        const PDFModel &row = rows.at(index);
-        const bool last = index == rows.size() - 1;
-
-        auto [part, rest] = playaround(row.body, remaining);
-        carried = rest;
-        pageText.append(row.title, labelStyle());
-        pageText.append(lineBreak, labelStyle());
-        pageText.append(part.restyled(answerStyle()));
-        if (rest.isEmpty())
-            pageText.append(paragraphEnd, answerStyle());
-
-        if (remaining < 44) {
-            // Finish the page and carry the answer over, without its label.
-            for (;;) {
-                drawTextPage(pageText, range);
-                pageText = PDFAttributedText();
-                remaining = 625;
-                if (carried.isEmpty())
-                    break;
-                auto [nextPart, nextRest] = playaround(carried, remaining);
-                carried = nextRest;
-                pageText.append(nextPart.restyled(answerStyle()));
-                if (nextRest.isEmpty())
-                    pageText.append(paragraphEnd, answerStyle());
-                if (!carried.isEmpty())
-                    continue;
-                if (last)
-                    drawTextPage(pageText, range);
-                break;
-            }
-        } else if (last) {
-            drawTextPage(pageText, range);
-        }
+    // One flowing text, set page after page in the pages' frames: pages are
+    // filled to their foot and end between lines, never inside one.
+    PDFAttributedText text(m_folderName, headingStyle());
+    text.append(QStringLiteral("\n"), headingStyle());
+    // Where each label starts and where its answer starts: a page never ends
+    // between the two, so a label always has its answer's first line below it.
+    QList<std::pair<qsizetype, qsizetype>> labels;
+    for (const PDFModel &row : rows) {
+        const qsizetype labelStart = text.length();
+        text.append(row.title, labelStyle());
+        text.append(QStringLiteral("\n"), labelStyle());
+        if (!row.body.isEmpty())
+            labels.append({labelStart, text.length()});
+        text.append(row.body, answerStyle());
+        text.append(QStringLiteral("\n\n"), answerStyle());
     }
-    m_context = nullptr;
-    return range ? range->location : 0;
-}
 
-void PDFCreator::drawTextPage(const PDFAttributedText &pageText, std::optional<PDFTextRange> &range)
-{
-    const PDFFramesetter framesetter(pageText);
-    range = PDFTextRange{0, 0};
-    // Text that does not fit one page continues on the next.
-    for (;;) {
-        m_context->beginPage();
+    const PDFFramesetter framesetter(text);
+    const QString characters = text.string();
+    PDFTextRange range{0, 0};
+    qsizetype at = 0;
+    while (at < characters.size()) {
+        context.beginPage();
         ++m_currentPage;
         drawPageNumber(m_currentPage);
-        const qsizetype before = range->location;
-        range = renderPage(m_currentPage, *range, &framesetter);
-        if (range->location >= pageText.length() || range->location <= before)
+        const PDFTextRange fits = framesetter.frame(at, pageFrame(m_currentPage), nullptr);
+        qsizetype end = fits.location + fits.length;
+        if (end < characters.size()) {
+            for (const auto &[labelStart, answerStart] : labels) {
+                if (labelStart > at && end > labelStart && end <= answerStart)
+                    end = labelStart;
+            }
+        }
+        if (end <= at) {
+            // Not one line fits an empty page: nothing more can be set.
+            qWarning("PDF: a line of the text is taller than a page; the text ends on page %d", m_currentPage);
             break;
+        }
+        range = renderPage(m_currentPage, PDFTextRange{at, end - at}, &framesetter);
+        at = range.location;
+        // The blank lines between answers are not carried to the next page's top.
+        while (at < characters.size() && characters.at(at) == QLatin1Char('\n'))
+            ++at;
     }
+    m_context = nullptr;
+    return range.location;
 }
 
 std::pair<PDFAttributedText, QString> PDFCreator::playaround(const QString &string, int &remaining)
@@ -720,7 +713,8 @@ PDFTextRange PDFCreator::renderPage(int pageNumber, PDFTextRange range, const PD
 {
     if (!m_context || !framesetter || m_context->pageCount() == 0)
         return PDFTextRange{range.location, 0};
-    const PDFTextRange shown = framesetter->frame(range.location, pageFrame(pageNumber), &m_context->painter());
+    const PDFTextRange shown =
+        framesetter->frame(range.location, pageFrame(pageNumber), &m_context->painter(), range.length);
     return PDFTextRange{shown.location + shown.length, 0};
 }
 

@@ -98,6 +98,7 @@ public:
 
     // The table document in memory (with its document information), or empty
     // when it could not be drawn; pageCount receives its number of pages.
+    // Drawn at the "Large" text size.
     static QByteArray renderTablePDF(const QList<PDFModel> &rows, const std::optional<QImage> &logo,
                                      const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
                                      const std::optional<QString> &folderName,
@@ -123,10 +124,16 @@ public:
 
     // The rows as flowing text with page numbers; the bytes are not written anywhere.
     virtual QByteArray prepareData();
+    // Every page of the rows into the context: the heading, then each label
+    // with its answer below, set line by line into the page frames (a page
+    // ends between lines, and never right after a label). Returns the
+    // position in the document's text just after the last character shown.
     virtual qsizetype addText(const QList<PDFModel> &rows, PDFRendererContext &context);
     // The part of string that fits in remaining (which it lowers), and the rest.
     virtual std::pair<PDFAttributedText, QString> playaround(const QString &string, int &remaining);
     virtual bool checkPageBreak(const PDFAttributedText &string, int index);
+    // Draws the lines of range that fit page pageNumber's frame (a length of
+    // 0: everything from its location on); returns where the next page starts.
     virtual PDFTextRange renderPage(int pageNumber, PDFTextRange range, const PDFFramesetter *framesetter);
     virtual void drawPageNumber(int n);
 
@@ -148,13 +155,12 @@ private:
     renderTableDocument(const QList<PDFModel> &rows, const std::optional<QImage> &logo,
                         const std::optional<QImage> &signature, const std::optional<QImage> &stamp,
                         const std::optional<QString> &folderName, const std::optional<QString> &companyName,
-                        int *pageCount, QString *error);
+                        PDFFont textSize, int *pageCount, QString *error);
     PDFResult finish(const PDFResult &result);
     std::shared_ptr<PDFDocumentFile> openFile(QString *path, PDFResult *failure);
     PDFResult writeBack(PDFDocumentFile &document, const QString &path);
     PDFResult overlayPage(const std::optional<QImage> &image, int pageIndex, bool needsTablePages,
                           QRectF (*rect)(const QSizeF &pageSize));
-    void drawTextPage(const PDFAttributedText &pageText, std::optional<PDFTextRange> &range);
 
     PDFFont m_pdfFont = PDFFont::large;
     QString m_pdfTitle;

@@ -85,19 +85,23 @@ std::unique_ptr<QTextLayout> PDFFramesetter::layoutPiece(qsizetype from, qsizety
     return layout;
 }
 
-PDFTextRange PDFFramesetter::frame(qsizetype start, const QRectF &frameRect, QPainter *painter) const
+PDFTextRange PDFFramesetter::frame(qsizetype start, const QRectF &frameRect, QPainter *painter,
+                                   qsizetype length) const
 {
     start = std::clamp<qsizetype>(start, 0, m_text.size());
+    const qsizetype limit = length > 0 ? std::min(m_text.size(), start + length) : m_text.size();
     qreal y = 0;
     qsizetype shownEnd = start;
     for (const Paragraph &paragraph : m_paragraphs) {
         if (paragraph.end + (paragraph.endsWithBreak ? 1 : 0) <= start)
             continue;
+        if (paragraph.start >= limit)
+            break;
         const qsizetype from = std::max(start, paragraph.start);
         const std::unique_ptr<QTextLayout> layout = layoutPiece(from, paragraph.end, frameRect.width());
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            if (y + line.height() > frameRect.height() + fitTolerance)
+            if (from + line.textStart() >= limit || y + line.height() > frameRect.height() + fitTolerance)
                 return PDFTextRange{start, shownEnd - start};
             if (painter)
                 line.draw(painter, QPointF(frameRect.x(), frameRect.y() + y - line.y()));

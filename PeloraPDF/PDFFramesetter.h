@@ -21,7 +21,9 @@ public:
 
     // Lays out whole lines from start while they fit in frame (top left
     // origin) and draws them when a painter is given. Returns the range shown.
-    PDFTextRange frame(qsizetype start, const QRectF &frame, QPainter *painter) const;
+    // A length other than 0 ends the frame before the first line that starts
+    // at or after start + length.
+    PDFTextRange frame(qsizetype start, const QRectF &frame, QPainter *painter, qsizetype length = 0) const;
     // The height of all the text laid out at width.
     qreal suggestedHeight(qreal width) const;
     qsizetype length() const { return m_text.size(); }

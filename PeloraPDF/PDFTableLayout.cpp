@@ -29,14 +29,20 @@ QFont PDFTableLayout::headingFont()
     return PDFTypefaces::bold(24);
 }
 
-QFont PDFTableLayout::headerFont()
+QFont PDFTableLayout::headerFont(PDFFont textSize)
 {
-    return PDFTypefaces::bold(18);
+    return PDFTypefaces::bold(scaledSize(18, textSize));
 }
 
-QFont PDFTableLayout::cellFont()
+QFont PDFTableLayout::cellFont(PDFFont textSize)
 {
-    return PDFTypefaces::regular(16);
+    return PDFTypefaces::regular(scaledSize(16, textSize));
+}
+
+int PDFTableLayout::scaledSize(int largeSize, PDFFont textSize)
+{
+    // Whole pixels: text is laid out and drawn at one size, whatever the device.
+    return qRound(largeSize * textSize.rawValue() / qreal(PDFFont(PDFFont::large).rawValue()));
 }
 
 QFont PDFTableLayout::companyFont()
@@ -70,7 +76,37 @@ std::optional<qreal> PDFTableLayout::footTop(bool hasStamp, bool hasSignature)
     return std::nullopt;
 }
 
-PDFTableLayout::PDFTableLayout(PDFRendererContext &context) : m_context(context) {}
+PDFTextBlock PDFTableLayout::letterheadBlock(const QString &companyText)
+{
+    return PDFTextBlock(withPlainLineBreaks(companyText), companyFont(), letterheadWidth);
+}
+
+int PDFTableLayout::letterheadLineCount(const PDFTextBlock &block)
+{
+    int count = block.lineCount();
+    while (count > 0 &&
+           block.text().mid(block.lineStart(count - 1), block.lineEnd(count - 1) - block.lineStart(count - 1))
+               .trimmed()
+               .isEmpty())
+        --count;
+    return count;
+}
+
+qreal PDFTableLayout::letterheadHeight(const PDFTextBlock &block)
+{
+    const int count = letterheadLineCount(block);
+    return count == 0 ? 0 : block.lineBottom(count - 1) - block.lineTop(0);
+}
+
+bool PDFTableLayout::letterheadFits(const QString &companyText)
+{
+    return letterheadHeight(letterheadBlock(companyText)) <= letterheadRoom + fitTolerance;
+}
+
+PDFTableLayout::PDFTableLayout(PDFRendererContext &context, PDFFont textSize)
+    : m_context(context), m_textSize(textSize)
+{
+}
 
 void PDFTableLayout::drawTablePages(const std::optional<QImage> &logo, const std::optional<QString> &companyName,
                                     const std::optional<QString> &folderName, const QList<PDFModel> &rows,
@@ -92,6 +128,7 @@ void PDFTableLayout::beginFirstPage()
     m_context.beginPage();
     m_pageTop = margin;
     m_cursor = 156;
+    m_headingTop = headingTop;
 }
 
 void PDFTableLayout::beginPage()
@@ -106,19 +143,28 @@ void PDFTableLayout::drawLetterhead(const std::optional<QImage> &logo, const std
     QPainter &p = m_context.painter();
     if (logo)
         PDFPictureFit::draw(p, *logo, QRectF(36, 36, 75, 75));
-    if (companyName && !companyName->isEmpty()) {
-        // Wrapped at the box's width and clipped to it.
-        const QRectF box(150, 56, textRight - 150, 100);
-        const PDFTextBlock block(withPlainLineBreaks(*companyName), companyFont(), box.width());
+    if (!companyName || companyName->isEmpty())
+        return;
+    const PDFTextBlock block = letterheadBlock(*companyName);
+    const int printed = letterheadLineCount(block);
+    qreal bottom = letterheadTop + letterheadHeight(block);
+    if (letterheadTop + block.height() <= textLimit + fitTolerance) {
+        // Clipped to its column (at least the four lines' box it always had).
+        const QRectF box(letterheadLeft, letterheadTop, letterheadWidth, std::max<qreal>(100, block.height()));
         p.save();
         p.setClipRect(box);
         p.setPen(Qt::black);
-        int last = 0;
-        while (last < block.lineCount() && block.lineTop(last) < box.height())
-            ++last;
-        block.draw(p, 0, last, box.topLeft());
+        block.draw(p, 0, block.lineCount(), box.topLeft());
         p.restore();
+    } else if (printed > 0) {
+        // Longer than the page: it goes on over the next, line by line.
+        QString text = block.text().left(block.lineEnd(printed - 1));
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        const PDFTextBlock lines(text, companyFont(), letterheadWidth);
+        bottom = drawCells({Cell{&lines, letterheadLeft}}, letterheadTop);
     }
+    m_headingTop = m_context.pageCount() > 1 ? bottom + rowGap : std::max(headingTop, bottom + rowGap);
 }
 
 void PDFTableLayout::drawHeading(const QString &heading)
@@ -126,21 +172,32 @@ void PDFTableLayout::drawHeading(const QString &heading)
     // Centred; a heading wider than the text width wraps into centred lines.
     const PDFTextBlock block(withPlainLineBreaks(heading), headingFont(), textRight - textLeft,
                              Qt::AlignHCenter | Qt::AlignAbsolute);
+    // Moved down by the letterhead, the heading starts a page when it would
+    // not have the header bar and a first row below it.
+    qreal top = m_headingTop;
+    const qreal below = 36 + 36 + rowGap + 20;
+    if (top > headingTop + fitTolerance && top + block.height() + below > textLimit + fitTolerance) {
+        beginPage();
+        top = margin;
+    }
     QPainter &p = m_context.painter();
     p.setPen(Qt::black);
-    block.draw(p, 0, block.lineCount(), QPointF(textLeft, 136));
-    m_cursor = 136 + block.height() + 36;
+    block.draw(p, 0, block.lineCount(), QPointF(textLeft, top));
+    m_cursor = top + block.height() + 36;
 }
 
 void PDFTableLayout::drawHeaderBar()
 {
     QPainter &p = m_context.painter();
     p.fillRect(QRectF(10, m_cursor, pageWidth - 20, 36), lightGray());
-    p.setFont(headerFont());
+    const QFont font = headerFont(m_textSize);
+    p.setFont(font);
     p.setPen(Qt::black);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-    p.drawText(QRectF(10 + 15, m_cursor + 8, columnWidth - 10, 20), flags, QStringLiteral("Field"));
-    p.drawText(QRectF(10 + columnWidth + 15, m_cursor + 8, columnWidth - 10, 20), flags, QStringLiteral("Value"));
+    // Smaller titles keep the middle of the bar the large ones have.
+    const qreal top = m_cursor + 8 + (QFontMetricsF(headerFont()).height() - QFontMetricsF(font).height()) * 0.5;
+    p.drawText(QRectF(10 + 15, top, columnWidth - 10, 20), flags, QStringLiteral("Field"));
+    p.drawText(QRectF(10 + columnWidth + 15, top, columnWidth - 10, 20), flags, QStringLiteral("Value"));
     m_cursor += 36 + rowGap;
 }
 
@@ -149,7 +206,7 @@ void PDFTableLayout::drawRow(const PDFModel &row, std::optional<qreal> footTop)
     if (m_cursor + 20 > pageHeight - margin)
         beginPage();
 
-    const QFont font = cellFont();
+    const QFont font = cellFont(m_textSize);
     const PDFTextBlock title(withPlainLineBreaks(row.title), font, cellWidth);
     const PDFTextBlock body(withPlainLineBreaks(row.body), font, cellWidth);
     const bool hasPicture = row.imageAssets && !row.imageAssets->isEmpty();

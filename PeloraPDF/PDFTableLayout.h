@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PDFFont.h"
 #include "PDFModel.h"
+#include "PDFTextBlock.h"
 
 #include <QFont>
 #include <QImage>
@@ -11,7 +13,6 @@
 #include <optional>
 
 class PDFRendererContext;
-class PDFTextBlock;
 
 // The form table: letterhead, heading, a grey "Field"/"Value" bar, one
 // two-column row per form row with its first picture, and the stamp and the
@@ -19,6 +20,10 @@ class PDFTextBlock;
 //
 // Two positions run through a document: the page top (where content may start
 // on the current page) and the cursor (where the next thing goes).
+//
+// The text size setting scales the rows' text and the column titles as its
+// point sizes scale ("Large" 18: today's sizes, "Medium" 15, "Small" 12);
+// row heights, wrapping and page breaks follow from the text.
 class PDFTableLayout {
 public:
     static constexpr qreal pageWidth = 612;
@@ -39,11 +44,34 @@ public:
     static constexpr qreal pictureSide = 200;
     static constexpr qreal rowGap = 12;
 
+    // The letterhead's text starts here, right of the logo, and wraps at
+    // the text's right edge.
+    static constexpr qreal letterheadLeft = 150;
+    static constexpr qreal letterheadTop = 56;
+    static constexpr qreal letterheadWidth = textRight - letterheadLeft;
+    // Where the heading goes below a letterhead that ends above it; a longer
+    // letterhead moves it down to a row gap below its last line.
+    static constexpr qreal headingTop = 136;
+    static constexpr qreal letterheadRoom = headingTop - rowGap - letterheadTop;
+
     static QFont headingFont();
-    static QFont headerFont();
-    static QFont cellFont();
+    static QFont headerFont(PDFFont textSize = PDFFont());
+    static QFont cellFont(PDFFont textSize = PDFFont());
     static QFont companyFont();
     static QColor lightGray();
+    // A size of the "Large" table at another text size.
+    static int scaledSize(int largeSize, PDFFont textSize);
+
+    // The letterhead's text as the PDF lays it out: the company font at the
+    // letterhead's width, each line feed starting a line.
+    static PDFTextBlock letterheadBlock(const QString &companyText);
+    // The lines that carry text: empty lines after the last are only room
+    // the four lines of the letterhead keep, and take none on the page.
+    static int letterheadLineCount(const PDFTextBlock &block);
+    static qreal letterheadHeight(const PDFTextBlock &block);
+    // Whether it ends above the heading's usual place (otherwise the heading
+    // and the table move down to make room for it).
+    static bool letterheadFits(const QString &companyText);
 
     // The stamp and the signature at the foot of a page of that size: the
     // stamp on the left, the signature apart from it on the right, both with
@@ -53,7 +81,7 @@ public:
     // Where the foot begins on a table page; nothing when there is no foot.
     static std::optional<qreal> footTop(bool hasStamp, bool hasSignature);
 
-    explicit PDFTableLayout(PDFRendererContext &context);
+    explicit PDFTableLayout(PDFRendererContext &context, PDFFont textSize = PDFFont());
 
     // The whole document into the context: the first page is begun here.
     void drawTablePages(const std::optional<QImage> &logo, const std::optional<QString> &companyName,
@@ -62,6 +90,7 @@ public:
 
     // The steps of drawTablePages, for callers that place things themselves.
     void beginFirstPage();
+    // All of the company text, however long: the heading is placed below it.
     void drawLetterhead(const std::optional<QImage> &logo, const std::optional<QString> &companyName);
     void drawHeading(const QString &heading);
     void drawHeaderBar();
@@ -94,6 +123,9 @@ private:
     void beginPage();
 
     PDFRendererContext &m_context;
+    PDFFont m_textSize;
     qreal m_pageTop = margin;
     qreal m_cursor = 156;
+    // Where the heading goes on the current page: moved down by a long letterhead.
+    qreal m_headingTop = headingTop;
 };

@@ -56,6 +56,18 @@ std::optional<QStringList> componentsBelow(const QString &root, const QString &p
     return cleanPath.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+VerifiedFileReplace::SyncStep &syncStep()
+{
+    static VerifiedFileReplace::SyncStep step;
+    return step;
+}
+
+int sync(int fd, VerifiedFileReplace::Synced what)
+{
+    const VerifiedFileReplace::SyncStep &step = syncStep();
+    return step ? step(fd, what) : ::fsync(fd);
+}
+
 bool writeAll(int fd, const char *data, qint64 size, int *cause)
 {
     while (size > 0) {
@@ -299,6 +311,11 @@ int VerifiedFileReplace::openTargetFolder(QString *why, Failure *failure) const
     return folder;
 }
 
+void VerifiedFileReplace::setSyncStepForTesting(SyncStep step)
+{
+    syncStep() = std::move(step);
+}
+
 bool VerifiedFileReplace::placeByCopy(int folder, const QByteArray &name, QString *error)
 {
     // The temporary folder is on another disk: the copy is made beside the
@@ -328,7 +345,7 @@ bool VerifiedFileReplace::placeByCopy(int folder, const QByteArray &name, QStrin
             break;
     }
     ::close(in);
-    if (!cause && ::fsync(out) != 0)
+    if (!cause && sync(out, Synced::copy) != 0)
         cause = errno;
     if (::close(out) != 0 && !cause)
         cause = errno;
@@ -358,7 +375,7 @@ bool VerifiedFileReplace::commit(const Check &check, QString *error)
         return fail(Failure::other, QStringLiteral("Nothing was written for %1.").arg(m_target), error);
     if (m_writeError)
         return failWith(m_writeError, error);
-    if (::fsync(m_fd) != 0)
+    if (sync(m_fd, Synced::file) != 0)
         return failWith(errno, error);
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
@@ -431,7 +448,7 @@ bool VerifiedFileReplace::commit(const Check &check, QString *error)
         return failWith(cause, error);
     }
     // The rename itself reaches the disk with its folder.
-    ::fsync(folder);
+    sync(folder, Synced::folder);
     ::close(folder);
     m_committed = true;
     m_temporaryPath.clear();

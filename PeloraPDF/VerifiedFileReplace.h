@@ -73,6 +73,16 @@ public:
     // a target's folder (only when the temporary folder lies on another disk).
     static bool isLeftoverName(const QString &fileName);
 
+    // What a sync is of: the new file before the check, the copy made beside
+    // the target (temporaries on another disk) before its rename, the
+    // target's folder after the rename.
+    enum class Synced { file, copy, folder };
+    // Syncs the item behind the descriptor; 0, or -1 with errno set.
+    using SyncStep = std::function<int(int fd, Synced what)>;
+    // Replaces fsync (tests watch the syncs, or make a disk that loses data);
+    // empty puts fsync back.
+    static void setSyncStepForTesting(SyncStep step);
+
     // The first item from `root` down to `path` (path included) that is a
     // symbolic link; none when there is none. Missing items end the walk.
     static std::optional<QString> linkOnTheWay(const QString &root, const QString &path);

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 QFont WatermarkPage::font()
 {
@@ -21,12 +22,15 @@ void WatermarkPage::draw(QPainter &painter, const QSizeF &pageSize, const QStrin
 {
     if (text.isEmpty())
         return;
+    // Outlines, not text: the page's text layer (what is searched, copied
+    // and read aloud) keeps the form's text only.
+    const QFont font = WatermarkPage::font();
+    const QFontMetricsF metrics(font);
+    QPainterPath outline;
+    outline.addText(QPointF(pageSize.width() * 0.5, 40 + metrics.ascent()), font, text);
     painter.save();
     painter.rotate(45);
-    painter.setFont(font());
-    painter.setPen(color());
-    const QFontMetricsF metrics(painter.font());
-    const QRectF box(pageSize.width() * 0.5, 40, metrics.horizontalAdvance(text), metrics.height());
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline, color());
     painter.restore();
 }

@@ -1,6 +1,8 @@
 // Text scanning speed as a person meets it: one printed page read (a 300 dpi
-// letter scan, a 12 MP phone photo of a page, a half-size page), the pages of
-// one scan read side by side, a page added to the document camera, and the
+// letter scan, a 12 MP phone photo of a page, two columns, a page turned
+// sideways, a half-size page) with its character errors, the pages of one
+// scan read side by side, a page added to the document camera (12 and 48 MP
+// JPEG, HEIC), and the
 // longest the window stands still while a page is added and while a
 // four-page scan is read (beside the same for an idle window: the machine's
 // own share). Pages go through the same code the screen uses: a helper
@@ -16,7 +18,9 @@
 #include "DocumentCameraViewController.h"
 #include "FilePicker.h"
 #include "FreeTextScanViewController.h"
+#include "HeicFiles.h"
 #include "PageTextProcess.h"
+#include "PrintedPages.h"
 #include "ScreenHandle.h"
 
 #include <benchmark/benchmark.h>
@@ -24,9 +28,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPainter>
+#include <QFile>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -52,96 +55,57 @@ double childrenCpu()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Forty lines of a filled-in delivery report, as printed at 11 pt.
-QStringList reportLines()
+using namespace printedpages;
+
+const QStringList &report()
 {
-    static const QStringList words{"delivery", "invoice",   "customer", "address", "street",    "quantity", "price",
-                                   "total",    "received",  "signed",   "pallet",  "damaged",   "returned", "order",
-                                   "shipment", "warehouse", "driver",   "vehicle", "inspected", "approved"};
-    QRandomGenerator random(43);
-    QStringList lines;
-    for (int i = 0; i < 40; ++i) {
-        QString line = QStringLiteral("%1.").arg(i + 1);
-        for (int w = 0; w < 8; ++w)
-            line += QLatin1Char(' ') + words.at(random.bounded(words.size()));
-        line += QStringLiteral(" %1").arg(random.bounded(100, 9999));
-        lines.append(line);
-    }
+    static const QStringList lines = reportLines(40, 7, 43);
     return lines;
 }
 
-// A letter page of the report at the given pixel size.
-QImage letterPage(QSize size)
+const QStringList &newsletter()
 {
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(QStringLiteral("DejaVu Serif"));
-    const double inch = size.width() / 8.5;
-    font.setPixelSize(qRound(inch * 11 / 72)); // 11 pt
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const double pitch = (size.height() - 2 * inch) / 40;
-    const QStringList lines = reportLines();
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(inch, inch + (i + 1) * pitch), lines.at(i));
-    return page;
+    static const QStringList lines = reportLines(60, 4, 44, false);
+    return lines;
 }
 
-// A 12 MP phone photo (3024 x 4032) of the page on a desk: the page fills
-// most of it, slightly turned, under uneven light, with sensor grain.
-QImage phonePhoto()
-{
-    QImage photo(3024, 4032, QImage::Format_RGB32);
-    photo.fill(QColor(120, 96, 70));
-    {
-        QPainter p(&photo);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(photo.width() / 2.0, photo.height() / 2.0);
-        p.rotate(0.6);
-        const QImage page = letterPage(QSize(2720, 3520));
-        p.drawImage(QPointF(-page.width() / 2.0, -page.height() / 2.0), page);
-        p.resetTransform();
-        QLinearGradient light(0, 0, photo.width(), photo.height());
-        light.setColorAt(0, QColor(255, 255, 255, 0));
-        light.setColorAt(1, QColor(0, 0, 0, 60));
-        p.fillRect(photo.rect(), light);
-    }
-    QRandomGenerator random(7);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            const int grain = static_cast<int>(random.bounded(17)) - 8;
-            const QRgb c = row[x];
-            row[x] = qRgb(std::clamp(qRed(c) + grain, 0, 255), std::clamp(qGreen(c) + grain, 0, 255),
-                          std::clamp(qBlue(c) + grain, 0, 255));
-        }
-    }
-    return photo;
-}
+// The pages, as the tests' real recognitions draw them, with what was
+// printed on each.
+struct Page {
+    const char *name;
+    QImage picture;
+    const QStringList *printed;
+};
 
-const QImage &page(int kind)
+const Page &page(int kind)
 {
-    static const QImage pages[] = {letterPage(QSize(2550, 3300)), phonePhoto(), letterPage(QSize(1275, 1650))};
+    static const QImage letter = letterPage(QSize(2550, 3300), report());
+    static const Page pages[] = {
+        {"letter300dpi", letter, &report()},
+        {"phonePhoto12MP", phonePhoto(letter, QSize(3024, 4032), 0.6, 60, 60), &report()},
+        {"twoColumns300dpi", letterPage(QSize(2550, 3300), newsletter(), 2), &newsletter()},
+        {"sidewaysLetter300dpi", turned(letter, 90), &report()},
+        {"halfSizeLetter", letterPage(QSize(1275, 1650), report()), &report()},
+    };
     return pages[kind];
 }
 
-const char *const pageNames[] = {"letter300dpi", "phonePhoto12MP", "halfSizeLetter"};
-
-// One page read by its own helper: what each page of a scan costs.
+// One page read by its own helper: what each page of a scan costs, and the
+// share of character errors in what it read (cer_pct).
 void ReadOnePrintedPage(benchmark::State &state)
 {
-    const QImage &picture = page(static_cast<int>(state.range(0)));
-    state.SetLabel(pageNames[state.range(0)]);
+    const Page &read = page(static_cast<int>(state.range(0)));
+    state.SetLabel(read.name);
     RecognizedPage result;
     for (auto _ : state) {
         const double cpu = childrenCpu();
         const auto start = Clock::now();
-        result = PageTextProcess::read(picture);
+        result = PageTextProcess::read(read.picture);
         state.SetIterationTime(seconds(start));
         state.counters["cpu_ms"] = (childrenCpu() - cpu) * 1000;
         state.counters["lines"] = static_cast<double>(result.lines.size());
+        state.counters["cer_pct"] =
+            100 * characterErrorRate(result.lines.join(QLatin1Char(' ')), read.printed->join(QLatin1Char(' ')));
     }
     if (result.failed())
         state.SkipWithError(result.failure.toUtf8().constData());
@@ -151,8 +115,8 @@ void ReadOnePrintedPage(benchmark::State &state)
 // hand-over to the results back on the main thread.
 void ReadPagesOfOneScan(benchmark::State &state)
 {
-    const QList<QImage> pages(state.range(1), page(static_cast<int>(state.range(0))));
-    state.SetLabel(QStringLiteral("%1 x %2").arg(pages.size()).arg(pageNames[state.range(0)]).toStdString());
+    const QList<QImage> pages(state.range(1), page(static_cast<int>(state.range(0))).picture);
+    state.SetLabel(QStringLiteral("%1 x %2").arg(pages.size()).arg(page(static_cast<int>(state.range(0))).name).toStdString());
     DesktopTextRecognizer recognizer;
     QObject context;
     int lines = 0;
@@ -229,13 +193,36 @@ private:
     QString m_path;
 };
 
-// "Add Picture" in the document camera with a 12 MP phone photo (JPEG)
-// chosen, through the desktop's media picker, until the page shows.
+// "Add Picture" in the document camera with a phone photo chosen (12 MP
+// JPEG, 48 MP JPEG, 12 MP HEIC), through the desktop's media picker, until
+// the page shows.
 void AddPhotoFilePageToDocumentCamera(benchmark::State &state)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("page.jpg"));
-    page(1).save(file, "JPG", 90);
+    const QImage &photo = page(1).picture;
+    QString file;
+    switch (state.range(0)) {
+    case 0:
+        state.SetLabel("12 MP JPEG");
+        file = folder.filePath(QStringLiteral("page.jpg"));
+        photo.save(file, "JPG", 90);
+        break;
+    case 1:
+        state.SetLabel("48 MP JPEG");
+        file = folder.filePath(QStringLiteral("page48.jpg"));
+        photo.scaled(6000, 8000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file, "JPG", 90);
+        break;
+    default: {
+        state.SetLabel("12 MP HEIC");
+        file = folder.filePath(QStringLiteral("page.heic"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(heicfiles::encode(photo, 60)) <= 0) {
+            state.SkipWithError("no HEIC encoder");
+            return;
+        }
+        break;
+    }
+    }
     FilePicker::setShared(std::make_shared<ChosenFile>(file));
     auto *camera = new DocumentCameraViewController;
     camera->loadViewIfNeeded();
@@ -274,7 +261,7 @@ void FourPageScanLongestMainThreadStall(benchmark::State &state)
             break;
         }
         for (int i = 0; i < 4; ++i)
-            camera->addPage(page(1));
+            camera->addPage(page(1).picture);
         QCoreApplication::processEvents();
 
         const auto start = Clock::now();
@@ -294,9 +281,9 @@ void FourPageScanLongestMainThreadStall(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(ReadOnePrintedPage)->DenseRange(0, 2)->Apply([](auto *b) { singleOperations(b, 5); });
+BENCHMARK(ReadOnePrintedPage)->DenseRange(0, 4)->Apply([](auto *b) { singleOperations(b, 5); });
 BENCHMARK(ReadPagesOfOneScan)->Args({1, 1})->Args({1, 4})->Args({0, 4})->Apply([](auto *b) { singleOperations(b, 3); });
-BENCHMARK(AddPhotoFilePageToDocumentCamera)->Apply([](auto *b) { singleOperations(b, 20); });
+BENCHMARK(AddPhotoFilePageToDocumentCamera)->DenseRange(0, 2)->Apply([](auto *b) { singleOperations(b, 10); });
 BENCHMARK(IdleWindowLongestMainThreadStall)->Apply([](auto *b) { singleOperations(b, 3); });
 BENCHMARK(FourPageScanLongestMainThreadStall)->Apply([](auto *b) { singleOperations(b, 3); });
 

@@ -2,12 +2,12 @@
 
 #include "CameraCaptureViewController.h"
 #include "FilePicker.h"
+#include "PictureFileReader.h"
 #include "ViewController.h"
 
 #include <QCameraDevice>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMediaDevices>
 #include <QThreadPool>
 
@@ -36,21 +36,19 @@ void DesktopMediaPicker::requestCameraAccess(std::function<void(bool granted)> a
         answer(cameraAuthorizationStatus() == AuthorizationStatus::Authorized);
 }
 
-MediaPicker::Info DesktopMediaPicker::readImage(const QString &path)
+MediaPicker::Info DesktopMediaPicker::readImage(const QString &path, int longestSide)
 {
     Info info;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        info.failure = QStringLiteral("\"%1\" holds no picture this app can read (%2).")
-                           .arg(QFileInfo(path).fileName(), reader.errorString());
+    PictureFileReader::Result read = PictureFileReader::read(path, longestSide);
+    if (read.picture.isNull())
+        info.failure = read.failure;
     else
-        info.editedImage = image;
+        info.editedImage = std::move(read.picture);
     return info;
 }
 
-void DesktopMediaPicker::present(ViewController *presenter, SourceType source, MediaType media, Completion completion)
+void DesktopMediaPicker::present(ViewController *presenter, SourceType source, MediaType media,
+                                 int longestPictureSide, Completion completion)
 {
     if (!presenter) {
         if (completion)
@@ -59,13 +57,27 @@ void DesktopMediaPicker::present(ViewController *presenter, SourceType source, M
     }
     if (source == SourceType::Camera) {
         auto *camera = new CameraCaptureViewController(media);
-        camera->finished = std::move(completion);
+        // A camera's photo, too, no larger than its use needs.
+        camera->finished = [longestPictureSide, completion = std::move(completion)](const std::optional<Info> &info) {
+            if (!completion)
+                return;
+            if (!info || !info->editedImage || longestPictureSide <= 0 ||
+                (info->editedImage->width() <= longestPictureSide && info->editedImage->height() <= longestPictureSide)) {
+                completion(info);
+                return;
+            }
+            Info scaled = *info;
+            scaled.editedImage = info->editedImage->scaled(longestPictureSide, longestPictureSide, Qt::KeepAspectRatio,
+                                                           Qt::SmoothTransformation);
+            completion(scaled);
+        };
         presenter->present(camera);
         return;
     }
     const FilePicker::Kind kind = media == MediaType::Image ? FilePicker::Kind::Image : FilePicker::Kind::Video;
     FilePicker::shared().pickFile(presenter, kind,
-                                  [media, completion = std::move(completion)](const std::optional<QString> &path) {
+                                  [media, longestPictureSide,
+                                   completion = std::move(completion)](const std::optional<QString> &path) {
                                       if (!completion)
                                           return;
                                       if (!path) {
@@ -76,8 +88,9 @@ void DesktopMediaPicker::present(ViewController *presenter, SourceType source, M
                                           // A phone photo takes a good part of a second to
                                           // decode: off the main thread, and back.
                                           const QString file = *path;
-                                          QThreadPool::globalInstance()->start([file, completion] {
-                                              const Info info = readImage(file);
+                                          QThreadPool::globalInstance()->start([file, longestPictureSide,
+                                                                                completion] {
+                                              const Info info = readImage(file, longestPictureSide);
                                               QMetaObject::invokeMethod(
                                                   qApp, [completion, info] { completion(info); }, Qt::QueuedConnection);
                                           });

@@ -16,10 +16,12 @@ public:
     // one.
     AuthorizationStatus cameraAuthorizationStatus() const override;
     void requestCameraAccess(std::function<void(bool granted)> answer) override;
-    void present(ViewController *presenter, SourceType source, MediaType media, Completion completion) override;
+    void present(ViewController *presenter, SourceType source, MediaType media, int longestPictureSide,
+                 Completion completion) override;
     // The desktop has no settings page per app.
     bool openAppSettings() override { return false; }
 
-    // The picture in a chosen file, turned upright; a failure says why.
-    static Info readImage(const QString &path);
+    // The picture in a chosen file, turned upright and no longer than
+    // longestSide; a failure says why.
+    static Info readImage(const QString &path, int longestSide);
 };

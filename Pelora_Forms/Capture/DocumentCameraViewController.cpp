@@ -99,13 +99,16 @@ void DocumentCameraViewController::viewDidLoad()
         makeCameraBarButton(DocumentPagePicker::takePhotoTitle(), QStringLiteral("documentTakePhotoButton"), this);
     m_addPicture =
         makeCameraBarButton(DocumentPagePicker::addPictureTitle(), QStringLiteral("documentAddPictureButton"), this);
+    // The camera only while one is connected; "Add Picture" alone stands in
+    // the middle.
     bottom->addStretch(1);
-    bottom->addWidget(m_takePhoto);
-    bottom->addStretch(1);
+    if (camera) {
+        bottom->addWidget(m_takePhoto);
+        bottom->addStretch(1);
+    }
     bottom->addWidget(m_addPicture);
     bottom->addStretch(1);
     column->addLayout(bottom);
-    // The camera only while one is connected.
     m_takePhoto->setVisible(camera);
 
     m_picker = new DocumentPagePicker(this, this);

@@ -1,9 +1,13 @@
 #include "DocumentPagePicker.h"
 
+#include "PageTextProcess.h"
+
 DocumentPagePicker::DocumentPagePicker(ViewController *presentationController, QObject *parent)
     : PeloraMediaPicker(presentationController, MediaPicker::MediaType::Image,
                         {QStringLiteral("documentPageSheet"), takePhotoTitle(), addPictureTitle(), QString()}, parent)
 {
+    // A page is only read for its text: at the size the engine gets.
+    longestPictureSide = PageTextProcess::longestSide;
 }
 
 void DocumentPagePicker::pick(MediaPicker::SourceType source)

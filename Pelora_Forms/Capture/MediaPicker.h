@@ -37,7 +37,10 @@ public:
     virtual AuthorizationStatus cameraAuthorizationStatus() const = 0;
     // Asks the person for the camera; the answer may come on another thread.
     virtual void requestCameraAccess(std::function<void(bool granted)> answer) = 0;
-    virtual void present(ViewController *presenter, SourceType source, MediaType media, Completion completion) = 0;
+    // A picture comes back no longer than longestPictureSide on either side
+    // (read at that size from a large file): what its use needs.
+    virtual void present(ViewController *presenter, SourceType source, MediaType media, int longestPictureSide,
+                         Completion completion) = 0;
     // Opens the app's page of the system's settings; false when there is none.
     virtual bool openAppSettings() = 0;
 

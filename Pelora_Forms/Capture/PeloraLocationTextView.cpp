@@ -43,8 +43,14 @@ void PeloraLocationTextView::mapActionTapped()
     NavigationController *navigation = MainStoryboard::instantiateLocationSearch();
     m_locationNavigationController = navigation;
     AppWindow *window = AppWindow::keyWindow();
+    // A presented search belongs to its presenter; one that could not be
+    // presented (no root screen) is this row's until the next search or
+    // the row goes.
+    m_unpresentedSearch.reset();
     if (ViewController *root = window ? window->rootViewController() : nullptr)
         root->present(navigation);
+    else
+        m_unpresentedSearch.reset(navigation);
     auto *search = qobject_cast<SearchResultTableViewController *>(navigation->viewControllers().value(0));
     m_mapSearchVC = search;
     if (!search)

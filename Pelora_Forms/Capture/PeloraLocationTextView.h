@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class NavigationController;
 class SearchResultTableViewController;
 
@@ -37,4 +39,5 @@ protected:
 private:
     QPointer<SearchResultTableViewController> m_mapSearchVC;
     QPointer<NavigationController> m_locationNavigationController;
+    std::unique_ptr<NavigationController> m_unpresentedSearch;
 };

@@ -91,7 +91,7 @@ void PeloraMediaPicker::openPicker(MediaPicker::SourceType source)
     if (!m_presentationController)
         return;
     QPointer<PeloraMediaPicker> self = this;
-    MediaPicker::shared().present(m_presentationController, source, m_mediaType,
+    MediaPicker::shared().present(m_presentationController, source, m_mediaType, longestPictureSide,
                                   [self](const std::optional<MediaPicker::Info> &info) {
                                       if (!self)
                                           return;

@@ -33,6 +33,12 @@ public:
     // Run by the sheet's clear entry.
     std::function<void()> clearImage;
 
+    // A picked picture comes back no longer than this on either side, read
+    // at that size from a large file. The picture row keeps a 12 MP photo
+    // whole and reads larger ones smaller; other uses set their own.
+    static constexpr int pictureRowLongestSide = 4096;
+    int longestPictureSide = pictureRowLongestSide;
+
     // The sheet action for a source, none when this desktop lacks it.
     std::optional<AlertAction> action(MediaPicker::SourceType source, const QString &title);
     void presentPermissionAlert();

@@ -10,7 +10,7 @@
 PeloraSelectImageView::PeloraSelectImageView(std::shared_ptr<PeloraRowInputTemplate> inputTemplate, QWidget *parent)
     : PeloraSelectMediaView(QStringLiteral("peloraSelectImageView"),
                             {QStringLiteral("photo"), QStringLiteral("photoButton"), tr("Add a picture")}, parent),
-      m_inputTemplate(std::move(inputTemplate))
+      m_longestPictureSide(PeloraImagePicker::pictureRowLongestSide), m_inputTemplate(std::move(inputTemplate))
 {
     // A saved picture reappears.
     if (m_inputTemplate) {
@@ -28,10 +28,19 @@ QLabel *PeloraSelectImageView::thumbnail() const
     return qobject_cast<QLabel *>(stack->itemAt(0)->widget());
 }
 
+void PeloraSelectImageView::setLongestPictureSide(int side)
+{
+    m_longestPictureSide = side;
+    if (m_imagePicker)
+        m_imagePicker->longestPictureSide = side;
+}
+
 void PeloraSelectImageView::photoPressed(QWidget *sender)
 {
-    if (!m_imagePicker)
+    if (!m_imagePicker) {
         m_imagePicker = new PeloraImagePicker(parentViewController(), this, this);
+        m_imagePicker->longestPictureSide = m_longestPictureSide;
+    }
     QPointer<PeloraSelectImageView> self = this;
     m_imagePicker->clearImage = [self] {
         if (self)

@@ -26,6 +26,10 @@ public:
 
     // Made at the first press of the button, then kept.
     PeloraImagePicker *imagePicker() const { return m_imagePicker; }
+    // The longest side of a picked picture (the picture row's by default);
+    // a row that keeps less, like the PDF logo, reads less.
+    void setLongestPictureSide(int side);
+    int longestPictureSide() const { return m_longestPictureSide; }
     // The thumbnail shown, or null.
     QLabel *thumbnail() const;
 
@@ -38,5 +42,6 @@ private:
     void showThumbnail(const QImage &image);
 
     PeloraImagePicker *m_imagePicker = nullptr;
+    int m_longestPictureSide;
     std::shared_ptr<PeloraRowInputTemplate> m_inputTemplate;
 };

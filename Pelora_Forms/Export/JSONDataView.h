@@ -10,6 +10,7 @@
 
 class HostingViewController;
 class JSONDataViewModel;
+class QLabel;
 class QPlainTextEdit;
 class ViewController;
 
@@ -28,6 +29,8 @@ public:
     const std::shared_ptr<JSONDataViewModel> &viewModel() const { return m_viewModel; }
     QString fileName() const { return m_fileName; }
     QPlainTextEdit *text() const { return m_text; }
+    // Why the file is not shown; hidden while it is.
+    QLabel *problem() const { return m_problem; }
 
     void appear();
 
@@ -35,5 +38,7 @@ private:
     std::shared_ptr<JSONDataViewModel> m_viewModel;
     QString m_fileName;
     QPlainTextEdit *m_text;
+    QLabel *m_problem;
     std::optional<Cancellable> m_cancellable;
+    std::optional<Cancellable> m_problemCancellable;
 };

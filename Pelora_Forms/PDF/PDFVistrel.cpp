@@ -389,15 +389,25 @@ void PDFVistrel::uploadPDF(const Tavrix::IndexPath &indexPath)
     model->syncModelId = row->name;
     const QString uploading = localizedString(QStringLiteral("Uploading to S3..."));
     QWidget *host = navigationController() ? static_cast<QWidget *>(navigationController()) : this;
-    QPointer<BusyOverlay> overlay = BusyOverlay::show(host, uploading);
+    // Known once the upload has started; Cancel needs it.
+    auto upload = std::make_shared<AWSHandler::UploadId>(0);
+    auto cancelled = std::make_shared<bool>(false);
+    // The overlay holds the keys while it is up: the screen stays until the
+    // answer has been shown.
+    QPointer<BusyOverlay> overlay =
+        BusyOverlay::show(host, uploading, localizedString(QStringLiteral("Cancel")), [upload, cancelled] {
+            *cancelled = true;
+            PDFListViewModel::cancelUpload(*upload);
+        });
     QPointer<PDFVistrel> self = this;
-    model->uploadPDF(
-        [self, overlay](AWSAmplifyStatus status, const QString &reason) {
+    *upload = model->uploadPDF(
+        [self, overlay, cancelled](AWSAmplifyStatus status, const QString &reason) {
             if (overlay) {
                 overlay->QWidget::hide();
                 overlay->deleteLater();
             }
-            if (!self)
+            // Stopped by the person: nothing to tell.
+            if (!self || *cancelled)
                 return;
             auto *alert = status == AWSAmplifyStatus::uploadSuccess
                               ? new AlertController(localizedString(QStringLiteral("Success")),

@@ -4,11 +4,13 @@
 #include "Constants.h"
 #include "CustomNavigationBar.h"
 #include "LocalizationTable.h"
+#include "PDFFileReader.h"
 #include "PDFGenerationJob.h"
 #include "PeloraPDFView.h"
 #include "UiAppearance.h"
 
 #include <QAccessible>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
@@ -78,13 +80,15 @@ void PeloraPDFViewController::openDocument()
 {
     if (!m_fileUrl.isLocalFile())
         return;
-    QFile file(m_fileUrl.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     // Read whole: QtPdf reads pages only when it draws them, and the file
     // goes right after.
-    m_data = file.readAll();
-    file.close();
+    QString error;
+    std::optional<QByteArray> data = PDFFileReader::read(m_fileUrl.toLocalFile(), &error);
+    if (!data) {
+        qWarning().noquote() << "Preview:" << error;
+        return;
+    }
+    m_data = std::move(*data);
     m_buffer.setBuffer(&m_data);
     m_buffer.open(QIODevice::ReadOnly);
     auto *document = new QPdfDocument(this);

@@ -1,6 +1,7 @@
 #include "DeploymentSettings.h"
 
 #include "AppPaths.h"
+#include "RegularFileReader.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,15 +27,22 @@ QString DeploymentSettings::findFile(const QString &fileName)
     return {};
 }
 
+std::optional<QByteArray> DeploymentSettings::readFile(const QString &path, QString &why)
+{
+    RegularFileReader::Failure failure{};
+    std::optional<QByteArray> bytes = RegularFileReader::read(path, maximumFileBytes, &failure);
+    if (!bytes)
+        why = RegularFileReader::reason(failure, maximumFileBytes);
+    return bytes;
+}
+
 std::optional<QJsonObject> DeploymentSettings::readObject(const QString &path, QString &why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+    const std::optional<QByteArray> bytes = readFile(path, why);
+    if (!bytes)
         return std::nullopt;
-    }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(64 * 1024), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         why = QStringLiteral("not a JSON object");
         return std::nullopt;

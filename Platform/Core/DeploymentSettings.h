@@ -19,8 +19,15 @@ public:
     static QStringList searchPaths();
     // The first file called fileName in those folders; empty when there is none.
     static QString findFile(const QString &fileName);
-    // The JSON object of a settings file (its first 64 KiB); none, with the
-    // reason in why, when it can't be read or holds no object.
+    // A settings file holds a few addresses and names.
+    static constexpr qint64 maximumFileBytes = 64 * 1024;
+
+    // The bytes of a settings file, read through RegularFileReader: a pipe,
+    // a device or a file over maximumFileBytes is refused at once. None, with
+    // the reason in why ("it is a named pipe, not a regular file").
+    static std::optional<QByteArray> readFile(const QString &path, QString &why);
+    // The JSON object of a settings file; none, with the reason in why, when
+    // it can't be read (as readFile) or holds no object.
     static std::optional<QJsonObject> readObject(const QString &path, QString &why);
     // The text under key, trimmed, into out; an absent key leaves out as it
     // is. False, with the reason in why, when the value is not a text.

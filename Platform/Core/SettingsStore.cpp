@@ -1,15 +1,22 @@
 #include "SettingsStore.h"
 
 #include "AppPaths.h"
+#include "RegularFileReader.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 SettingsStore::SettingsStore(QString filePath) : m_filePath(std::move(filePath)) {}
 
@@ -29,16 +36,21 @@ void SettingsStore::loadLocked() const
     if (m_loaded)
         return;
     m_loaded = true;
-    QFile file(m_filePath);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Settings: can't read" << m_filePath << ":" << file.errorString();
+    // A pipe there would hold the start for ever, a device or a huge file
+    // would take all memory: only a regular file of a settings file's size
+    // is read (also through a link; a write replaces the link itself).
+    RegularFileReader::Failure failure{};
+    const std::optional<QByteArray> bytes = RegularFileReader::read(m_filePath, maximumFileBytes, &failure);
+    if (!bytes) {
+        if (failure.missing)
+            return;
+        qWarning().noquote() << "Settings: can't read" << m_filePath << "-"
+                             << RegularFileReader::reason(failure, maximumFileBytes);
         m_unreadable = true;
         return;
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         qWarning() << "Settings: ignoring" << m_filePath << ", it is not a settings file:"
                    << (error.error != QJsonParseError::NoError ? error.errorString()
@@ -147,26 +159,40 @@ bool SettingsStore::storeLocked(const QJsonObject &values)
         qWarning() << "Settings: can't create the folder" << info.absolutePath();
         return false;
     }
+    const QByteArray path = QFile::encodeName(m_filePath);
     if (m_unreadable) {
-        // Keep what we could not read for the user instead of writing over it.
-        const QString aside = m_filePath + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        if (!QFile::rename(m_filePath, aside) && QFile::exists(m_filePath)) {
+        // Keep what we could not read for the user instead of writing over
+        // it; a link is moved aside itself, what it points to stays as it is.
+        const QByteArray aside = QFile::encodeName(m_filePath + QStringLiteral(".unreadable"));
+        struct stat there {};
+        if (::rename(path.constData(), aside.constData()) != 0 && ::lstat(path.constData(), &there) == 0) {
             qWarning() << "Settings: can't move the unreadable" << m_filePath << "aside, not writing";
             return false;
         }
-        qWarning() << "Settings: the unreadable settings file was kept as" << aside;
+        qWarning() << "Settings: the unreadable settings file was kept as" << QFile::decodeName(aside);
         m_unreadable = false;
     }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "Settings: can't write" << m_filePath << ":" << file.errorString();
+    struct stat there {};
+    if (::lstat(path.constData(), &there) == 0 && S_ISLNK(there.st_mode))
+        qWarning() << "Settings:" << m_filePath
+                   << "is a symbolic link; a file of its own takes its place, what it points to stays as it is";
+    // A private temporary beside it, synced, then renamed over the name: the
+    // file is the old one or the new one, and a link there is replaced
+    // itself, never written through (QSaveFile would write its target).
+    QTemporaryFile file(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+    const auto fail = [&](const QString &why) {
+        qWarning() << "Settings: can't write" << m_filePath << ":" << why;
         return false;
-    }
-    file.write(QJsonDocument(values).toJson(QJsonDocument::Indented));
-    if (!file.flush() || !file.commit()) {
-        qWarning() << "Settings: can't write" << m_filePath << ":" << file.errorString();
-        return false;
-    }
+    };
+    if (!file.open())
+        return fail(file.errorString());
+    const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
+    if (::fsync(file.handle()) != 0)
+        return fail(qt_error_string(errno));
+    if (::rename(QFile::encodeName(file.fileName()).constData(), path.constData()) != 0)
+        return fail(qt_error_string(errno));
+    file.setAutoRemove(false);
     return true;
 }

@@ -10,8 +10,10 @@
 // The app's user defaults: small typed values under text keys, kept in one
 // JSON file. Booleans, numbers and texts keep their kind, so a getter that
 // expects one kind reads any other as absent. Every write replaces the file
-// atomically; a write that can't be stored is reported and changes nothing.
-// Safe to read and write from any thread.
+// atomically, never writing through a link; a write that can't be stored is
+// reported and changes nothing. A file that can't be read (a pipe, a device,
+// one over maximumFileBytes, no JSON object) reads as empty and is kept aside
+// on the first write. Safe to read and write from any thread.
 class SettingsStore {
 public:
     explicit SettingsStore(QString filePath);
@@ -20,6 +22,8 @@ public:
     // (AppPaths::setRoot) gives the store of that root from the next call on.
     static std::shared_ptr<SettingsStore> standard();
     static QString standardFileName() { return QStringLiteral("Preferences.json"); }
+    // The file holds a few small values.
+    static constexpr qint64 maximumFileBytes = 1024 * 1024;
 
     QString filePath() const { return m_filePath; }
 

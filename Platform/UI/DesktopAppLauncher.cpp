@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "FileCopy.h"
+#include "RegularFileReader.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -89,7 +90,7 @@ std::optional<QString> DesktopAppLauncher::handOffCopy(const QString &path)
     if (!folder)
         return std::nullopt;
     const QString copy = *folder + QLatin1Char('/') + QFileInfo(path).fileName();
-    if (FileCopy::copy(path, copy))
+    if (FileCopy::copy(path, copy, RegularFileReader::documentLimit))
         return std::nullopt;
     return copy;
 }

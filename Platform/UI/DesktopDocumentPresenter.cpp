@@ -3,6 +3,7 @@
 #include "DefaultAppLauncher.h"
 #include "DocumentPreviewViewController.h"
 #include "NavigationController.h"
+#include "RegularFileReader.h"
 
 #include <QDebug>
 #include <QFile>
@@ -17,14 +18,18 @@ bool DesktopDocumentPresenter::isPDF(const QByteArray &data, const QString &file
 bool DesktopDocumentPresenter::presentDocument(ViewController *presenter, const QString &filePath,
                                                std::function<void()> dismissed)
 {
-    QFile file(filePath);
-    if (!presenter || !file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Preview: the document" << filePath << "cannot be read:" << file.errorString();
+    if (!presenter)
+        return false;
+    // A pipe or a device with a document's name is refused, never waited on.
+    RegularFileReader::Failure failure{};
+    std::optional<QByteArray> read = RegularFileReader::read(filePath, RegularFileReader::documentLimit, &failure);
+    if (!read) {
+        qWarning().noquote() << "Preview: the document" << filePath << "cannot be read:"
+                             << RegularFileReader::reason(failure, RegularFileReader::documentLimit);
         return false;
     }
     const QString name = QFileInfo(filePath).fileName();
-    QByteArray data = file.readAll();
-    file.close();
+    QByteArray data = std::move(*read);
     if (!isPDF(data, name)) {
         const bool opened = DefaultAppLauncher::shared().openFile(filePath);
         if (dismissed)

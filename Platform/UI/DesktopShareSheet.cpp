@@ -3,6 +3,7 @@
 #include "AlertController.h"
 #include "DefaultAppLauncher.h"
 #include "FileCopy.h"
+#include "RegularFileReader.h"
 #include "ViewController.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ void writeCopy(const QPointer<ViewController> &presenter, const QString &source,
         (*done)(ShareSheet::Outcome::Saved, target); // saved onto itself: already there
         return;
     }
-    if (const std::optional<QString> problem = FileCopy::copy(source, target)) {
+    if (const std::optional<QString> problem = FileCopy::copy(source, target, RegularFileReader::documentLimit)) {
         (*done)(ShareSheet::Outcome::Failed, QString(), *problem);
         tell(presenter, QStringLiteral("Error"), *problem);
         return;

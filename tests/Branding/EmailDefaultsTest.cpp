@@ -116,13 +116,16 @@ TEST_F(EmailDefaults, StoredRecipientsSplitAtEveryCommaAndTheMailClientGetsTrimm
     const struct {
         std::optional<QString> stored; // none: no record at all
         QStringList split;
-        QStringList toArguments;
+        std::optional<QStringList> toArguments; // none: the mail is refused
     } cases[] = {
-        {"a@x.org,b@x.org", {"a@x.org", "b@x.org"}, {"--to", "a@x.org", "--to", "b@x.org"}},
-        {"a@x.org, b@x.org", {"a@x.org", " b@x.org"}, {"--to", "a@x.org", "--to", "b@x.org"}},
-        {"a@x.org,,b@x.org", {"a@x.org", "", "b@x.org"}, {"--to", "a@x.org", "--to", "b@x.org"}},
-        {"", {}, {}},
-        {std::nullopt, {}, {}},
+        {"a@x.org,b@x.org", {"a@x.org", "b@x.org"}, QStringList{"--to", "a@x.org", "--to", "b@x.org"}},
+        {"a@x.org, b@x.org", {"a@x.org", " b@x.org"}, QStringList{"--to", "a@x.org", "--to", "b@x.org"}},
+        {"a@x.org,,b@x.org", {"a@x.org", "", "b@x.org"}, QStringList{"--to", "a@x.org", "--to", "b@x.org"}},
+        {"", {}, QStringList{}},
+        {std::nullopt, {}, QStringList{}},
+        // A line break would carry further headers into the mail.
+        {"a@x.org\r\nBcc: all@x.org", {"a@x.org\r\nBcc: all@x.org"}, std::nullopt},
+        {"a@x.org,b@x.org\tc", {"a@x.org", "b@x.org\tc"}, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.value_or("<no record>").toStdString());
@@ -140,11 +143,16 @@ TEST_F(EmailDefaults, StoredRecipientsSplitAtEveryCommaAndTheMailClientGetsTrimm
         EXPECT_EQ(EmailModel::emailBody(), "");
         MailMessage message;
         message.to = EmailModel::emailTo();
-        const std::optional<QStringList> arguments = XdgEmailCommand::arguments(message);
-        ASSERT_TRUE(arguments);
+        QString problem;
+        const std::optional<QStringList> arguments = XdgEmailCommand::arguments(message, &problem);
+        ASSERT_EQ(arguments.has_value(), c.toArguments.has_value());
+        if (!arguments) {
+            EXPECT_TRUE(problem.contains(QStringLiteral("is not an e-mail address"))) << problem.toStdString();
+            continue;
+        }
         QStringList to = *arguments;
         to.removeAll("--utf8");
-        EXPECT_EQ(to, c.toArguments);
+        EXPECT_EQ(to, *c.toArguments);
     }
 }
 

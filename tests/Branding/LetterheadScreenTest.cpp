@@ -13,6 +13,7 @@
 #include "UnavailableDatabase.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QImageReader>
 #include <QThreadPool>
 
@@ -203,14 +204,18 @@ protected:
         PDFCreator::setDocumentsRoot(m_previousDocuments);
         Letterhead::TearDown();
     }
-    QString nextPDFText()
+    QString nextPDF()
     {
         const PDFGenerationInputs inputs = PDFGenerationJob::snapshot(
             {PDFModel(QStringLiteral("Room"), QStringLiteral("Kitchen"))}, QStringLiteral("Visit"),
             QStringLiteral("Inspection"), std::nullopt, std::nullopt);
         const PDFResult result = PDFGenerationJob::makeFinalPDF(inputs);
         EXPECT_TRUE(result.isWritten()) << result.reason().toStdString();
-        return QString::fromUtf8(PDFTools::run(QStringLiteral("pdftotext"), {result.path(), QStringLiteral("-")}).out);
+        return result.path();
+    }
+    QString nextPDFText()
+    {
+        return QString::fromUtf8(PDFTools::run(QStringLiteral("pdftotext"), {nextPDF(), QStringLiteral("-")}).out);
     }
 
 private:
@@ -246,4 +251,50 @@ TEST_F(LetterheadPDF, FourEmptyLinesPrintNoLetterheadText)
     QStringList words = text.simplified().split(' ', Qt::SkipEmptyParts);
     words.sort();
     EXPECT_EQ(words, QStringList({"Field", "Inspection", "Kitchen", "Room", "Value"})) << text.toStdString();
+}
+
+// The preview shows the letterhead in the lines the PDF prints it in, says
+// when it is too long for its place above the form's title, and the PDF
+// then prints all of it above the title.
+TEST_F(LetterheadPDF, ThePreviewWrapsAsThePDFDoesAndALongLetterheadStaysAboveTheTitle)
+{
+    CompanyNameView *screen = open();
+    const QStringList lines = {"Northwind Facility Services Ltd., Harbour Boulevard 1200, Building 7",
+                               "Suite 400, Oslo, Norway and Gothenburg, Sweden, since 1987, for all of your sites",
+                               "Org. no. 912 345 678", "+47 22 00 00 00"};
+    typeInto(screen->rows().at(0), lines.at(0));
+    EXPECT_FALSE(screen->fitNote()->isVisible()); // two lines and two empty ones still fit
+    for (int i = 1; i < 4; ++i)
+        typeInto(screen->rows().at(i), lines.at(i));
+    settleUi();
+    ASSERT_TRUE(screen->fitNote()->isVisible());
+    EXPECT_TRUE(screen->fitNote()->text().contains("will not fit above the form's title"))
+        << screen->fitNote()->text().toStdString();
+    const QStringList pieces = screen->preview()->shownPieces();
+    EXPECT_EQ(pieces.join(' ').simplified(), lines.join(' ').simplified()); // nothing cut off
+    // Smaller text rather than "…" when a line is wider than the card.
+    for (const QString &piece : pieces)
+        EXPECT_FALSE(piece.contains(QChar(0x2026)));
+    save(screen);
+
+    // The PDF's lines above the heading, as pdftotext reads them.
+    const QList<PDFTools::Word> words = PDFTools::words(nextPDF());
+    const PDFTools::Word *heading = nullptr;
+    for (const PDFTools::Word &w : words)
+        if (!heading && w.text == QLatin1String("Inspection"))
+            heading = &w;
+    ASSERT_TRUE(heading);
+    QStringList printed;
+    qreal lineTop = -1;
+    for (const PDFTools::Word &w : words) {
+        if (w.page != 1 || w.box.top() >= heading->box.top())
+            continue;
+        EXPECT_LE(w.box.bottom(), heading->box.top() + 0.5) << w.text.toStdString();
+        if (printed.isEmpty() || qAbs(w.box.top() - lineTop) > 2)
+            printed.append(w.text);
+        else
+            printed.last() += QLatin1Char(' ') + w.text;
+        lineTop = w.box.top();
+    }
+    EXPECT_EQ(printed, pieces);
 }

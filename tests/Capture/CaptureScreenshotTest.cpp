@@ -11,6 +11,7 @@
 #include "PeloraVideoPicker.h"
 #include "RecordingFilePicker.h"
 #include "ScopedSharedService.h"
+#include "ScreenshotCheck.h"
 #include "TempRoot.h"
 #include "UiTestSupport.h"
 
@@ -89,6 +90,9 @@ TEST(CaptureScreenshot, AFormWithAPictureAVideoAndASignature)
     ASSERT_TRUE(image && video && pad);
 
     choose(image->photoButton(), QStringLiteral("Photo library"), photoPath);
+    // The photo is decoded off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return photoRow->inputType()->checkedInValue() == std::optional<QString>("Image added"); }, 10000));
     choose(video->photoButton(), QStringLiteral("Video library"), videoPath);
     ASSERT_TRUE(QTest::qWaitFor([video] { return !video->imagePicker()->isReading(); }, 10000));
     settleUi();
@@ -116,12 +120,7 @@ TEST(CaptureScreenshot, AFormWithAPictureAVideoAndASignature)
     EXPECT_TRUE(QFile::exists(photoPath));
     EXPECT_TRUE(QFile::exists(videoPath));
 
-    const QImage shot = window.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    const QString dir = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("capture-rows.png"))));
-    }
+    checkScreenshot(window, QStringLiteral("capture-rows.png"));
     MainScheduler::clearTestTasks();
     MainScheduler::useTestClock(false);
 }

@@ -18,16 +18,20 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class DesktopMediaPickerTest : public ::testing::Test {
 protected:
     // Runs a pick from the library and returns what it handed back.
     std::optional<std::optional<MediaPicker::Info>> pick(MediaPicker::MediaType media,
-                                                         const std::optional<QString> &path)
+                                                         const std::optional<QString> &path, int longestSide = 4096)
     {
         std::optional<std::optional<MediaPicker::Info>> got;
-        desktop.present(&screen, MediaPicker::SourceType::PhotoLibrary, media,
+        desktop.present(&screen, MediaPicker::SourceType::PhotoLibrary, media, longestSide,
                         [&](const std::optional<MediaPicker::Info> &info) { got = info; });
         if (path)
             files->pick(*path);
@@ -75,12 +79,48 @@ TEST_F(DesktopMediaPickerTest, APictureFromTheLibraryIsReadAndTheFileStays)
     EXPECT_TRUE(QFile::exists(path));
 }
 
-TEST_F(DesktopMediaPickerTest, AFileWithoutAPictureSaysWhy)
+TEST_F(DesktopMediaPickerTest, AFileWithoutAPictureSaysWhyAndAPipeNeverHoldsThePickUp)
 {
-    const auto got = pick(MediaPicker::MediaType::Image, file(QStringLiteral("notes.jpg"), "not a picture"));
-    ASSERT_TRUE(got && *got);
-    EXPECT_FALSE((*got)->editedImage.has_value());
-    EXPECT_TRUE((*got)->failure.contains("notes.jpg")) << (*got)->failure.toStdString();
+    const QString pipe = QDir(root.path()).filePath(QStringLiteral("logo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char *name;
+    } cases[] = {
+        {file(QStringLiteral("notes.jpg"), "not a picture"), "notes.jpg"},
+        {pipe, "logo.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::optional<MediaPicker::Info>> got;
+        desktop.present(&screen, MediaPicker::SourceType::PhotoLibrary, MediaPicker::MediaType::Image, 4096,
+                        [&got](const std::optional<MediaPicker::Info> &info) { got = info; });
+        files->pick(c.path);
+        if (!QTest::qWaitFor([&got] { return got.has_value(); }, 10000)) {
+            // Stuck on the pipe: a writer lets the reading thread go, and
+            // its late answer is waited for.
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            EXPECT_TRUE(QTest::qWaitFor([&got] { return got.has_value(); }, 10000));
+            ADD_FAILURE() << "the pick waits on the file";
+            continue;
+        }
+        ASSERT_TRUE(*got);
+        EXPECT_FALSE((*got)->editedImage.has_value());
+        EXPECT_TRUE((*got)->failure.contains(c.name)) << (*got)->failure.toStdString();
+    }
+}
+
+TEST_F(DesktopMediaPickerTest, APictureComesBackNoLargerThanItsUseNeeds)
+{
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString path = QDir(root.path()).filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(image.save(path, "JPG"));
+    const std::optional<std::optional<MediaPicker::Info>> got = pick(MediaPicker::MediaType::Image, path, 600);
+    ASSERT_TRUE(got && *got && (*got)->editedImage);
+    EXPECT_EQ((*got)->editedImage->size(), QSize(600, 450));
 }
 
 TEST_F(DesktopMediaPickerTest, AVideoFromTheLibraryIsHandedOnByPathAndNeverRemoved)
@@ -121,7 +161,7 @@ TEST(CameraCaptureScreen, WithoutACameraItSaysSoAndCancelHandsBackNothing)
 
     std::optional<std::optional<MediaPicker::Info>> got;
     bool goneWhenTold = false;
-    DesktopMediaPicker().present(screen, MediaPicker::SourceType::Camera, MediaPicker::MediaType::Image,
+    DesktopMediaPicker().present(screen, MediaPicker::SourceType::Camera, MediaPicker::MediaType::Image, 4096,
                                  [&](const std::optional<MediaPicker::Info> &info) {
                                      got = info;
                                      goneWhenTold = screen->presentedViewController() == nullptr;

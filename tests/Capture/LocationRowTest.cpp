@@ -88,3 +88,26 @@ TEST_F(LocationRowTest, LeavingTheSearchWithoutAPlaceChangesNothing)
     EXPECT_EQ(view->toPlainText(), "Dock 4");
     EXPECT_EQ(value(), "Dock 4");
 }
+
+TEST_F(LocationRowTest, ASearchThatFindsNoRootScreenIsTheRowsUntilTheNextOrUntilTheRowGoes)
+{
+    // A window without a root screen is the key window: nothing presents.
+    AppWindow bare;
+    bare.makeKeyAndVisible();
+    settleUi();
+    auto view = std::make_unique<PeloraLocationTextView>(nullptr);
+
+    view->mapActionTapped();
+    QPointer<NavigationController> first = view->locationNavigationController();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isPresented());
+
+    view->mapActionTapped();
+    QPointer<NavigationController> second = view->locationNavigationController();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(first.isNull()) << "the unpresented search of before is freed by the next";
+
+    view.reset();
+    EXPECT_TRUE(second.isNull()) << "and the last one with the row";
+    window->makeKeyAndVisible();
+}

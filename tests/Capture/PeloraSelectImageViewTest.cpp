@@ -60,6 +60,7 @@ TEST_F(PeloraSelectImageViewTest, PickingTwiceKeepsOneAttachmentAndTheLatestThum
     ASSERT_EQ(picker->requests.size(), 1);
     EXPECT_EQ(picker->requests.at(0).source, MediaPicker::SourceType::PhotoLibrary);
     EXPECT_EQ(picker->requests.at(0).media, MediaPicker::MediaType::Image);
+    EXPECT_EQ(picker->requests.at(0).longestPictureSide, PeloraMediaPicker::pictureRowLongestSide);
     EXPECT_EQ(picker->requests.at(0).presenter, screen) << "presented from the screen that holds the row";
     picker->pickImage(picture(Qt::red));
     settleUi();

@@ -2,6 +2,7 @@
 
 #include "ConsoleLog.h"
 #include "DesktopTextRecognizer.h"
+#include "PageTextProcess.h"
 #include "SpinnerViewController.h"
 
 #include <QFont>
@@ -21,6 +22,13 @@ protected:
         return control<PeloraScanTextView>(0);
     }
     std::optional<QString> value() const { return model->inputType()->checkedInValue(); }
+
+    static QRect inScreen(QWidget *screen, QWidget *w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); }
+    static double centreX(QWidget *screen, QWidget *w)
+    {
+        const QRect r = inScreen(screen, w);
+        return (r.left() + r.right()) / 2.0;
+    }
 
     // A printed page: each line in a large sans-serif font on white.
     static QImage printedPage(const QStringList &lines)
@@ -171,6 +179,7 @@ TEST_F(TextScanTest, TheDocumentCameraSavesOnlyPagesItHas)
     ASSERT_NE(camera, nullptr);
     EXPECT_FALSE(camera->takePhotoButton()->isVisible()) << "no camera connected";
     EXPECT_TRUE(camera->addPictureButton()->isVisible());
+    EXPECT_NEAR(centreX(camera, camera->addPictureButton()), camera->width() / 2.0, 2) << "alone, in the middle";
     EXPECT_FALSE(camera->saveButton()->isEnabled());
     QTest::keyClick(camera, Qt::Key_Return);
     settleUi();
@@ -180,6 +189,7 @@ TEST_F(TextScanTest, TheDocumentCameraSavesOnlyPagesItHas)
     QTest::mouseClick(camera->addPictureButton(), Qt::LeftButton);
     ASSERT_EQ(picker->requests.size(), 1);
     EXPECT_EQ(picker->requests.at(0).source, MediaPicker::SourceType::PhotoLibrary);
+    EXPECT_EQ(picker->requests.at(0).longestPictureSide, PageTextProcess::longestSide) << "a page is read for its text";
     MediaPicker::Info unreadable;
     unreadable.failure = QStringLiteral("\"page.txt\" holds no picture this app can read.");
     picker->finishWith(unreadable);
@@ -198,6 +208,12 @@ TEST_F(TextScanTest, TheDocumentCameraSavesOnlyPagesItHas)
     pressScan(view);
     camera = shown<DocumentCameraViewController>();
     ASSERT_NE(camera, nullptr);
+    {
+        const QRect take = inScreen(camera, camera->takePhotoButton());
+        const QRect add = inScreen(camera, camera->addPictureButton());
+        EXPECT_LT(take.right(), add.left());
+        EXPECT_NEAR((take.left() + add.right()) / 2.0, camera->width() / 2.0, 2) << "the two, in the middle";
+    }
     ASSERT_TRUE(camera->takePhotoButton()->isVisible());
     QTest::mouseClick(camera->takePhotoButton(), Qt::LeftButton);
     EXPECT_EQ(picker->requests.last().source, MediaPicker::SourceType::Camera);

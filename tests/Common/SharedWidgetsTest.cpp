@@ -63,9 +63,9 @@ TEST(CustomNavigationBar, WhatDoesNotFitEndsInAnEllipsisWithTheFullTextAsTooltip
 {
     const QString sixty = "Quarterly fire safety inspection of the north warehouse roof";
     const QChar ellipsis(0x2026);
-    // A translation of "Cancel" may be much longer (too long for a third of
-    // the bar in any of the desktop's fonts).
-    const QString longCancel = "Zurück zur Übersicht";
+    // A translation of "Cancel" may be much longer: longer than the button
+    // whatever the system's sans serif font.
+    const QString longCancel = "Abbrechen und zurück";
     struct Case {
         const char *what;
         int width;

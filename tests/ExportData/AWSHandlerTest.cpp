@@ -3,18 +3,27 @@
 // the same uploads against moto's S3, which checks every signature, when
 // moto is installed.
 #include "AWSHandler.h"
+#include "AWSServiceRequest.h"
 #include "AWSTestSupport.h"
 #include "ConsoleLog.h"
 #include "FakeCognitoIdentity.h"
 #include "IsolatedConfigFolders.h"
+#include "MainScheduler.h"
 #include "MotoServer.h"
 #include "QtMessageCapture.h"
+#include "ScriptedHttpServer.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 
 #include <sys/stat.h>
 
@@ -147,11 +156,142 @@ TEST_F(AWSHandlerTest, AnImportReplacesTheConfigurationOnlyWhenThePickedFileCanB
     }
     EXPECT_TRUE(AWSHandler::shared().importConfigFile(QUrl("https://example.com/amplifyconfiguration.json")));
 
-    // Exactly as large as allowed is taken; "X.JSON" is kept but not listed.
-    EXPECT_EQ(import(picked("full.json", QByteArray(64 * 1024, ' '))), std::nullopt);
-    EXPECT_EQ(import(picked("X.JSON", configuration())), std::nullopt);
-    EXPECT_EQ(inFolder(), QStringList{"X.JSON"});
-    EXPECT_EQ(listed(), QStringList());
+    // Exactly as large as allowed is taken.
+    QByteArray full = configuration();
+    full += QByteArray(64 * 1024 - full.size(), ' ');
+    EXPECT_EQ(import(picked("full.json", full)), std::nullopt);
+    EXPECT_EQ(inFolder(), QStringList{"full.json"});
+    EXPECT_EQ(listed(), QStringList{"full.json"});
+}
+
+TEST_F(AWSHandlerTest, AFileThatCannotServeAsTheConfigurationIsRefusedAndTheOldOneStays)
+{
+    ASSERT_EQ(import(picked("amplifyconfiguration.json", configuration())), std::nullopt);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString reason;
+    } refused[] = {
+        {"notes.txt", configuration(), "“notes.txt” is not a configuration file: its name must end in “.json”."},
+        {"X.JSON", configuration(), "its name must end in “.json”"},
+        {"amplifyconfiguration.json.bak", configuration(), "its name must end in “.json”"},
+        {"Inspection.json", R"({"templateName": "Inspection", "rows": []})",
+         "“Inspection.json” can't be used: \"auth\" is missing."},
+        {"readme.json", "Pelora Forms configuration, see the wiki", "“readme.json” can't be used: it is not JSON"},
+        {"partial.json", awstest::amplifyConfiguration(cognito.poolId, ""),
+         "awsS3StoragePlugin.bucket\" is not a text"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.name);
+        const std::optional<QString> reason = import(picked(r.name, r.bytes));
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_TRUE(reason->contains(r.reason)) << reason->toStdString();
+        EXPECT_EQ(inFolder(), QStringList{"amplifyconfiguration.json"});
+        EXPECT_EQ(awstest::contents(AWSHandler::configFolderPath() + "/amplifyconfiguration.json"), configuration());
+    }
+}
+
+TEST_F(AWSHandlerTest, NothingOutsideDocumentsIsWrittenOrDeletedThroughALink)
+{
+    // Somewhere else on the computer: files and a folder that must stay.
+    const QString outside = root.path() + "/elsewhere";
+    const QStringList outsideFiles{"keep.txt", "amplifyconfiguration.json", "sub/deep.txt"};
+    for (const QString &name : outsideFiles)
+        awstest::writeFile(outside + "/" + name, "not the app's: " + name.toUtf8());
+    const auto outsideUntouched = [&] {
+        QStringList found;
+        for (const QString &name : outsideFiles)
+            if (awstest::contents(outside + "/" + name) == "not the app's: " + name.toUtf8())
+                found << name;
+        return found == outsideFiles && QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == 3;
+    };
+    const QString folder = AWSHandler::configFolderPath();
+    QDir().mkpath(root.documents());
+    const struct {
+        const char *what;
+        std::function<void()> arrange;
+        QString refused; // empty: imported, and the links left as they are
+    } cases[] = {
+        {"the folder is a link", [&] { ASSERT_TRUE(QFile::link(outside, folder)); }, "is a link to another place"},
+        {"the file's name is a link",
+         [&] {
+             QDir().mkpath(folder);
+             ASSERT_TRUE(QFile::link(outside + "/amplifyconfiguration.json", folder + "/amplifyconfiguration.json"));
+         },
+         "is a link to another place"},
+        {"a link and a folder beside the file",
+         [&] {
+             awstest::writeFile(folder + "/old.json", configuration());
+             ASSERT_TRUE(QFile::link(outside + "/keep.txt", folder + "/linked.json"));
+             ASSERT_TRUE(QFile::link(outside, folder + "/linked-folder"));
+             awstest::writeFile(folder + "/sub/inside.txt", "below");
+         },
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        c.arrange();
+        const std::optional<QString> reason = import(picked("amplifyconfiguration.json", configuration()));
+        EXPECT_TRUE(outsideUntouched());
+        if (!c.refused.isEmpty()) {
+            ASSERT_TRUE(reason.has_value());
+            EXPECT_TRUE(reason->contains(c.refused)) << reason->toStdString();
+            continue;
+        }
+        EXPECT_EQ(reason, std::nullopt);
+        // Only the regular file the app wrote went; nothing below was looked into.
+        EXPECT_EQ(inFolder(), (QStringList{"amplifyconfiguration.json", "linked-folder", "linked.json", "sub"}));
+        EXPECT_EQ(awstest::contents(folder + "/sub/inside.txt"), "below");
+        // A link is never the configuration.
+        EXPECT_EQ(listed(), QStringList{"amplifyconfiguration.json"});
+    }
+
+    // A linked folder is not listed, not read and not emptied.
+    QFile::remove(folder);
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside, folder));
+    EXPECT_EQ(AWSHandler::shared().listConfigFiles(), std::nullopt);
+    AWSHandler::shared().configure();
+    EXPECT_FALSE(AWSHandler::shared().isConfigured());
+    AWSHandler::shared().removeConfigFolder();
+    EXPECT_FALSE(QFileInfo(folder).isSymLink());
+    EXPECT_TRUE(outsideUntouched());
+}
+
+TEST_F(AWSHandlerTest, WhenAnInterruptedImportLeftTwoFilesTheOneWrittenLastIsTheOnlyOneListedAndUsed)
+{
+    // An import killed after its file took its name, before the old one went.
+    const QString folder = AWSHandler::configFolderPath();
+    const auto write = [&](const QString &name, const QString &bucket, qint64 secondsAgo) {
+        awstest::writeFile(folder + "/" + name, awstest::amplifyConfiguration(cognito.poolId, bucket));
+        const QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    pdf("Inspection", "visit.pdf");
+    const struct {
+        const char *older;
+        const char *newer;
+    } orders[] = {{"a-old.json", "z-new.json"}, {"z-old.json", "a-new.json"}};
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.newer);
+        QDir(folder).removeRecursively();
+        AWSHandler::shared().reset();
+        s3.clearRequests();
+        write(o.newer, "new-bucket", 60);
+        write(o.older, "old-bucket", 3600);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(listed(), QStringList{o.newer});
+        ASSERT_EQ(upload("visit.pdf", "Inspection")[0].status, AWSAmplifyStatus::uploadSuccess);
+        ASSERT_EQ(puts().size(), 1);
+        EXPECT_TRUE(puts()[0].rawPath.startsWith("/new-bucket/")) << puts()[0].rawPath.toStdString();
+        // The next import leaves one file.
+        ASSERT_EQ(import(picked("amplifyconfiguration.json", configuration())), std::nullopt);
+        EXPECT_EQ(inFolder(), QStringList{"amplifyconfiguration.json"});
+    }
 }
 
 TEST_F(AWSHandlerTest, ConfigureReadsTheListedFileAndAnEmptyFolderChangesNothing)
@@ -269,6 +409,24 @@ TEST_F(AWSHandlerTest, AnUploadPutsThePDFUnderFolderAndNameSignedWithThePoolsCre
     EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 3);
 }
 
+TEST_F(AWSHandlerTest, AnIdentityPoolMovedToAnotherEndpointGivesANewIdentity)
+{
+    ASSERT_EQ(import(picked("amplifyconfiguration.json", configuration())), std::nullopt);
+    pdf("Inspection", "visit.pdf");
+    ASSERT_EQ(upload("visit.pdf", "Inspection")[0].status, AWSAmplifyStatus::uploadSuccess);
+    // The same pool behind another endpoint knows its own identities only.
+    FakeCognitoIdentity moved;
+    moved.identityId = "us-east-1:00000000-1111-2222-3333-444444444444";
+    moved.credentials.accessKeyId = "ASIAMOVEDPOOLKEY0001";
+    awstest::writeStorageSettings(root.applicationSupport(), moved.url(), s3.url());
+    const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadSuccess) << outcomes[0].reason.toStdString();
+    EXPECT_EQ(moved.calls("GetId"), 1);
+    EXPECT_EQ(cognito.calls("GetId"), 1);
+    EXPECT_TRUE(puts().last().header("authorization").contains("Credential=ASIAMOVEDPOOLKEY0001/"));
+}
+
 TEST_F(AWSHandlerTest, AFailedUploadReportsUploadErrorWithTheServicesReason)
 {
     ASSERT_EQ(import(picked("amplifyconfiguration.json", configuration())), std::nullopt);
@@ -287,6 +445,9 @@ TEST_F(AWSHandlerTest, AFailedUploadReportsUploadErrorWithTheServicesReason)
          "calculated does not match</Message><StringToSign>AWS4-HMAC-SHA256 secret</StringToSign></Error>",
          0, "visit.pdf", "HTTP 403): SignatureDoesNotMatch: The request signature we calculated does not match"},
         {"the identity pool fails", 200, "", 500, "visit.pdf", "the identity pool refused GetId (HTTP 500)"},
+        {"S3 says a lot", 403,
+         "<Error><Code>AccessDenied</Code><Message>" + QByteArray(100 * 1024, 'm') + "</Message></Error>", 0,
+         "visit.pdf", "(HTTP 403): AccessDenied: mmmm"},
         {"the file is gone", 200, "", 0, "gone.pdf", "“gone.pdf” could not be read"},
     };
     for (const auto &c : cases) {
@@ -300,6 +461,8 @@ TEST_F(AWSHandlerTest, AFailedUploadReportsUploadErrorWithTheServicesReason)
         EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
         EXPECT_TRUE(outcomes[0].reason.contains(c.reason)) << outcomes[0].reason.toStdString();
         EXPECT_FALSE(outcomes[0].reason.contains("StringToSign") || outcomes[0].reason.contains("secret"));
+        // A sentence for an alert, not the service's whole text.
+        EXPECT_LE(outcomes[0].reason.size(), 600);
     }
 }
 
@@ -341,6 +504,347 @@ TEST_F(AWSHandlerTest, NoConfigurationTextIdentityOrCredentialReachesTheLog)
                                "CredentialsProvider"};
     for (const QString &secret : secrets)
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << " in:\n" << all.toStdString();
+}
+
+namespace {
+
+// S3 (and, where a case needs it, the identity pool) as a scripted service:
+// answers too large, cut off, dripped, or refusing the credentials.
+class AWSHandlerAnswersTest : public AWSHandlerTest {
+protected:
+    void SetUp() override
+    {
+        AWSHandlerTest::SetUp();
+        awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), scripted.url());
+        ASSERT_EQ(import(picked("amplifyconfiguration.json", configuration())), std::nullopt);
+        pdf("Inspection", "visit.pdf");
+    }
+    void TearDown() override
+    {
+        MainScheduler::useTestClock(false);
+        AWSHandlerTest::TearDown();
+    }
+    // The installation's settings with another timeout.
+    void setTimeout(double seconds)
+    {
+        awstest::writeFile(root.applicationSupport() + "/AWSStorage.json",
+                           QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", cognito.url().toString()},
+                                                     {"s3Endpoint", scripted.url().toString()},
+                                                     {"requestTimeoutSeconds", seconds}})
+                               .toJson());
+    }
+    static QByteArray s3Error(const QByteArray &code, const QByteArray &message, const QByteArray &more = {})
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + code + "</Code><Message>" + message +
+               "</Message>" + more + "<RequestId>4442587FB7D0A2F9</RequestId></Error>";
+    }
+    int putCount() const
+    {
+        int count = 0;
+        for (const QByteArray &head : scripted.heads())
+            count += head.startsWith("PUT ");
+        return count;
+    }
+
+    ScriptedHttpServer::Script script;
+    ScriptedHttpServer scripted{[this](const QByteArray &head) { return script(head); }};
+};
+
+} // namespace
+
+TEST_F(AWSHandlerAnswersTest, AnAnswerOverTheLimitIsGivenUpAsItPassesTheLimitNotReadToItsEnd)
+{
+    constexpr qint64 huge = 256LL * 1024 * 1024;
+    using F = ScriptedHttpServer::Framing;
+    const struct {
+        const char *what;
+        bool fromIdentityPool;
+        int status;
+        F framing;
+        QString reason;
+    } cases[] = {
+        {"an S3 error read to the close", false, 500, F::close,
+         "S3 refused the file (HTTP 500): its answer is larger than 2 MiB"},
+        {"an S3 error in chunks", false, 403, F::chunked,
+         "S3 refused the file (HTTP 403): its answer is larger than 2 MiB"},
+        {"an S3 error that says its length", false, 500, F::length, "(HTTP 500): its answer is larger than 2 MiB"},
+        {"S3's answer to a stored file", false, 200, F::close,
+         "S3's answer could not be read (its answer is larger than 2 MiB)"},
+        {"the identity pool's answer", true, 200, F::close,
+         "the identity pool's answer to GetId could not be read: its answer is larger than 2 MiB"},
+        {"the identity pool's error", true, 400, F::chunked,
+         "the identity pool refused GetId (HTTP 400): its answer is larger than 2 MiB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AWSHandler::shared().reset();
+        const qint64 streamedBefore = scripted.streamed();
+        script = [&c](const QByteArray &) {
+            ScriptedHttpServer::Answer answer;
+            answer.kind = ScriptedHttpServer::Kind::stream;
+            answer.status = c.status;
+            answer.framing = c.framing;
+            answer.streamBytes = huge;
+            return answer;
+        };
+        const QUrl identity = c.fromIdentityPool ? scripted.url() : cognito.url();
+        awstest::writeStorageSettings(root.applicationSupport(), identity, scripted.url());
+        const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+        EXPECT_TRUE(outcomes[0].reason.contains(c.reason)) << outcomes[0].reason.toStdString();
+        // Given up while it came: the service could not hand over more than
+        // the limit and what the connection buffers.
+        const qint64 streamed = scripted.streamed() - streamedBefore;
+        EXPECT_LT(streamed, 32LL * 1024 * 1024) << streamed;
+    }
+}
+
+TEST_F(AWSHandlerAnswersTest, ARefusalBeforeOrPartWayThroughTheBodyShowsS3sReasonOverHttpAndHttps)
+{
+    // Large enough that S3 answers long before the body is sent.
+    const QByteArray large = "%PDF-1.4\n" + QByteArray(24 * 1024 * 1024, 'p') + "\n%%EOF\n";
+    pdf("Inspection", "large.pdf", large);
+    // S3 over https with a certificate of a test authority; trusted here
+    // only while the test runs.
+    const QString tls = QStringLiteral(PELORA_FIXTURES_DIR "/tls/");
+    QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
+    serverTls.setLocalCertificate(QSslCertificate::fromPath(tls + "localhost.pem").value(0));
+    QFile key(tls + "localhost.key");
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    serverTls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+    ScriptedHttpServer secure([this](const QByteArray &head) { return script(head); }, serverTls);
+    const QSslConfiguration untrusting = QSslConfiguration::defaultConfiguration();
+    struct Restore {
+        QSslConfiguration configuration;
+        ~Restore() { QSslConfiguration::setDefaultConfiguration(configuration); }
+    } restore{untrusting};
+    QSslConfiguration trusting = untrusting;
+    ASSERT_TRUE(trusting.addCaCertificates(tls + "test-ca.pem"));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    using K = ScriptedHttpServer::Kind;
+    const struct {
+        const char *what;
+        K kind;
+        qint64 after;
+    } refusals[] = {
+        {"at the head", K::refuseAtHead, 0},
+        {"part-way through the body", K::refuseMidBody, 3 * 1024 * 1024},
+    };
+    for (ScriptedHttpServer *s3 : {&scripted, &secure}) {
+        SCOPED_TRACE(s3->url().toString().toStdString());
+        awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), s3->url());
+        for (const auto &r : refusals) {
+            SCOPED_TRACE(r.what);
+            AWSHandler::shared().reset();
+            script = [&r](const QByteArray &) {
+                ScriptedHttpServer::Answer answer;
+                answer.kind = r.kind;
+                answer.status = 403;
+                answer.refuseAfter = r.after;
+                answer.body = s3Error("AccessDenied", "Access Denied");
+                return answer;
+            };
+            const QList<Outcome> outcomes = upload("large.pdf", "Inspection");
+            ASSERT_EQ(outcomes.size(), 1);
+            EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+            EXPECT_EQ(outcomes[0].reason, "S3 refused the file (HTTP 403): AccessDenied: Access Denied");
+        }
+        // The body waits for S3's leave: a refusal at the head costs none of it.
+        EXPECT_LT(s3->received(), large.size());
+        // Taken: the whole file arrived.
+        script = [](const QByteArray &) { return ScriptedHttpServer::Answer{}; };
+        const QList<Outcome> stored = upload("large.pdf", "Inspection");
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0].status, AWSAmplifyStatus::uploadSuccess) << stored[0].reason.toStdString();
+        EXPECT_EQ(s3->lastBodyHash(), QCryptographicHash::hash(large, QCryptographicHash::Sha256).toHex());
+    }
+
+    // A service whose certificate this computer does not trust gets nothing.
+    QSslConfiguration::setDefaultConfiguration(untrusting);
+    awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), secure.url());
+    AWSHandler::shared().reset();
+    const int headsBefore = secure.heads().size();
+    const QList<Outcome> refused = upload("large.pdf", "Inspection");
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0].status, AWSAmplifyStatus::uploadError);
+    EXPECT_TRUE(refused[0].reason.startsWith("S3 could not be reached: ")) << refused[0].reason.toStdString();
+    EXPECT_EQ(secure.heads().size(), headsBefore);
+}
+
+TEST_F(AWSHandlerAnswersTest, AQuietRequestIsGivenUpAfterItsTimeoutAndADrippingOneAtItsDeadline)
+{
+    MainScheduler::useTestClock(true);
+    setTimeout(10);
+    script = [](const QByteArray &) {
+        ScriptedHttpServer::Answer answer;
+        answer.kind = ScriptedHttpServer::Kind::drip;
+        return answer;
+    };
+    QList<Outcome> outcomes;
+    const auto start = [&] {
+        outcomes.clear();
+        AWSHandler::shared().configure();
+        AWSHandler::shared().upload("visit.pdf", "Inspection", [&](AWSAmplifyStatus status, const QString &reason) {
+            outcomes.append({status, reason});
+        });
+        // Credentials, then the PDF sent.
+        const int before = putCount();
+        ASSERT_TRUE(awstest::waitFor([&] { return putCount() > before; }));
+        awstest::waitFor([] { return false; }, 300);
+    };
+    // Quiet once the PDF is sent: given up 10 s after the last byte moved,
+    // not later.
+    start();
+    MainScheduler::advance(9.5);
+    EXPECT_TRUE(outcomes.isEmpty());
+    MainScheduler::advance(0.6);
+    awstest::waitFor([&] { return !outcomes.isEmpty(); }, 2000);
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes[0].reason, "S3 could not be reached: no answer within 10 seconds");
+
+    // A byte every few seconds is never quiet for long: the deadline ends it.
+    start();
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+    const double deadline =
+        AWSServiceRequest::deadlineSeconds(10, QFileInfo(root.documents() + "/PDF/Inspection/visit.pdf").size());
+    int dripped = 0;
+    for (double t = 0; t < deadline - 4 && outcomes.isEmpty(); t += 3) {
+        MainScheduler::advance(3);
+        scripted.drip(answer.mid(dripped++, 1));
+        awstest::waitFor([] { return false; }, 50);
+    }
+    EXPECT_TRUE(outcomes.isEmpty()) << outcomes.value(0).reason.toStdString();
+    MainScheduler::advance(6);
+    awstest::waitFor([&] { return !outcomes.isEmpty(); }, 2000);
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_TRUE(outcomes[0].reason.startsWith("S3 could not be reached: the request did not end within 10.0"))
+        << outcomes[0].reason.toStdString();
+}
+
+TEST_F(AWSHandlerAnswersTest, CredentialsS3RefusesAreDroppedAndTheUploadTriedOnceMoreWithNewOnes)
+{
+    const QByteArray skew = "<RequestTime>20240502T081000Z</RequestTime><ServerTime>2024-05-02T10:15:00Z</ServerTime>"
+                            "<MaxAllowedSkewMilliseconds>900000</MaxAllowedSkewMilliseconds>";
+    const struct {
+        QByteArray code;
+        QByteArray more;
+        int status;
+    } codes[] = {
+        {"ExpiredToken", "", 400},
+        {"InvalidAccessKeyId", "<AWSAccessKeyId>ASIA</AWSAccessKeyId>", 403},
+        {"SignatureDoesNotMatch", "", 403},
+        {"RequestTimeTooSkewed", skew, 403},
+    };
+    for (const auto &c : codes) {
+        SCOPED_TRACE(c.code.toStdString());
+        AWSHandler::shared().reset();
+        cognito.http().clearRequests();
+        cognito.credentials.accessKeyId = "ASIAFIRSTKEY";
+        QList<QByteArray> signedBy;
+        // The first PUT is refused; S3 takes the one signed with new credentials.
+        script = [&](const QByteArray &head) {
+            signedBy.append(head.mid(head.indexOf("Credential=") + 11, 12));
+            ScriptedHttpServer::Answer answer;
+            if (signedBy.size() == 1) {
+                answer.status = c.status;
+                answer.body = s3Error(c.code, "refused", c.more);
+                cognito.credentials.accessKeyId = "ASIANEWERKEY";
+            }
+            return answer;
+        };
+        const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadSuccess) << outcomes[0].reason.toStdString();
+        EXPECT_EQ(signedBy, (QList<QByteArray>{"ASIAFIRSTKEY", "ASIANEWERKEY"}));
+        EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 2);
+        // The new ones are kept for the next upload.
+        const QList<Outcome> next = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(next.size(), 1);
+        EXPECT_EQ(next[0].status, AWSAmplifyStatus::uploadSuccess);
+        EXPECT_EQ(signedBy.value(2), "ASIANEWERKEY");
+        EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 2);
+    }
+}
+
+TEST_F(AWSHandlerAnswersTest, RefusedAgainTheUploadFailsOnceSayingWhenTheClockIsOff)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray httpDate =
+        QLocale::c().toString(now.addSecs(3 * 3600 + 20 * 60), "ddd, dd MMM yyyy HH:mm:ss 'GMT'").toLatin1();
+    const struct {
+        const char *what;
+        QByteArray code;
+        QByteArray more;
+        QByteArray date;
+        QString said;
+    } cases[] = {
+        {"skewed, by the error's times", "RequestTimeTooSkewed",
+         "<RequestTime>20240502T101500Z</RequestTime><ServerTime>2024-05-02T08:10:00Z</ServerTime>", "",
+         "RequestTimeTooSkewed: refused; this computer's clock is off by 2 hours 5 minutes (ahead of the storage's)"},
+        {"expired, by S3's Date", "ExpiredToken", "", httpDate,
+         "ExpiredToken: refused; this computer's clock is off by 3 hours 20 minutes (behind the storage's)"},
+        {"a clock that is right", "SignatureDoesNotMatch", "",
+         QLocale::c().toString(now, "ddd, dd MMM yyyy HH:mm:ss 'GMT'").toLatin1(), "SignatureDoesNotMatch: refused"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AWSHandler::shared().reset();
+        cognito.http().clearRequests();
+        const int putsBefore = putCount();
+        script = [&c](const QByteArray &) {
+            ScriptedHttpServer::Answer answer;
+            answer.status = 403;
+            answer.body = s3Error(c.code, "refused", c.more);
+            if (!c.date.isEmpty())
+                answer.headers.append({"Date", c.date});
+            return answer;
+        };
+        const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+        EXPECT_TRUE(outcomes[0].reason.contains(c.said)) << outcomes[0].reason.toStdString();
+        EXPECT_EQ(outcomes[0].reason.contains("clock"), QString(c.said).contains("clock"));
+        EXPECT_EQ(putCount() - putsBefore, 2) << "tried once more, and no more";
+        // Not kept: the next upload asks for new ones (and, refused, once more).
+        EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 2);
+        upload("visit.pdf", "Inspection");
+        EXPECT_EQ(cognito.calls("GetCredentialsForIdentity"), 4);
+    }
+}
+
+TEST_F(AWSHandlerAnswersTest, AnEndpointTheSettingsRefuseStopsTheUploadInsteadOfGoingToAmazon)
+{
+    const struct {
+        const char *key;
+        QString value;
+    } refused[] = {
+        {"s3Endpoint", "http://storage.example.com/"},
+        {"cognitoIdentityEndpoint", "ftp://127.0.0.1/"},
+        {"s3Endpoint", "https://user:secret@storage.example.com/"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.value.toStdString());
+        AWSHandler::shared().reset();
+        QJsonObject settings{{"cognitoIdentityEndpoint", cognito.url().toString()},
+                             {"s3Endpoint", scripted.url().toString()}};
+        settings.insert(r.key, r.value);
+        awstest::writeFile(root.applicationSupport() + "/AWSStorage.json", QJsonDocument(settings).toJson());
+        QList<Outcome> outcomes;
+        AWSHandler::shared().configure();
+        AWSHandler::shared().upload("visit.pdf", "Inspection", [&](AWSAmplifyStatus status, const QString &reason) {
+            outcomes.append({status, reason});
+        });
+        ASSERT_EQ(outcomes.size(), 1) << "at once, with no request";
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+        EXPECT_TRUE(outcomes[0].reason.startsWith("Cloud storage settings in " + root.applicationSupport() +
+                                                  "/AWSStorage.json can't be used: \"" + r.key +
+                                                  "\" must be an https address"))
+            << outcomes[0].reason.toStdString();
+    }
+    EXPECT_TRUE(cognito.http().requests().isEmpty());
+    EXPECT_TRUE(scripted.heads().isEmpty());
 }
 
 namespace {

@@ -754,4 +754,29 @@ TEST_F(ExcelManagerTest, ManyFormsStreamWholeAndInOrderThroughBothPasses)
     ObjectDatabase::closeThreadConnections();
 }
 
+TEST_F(ExcelManagerTest, ReadersThatCannotStartEndTheExportWithItsReasonAndLeaveNoWorkbook)
+{
+    auto db = RealmDBHandler::shared().database();
+    ASSERT_TRUE(db);
+    for (int i = 0; i < 80; ++i)
+        ASSERT_FALSE(FilledForms::save(*db, form(QStringLiteral("Busy_%1").arg(i), QStringLiteral("form %1").arg(i),
+                                                 {{"A", QStringLiteral("a%1").arg(i)}}, "Busy")));
+    // None starts, or the first one does and the next cannot: the one
+    // running is stopped and joined, and the export says why it failed.
+    for (const int startable : {0, 1}) {
+        SCOPED_TRACE(startable);
+        ExcelManager::limitReaderStartsForTesting(startable);
+        QtMessageCapture warnings;
+        const ExcelManager::Result result = ExcelManager::exportFormsOf(QStringLiteral("Busy"));
+        ExcelManager::limitReaderStartsForTesting(-1);
+        EXPECT_TRUE(result.path.isEmpty());
+        EXPECT_TRUE(warnings.contains(QtWarningMsg, QStringLiteral("no reader could start")));
+        EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Busy.xlsx")));
+    }
+    // The next export starts its readers again.
+    EXPECT_FALSE(ExcelManager::exportFormsOf(QStringLiteral("Busy")).path.isEmpty());
+    db.reset();
+    ObjectDatabase::closeThreadConnections();
+}
+
 } // namespace

@@ -9,9 +9,11 @@
 #include "AppPaths.h"
 #include "ConsoleLog.h"
 #include "CrashChild.h"
+#include "LateFullDisk.h"
 #include "PDFCreator.h"
 #include "PDFDocumentFile.h"
 #include "PDFGenerationJob.h"
+#include "PDFTools.h"
 #include "TempRoot.h"
 #include "VerifiedFileReplace.h"
 
@@ -64,6 +66,16 @@ void report(int fd, const QByteArray &line)
     [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
 }
 
+int losesTheLastBlocksOfTheFinishedPDF(int fd, VerifiedFileReplace::Synced what)
+{
+    // The whole document is built in its own folder below "generation";
+    // the steps before it (search text, watermark) write elsewhere.
+    const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    if (what == VerifiedFileReplace::Synced::file && path.contains(QStringLiteral("/generation/")))
+        return syncLosingTheLastBlock(fd);
+    return ::fsync(fd);
+}
+
 [[noreturn]] void runChild(const QString &rootPath, int fd)
 {
     AppPaths::setRoot(rootPath);
@@ -76,6 +88,11 @@ void report(int fd, const QByteArray &line)
     inputs.watermark = kWatermark;
     report(fd, "READY");
     for (int generation = int(QRandomGenerator::global()->bounded(1000)) * 1000;; ++generation) {
+        // Every third making meets a disk that loses the finished PDF's last
+        // blocks after reporting it synced: only the check before it takes
+        // its place keeps it out of the PDF folder.
+        VerifiedFileReplace::setSyncStepForTesting(generation % 3 == 2 ? losesTheLastBlocksOfTheFinishedPDF
+                                                                       : VerifiedFileReplace::SyncStep());
         inputs.rows = rowsOf(generation);
         report(fd, "B " + QByteArray::number(generation));
         if (PDFGenerationJob::makeFinalPDF(inputs).isWritten())
@@ -163,10 +180,10 @@ TEST(PDFGenerationCrashTest, EveryKilledMakingLeavesTheOldWholePDFOrTheNewWholeO
         EXPECT_TRUE(old || caught) << "search text of no whole making: " << found.subject.left(60).toStdString();
         if (caught)
             lastDone = inFlight;
-        // The watermark, the last step, is on it: its letters, found in
-        // pieces along its slant (the rows hold none of them).
+        // The watermark, the last step, is on it: drawn, and out of the text.
+        EXPECT_GT(PDFTools::watermarkPatches(PDFTools::render(path, 1)), 100) << "no watermark";
         for (const QChar c : QStringLiteral("CONDETL"))
-            EXPECT_TRUE(found.text.contains(c)) << "no watermark letter " << QString(c).toStdString();
+            EXPECT_FALSE(found.text.contains(c)) << "watermark letter " << QString(c).toStdString() << " in the text";
     }
     // The next start clears what the killed makings left in private.
     AppFileCare::removeStaleTemporaries();

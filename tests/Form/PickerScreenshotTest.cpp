@@ -6,6 +6,7 @@
 #include "PeloraTimePicker.h"
 #include "PickerClock.h"
 #include "PickerTestSupport.h"
+#include "ScreenshotCheck.h"
 #include "ViewController.h"
 #include "ZwSelectionController.h"
 
@@ -23,12 +24,7 @@ namespace {
 
 void save(QWidget &widget, const QString &name)
 {
-    const QImage image = widget.grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    const QString dir = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
-    }
+    checkScreenshot(widget, name);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "PeloraLabel.h"
 #include "PeloraStepper.h"
 #include "PeloraStepperView.h"
+#include "ScreenshotCheck.h"
 #include "TxtBlueButton.h"
 #include "TxtGreenButton.h"
 #include "UiAppearance.h"
@@ -36,12 +37,7 @@ namespace {
 
 void save(QWidget &widget, const QString &name)
 {
-    const QImage image = widget.grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    const QString dir = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
-    }
+    checkScreenshot(widget, name);
 }
 
 } // namespace

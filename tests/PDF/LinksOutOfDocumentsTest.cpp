@@ -6,8 +6,11 @@
 #include "DocumentsHandler.h"
 #include "PDFGenerationJob.h"
 #include "PDFPreviewEditor.h"
+#include "VerifiedFileReplace.h"
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace pdftest;
 
@@ -50,25 +53,49 @@ TEST_F(LinksOutOfDocuments, EveryWriterRefusesALinkedFileOrFolderAndWritesNothin
         {"stamping", [&] { return failed(PDFPreviewEditor::stampLastFormPage(inFolder, QString(), solid(Qt::red))); }},
         {"locking", [&] { return refused(DocumentsHandler::lockPDF("Site visit.pdf", "Inspection", "s3cret")); }},
     };
-    for (const bool linkedFolder : {false, true}) {
-        for (const auto &writer : writers) {
-            SCOPED_TRACE(std::string(writer.what) + (linkedFolder ? " in a linked folder" : " of a linked file"));
-            QDir(root.documents()).removeRecursively();
-            QDir(outside()).removeRecursively();
-            putFile(outside(QStringLiteral("Site visit.pdf")), theirs);
-            QDir().mkpath(root.documents() + QStringLiteral("/PDF"));
-            if (linkedFolder) {
-                ASSERT_TRUE(QFile::link(outside(), root.documents() + QStringLiteral("/PDF/Inspection")));
-            } else {
-                QDir().mkpath(QFileInfo(inFolder).path());
-                ASSERT_TRUE(QFile::link(outside(QStringLiteral("Site visit.pdf")), inFolder));
+    // The link is there from the start, or put in place while the new file
+    // is being written, after every check a writer makes before it writes:
+    // only the replace itself can see that one.
+    for (const bool meanwhile : {false, true}) {
+        for (const bool linkedFolder : {false, true}) {
+            for (const auto &writer : writers) {
+                SCOPED_TRACE(std::string(writer.what) + (linkedFolder ? " in a linked folder" : " of a linked file") +
+                             (meanwhile ? ", linked while writing" : ""));
+                QDir(root.documents()).removeRecursively();
+                QDir(outside()).removeRecursively();
+                QDir(root.path() + QStringLiteral("/Moved")).removeRecursively();
+                putFile(outside(QStringLiteral("Site visit.pdf")), theirs);
+                QDir().mkpath(root.documents() + QStringLiteral("/PDF"));
+                const QString linked = linkedFolder ? QFileInfo(inFolder).path() : inFolder;
+                const QString linkTarget = linkedFolder ? outside() : outside(QStringLiteral("Site visit.pdf"));
+                const auto putLink = [&] {
+                    QDir().mkpath(QFileInfo(linked).path());
+                    return QFile::link(linkTarget, linked);
+                };
+                if (meanwhile) {
+                    putFile(inFolder, theirs);
+                    bool swapped = false;
+                    VerifiedFileReplace::setSyncStepForTesting([&](int fd, VerifiedFileReplace::Synced) {
+                        if (!swapped) {
+                            swapped = true;
+                            QDir().mkpath(root.path() + QStringLiteral("/Moved"));
+                            EXPECT_TRUE(QDir().rename(linked, root.path() + QStringLiteral("/Moved/item")));
+                            EXPECT_TRUE(putLink());
+                        }
+                        return ::fsync(fd);
+                    });
+                } else {
+                    ASSERT_TRUE(putLink());
+                }
+                const bool refusedIt = writer.write();
+                VerifiedFileReplace::setSyncStepForTesting({});
+                EXPECT_TRUE(refusedIt);
+                EXPECT_EQ(filesBelow(outside()), QStringList({"Site visit.pdf"}));
+                EXPECT_EQ(PDFTools::readFile(outside(QStringLiteral("Site visit.pdf"))), theirs);
+                // The link itself is still there, and nothing was left beside it.
+                EXPECT_TRUE(QFileInfo(linkedFolder ? QFileInfo(inFolder).path() : inFolder).isSymLink());
+                EXPECT_EQ(filesBelow(AppPaths::temporaries()), QStringList());
             }
-            EXPECT_TRUE(writer.write());
-            EXPECT_EQ(filesBelow(outside()), QStringList({"Site visit.pdf"}));
-            EXPECT_EQ(PDFTools::readFile(outside(QStringLiteral("Site visit.pdf"))), theirs);
-            // The link itself is still there, and nothing was left beside it.
-            EXPECT_TRUE(QFileInfo(linkedFolder ? QFileInfo(inFolder).path() : inFolder).isSymLink());
-            EXPECT_EQ(filesBelow(AppPaths::temporaries()), QStringList());
         }
     }
 

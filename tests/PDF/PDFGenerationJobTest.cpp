@@ -121,10 +121,12 @@ TEST_F(SignScreenTest, TheFinalPDFIsBuiltAsideAndTakesItsPlaceWholeLeavingNothin
         EXPECT_EQ(PDFTools::qpdfCheck(path), QString());
         // Every step is in the one file: the rows' text and the watermark.
         EXPECT_EQ(PDFTools::info(path).value("Subject"), "Field 1:Answer 1,Field 2:Answer 2,Field 3:Answer 3");
-        // The watermark's letters, found in pieces along its slant.
+        // The watermark drawn over the page, outside its text.
+        EXPECT_GT(watermarkInk(path), 300);
         const QString text = allText(path);
+        EXPECT_TRUE(text.contains(QStringLiteral("Answer 3")));
         for (const QChar c : QStringLiteral("CONDETL"))
-            EXPECT_TRUE(text.contains(c)) << QString(c).toStdString();
+            EXPECT_FALSE(text.contains(c)) << QString(c).toStdString();
         EXPECT_EQ(filesBelow(root.documents()), QStringList({"PDF/Inspection/Site visit.pdf"}));
         EXPECT_EQ(filesBelow(AppPaths::temporaries()), QStringList()) << "something of the build was left";
     }

@@ -124,6 +124,12 @@ inline int inkIn(const QImage &page, const QRectF &points, double scale, int thr
     return ink;
 }
 
+// The watermark's strokes on page 1.
+inline int watermarkInk(const QString &path)
+{
+    return PDFTools::watermarkPatches(renderPage(path, 1, 72));
+}
+
 inline QString allText(const QString &path)
 {
     return QString::fromUtf8(PDFTools::run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).out);

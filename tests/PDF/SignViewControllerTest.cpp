@@ -68,10 +68,11 @@ TEST_F(SignScreenTest, GeneratePDFWritesTheBrandedFileAndShowsIt)
     }
     EXPECT_TRUE(text.contains("Acme Inspections"));
     EXPECT_EQ(PDFTools::info(path).value("Subject"), "Field 1:Answer 1,Field 2:Answer 2,Field 3:Answer 3");
-    // The watermark's letters, which pdftotext finds in pieces along the
-    // slant; no other text of the page holds these capitals.
+    // The watermark is drawn, and no part of the text: no text of the page
+    // holds its capitals.
+    EXPECT_GT(watermarkInk(path), 300);
     for (const QChar c : QStringLiteral("CONDETL"))
-        EXPECT_TRUE(text.contains(c)) << QString(c).toStdString();
+        EXPECT_FALSE(text.contains(c)) << QString(c).toStdString();
 
     const int last = PDFTools::pageCount(path);
     const QImage foot = renderPage(path, last, 144);
@@ -143,10 +144,8 @@ TEST_F(SignScreenTest, WithoutADrawingOrAWatermarkTheFootAndPagesStayClean)
     ASSERT_EQ(presenter->paths, QStringList({path}));
     const QImage page = renderPage(path, PDFTools::pageCount(path), 144);
     EXPECT_EQ(inkIn(page, QRectF(20, 640, 572, 150), 2), 0); // no stamp chosen, nothing drawn
-    const QString text = allText(path);
-    EXPECT_TRUE(text.contains("Answer 2"));
-    for (const QChar c : QStringLiteral("CONDETL"))
-        EXPECT_FALSE(text.contains(c)) << "no watermark letter " << QString(c).toStdString();
+    EXPECT_TRUE(allText(path).contains("Answer 2"));
+    EXPECT_EQ(watermarkInk(path), 0);
 }
 
 TEST_F(SignScreenTest, ChoosingAnotherStampReplacesItForTheNextPDF)

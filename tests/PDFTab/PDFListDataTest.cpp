@@ -276,6 +276,7 @@ TEST(PDFLockTest, EveryKindOfEncryptionIsSeenAndNothingElseIs)
     writeFile(root.path() + "/text.pdf", "not a PDF at all");
     EXPECT_FALSE(DocumentsHandler::isEncryptedFile(root.path() + "/text.pdf"));
     writeFile(root.path() + "/cut.pdf", contents(root.path() + "/aes-256.pdf").left(400));
-    // A cut file is no PDF that could be locked again either way; it must not crash.
-    DocumentsHandler::isEncryptedFile(root.path() + "/cut.pdf");
+    // A cut file opens neither way: it is not shown as locked, and asking
+    // must not crash.
+    EXPECT_FALSE(DocumentsHandler::isEncryptedFile(root.path() + "/cut.pdf"));
 }

@@ -10,6 +10,12 @@
 #include "FakeCognitoIdentity.h"
 #include "IsolatedConfigFolders.h"
 #include "MotoServer.h"
+#include "NavigationBar.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QToolButton>
 
 using namespace pdftab;
 
@@ -79,7 +85,9 @@ TEST_F(PDFUploadTest, UploadToS3IsOfferedBeforeCancelOnceAConfigurationIsListed)
     start();
     openFolder(0);
     EXPECT_EQ(actionsFor("visit.pdf"), (QStringList{"Lock PDF", "Share", "Cancel"}));
-    importConfiguration("AMPLIFY.JSON"); // kept, not listed
+    // Put there by other means: a name the list does not show.
+    awstest::writeFile(AWSHandler::configFolderPath() + "/AMPLIFY.JSON",
+                       awstest::amplifyConfiguration(cognito.poolId, "pelora-uploads"));
     EXPECT_EQ(actionsFor("visit.pdf"), (QStringList{"Lock PDF", "Share", "Cancel"}));
     importConfiguration();
     EXPECT_EQ(actionsFor("visit.pdf"), (QStringList{"Lock PDF", "Share", "Upload to S3", "Cancel"}));
@@ -114,6 +122,62 @@ TEST_F(PDFUploadTest, AnUploadShowsSuccessOrErrorWithTheReason)
     pressAlert("OK");
     advance(0.35);
     EXPECT_EQ(BusyOverlay::current(navigation()), nullptr);
+}
+
+TEST_F(PDFUploadTest, WhileUploadingNoKeyTakesTheScreenAwayAndCancelStopsTheUpload)
+{
+    makeFolder("Site Visits", {"visit 12.pdf"});
+    importConfiguration();
+    start();
+    openFolder(0);
+    ViewController *list = navigation()->topViewController();
+    ASSERT_EQ(navigation()->viewControllers().size(), 2);
+    // S3 takes the file and never answers.
+    FakeHttpServer silent([](const FakeHttpRequest &) { return FakeHttpResponse::held(); });
+    awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), silent.url());
+
+    swipe("visit 12.pdf", "More");
+    pressAlert("Upload to S3");
+    ASSERT_TRUE(awstest::waitFor([&] { return silent.heldConnections() == 1; }));
+    BusyOverlay *busy = BusyOverlay::current(navigation());
+    ASSERT_NE(busy, nullptr);
+
+    // Back keys, and a click on the screen below, change nothing.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } backKeys[] = {{Qt::Key_Left, Qt::AltModifier}, {Qt::Key_Back, Qt::NoModifier}};
+    for (const auto &k : backKeys) {
+        QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+        advance(0.35);
+        EXPECT_EQ(navigation()->topViewController(), list);
+    }
+    QTest::mouseClick(navigation()->navigationBar()->backButton(), Qt::LeftButton);
+    advance(0.35);
+    EXPECT_EQ(navigation()->topViewController(), list);
+    EXPECT_EQ(BusyOverlay::current(navigation()), busy);
+
+    ASSERT_NE(busy->cancelButton(), nullptr);
+    EXPECT_EQ(busy->cancelButton()->text(), "Cancel");
+    QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(busy->cancelButton());
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->role(), QAccessible::Button);
+    EXPECT_EQ(cancel->text(QAccessible::Name), "Cancel");
+    EXPECT_EQ(QApplication::focusWidget(), busy->cancelButton());
+
+    // Esc is the overlay's Cancel: the upload stops, the screen stays, and
+    // nothing is said about an upload the person stopped.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(0.35);
+    EXPECT_EQ(navigation()->topViewController(), list);
+    EXPECT_EQ(BusyOverlay::current(navigation()), nullptr);
+    EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+    EXPECT_TRUE(awstest::waitFor([&] { return silent.heldConnections() == 0; })) << "the request is given up";
+
+    // With the overlay gone, Esc goes back again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(0.35);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1);
 }
 
 TEST_F(PDFUploadTest, MotoHoldsTheUploadedPDFUnderFolderAndName)

@@ -58,15 +58,19 @@ TEST_F(PDFAttributesTest, VideoSetsTheTitleAndNoVideoKeepsIt)
 }
 
 // Every changed pixel of a watermarked page lies in the band the text takes
-// once the page is turned back by 45 degrees.
-void expectWatermarkOn(const QImage &before, const QImage &after, const QString &text, int page)
+// once the page is turned back by 45 degrees; returns how far along the band
+// the changes reach, from its start.
+double expectWatermarkOn(const QImage &before, const QImage &after, const QString &text, int page)
 {
-    ASSERT_EQ(before.size(), after.size()) << page;
+    EXPECT_EQ(before.size(), after.size()) << page;
+    if (before.size() != after.size())
+        return 0;
     const QFontMetricsF metrics(WatermarkPage::font());
     const double width = after.width();
     const double textWidth = metrics.horizontalAdvance(text);
     int changed = 0;
     int outside = 0;
+    double reach = 0;
     for (int y = 0; y < after.height(); ++y) {
         const QRgb *lineBefore = reinterpret_cast<const QRgb *>(before.constScanLine(y));
         const QRgb *lineAfter = reinterpret_cast<const QRgb *>(after.constScanLine(y));
@@ -79,44 +83,20 @@ void expectWatermarkOn(const QImage &before, const QImage &after, const QString 
             const double v = (y + 0.5 - x - 0.5) / std::sqrt(2.0);
             if (u < width * 0.5 - 3 || u > width * 0.5 + textWidth + 3 || v < 40 - 3 || v > 40 + metrics.height() + 3)
                 ++outside;
+            reach = std::max(reach, u - width * 0.5);
         }
     }
     EXPECT_GT(changed, 300) << "page " << page;
     EXPECT_EQ(outside, 0) << "page " << page;
+    return reach;
 }
 
-// The characters pdftotext finds in the watermark's band, in reading order
-// along the turned line (it splits turned text into pieces).
-// Words already on the page before the watermark are left out.
-QString watermarkText(const QList<PDFTools::Word> &words, int page, double pageWidth,
-                      const QList<PDFTools::Word> &earlier = {})
+TEST_F(PDFAttributesTest, WatermarkGoesOverEveryKindOfPageOutsideItsTextAndKeepsSubject)
 {
-    const QFontMetricsF metrics(WatermarkPage::font());
-    QList<std::pair<double, QString>> pieces;
-    for (const PDFTools::Word &w : words) {
-        if (w.page != page)
-            continue;
-        const bool old = std::any_of(earlier.begin(), earlier.end(), [&](const PDFTools::Word &e) {
-            return e.page == page && e.text == w.text && (e.box.center() - w.box.center()).manhattanLength() < 1;
-        });
-        if (old)
-            continue;
-        const QPointF c = w.box.center();
-        const double u = (c.x() + c.y()) / std::sqrt(2.0);
-        const double v = (c.y() - c.x()) / std::sqrt(2.0);
-        if (u >= pageWidth * 0.5 && v >= 40 && v <= 40 + metrics.height())
-            pieces.append({u, w.text});
-    }
-    std::sort(pieces.begin(), pieces.end());
-    QString text;
-    for (const auto &piece : pieces)
-        text += piece.second;
-    return text;
-}
-
-TEST_F(PDFAttributesTest, WatermarkGoesOverEveryKindOfPageAndKeepsSubject)
-{
+    // Words a ligature would join, so a watermark's glyphs could not hide
+    // among the page's own.
     QList<PDFModel> list = rows(25);
+    list[3] = PDFModel(QStringLiteral("Office floor"), QStringLiteral("Waffle fjord efflux"));
     auto creator = make(list);
     ASSERT_EQ(creator->currentPage(), 2);
     ASSERT_TRUE(creator->insertStamp(solid(Qt::red)).isWritten());
@@ -127,28 +107,19 @@ TEST_F(PDFAttributesTest, WatermarkGoesOverEveryKindOfPageAndKeepsSubject)
     ASSERT_EQ(pages, 4);
     const QList<QImage> before = PDFTools::renderAll(path());
     ASSERT_EQ(before.size(), pages);
-    const QList<PDFTools::Word> wordsBefore = PDFTools::words(path());
+    const QString textBefore = QString::fromUtf8(PDFTools::run("pdftotext", {"-enc", "UTF-8", path(), "-"}).out);
 
-    const QString text = QStringLiteral("CONFIDENTIAL");
+    const QString text = QStringLiteral("CONFIDENTIAL office");
     ASSERT_TRUE(creator->insertWatermark(text).isWritten());
     EXPECT_EQ(PDFTools::qpdfCheck(path()), QString());
     EXPECT_EQ(PDFTools::pageCount(path()), pages);
     EXPECT_TRUE(PDFTools::info(path()).value("Subject").startsWith("Field 0:Answer 0,Field 1:Answer 1"));
-    const QList<PDFTools::Word> words = PDFTools::words(path());
+    // What is searched, copied and read aloud is the form's text alone.
+    EXPECT_EQ(QString::fromUtf8(PDFTools::run("pdftotext", {"-enc", "UTF-8", path(), "-"}).out), textBefore);
     const QList<QImage> afterPages = PDFTools::renderAll(path());
     ASSERT_EQ(afterPages.size(), pages);
-    for (int page = 1; page <= pages; ++page) {
-        const QImage &after = afterPages[page - 1];
-        expectWatermarkOn(before[page - 1], after, text, page);
-        // The narrow and the low picture pages cut the text at their edge.
-        const QString found = watermarkText(words, page, after.width(), wordsBefore);
-        if (page <= 2) {
-            EXPECT_EQ(found, text) << page;
-        } else {
-            EXPECT_GE(found.size(), 6) << page;
-            EXPECT_TRUE(text.startsWith(found)) << page << ": " << found.toStdString();
-        }
-    }
+    for (int page = 1; page <= pages; ++page)
+        expectWatermarkOn(before[page - 1], afterPages[page - 1], text, page);
     // Light grey at 30 % over white.
     const QImage &first = afterPages[0];
     EXPECT_GT(PDFTools::countNear(first, first.rect(), QColor(230, 230, 230), 6), 300);
@@ -166,10 +137,16 @@ TEST_F(PDFAttributesTest, TwoDocumentsKeepTheirOwnWatermarks)
 {
     auto first = make(rows(2), QStringLiteral("First"));
     auto second = make(rows(2), QStringLiteral("Second"));
-    ASSERT_TRUE(first->insertWatermark(QStringLiteral("ALPHA")).isWritten());
+    const QImage firstBefore = PDFTools::render(path("First"), 1);
+    const QImage secondBefore = PDFTools::render(path("Second"), 1);
+    ASSERT_TRUE(first->insertWatermark(QStringLiteral("ALPHA BRAVO")).isWritten());
     ASSERT_TRUE(second->insertWatermark(QStringLiteral("BETA")).isWritten());
-    EXPECT_EQ(watermarkText(PDFTools::words(path("First")), 1, 612), QStringLiteral("ALPHA"));
-    EXPECT_EQ(watermarkText(PDFTools::words(path("Second")), 1, 612), QStringLiteral("BETA"));
+    // Each band as long as its own text.
+    const QFontMetricsF metrics(WatermarkPage::font());
+    EXPECT_NEAR(expectWatermarkOn(firstBefore, PDFTools::render(path("First"), 1), QStringLiteral("ALPHA BRAVO"), 1),
+                metrics.horizontalAdvance(QStringLiteral("ALPHA BRAVO")), 6);
+    EXPECT_NEAR(expectWatermarkOn(secondBefore, PDFTools::render(path("Second"), 1), QStringLiteral("BETA"), 1),
+                metrics.horizontalAdvance(QStringLiteral("BETA")), 6);
 }
 
 } // namespace

@@ -2,8 +2,14 @@
 #include "PDFTestSupport.h"
 #include "PDFTools.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <thread>
 
@@ -199,6 +205,41 @@ TEST_F(PDFCreatorFileTest, PageGeometryIsComputedOnFirstReadAndKeptOnceWritten)
     other.setPageWidth(500);
     EXPECT_EQ(other.pageRect(), QRectF(0, 0, 612, 792));
     EXPECT_EQ(other.pageWidth(), 500);
+}
+
+// Run by the test below in a process of its own, on a platform without
+// fonts: tells what making a form's PDF gave.
+TEST(PDFWithoutFontsChild, DISABLED_MakeAFormPDF)
+{
+    PDFCreator::setDocumentsRoot(qEnvironmentVariable("PELORA_NO_FONTS_DOCUMENTS"));
+    const PDFCreator creator({PDFModel(QStringLiteral("Name"), QStringLiteral("Ann"))}, QStringLiteral("Form"),
+                             QStringLiteral("Site"), PDFFont(), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    std::printf("%s|%s\n", creator.result().isFailed() ? "failed" : "not failed",
+                qPrintable(creator.result().reason()));
+    const QByteArray table = PDFCreator::renderTablePDF({PDFModel(QStringLiteral("Name"), QStringLiteral("Ann"))},
+                                                        std::nullopt, std::nullopt, std::nullopt,
+                                                        QStringLiteral("Site"), std::nullopt);
+    std::printf("table bytes|%lld\n", static_cast<long long>(table.size()));
+}
+
+TEST(PDFWithoutFontsTest, AFormPDFWhoseFontsCannotBeLoadedIsRefusedWithTheReason)
+{
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
+    environment.insert(QStringLiteral("PELORA_NO_FONTS_DOCUMENTS"), documents.path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=PDFWithoutFontsChild.DISABLED_MakeAFormPDF")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QStringLiteral("failed|The fonts for PDFs could not be loaded"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("table bytes|0\n"))) << said.toStdString();
+    EXPECT_EQ(filesBelow(documents.path()), QStringList());
 }
 
 } // namespace

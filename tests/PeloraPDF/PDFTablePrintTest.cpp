@@ -8,6 +8,7 @@
 #include "PDFTools.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <optional>
@@ -80,6 +81,80 @@ TEST_F(PDFTablePrintTest, EveryTextStaysInsideThePageWithItsMargin)
     EXPECT_TRUE(first.contains(compact(heading))) << first.left(300).toStdString();
 }
 
+// However long the letterhead, all of it is printed, and none of it under
+// the heading: the heading, the header bar and the rows move below it.
+TEST_F(PDFTablePrintTest, TheWholeLetterheadIsPrintedAboveTheHeading)
+{
+    QStringList fortyWords;
+    for (int i = 1; i <= 40; ++i)
+        fortyWords.append(QStringLiteral("term%1").arg(i));
+    QStringList pageAndMore;
+    for (int i = 1; i <= 60; ++i)
+        pageAndMore.append(QStringLiteral("Branch %1, Quay Street %1, 0150 Oslo").arg(i));
+    const struct {
+        const char *what;
+        QString letterhead;
+        bool headingAtItsPlace; // the heading keeps y 136
+    } cases[] = {
+        {"four ordinary lines",
+         "Acme Inspections Ltd.\nHarbour Road 1, 0150 Oslo\nOrg. no. 912 345 678\ninfo@acme.example", true},
+        {"four lines that wrap to six",
+         "Northwind Facility Services Ltd., Harbour Boulevard 1200, Building 7\nSuite 400, Oslo, Norway and "
+         "Gothenburg, Sweden, since 1987\nOrg. no. 912 345 678\n+47 22 00 00 00",
+         false},
+        {"five lines", "Acme Inspections Ltd.\nHarbour Road 1\n0150 Oslo\nOrg. no. 912 345 678\ninfo@acme.example",
+         false},
+        {"one line of forty words", fortyWords.join(' ') + "\n\n\n", false},
+        {"longer than a page", pageAndMore.join('\n'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = make(rows(3), QStringLiteral("Site Inspection"), solid(Qt::blue), std::nullopt,
+                                  std::nullopt, c.letterhead);
+        const QList<Word> words = PDFTools::words(path);
+        // The heading, and the first row below the header bar.
+        const Word *heading = nullptr;
+        const Word *value = nullptr;
+        const Word *firstRow = nullptr;
+        for (const Word &w : words) {
+            if (!heading && w.text == QLatin1String("Inspection"))
+                heading = &w;
+            if (!value && w.text == QLatin1String("Value"))
+                value = &w;
+            if (!firstRow && w.text == QLatin1String("Answer"))
+                firstRow = &w;
+        }
+        ASSERT_TRUE(heading && value && firstRow);
+        if (c.headingAtItsPlace) {
+            EXPECT_EQ(heading->page, 1);
+            EXPECT_NEAR(heading->box.top(), 136, 3);
+        }
+        EXPECT_TRUE(value->page == heading->page && value->box.top() > heading->box.bottom());
+        EXPECT_TRUE(firstRow->page > value->page ||
+                    (firstRow->page == value->page && firstRow->box.top() > value->box.bottom()));
+        // Every word of the letterhead, in order, above the heading (or on an
+        // earlier page), inside the text's width.
+        qsizetype next = 0;
+        for (const QString &expected : c.letterhead.split(QRegularExpression(QStringLiteral("\\s+")),
+                                                          Qt::SkipEmptyParts)) {
+            while (next < words.size() && words.at(next).text != expected)
+                ++next;
+            ASSERT_LT(next, words.size()) << expected.toStdString() << " is missing";
+            const Word &w = words.at(next++);
+            const bool above = w.page < heading->page ||
+                               (w.page == heading->page && w.box.bottom() <= heading->box.top() + 0.5);
+            EXPECT_TRUE(above) << expected.toStdString() << " on page " << w.page << " at " << w.box.bottom()
+                               << ", the heading at " << heading->box.top() << " on page " << heading->page;
+            EXPECT_GE(w.box.left(), PDFTableLayout::letterheadLeft - 1) << expected.toStdString();
+            EXPECT_LE(w.box.right(), PDFTableLayout::textRight + 0.5) << expected.toStdString();
+            EXPECT_LE(w.box.bottom(), PDFTableLayout::textLimit + 1) << expected.toStdString();
+        }
+        // pdftotext reads all of it too.
+        const QString text = QString::fromUtf8(PDFTools::run("pdftotext", {"-enc", "UTF-8", path, "-"}).out);
+        EXPECT_TRUE(text.simplified().contains(c.letterhead.simplified())) << text.left(600).toStdString();
+    }
+}
+
 TEST_F(PDFTablePrintTest, PicturesKeepTheirShapeCentredInTheirBoxes)
 {
     const struct {
@@ -125,74 +200,123 @@ TEST_F(PDFTablePrintTest, PicturesKeepTheirShapeCentredInTheirBoxes)
 // A glyph no font has, drawn as the empty box, is looked for in each row.
 TEST_F(PDFTablePrintTest, EveryScriptIsDrawnWithAGlyphFromAnEmbeddedFont)
 {
+    // Scripts DejaVu lacks come from the fallbacks named for them (sans
+    // serif like the rest of the page, whatever the system would pick).
     const struct {
         const char *name;
         QString text;
+        const char *font;
     } samples[] = {
-        {"Emoji", QString::fromUtf8("👍 🏽 👍🏽 😀 ☀ ★ ✓ ♥ ☎")},
-        {"Hebrew", QString::fromUtf8("שלום עולם")},
-        {"Arabic", QString::fromUtf8("مرحبا بالعالم")},
-        {"Chinese", QString::fromUtf8("中文字体测试")},
-        {"Japanese", QString::fromUtf8("日本語のテキスト")},
-        {"Korean", QString::fromUtf8("한국어 텍스트")},
-        {"Marks", QString::fromUtf8("e\u0301 a\u0308 n\u0303 o\u0302\u0323 Z\u030C")},
+        {"Emoji", QString::fromUtf8("👍 🏽 👍🏽 😀 ☀ ★ ✓ ♥ ☎"), "Symbola"},
+        {"Hebrew", QString::fromUtf8("שלום עולם"), "DejaVuSans"},
+        {"Arabic", QString::fromUtf8("مرحبا بالعالم"), "DejaVuSans"},
+        {"Chinese", QString::fromUtf8("中文字体测试"), "WenQuanYiMicroHei"},
+        {"Japanese", QString::fromUtf8("日本語のテキスト"), "WenQuanYiMicroHei"},
+        {"Korean", QString::fromUtf8("한국어 텍스트"), "WenQuanYiMicroHei"},
+        {"Marks", QString::fromUtf8("e\u0301 a\u0308 n\u0303 o\u0302\u0323 Z\u030C"), "DejaVuSans"},
+        {"Devanagari", QString::fromUtf8("नमस्ते क्षेत्र"), "NotoSansDevanagari"},
+        {"Bengali", QString::fromUtf8("বাংলা লিপি"), "NotoSansBengali"},
+        {"Tamil", QString::fromUtf8("தமிழ் எழுத்து"), "NotoSansTamil"},
+        {"Telugu", QString::fromUtf8("తెలుగు లిపి"), "NotoSansTelugu"},
+        {"Gujarati", QString::fromUtf8("ગુજરાતી લિપિ"), "NotoSansGujarati"},
+        {"Gurmukhi", QString::fromUtf8("ਗੁਰਮੁਖੀ ਲਿਪੀ"), "NotoSansGurmukhi"},
+        {"Thai", QString::fromUtf8("ภาษาไทย ที่นี่"), "NotoSansThai"},
+        {"Lao", QString::fromUtf8("ພາສາລາວ"), "DejaVuSans"},
+        {"Khmer", QString::fromUtf8("ភាសាខ្មែរ"), "NotoSansKhmer"},
+        {"Myanmar", QString::fromUtf8("မြန်မာဘာသာ"), "NotoSansMyanmar"},
+        {"Sinhala", QString::fromUtf8("සිංහල භාෂාව"), "NotoSansSinhala"},
+        {"Georgian", QString::fromUtf8("ქართული ენა"), "DejaVuSans"},
+        {"Armenian", QString::fromUtf8("Հայերեն լեզու"), "DejaVuSans"},
+        {"Ethiopic", QString::fromUtf8("ግዕዝ ፊደል"), "NotoSansEthiopic"},
     };
     QList<PDFModel> list{PDFModel(QStringLiteral("Missing"), QString::fromUtf8("\U0010FFFD"))};
     for (const auto &s : samples)
         list.append(PDFModel(QString::fromLatin1(s.name), s.text));
     const QString path = make(list, QStringLiteral("Scripts"));
 
+    // Embedded, and only what the page uses: far less than the font's file.
     const QStringList fonts =
         QString::fromUtf8(PDFTools::run("pdffonts", {path}).out).split('\n', Qt::SkipEmptyParts).mid(2);
-    EXPECT_GE(fonts.size(), 3) << fonts.join('\n').toStdString(); // DejaVu and both fallbacks
+    EXPECT_GE(fonts.size(), 3 + 11) << fonts.join('\n').toStdString(); // DejaVu, two fallbacks, the scripts
     for (const QString &line : fonts) {
         const QStringList columns = line.simplified().split(' ');
         EXPECT_EQ(columns.at(columns.size() - 5), "yes") << line.toStdString(); // embedded
     }
+    for (const auto &s : samples)
+        EXPECT_FALSE(PDFTools::glyphsDrawnIn(path, QString::fromLatin1(s.font)).isEmpty()) << s.name << " " << s.font;
+    for (const auto &[name, embedded] : PDFTools::embeddedFontSizes(path)) {
+        const QFileInfo file(QStringLiteral("/usr/share/fonts/truetype/noto/") + name + QStringLiteral(".ttf"));
+        if (file.exists()) {
+            EXPECT_LT(embedded, file.size() / 3) << name.toStdString();
+        }
+    }
 
     constexpr int dpi = 144;
     constexpr qreal scale = dpi / 72.0;
-    const QImage page = PDFTools::render(path, 1, dpi);
+    const QList<QImage> pages = PDFTools::renderAll(path, dpi);
     const QList<Word> words = PDFTools::words(path);
-    const auto valueCell = [&](const QString &title) {
+    // The value cell beside a title, and its page.
+    const auto valueCell = [&](const QString &title, int *page) {
         for (const Word &w : words)
-            if (w.page == 1 && w.text == title)
+            if (w.text == title) {
+                *page = w.page;
                 return QRect(int(PDFTableLayout::bodyX * scale), int((w.box.top() - 6) * scale),
                              int(PDFTableLayout::cellWidth * scale), int((w.box.height() + 12) * scale));
+            }
         return QRect();
     };
-    const auto isDark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
-    const auto inkBox = [&](const QRect &cell) {
-        QRect box;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (isDark(x, y))
-                    box = box.united(QRect(x, y, 1, 1));
-        return box;
-    };
-    const QRect tofu = inkBox(valueCell(QStringLiteral("Missing")));
+    const auto isDark = [&](const QImage &page, int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    int tofuPage = 0;
+    const QRect tofuCell = valueCell(QStringLiteral("Missing"), &tofuPage);
+    ASSERT_GT(tofuPage, 0);
+    const QImage &tofuImage = pages.at(tofuPage - 1);
+    QRect tofu;
+    for (int y = tofuCell.top(); y <= tofuCell.bottom(); ++y)
+        for (int x = tofuCell.left(); x <= tofuCell.right(); ++x)
+            if (isDark(tofuImage, x, y))
+                tofu = tofu.united(QRect(x, y, 1, 1));
     ASSERT_GT(tofu.width(), 4);
     ASSERT_GT(tofu.height(), 8);
     // Where the missing glyph's box, white inside included, matches the page.
-    const auto findsTofu = [&](const QRect &cell) {
+    const auto findsTofu = [&](const QImage &page, const QRect &cell) {
         const int area = tofu.width() * tofu.height();
         for (int y = cell.top(); y + tofu.height() <= cell.bottom(); ++y)
             for (int x = cell.left(); x + tofu.width() <= cell.right(); ++x) {
                 int differ = 0;
                 for (int dy = 0; dy < tofu.height() && differ * 20 <= area; ++dy)
                     for (int dx = 0; dx < tofu.width(); ++dx)
-                        differ += isDark(x + dx, y + dy) != isDark(tofu.x() + dx, tofu.y() + dy) ? 1 : 0;
+                        differ += isDark(page, x + dx, y + dy) != isDark(tofuImage, tofu.x() + dx, tofu.y() + dy)
+                                      ? 1
+                                      : 0;
                 if (differ * 20 <= area)
                     return true;
             }
         return false;
     };
     for (const auto &s : samples) {
-        const QRect cell = valueCell(QString::fromLatin1(s.name));
+        int page = 0;
+        const QRect cell = valueCell(QString::fromLatin1(s.name), &page);
         ASSERT_FALSE(cell.isNull()) << s.name;
-        EXPECT_GT(PDFTools::darkPixels(page, cell, 128), 50) << s.name;
-        EXPECT_FALSE(findsTofu(cell)) << s.name << " has a character drawn as an empty box";
+        EXPECT_GT(PDFTools::darkPixels(pages.at(page - 1), cell, 128), 50) << s.name;
+        EXPECT_FALSE(findsTofu(pages.at(page - 1), cell)) << s.name << " has a character drawn as an empty box";
     }
+}
+
+// Scripts whose letters change with their neighbours are drawn shaped: the
+// glyphs the page shows are the ones shaping picks, not one per character.
+TEST_F(PDFTablePrintTest, ShapedScriptsComeOutShaped)
+{
+    const QString path = make({PDFModel(QStringLiteral("Conjunct"), QString::fromUtf8("क्ष")),
+                               PDFModel(QStringLiteral("Tone"), QString::fromUtf8("ก่ กี่"))},
+                              QStringLiteral("Shaping"));
+    // Ka, virama and ssa make one conjunct glyph.
+    EXPECT_EQ(PDFTools::glyphsDrawnIn(path, QStringLiteral("NotoSansDevanagari")).size(), 1);
+    // The tone mark sits low over a bare consonant and high over a vowel
+    // mark: two different glyphs for the one character.
+    const QList<int> thai = PDFTools::glyphsDrawnIn(path, QStringLiteral("NotoSansThai"));
+    ASSERT_EQ(thai.size(), 5);
+    EXPECT_EQ(thai.at(0), thai.at(2)); // ko kai, twice
+    EXPECT_NE(thai.at(1), thai.at(4)); // the tone mark, low and high
 }
 
 TEST_F(PDFTablePrintTest, CopiedTextIsTheTextTypedWithoutLigatureCharacters)

@@ -4,6 +4,8 @@
 #include "PDFTools.h"
 
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -101,9 +103,8 @@ TEST_F(PDFTextDocumentTest, ALongAnswerContinuesOnTheNextPagesWithoutItsLabel)
     EXPECT_EQ(creator->currentPage(), pages);
 
     const QList<Word> words = PDFTools::words(path);
-    // Answers are cut between characters, so a word may end on the next page:
-    // the characters, in order, are what must all be there.
-    QString seen;
+    // Pages end between lines: every word whole, in order, once.
+    QStringList seen;
     int labels = 0;
     for (const Word &w : words) {
         const bool number = w.text == "Page" || w.text == QString::number(w.page);
@@ -117,7 +118,7 @@ TEST_F(PDFTextDocumentTest, ALongAnswerContinuesOnTheNextPagesWithoutItsLabel)
             EXPECT_GE(w.box.top(), 0) << w.text.toStdString();
         }
     }
-    EXPECT_EQ(seen, story.join(QString())); // nothing dropped, nothing repeated
+    EXPECT_EQ(seen, story); // nothing dropped, nothing repeated, nothing cut
     EXPECT_EQ(labels, 1);
     for (int page = 1; page <= pages; ++page) {
         const QString text = PDFTools::pageText(words, page);
@@ -130,54 +131,72 @@ TEST_F(PDFTextDocumentTest, ALongAnswerContinuesOnTheNextPagesWithoutItsLabel)
     EXPECT_TRUE(find(words, "Last"));
 }
 
-TEST_F(PDFTextDocumentTest, TextTheRoomCountDoesNotForeseeGoesOnTheNextPage)
+TEST_F(PDFTextDocumentTest, PagesAreFilledAndALabelNeverEndsOne)
 {
-    // Labels and blank lines are not counted against the room, so a page
-    // of short rows holds more than its frame: the rest is carried over.
-    auto creator = make(rows(40));
+    // Twelve rows of a label, an answer and a blank line: more than a page.
+    // The first answer's second line leaves room on page 1 for the tenth
+    // label but not for its answer.
+    QList<PDFModel> list = rows(12);
+    list[0].body = QStringLiteral("Answer 0\nsecond line");
+    auto creator = make(list);
     creator->setCurrentPage(0);
     const QString path = write(creator->prepareData());
     const QList<Word> words = PDFTools::words(path);
-    // An answer that does not fit is cut between characters ("A" | "nswer 11"):
-    // compare the characters in reading order.
-    QString seen, expected;
-    for (int i = 0; i < 40; ++i)
-        expected += QStringLiteral("Field%1Answer%1").arg(i);
+    QStringList seen, expected;
+    for (const PDFModel &row : list)
+        expected << row.title.split(QRegularExpression(QStringLiteral("\\s+")))
+                 << row.body.split(QRegularExpression(QStringLiteral("\\s+")));
+    QMap<int, qreal> lowest;
+    int labelPage = 0;
     for (const Word &w : words) {
         const bool pageNumber = w.text == "Page" || (w.text == QString::number(w.page) && w.box.top() > 700);
         if (pageNumber || w.text == "Site")
             continue;
         seen += w.text;
+        // Each label on the page of its answer.
+        if (w.text == "Field")
+            labelPage = w.page;
+        if (w.text == "Answer") {
+            EXPECT_EQ(w.page, labelPage) << "a label and its answer apart at word " << seen.size();
+        }
+        lowest[w.page] = std::max(lowest[w.page], w.box.bottom());
         EXPECT_LT(w.box.bottom(), pageNumberTop() + 1) << w.text.toStdString() << " on page " << w.page;
     }
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(creator->currentPage(), PDFTools::pageCount(path));
+    const int pages = PDFTools::pageCount(path);
+    ASSERT_EQ(pages, 2);
+    EXPECT_EQ(creator->currentPage(), pages);
+    // Page 1 ends no further above its foot than a row and the blank lines
+    // after an answer take.
+    const qreal line = QFontMetricsF(creator->answerStyle().font).height();
+    EXPECT_GT(lowest.value(1), pageNumberTop() - 5 * line);
 }
 
-TEST_F(PDFTextDocumentTest, SmallTextIsDrawnSmallButMeasuredAtEighteen)
+TEST_F(PDFTextDocumentTest, EachTextSizeIsDrawnAndMeasuredAtItsOwnSize)
 {
-    const QStringList answer = numbered(QStringLiteral("S"), 260);
+    const QStringList answer = numbered(QStringLiteral("S"), 600);
     const struct {
         PDFFont font;
         qreal labelHeight;
-    } cases[] = {{PDFFont(PDFFont::small), 12 * 1.164}, {PDFFont(PDFFont::large), 18 * 1.164}};
+        int pages;
+    } cases[] = {{PDFFont(PDFFont::small), 12 * 1.164, 1}, {PDFFont(PDFFont::large), 18 * 1.164, 2}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.font.name().toStdString());
         auto creator = make({PDFModel("Label", answer.join(' '))}, c.font);
         creator->setCurrentPage(0);
         const QString path = write(creator->prepareData());
         const QList<Word> words = PDFTools::words(path);
         const Word *label = find(words, "Label");
         ASSERT_TRUE(label);
-        EXPECT_NEAR(label->box.height(), c.labelHeight, 1.5) << c.font.rawValue();
-        if (c.font == PDFFont(PDFFont::small)) {
-            // Measured at 18 the answer overflows page 1, though drawn at 12 it
-            // would have fitted: page 1 ends far above its foot.
-            EXPECT_EQ(PDFTools::pageCount(path), 2);
+        EXPECT_NEAR(label->box.height(), c.labelHeight, 1.5);
+        EXPECT_EQ(PDFTools::pageCount(path), c.pages);
+        // A page that goes on to the next is full to its foot.
+        if (c.pages > 1) {
             qreal lowest = 0;
             for (const Word &w : words)
                 if (w.page == 1 && w.text.startsWith('S') && w.text.size() == 4)
                     lowest = std::max(lowest, w.box.bottom());
-            EXPECT_LT(lowest, 500);
+            EXPECT_GT(lowest, pageNumberTop() - 2 * QFontMetricsF(creator->answerStyle().font).height());
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -123,11 +126,12 @@ bool near(QRgb pixel, const QColor &colour, int tolerance)
            qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
-QList<QImage> renderAll(const QString &path)
+QList<QImage> renderAll(const QString &path, int dpi)
 {
     QTemporaryDir dir;
     const QString prefix = dir.path() + QStringLiteral("/page");
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), path, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), path, prefix});
     QList<QImage> pages;
     const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
     for (const QString &file : files)
@@ -164,6 +168,16 @@ QRect boxOf(const QImage &image, const QColor &colour, int tolerance)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+int watermarkPatches(const QImage &page)
+{
+    const QColor grey(230, 230, 230);
+    int patches = 0;
+    for (int y = 0; y + 4 <= page.height(); y += 2)
+        for (int x = 0; x + 4 <= page.width(); x += 2)
+            patches += countNear(page, QRect(x, y, 4, 4), grey, 8) == 16 ? 1 : 0;
+    return patches;
+}
+
 bool isMostly(const QImage &image, const QRect &rect, const QColor &colour, double share, int tolerance)
 {
     const QRect r = rect.intersected(image.rect());
@@ -182,6 +196,91 @@ int darkPixels(const QImage &image, const QRect &rect, int threshold)
             n += qGray(line[x]) < threshold ? 1 : 0;
     }
     return n;
+}
+
+namespace {
+
+// qpdf's JSON of the whole file, streams decoded: the objects by "obj:N G R".
+struct PDFObjects {
+    QJsonObject root;
+    QJsonObject objects;
+
+    explicit PDFObjects(const QString &path)
+    {
+        const Result r = run(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-stream-data=inline"),
+                                                      QStringLiteral("--decode-level=generalized"), path});
+        root = QJsonDocument::fromJson(r.out).object();
+        const QJsonArray qpdf = root.value(QLatin1String("qpdf")).toArray();
+        objects = qpdf.size() > 1 ? qpdf.at(1).toObject() : QJsonObject();
+    }
+    // A value, or the object it refers to.
+    QJsonValue resolve(const QJsonValue &value) const
+    {
+        const QString text = value.toString();
+        if (!text.endsWith(QLatin1String(" R")))
+            return value;
+        const QJsonObject object = objects.value(QStringLiteral("obj:") + text).toObject();
+        return object.contains(QLatin1String("value")) ? object.value(QLatin1String("value"))
+                                                       : object.value(QLatin1String("stream"));
+    }
+    QJsonObject dictionary(const QJsonValue &value) const
+    {
+        const QJsonObject object = resolve(value).toObject();
+        return object.contains(QLatin1String("dict")) ? object.value(QLatin1String("dict")).toObject() : object;
+    }
+    QByteArray streamData(const QJsonValue &reference) const
+    {
+        return QByteArray::fromBase64(resolve(reference).toObject().value(QLatin1String("data")).toString().toLatin1());
+    }
+};
+
+} // namespace
+
+QList<int> glyphsDrawnIn(const QString &path, const QString &fontName)
+{
+    const PDFObjects pdf(path);
+    static const QRegularExpression operation(QStringLiteral("/(\\S+)\\s+[-0-9.]+\\s+Tf|<([0-9A-Fa-f]+)>\\s*Tj"));
+    QList<int> glyphs;
+    for (const QJsonValue &page : pdf.root.value(QLatin1String("pages")).toArray()) {
+        const QJsonObject pageObject = pdf.dictionary(page.toObject().value(QLatin1String("object")));
+        const QJsonObject fonts =
+            pdf.dictionary(pdf.dictionary(pageObject.value(QLatin1String("/Resources"))).value(QLatin1String("/Font")));
+        for (const QJsonValue &contents : page.toObject().value(QLatin1String("contents")).toArray()) {
+            bool inFont = false;
+            const QString data = QString::fromLatin1(pdf.streamData(contents));
+            for (auto it = operation.globalMatch(data); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (!m.captured(1).isEmpty()) {
+                    const QString base = pdf.dictionary(fonts.value(QLatin1Char('/') + m.captured(1)))
+                                             .value(QLatin1String("/BaseFont"))
+                                             .toString();
+                    inFont = base.mid(base.indexOf(QLatin1Char('+')) + 1).startsWith(QLatin1Char('/') + fontName) ||
+                             base.startsWith(QLatin1Char('/') + fontName);
+                } else if (inFont) {
+                    const QString hex = m.captured(2);
+                    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+                        glyphs.append(hex.mid(i, 4).toInt(nullptr, 16));
+                }
+            }
+        }
+    }
+    return glyphs;
+}
+
+QList<std::pair<QString, qint64>> embeddedFontSizes(const QString &path)
+{
+    const PDFObjects pdf(path);
+    QList<std::pair<QString, qint64>> sizes;
+    for (const QJsonValue &object : pdf.objects) {
+        const QJsonObject descriptor = object.toObject().value(QLatin1String("value")).toObject();
+        if (descriptor.value(QLatin1String("/Type")).toString() != QLatin1String("/FontDescriptor") ||
+            !descriptor.contains(QLatin1String("/FontFile2")))
+            continue;
+        QString name = descriptor.value(QLatin1String("/FontName")).toString().mid(1);
+        name = name.mid(name.indexOf(QLatin1Char('+')) + 1);
+        sizes.append({name, pdf.streamData(descriptor.value(QLatin1String("/FontFile2"))).size()});
+    }
+    return sizes;
 }
 
 QByteArray readFile(const QString &path)

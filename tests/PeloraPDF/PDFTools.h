@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <utility>
+
 // Runs the real PDF tools on a file: qpdf --check, pdfinfo, pdftotext
 // -bbox-layout, pdfimages -list and pdftoppm renders.
 namespace PDFTools {
@@ -44,12 +46,22 @@ int imageCount(const QString &path);
 // One page rendered at 72 dpi (one pixel per point), or at the given dpi.
 QImage render(const QString &path, int page, int dpi = 72);
 // Every page, in one run.
-QList<QImage> renderAll(const QString &path);
+QList<QImage> renderAll(const QString &path, int dpi = 72);
+
+// The codes of the glyphs drawn, on every page in order, with the fonts whose
+// name starts with fontName (as Qt writes text: one glyph per Tj).
+QList<int> glyphsDrawnIn(const QString &path, const QString &fontName);
+// The name of every embedded TrueType font and the size of its font program.
+QList<std::pair<QString, qint64>> embeddedFontSizes(const QString &path);
 
 // Renders are RGB32. Whether a pixel is within tolerance of colour per channel.
 bool near(QRgb pixel, const QColor &colour, int tolerance);
 // Bounding box of the pixels near colour; empty when there are none.
 QRect boxOf(const QImage &image, const QColor &colour, int tolerance = 30);
+// The watermark's light grey (its grey at 30 % over paper) in solid 4 x 4
+// patches, which its 48-point strokes make and text never does: how many
+// such patches the page shows.
+int watermarkPatches(const QImage &page);
 // How many pixels in rect are near colour.
 int countNear(const QImage &image, const QRect &rect, const QColor &colour, int tolerance = 40);
 bool isMostly(const QImage &image, const QRect &rect, const QColor &colour, double share = 0.9, int tolerance = 40);

@@ -262,6 +262,57 @@ TEST_F(VerifiedFileReplaceTest, OnAFullFileSystemTheOldFileStaysAndAcrossDisksTh
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Form.pdf"});
 }
 
+TEST_F(VerifiedFileReplaceTest, TheNewFileAndTheCopyAreSyncedBeforeTheRenameAndTheFolderAfterIt)
+{
+    using Synced = VerifiedFileReplace::Synced;
+    struct Sync {
+        Synced what;
+        QByteArray targetThen; // what the target held when it was synced
+        bool operator==(const Sync &) const = default;
+    };
+    const QByteArray old("old"), next(64 * 1024, 'n');
+    const struct {
+        const char *what;
+        bool otherDisk; // temporaries on another disk than the file
+        QList<Sync> syncs;
+    } cases[] = {
+        {"one disk", false, {{Synced::file, old}, {Synced::folder, next}}},
+        {"temporaries on another disk", true, {{Synced::file, old}, {Synced::copy, old}, {Synced::folder, next}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<SmallDisk> disk;
+        if (c.otherDisk) {
+            disk.emplace(documents());
+            if (!disk->mounted())
+                GTEST_SKIP() << "a file system of its own needs the superuser";
+        }
+        putFile(target(), old);
+        QList<Sync> syncs;
+        VerifiedFileReplace::setSyncStepForTesting([&](int fd, Synced what) {
+            syncs.append({what, PDFTools::readFile(target())});
+            return ::fsync(fd);
+        });
+        QString error;
+        Failure failure = Failure::other;
+        const bool replaced = replace(next, &error, &failure);
+        VerifiedFileReplace::setSyncStepForTesting({});
+        ASSERT_TRUE(replaced) << error.toStdString();
+        EXPECT_EQ(PDFTools::readFile(target()), next);
+        EXPECT_TRUE(syncs == c.syncs) << syncs.size() << " syncs";
+        // A sync that fails stops the replace before the rename.
+        VerifiedFileReplace::setSyncStepForTesting([](int, Synced what) {
+            if (what == Synced::folder)
+                return 0;
+            errno = EIO;
+            return -1;
+        });
+        EXPECT_FALSE(replace(old, &error, &failure));
+        VerifiedFileReplace::setSyncStepForTesting({});
+        EXPECT_EQ(PDFTools::readFile(target()), next);
+    }
+}
+
 TEST_F(VerifiedFileReplaceTest, ALinkOnTheWayIsNamedAndPlainPathsHaveNone)
 {
     QDir().mkpath(folder());

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <sys/stat.h>
@@ -649,16 +650,131 @@ TEST_F(ObjectDatabaseTest, KeysComeOneByOneInTheOrderAndSelectionTheRecordsWould
     EXPECT_EQ(taken, 0);
 }
 
-TEST_F(ObjectDatabaseTest, CommitsAreSyncedEachOnTheirOwn)
+// SQLite's own file layer with each sync of a log counted: what reaches the
+// disk, whatever the setting says. Installed as the default while it lives.
+class SyncCountingFiles {
+public:
+    SyncCountingFiles()
+    {
+        m_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *m_base;
+        m_vfs.zName = "sync-counting";
+        m_vfs.szOsFile = int(sizeof(File)) + m_base->szOsFile;
+        m_vfs.pAppData = this;
+        m_vfs.xOpen = &SyncCountingFiles::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SyncCountingFiles()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_base, 1);
+    }
+    SyncCountingFiles(const SyncCountingFiles &) = delete;
+    SyncCountingFiles &operator=(const SyncCountingFiles &) = delete;
+
+    std::atomic<int> logSyncs = 0;
+
+private:
+    struct File {
+        sqlite3_file base; // methods: ours
+        const sqlite3_io_methods *real;
+        SyncCountingFiles *owner;
+        bool isLog;
+        // SQLite's own file follows.
+        sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+    };
+    static File *file(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
+
+    static int open(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+    {
+        auto *self = static_cast<SyncCountingFiles *>(vfs->pAppData);
+        File *ours = file(f);
+        ours->owner = self;
+        ours->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+        const int rc = self->m_base->xOpen(self->m_base, name, ours->inner(), flags, outFlags);
+        ours->real = ours->inner()->pMethods;
+        if (!ours->real) {
+            ours->base.pMethods = nullptr;
+            return rc;
+        }
+        self->m_methods = *ours->real;
+        self->m_methods.xClose = [](sqlite3_file *g) { return file(g)->real->xClose(file(g)->inner()); };
+        self->m_methods.xRead = [](sqlite3_file *g, void *b, int n, sqlite3_int64 at) {
+            return file(g)->real->xRead(file(g)->inner(), b, n, at);
+        };
+        self->m_methods.xWrite = [](sqlite3_file *g, const void *b, int n, sqlite3_int64 at) {
+            return file(g)->real->xWrite(file(g)->inner(), b, n, at);
+        };
+        self->m_methods.xTruncate = [](sqlite3_file *g, sqlite3_int64 size) {
+            return file(g)->real->xTruncate(file(g)->inner(), size);
+        };
+        self->m_methods.xSync = [](sqlite3_file *g, int flags) {
+            if (file(g)->isLog)
+                ++file(g)->owner->logSyncs;
+            return file(g)->real->xSync(file(g)->inner(), flags);
+        };
+        self->m_methods.xFileSize = [](sqlite3_file *g, sqlite3_int64 *size) {
+            return file(g)->real->xFileSize(file(g)->inner(), size);
+        };
+        self->m_methods.xLock = [](sqlite3_file *g, int l) { return file(g)->real->xLock(file(g)->inner(), l); };
+        self->m_methods.xUnlock = [](sqlite3_file *g, int l) { return file(g)->real->xUnlock(file(g)->inner(), l); };
+        self->m_methods.xCheckReservedLock = [](sqlite3_file *g, int *out) {
+            return file(g)->real->xCheckReservedLock(file(g)->inner(), out);
+        };
+        self->m_methods.xFileControl = [](sqlite3_file *g, int op, void *arg) {
+            return file(g)->real->xFileControl(file(g)->inner(), op, arg);
+        };
+        self->m_methods.xSectorSize = [](sqlite3_file *g) { return file(g)->real->xSectorSize(file(g)->inner()); };
+        self->m_methods.xDeviceCharacteristics = [](sqlite3_file *g) {
+            return file(g)->real->xDeviceCharacteristics(file(g)->inner());
+        };
+        self->m_methods.xShmMap = [](sqlite3_file *g, int page, int size, int extend, void volatile **out) {
+            return file(g)->real->xShmMap(file(g)->inner(), page, size, extend, out);
+        };
+        self->m_methods.xShmLock = [](sqlite3_file *g, int offset, int n, int flags) {
+            return file(g)->real->xShmLock(file(g)->inner(), offset, n, flags);
+        };
+        self->m_methods.xShmBarrier = [](sqlite3_file *g) { file(g)->real->xShmBarrier(file(g)->inner()); };
+        self->m_methods.xShmUnmap = [](sqlite3_file *g, int remove) {
+            return file(g)->real->xShmUnmap(file(g)->inner(), remove);
+        };
+        self->m_methods.xFetch = [](sqlite3_file *g, sqlite3_int64 at, int n, void **out) {
+            return file(g)->real->xFetch(file(g)->inner(), at, n, out);
+        };
+        self->m_methods.xUnfetch = [](sqlite3_file *g, sqlite3_int64 at, void *p) {
+            return file(g)->real->xUnfetch(file(g)->inner(), at, p);
+        };
+        ours->base.pMethods = &self->m_methods;
+        return rc;
+    }
+
+    sqlite3_vfs *m_base = nullptr;
+    sqlite3_vfs m_vfs{};
+    sqlite3_io_methods m_methods{};
+};
+
+TEST_F(ObjectDatabaseTest, EveryCommitSyncsItsLogToDisk)
 {
     // The suites run without syncs; the app never does.
     const QByteArray waived = qgetenv(ObjectDatabase::unsafeNoSyncVariable());
     qunsetenv(ObjectDatabase::unsafeNoSyncVariable());
+    SyncCountingFiles files;
     auto db = openDb();
     if (!waived.isNull())
         qputenv(ObjectDatabase::unsafeNoSyncVariable(), waived);
     ASSERT_TRUE(db);
     EXPECT_TRUE(db->syncsEachCommit());
+    // Each commit reaches the disk on its own, not at the next checkpoint.
+    for (int i = 0; i < 5; ++i) {
+        const int before = files.logSyncs;
+        writeOk(*db, [&](WriteTransaction &t) { t.add(note(QString::number(i))); });
+        EXPECT_GE(files.logSyncs - before, 1) << "commit " << i;
+    }
+    db.reset();
+    ObjectDatabase::closeThreadConnections();
+    // No connection outlives the counting layer.
+    WalCheckpointer::shared().waitUntilIdle();
+    WalCheckpointer::shared().truncateIdleLogs();
 }
 
 TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSaving)
@@ -681,9 +797,12 @@ TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSavi
     // The pages were copied into the file, not only appended to the log.
     EXPECT_GT(QFileInfo(db->filePath()).size(), written * 9 / 10);
     // The log never held more than the writer's limit and the commit that
-    // crossed it.
-    const qint64 page = 4096;
-    EXPECT_LT(largestLog, qint64(WalCheckpointer::writerWaitPages() + 32) * page) << "of " << written << " bytes saved";
+    // crossed it. A log frame is a page behind a 24-byte header, after the
+    // log's own 32-byte header.
+    const qint64 frame = 4096 + 24;
+    const qint64 logHeader = 32;
+    EXPECT_LT(largestLog, logHeader + qint64(WalCheckpointer::writerWaitPages() + 32) * frame)
+        << "of " << written << " bytes saved";
     // Once all of it is copied back, the log starts over at its size limit.
     int logFrames = -1;
     int copied = -1;
@@ -696,6 +815,25 @@ TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSavi
     WalCheckpointer::shared().truncateIdleLogs();
     EXPECT_EQ(QFileInfo(log).size(), 0);
     EXPECT_EQ(db->count<Note>(), saves + 1);
+}
+
+TEST_F(ObjectDatabaseTest, WhenSavesPauseTheLogIsFoldedInAndCutToNothingOnItsOwn)
+{
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    const QString log = db->filePath() + QStringLiteral("-wal");
+    writeOk(*db, [&](WriteTransaction &t) {
+        for (int i = 0; i < 20; ++i)
+            t.add(note(QString::number(i), QString(2000, QLatin1Char('x'))));
+    });
+    ASSERT_GT(QFileInfo(log).size(), 0);
+    // Nobody asks for it: the quiet moment after the last save does it, with
+    // the app's connection still open.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (QFileInfo(log).size() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(QFileInfo(log).size(), 0) << "the log was not folded in once saves paused";
+    EXPECT_EQ(db->count<Note>(), 20);
 }
 
 TEST_F(ObjectDatabaseTest, TheCheckpointOfAFreshConnectionCopiesTheLog)

@@ -160,41 +160,65 @@ TEST_F(AWSConfigScreenTest, APickedFileIsListedAndShownAndAFailedImportKeepsTheO
     EXPECT_EQ(alertText(), "<no alert>");
     EXPECT_EQ(rows(), QStringList{"second.json"});
 
-    // The folder is listed again on each appearance.
+    // Not a name the list would show, or not a configuration: refused.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString said;
+    } unusable[] = {
+        {"X.JSON", firstText, "Error / “X.JSON” is not a configuration file: its name must end in “.json”."},
+        {"Inspection.json", R"({"templateName": "Inspection"})",
+         "Error / “Inspection.json” can't be used: \"auth\" is missing."},
+    };
+    for (const auto &u : unusable) {
+        SCOPED_TRACE(u.name);
+        importFile(picked(u.name, u.bytes));
+        EXPECT_EQ(alertText(), u.said);
+        pressAlert("OK");
+        ASSERT_EQ(rows(), QStringList{"second.json"});
+    }
+
+    // The folder is listed again on each appearance: the file written last.
     awstest::writeFile(AWSHandler::configFolderPath() + "/added.json", "{}");
     openRow("second.json");
     goBack();
-    EXPECT_EQ(rows().size(), 2);
-
-    // Taken, but not a name the list shows.
-    importFile(picked("X.JSON", firstText));
-    EXPECT_TRUE(rows().isEmpty());
-    EXPECT_EQ(QDir(AWSHandler::configFolderPath()).entryList(QDir::Files), QStringList{"X.JSON"});
+    EXPECT_EQ(rows(), QStringList{"added.json"});
 }
 
-TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsAndStaysBlankForBytesThatAreNoText)
+TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsOrSaysWhyNot)
 {
     const struct {
         const char *name;
         QByteArray bytes;
         QString shown;
+        const char *problem; // what the viewer says instead; none when shown
     } cases[] = {
-        {"utf8.json", "{\"note\": \"Prüfung – 日本\"}", QString::fromUtf8("{\"note\": \"Prüfung – 日本\"}")},
-        {"utf16.json", QByteArray("\xFF\xFE{\0}\0", 6), "{}"},
+        {"utf8.json", "{\"note\": \"Prüfung – 日本\"}", QString::fromUtf8("{\"note\": \"Prüfung – 日本\"}"), nullptr},
+        {"utf16.json", QByteArray("\xFF\xFE{\0}\0", 6), "{}", nullptr},
         {"latin1.json",
          "{\"note\": \"Pr\xFC"
          "fung\"}",
-         ""},
+         "", "not text in UTF-8"},
     };
-    for (const auto &c : cases)
-        awstest::writeFile(AWSHandler::configFolderPath() + "/" + c.name, c.bytes);
-    tap("AWS S3 Configuration");
     ConsoleLog::Capture console;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Put there by other means, one at a time: the list shows one file.
+        QDir(AWSHandler::configFolderPath()).removeRecursively();
+        awstest::writeFile(AWSHandler::configFolderPath() + "/" + c.name, c.bytes);
+        tap("AWS S3 Configuration");
         openRow(c.name);
         ASSERT_NE(viewer(), nullptr);
         EXPECT_EQ(viewer()->text()->toPlainText(), c.shown);
+        QLabel *problem = viewer()->problem();
+        if (c.problem) {
+            EXPECT_TRUE(problem->isVisible()) << "a file that is not shown says why";
+            EXPECT_TRUE(problem->text().contains(c.name)) << problem->text().toStdString();
+            EXPECT_TRUE(problem->text().contains(c.problem)) << problem->text().toStdString();
+        } else {
+            EXPECT_FALSE(problem->isVisible());
+        }
+        goBack();
         goBack();
     }
     EXPECT_FALSE(console.lines().join('\n').contains("Prüfung")) << "the text is shown, never logged";

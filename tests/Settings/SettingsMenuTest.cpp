@@ -98,6 +98,9 @@ public:
     void pickLogo(const QImage &logo)
     {
         pressLogoAction("Photo library");
+        ASSERT_FALSE(picker->requests.isEmpty());
+        EXPECT_EQ(picker->requests.last().longestPictureSide, PDFSettingsViewModel::maximumLogoSide)
+            << "the logo is read at the size it is kept";
         picker->pickImage(logo);
         settle();
     }
@@ -225,11 +228,14 @@ TEST_F(SettingsMenuTest, ASavedWatermarkIsOnEveryPageAndATypedOneIsKeptOnlyBySav
     const int pages = PDFTools::pageCount(path);
     ASSERT_GE(pages, 2);
     const QList<PDFTools::Word> words = PDFTools::words(path);
+    const QList<QImage> rendered = PDFTools::renderAll(path);
+    ASSERT_EQ(rendered.size(), pages);
     for (int page = 1; page <= pages; ++page) {
-        // pdftotext finds the slanted letters in pieces.
+        // Drawn over the page, and no part of its text.
+        EXPECT_GT(PDFTools::watermarkPatches(rendered.at(page - 1)), 100) << "page " << page;
         const QString text = PDFTools::pageText(words, page);
         for (const QChar c : QStringLiteral("WQXZ"))
-            EXPECT_TRUE(text.contains(c)) << "page " << page << ": " << QString(c).toStdString();
+            EXPECT_FALSE(text.contains(c)) << "page " << page << ": " << QString(c).toStdString();
     }
 
     // Typed, then the tab left without saving: nothing is stored, and what

@@ -114,12 +114,22 @@ TEST(SettingsRouting, EachRowTextReachesItsRequirementAndOthersDoNothing)
     EXPECT_EQ(delegate->guide, BundleResource::url("manual", "pdf"));
 }
 
-TEST(SettingsRouting, WithoutADelegateATapDoesNothing)
+TEST(SettingsRouting, WithoutADelegateATapDoesNothingAndTheDelegateIsHeldWeakly)
 {
     PDFSettingsViewController menu;
+    auto client = std::make_shared<IdleClient>();
+    menu.setCoordinator(client);
     menu.openSetting(Constants::Navigation::stamps()); // nothing to reach, nothing breaks
     auto delegate = std::make_shared<RecordingSettingsDelegate>();
+    delegate->expectedCoordinator = client;
+    delegate->expectedScreen = &menu;
     menu.setCoordinatorDelegate(delegate);
-    delegate.reset(); // held weakly: gone again
+    // The tap made without one is not kept for the next delegate.
+    EXPECT_EQ(delegate->calls, QStringList());
     menu.openSetting(Constants::Navigation::stamps());
+    EXPECT_EQ(delegate->calls, QStringList{"showStampList"});
+    const std::weak_ptr<RecordingSettingsDelegate> held = delegate;
+    delegate.reset();
+    EXPECT_TRUE(held.expired()) << "the menu keeps its delegate alive";
+    menu.openSetting(Constants::Navigation::stamps()); // gone again: nothing breaks
 }

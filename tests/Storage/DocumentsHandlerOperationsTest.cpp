@@ -1,7 +1,9 @@
 #include "DocumentsHandler.h"
 #include "FileSizeLimit.h"
+#include "LateFullDisk.h"
 #include "QtMessageCapture.h"
 #include "TempRoot.h"
+#include "VerifiedFileReplace.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +356,20 @@ TEST_F(DocumentsHandlerOperations, ALockOnAFullDiskLeavesTheOriginalByteForByteA
     EXPECT_EQ(contents(docs("PDF/Visit/report.pdf")), original);
     EXPECT_FALSE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));
     EXPECT_EQ(QDir(docs("PDF/Visit")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+
+    // A disk that reports every write and the sync done, yet gives back
+    // zeros for the file's last blocks (a network or failing disk that ran
+    // full late): only reopening the written file finds it broken.
+    VerifiedFileReplace::setSyncStepForTesting([](int fd, VerifiedFileReplace::Synced what) {
+        return what == VerifiedFileReplace::Synced::file ? syncLosingTheLastBlock(fd) : ::fsync(fd);
+    });
+    result = DocumentsHandler::lockPDF("report.pdf", "Visit", "s3cret");
+    VerifiedFileReplace::setSyncStepForTesting({});
+    EXPECT_EQ(result, DocumentsError::WriteFailed);
+    EXPECT_EQ(contents(docs("PDF/Visit/report.pdf")), original);
+    EXPECT_FALSE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));
+    EXPECT_EQ(QDir(docs("PDF/Visit")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+
     // With room again, the same lock goes through.
     EXPECT_EQ(DocumentsHandler::lockPDF("report.pdf", "Visit", "s3cret"), std::nullopt);
     EXPECT_TRUE(DocumentsHandler::isEncrypted("report.pdf", "Visit"));

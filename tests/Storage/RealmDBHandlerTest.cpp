@@ -154,6 +154,30 @@ TEST_F(RealmDBHandlerTest, TheFirstRequestCreatesTheFileInApplicationSupportAndP
     EXPECT_EQ(db->storedSchemaVersion(), std::uint64_t(12));
 }
 
+TEST_F(RealmDBHandlerTest, TheFoldersAreLookedAfterByTheFirstRequestOnlyNotAtEveryAccess)
+{
+    ASSERT_TRUE(RealmDBHandler::shared().database());
+    // What the first request did is not done again by the next ones: a
+    // folder mode changed since, or a file of the database's name dropped
+    // into Documents, stays as it is.
+    ASSERT_TRUE(QFile::setPermissions(root.applicationSupport(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                     QFile::ExeOwner | QFile::ReadOther |
+                                                                     QFile::ExeOther));
+    writeFile(documents(), QByteArray("not moved"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(RealmDBHandler::shared().database());
+    EXPECT_TRUE(QFileInfo(root.applicationSupport()).permissions() & QFile::ReadOther);
+    EXPECT_EQ(readFile(documents()), QByteArray("not moved"));
+    // Another thread's first request finds the work done as well.
+    bool opened = false;
+    std::thread([&] {
+        opened = bool(RealmDBHandler::shared().database());
+        ObjectDatabase::closeThreadConnections();
+    }).join();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(readFile(documents()), QByteArray("not moved"));
+}
+
 TEST_F(RealmDBHandlerTest, ADatabaseInDocumentsMovesWithItsCompanionsAndOpensWithItsRecords)
 {
     makeDatabase(documents(), QStringLiteral("moved"));
@@ -245,6 +269,7 @@ TEST_F(RealmDBHandlerTest, AFileInApplicationSupportThatIsNoDatabaseOfThisAppKee
         ASSERT_TRUE(QDir(root.applicationSupport()).removeRecursively() && QDir().mkpath(root.applicationSupport()));
         makeDatabase(documents(), QStringLiteral("only copy"));
         c.make();
+        RealmDBHandler::startOverForTesting();
         const QByteArray documentsBytes = readFile(documents());
         const QByteArray supportBytes = readFile(support());
 
@@ -351,6 +376,7 @@ TEST_F(RealmDBHandlerTest, ThreadsAskingWhileTheDatabaseMovesAllFindItsData)
     for (int round = 0; round < 10 && !HasFailure(); ++round) {
         ASSERT_TRUE(QDir(root.applicationSupport()).removeRecursively());
         ASSERT_NO_FATAL_FAILURE(makeDocumentsDatabaseWithCommitInLog(QStringLiteral("in the log")));
+        RealmDBHandler::startOverForTesting();
         constexpr int threadCount = 8;
         std::barrier start(threadCount);
         QStringList seen[threadCount];

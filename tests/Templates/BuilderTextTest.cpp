@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -164,11 +165,26 @@ TEST_F(BuilderFieldsInAForm, OnlyTheFieldBeingEditedMovesTheFormForAnOnScreenKey
 
 TEST(PeloraBuilderTextField, AFieldOutsideAFormScrollsNothing)
 {
-    PeloraBuilderText field(textInput());
-    field.show();
-    field.setFocus();
-    EXPECT_EQ(field.enclosingScrollView(), nullptr);
-    field.keyboardWillShow(QRectF(0, 0, 390, 300)); // must not crash or move anything
+    // Low in a scrolling page that is no form: a keyboard over it moves
+    // neither the page nor the field.
+    QScrollArea page;
+    page.resize(390, 400);
+    auto *content = new QWidget;
+    content->setFixedSize(390, 1200);
+    auto *field = new PeloraBuilderText(textInput(), content);
+    field->setGeometry(10, 350, 300, 40);
+    page.setWidget(content);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->enclosingScrollView(), nullptr);
+    const QPoint before = field->mapTo(&page, QPoint(0, 0));
+    field->keyboardWillShow(QRectF(0, 200, 390, 200));
+    field->keyboardWillHide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(field->mapTo(&page, QPoint(0, 0)), before);
 }
 
 } // namespace

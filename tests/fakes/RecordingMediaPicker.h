@@ -13,6 +13,7 @@ public:
         ViewController *presenter = nullptr;
         SourceType source = SourceType::PhotoLibrary;
         MediaType media = MediaType::Image;
+        int longestPictureSide = 0;
     };
 
     bool isSourceTypeAvailable(SourceType source) const override
@@ -26,9 +27,10 @@ public:
         if (answer)
             answer(grantsAccess);
     }
-    void present(ViewController *presenter, SourceType source, MediaType media, Completion completion) override
+    void present(ViewController *presenter, SourceType source, MediaType media, int longestPictureSide,
+                 Completion completion) override
     {
-        requests.append(Request{presenter, source, media});
+        requests.append(Request{presenter, source, media, longestPictureSide});
         pending = std::move(completion);
     }
     bool openAppSettings() override

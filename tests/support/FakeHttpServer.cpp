@@ -127,8 +127,14 @@ void FakeHttpServer::readFrom(QTcpSocket *socket)
             request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
     const int length = request.header("content-length").toInt();
-    if (buffer.size() - (headerEnd + 4) < length)
+    if (buffer.size() - (headerEnd + 4) < length) {
+        // A client that waits for leave to send its body gets it, once.
+        if (request.header("expect").toLower() == "100-continue" && !socket->property("continued").toBool()) {
+            socket->setProperty("continued", true);
+            socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        }
         return; // the rest of the body is still on its way
+    }
     request.body = buffer.mid(headerEnd + 4, length);
     socket->setProperty("buffer", QByteArray());
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrandingEditorView.h"
+#include "Cancellable.h"
 #include "Themeable.h"
 
 #include <QList>
@@ -8,16 +9,19 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CompanyNameViewModel;
 class CompanyViewRow;
 class CompanyViewUI;
+class QLabel;
 class ThemeSwatchButton;
 
 // "Company letterhead": the company name, two detail lines and a contact
 // line, four swatches that choose the text colour, a live preview of the
-// letterhead block, and "Save company", which renders the block, stores the
-// letterhead and closes. The stored letterhead is read each time the screen
+// letterhead block (wrapped as the PDF wraps it, with a note below it when
+// the letterhead will not fit above the form's title), and "Save company",
+// which renders the block, stores the letterhead and closes. The stored letterhead is read each time the screen
 // comes into view; leaving by the back button stores nothing.
 class CompanyNameView : public BrandingEditorView {
     Q_OBJECT
@@ -31,6 +35,8 @@ public:
     std::optional<QString> stampNameToFetch() const { return m_stampNameToFetch; }
     QList<CompanyViewRow *> rows() const { return m_rows; }
     CompanyViewUI *preview() const { return m_preview; }
+    // Shown while the letterhead is too long for its place in the PDF.
+    QLabel *fitNote() const { return m_fitNote; }
     QList<ThemeSwatchButton *> swatches() const { return m_swatches; }
 
     // A swatch's action: the shared selectedTheme, then the view model's
@@ -46,6 +52,10 @@ private:
     std::shared_ptr<CompanyNameViewModel> m_viewModel;
     std::optional<QString> m_stampNameToFetch;
     QList<CompanyViewRow *> m_rows;
+    void refreshFitNote();
+
     CompanyViewUI *m_preview = nullptr;
+    QLabel *m_fitNote = nullptr;
+    std::vector<Cancellable> m_textBindings;
     QList<ThemeSwatchButton *> m_swatches;
 };

@@ -1,5 +1,7 @@
 #include "CompanyViewUI.h"
 
+#include "PDFTableLayout.h"
+
 #include <QPainter>
 
 CompanyViewUI::CompanyViewUI(CurrentValueSubject<Themeable> &theme, CurrentValueSubject<QString> &companyName,
@@ -17,6 +19,22 @@ QFont CompanyViewUI::lineFont(int line) const
     font.setPixelSize(line == 0 ? 24 : 22);
     font.setWeight(line == 0 ? QFont::Bold : line == 1 ? QFont::Medium : QFont::Light);
     return font;
+}
+
+QStringList CompanyViewUI::pieces(int, const QString &text) const
+{
+    // Each of the four texts starts a line of the PDF's letterhead.
+    const PDFTextBlock block = PDFTableLayout::letterheadBlock(text);
+    if (block.lineCount() == 0)
+        return {QString()};
+    QStringList lines;
+    for (int i = 0; i < block.lineCount(); ++i) {
+        QString line = text.mid(block.lineStart(i), block.lineEnd(i) - block.lineStart(i));
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        lines.append(line);
+    }
+    return lines;
 }
 
 QColor CompanyViewUI::textColor() const

@@ -20,8 +20,7 @@ TextBlockView::TextBlockView(CurrentValueSubject<Themeable> &theme,
         m_texts.append(QString());
         m_bindings.push_back(lines[size_t(i)]->sink([this, i](const QString &text) {
             m_texts[i] = text;
-            updateGeometry();
-            update();
+            piecesChanged();
         }));
     }
 }
@@ -33,18 +32,63 @@ void TextBlockView::setBottomRoom(int points)
     update();
 }
 
+QStringList TextBlockView::pieces(int, const QString &text) const
+{
+    return {text};
+}
+
+void TextBlockView::piecesChanged()
+{
+    m_pieces.reset();
+    updateGeometry();
+    update();
+}
+
+const QList<TextBlockView::Piece> &TextBlockView::allPieces() const
+{
+    // Asked for when first needed: a block's own pieces() is not there yet
+    // while the base class binds the texts.
+    if (!m_pieces) {
+        QList<Piece> list;
+        for (int i = 0; i < m_texts.size(); ++i)
+            for (const QString &piece : pieces(i, m_texts.at(i)))
+                list.append(Piece{i, piece});
+        m_pieces = list;
+    }
+    return *m_pieces;
+}
+
+QStringList TextBlockView::shownPieces() const
+{
+    QStringList texts;
+    for (const Piece &piece : allPieces())
+        texts.append(piece.text);
+    return texts;
+}
+
 int TextBlockView::stackHeight() const
 {
-    const int count = int(m_texts.size());
+    const int count = int(allPieces().size());
     return count * lineHeight + std::max(0, count - 1) * lineSpacing + 2 * edgePadding;
 }
 
-int TextBlockView::lineWidth(int line) const
+int TextBlockView::pieceWidth(const Piece &piece) const
 {
     // Measured for this view; a point of slack so a picture drawn elsewhere
     // (a snapshot) never cuts a text that fits here.
-    const QFontMetricsF metrics(lineFont(line), this);
-    return int(std::ceil(metrics.horizontalAdvance(m_texts.at(line)))) + 2 + 2 * linePadding;
+    const QFontMetricsF metrics(lineFont(piece.line), this);
+    return int(std::ceil(metrics.horizontalAdvance(piece.text))) + 2 + 2 * linePadding;
+}
+
+int TextBlockView::stackWidth(qreal *scale) const
+{
+    int widest = 0;
+    for (const Piece &piece : allPieces())
+        widest = std::max(widest, pieceWidth(piece));
+    const int room = cardRect().width();
+    if (scale)
+        *scale = shrinksToFit() && widest > room && widest > 0 ? qreal(std::max(0, room)) / widest : 1.0;
+    return std::min(widest, room);
 }
 
 QRect TextBlockView::cardRect() const
@@ -55,17 +99,16 @@ QRect TextBlockView::cardRect() const
 QList<QRect> TextBlockView::lineRects() const
 {
     const QRect card = cardRect();
-    int stackWidth = 0;
-    for (int i = 0; i < m_texts.size(); ++i)
-        stackWidth = std::max(stackWidth, lineWidth(i));
-    stackWidth = std::min(stackWidth, card.width());
-    const int stackLeft = card.left() + (card.width() - stackWidth) / 2;
+    qreal scale = 1;
+    const int width = stackWidth(&scale);
+    const int stackLeft = card.left() + (card.width() - width) / 2;
     int y = card.top() + (card.height() - stackHeight()) / 2 + edgePadding;
     QList<QRect> rects;
-    for (int i = 0; i < m_texts.size(); ++i) {
-        const int width = std::min(lineWidth(i), stackWidth);
-        const int left = m_lineAlignment & Qt::AlignHCenter ? stackLeft + (stackWidth - width) / 2 : stackLeft;
-        rects.append(QRect(left + linePadding, y, std::max(0, width - 2 * linePadding), lineHeight));
+    for (const Piece &piece : allPieces()) {
+        const int pieceWidth = std::min(int(std::floor(this->pieceWidth(piece) * scale)), width);
+        const int left = m_lineAlignment & Qt::AlignHCenter ? stackLeft + (width - pieceWidth) / 2 : stackLeft;
+        const int padding = int(std::floor(linePadding * scale));
+        rects.append(QRect(left + padding, y, std::max(0, pieceWidth - 2 * padding), lineHeight));
         y += lineHeight + lineSpacing;
     }
     return rects;
@@ -74,8 +117,8 @@ QList<QRect> TextBlockView::lineRects() const
 QSize TextBlockView::sizeHint() const
 {
     int widest = 0;
-    for (int i = 0; i < m_texts.size(); ++i)
-        widest = std::max(widest, lineWidth(i));
+    for (const Piece &piece : allPieces())
+        widest = std::max(widest, pieceWidth(piece));
     return QSize(widest + 2 * sideMargin, stackHeight() + m_bottomRoom);
 }
 
@@ -91,14 +134,19 @@ void TextBlockView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     paintCard(p, cardRect());
     p.setPen(textColor());
+    qreal scale = 1;
+    stackWidth(&scale);
     const QList<QRect> rects = lineRects();
+    const QList<Piece> &shown = allPieces();
     for (int i = 0; i < rects.size(); ++i) {
-        const QFont font = lineFont(i);
+        QFont font = lineFont(shown.at(i).line);
+        if (scale < 1)
+            font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
         p.setFont(font);
-        // A line taller than its frame is cut to it; one too wide ends in "…".
+        // A piece taller than its frame is cut to it; one too wide ends in "…".
         p.save();
         p.setClipRect(rects.at(i));
-        const QString text = p.fontMetrics().elidedText(m_texts.at(i), Qt::ElideRight, rects.at(i).width());
+        const QString text = p.fontMetrics().elidedText(shown.at(i).text, Qt::ElideRight, rects.at(i).width());
         p.drawText(rects.at(i), int(Qt::AlignVCenter | Qt::AlignLeft) | Qt::TextSingleLine, text);
         p.restore();
     }

@@ -7,14 +7,22 @@
 #include "NameRule.h"
 #include "RegularFileReader.h"
 #include "S3Client.h"
+#include "VerifiedFileReplace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,15 +41,137 @@ QString sizeText(qint64 bytes)
     return QLocale::c().formattedDataSize(bytes, 0, QLocale::DataSizeIecFormat);
 }
 
-// The visible entries of the configuration folder, in the file system's order.
-std::optional<QFileInfoList> configEntries(QString *error)
+QString errorText(int error)
 {
-    const QDir folder(AWSHandler::configFolderPath());
-    if (!folder.exists()) {
-        *error = QStringLiteral("the folder %1 does not exist").arg(folder.path());
-        return std::nullopt;
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString linkRefusal(const QString &path)
+{
+    return QStringLiteral("“%1” is a link to another place; PeloraForms follows no links in its documents.").arg(path);
+}
+
+// Documents/AWS opened as the folder itself, never through a link: a
+// descriptor, or -1 with the reason.
+int openConfigFolder(QString *why)
+{
+    const QString path = AWSHandler::configFolderPath();
+    const int documents =
+        ::open(QFile::encodeName(AppPaths::documents()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (documents < 0) {
+        *why = QStringLiteral("the folder %1 does not exist").arg(path);
+        return -1;
     }
-    return folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    const int folder = ::openat(documents, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int cause = errno;
+    struct stat info {};
+    const bool isLink =
+        folder < 0 && ::fstatat(documents, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+    ::close(documents);
+    if (folder >= 0)
+        return folder;
+    if (isLink)
+        *why = linkRefusal(path);
+    else if (cause == ENOENT)
+        *why = QStringLiteral("the folder %1 does not exist").arg(path);
+    else
+        *why = QStringLiteral("the folder %1 can't be opened: %2").arg(path, errorText(cause));
+    return -1;
+}
+
+struct FolderEntry {
+    QString name;
+    QByteArray encodedName;
+    mode_t mode;
+    struct timespec modified;
+};
+
+// What the open folder holds, each item as itself (a link is a link), in the
+// file system's order.
+QList<FolderEntry> entriesOf(int folder)
+{
+    QList<FolderEntry> entries;
+    const int listing = ::dup(folder);
+    DIR *dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return entries;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat info {};
+        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        entries.append({QFile::decodeName(name), name, info.st_mode, info.st_mtim});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+bool isConfigurationName(const QString &name)
+{
+    return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".json")) &&
+           name.size() > int(qstrlen(".json"));
+}
+
+bool newerThan(const FolderEntry &a, const FolderEntry &b)
+{
+    if (a.modified.tv_sec != b.modified.tv_sec)
+        return a.modified.tv_sec > b.modified.tv_sec;
+    if (a.modified.tv_nsec != b.modified.tv_nsec)
+        return a.modified.tv_nsec > b.modified.tv_nsec;
+    // Written at the same moment: the name decides, the same way every time.
+    return a.name < b.name;
+}
+
+// Removes the regular files of the open folder but `keep`; links, folders
+// and anything else stay, and nothing below is looked into. Says what stayed.
+void removeFilesBut(int folder, const QString &keep)
+{
+    for (const FolderEntry &entry : entriesOf(folder)) {
+        if (entry.name == keep)
+            continue;
+        if (!S_ISREG(entry.mode)) {
+            ConsoleLog::print(
+                QStringLiteral("“%1” in the configuration folder is left in place: it is not a file the app wrote.")
+                    .arg(entry.name));
+            continue;
+        }
+        // unlinkat removes a name, never what a link names, and no folder.
+        if (::unlinkat(folder, entry.encodedName.constData(), 0) != 0)
+            ConsoleLog::print(
+                QStringLiteral("The old configuration %1 could not be removed: %2").arg(entry.name, errorText(errno)));
+    }
+}
+
+QString clockOffText(qint64 offsetSeconds)
+{
+    const qint64 off = std::llabs(offsetSeconds);
+    // The service's clock is told to the second; minutes are enough to say.
+    const qint64 totalMinutes = (off + 30) / 60;
+    const qint64 days = totalMinutes / (24 * 60);
+    const qint64 hours = totalMinutes % (24 * 60) / 60;
+    const qint64 minutes = totalMinutes % 60;
+    const auto unit = [](qint64 count, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+    };
+    QStringList parts;
+    if (off < 60)
+        parts << unit(off, "second", "seconds");
+    if (days > 0)
+        parts << unit(days, "day", "days");
+    if (hours > 0)
+        parts << unit(hours, "hour", "hours");
+    if (minutes > 0 && days == 0)
+        parts << unit(minutes, "minute", "minutes");
+    // The storage's clock less ours: below zero, ours is ahead.
+    return QStringLiteral("this computer's clock is off by %1 (%2 the storage's): set the right date and time, "
+                          "then upload again")
+        .arg(parts.join(QLatin1Char(' ')), offsetSeconds < 0 ? QStringLiteral("ahead of") : QStringLiteral("behind"));
 }
 
 // Why a configuration file couldn't be read, in words for the person.
@@ -63,6 +193,19 @@ QString readProblem(const QString &name, const RegularFileReader::Failure &failu
 
 } // namespace
 
+// One upload under way.
+struct AWSHandler::Upload {
+    AWSStorageConfiguration configuration;
+    AWSStorageSettings settings;
+    QString file;
+    QString key;
+    Progress progress;
+    std::function<void(const std::optional<QString> &error)> finish;
+    // Sent once, and once more with new credentials when S3 refused the first.
+    int attempts = 0;
+    AWSServiceRequest::Abort abort;
+};
+
 AWSHandler::AWSHandler() : m_notConfiguredReason(noConfigurationReason()) {}
 
 AWSHandler &AWSHandler::shared()
@@ -76,11 +219,9 @@ QString AWSHandler::configFolderPath()
     return AppPaths::documents() + QStringLiteral("/AWS");
 }
 
-QNetworkAccessManager *AWSHandler::network()
+QString AWSHandler::cancelledReason()
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager;
-    return m_network;
+    return QStringLiteral("The upload was cancelled.");
 }
 
 void AWSHandler::reset()
@@ -93,6 +234,10 @@ void AWSHandler::reset()
     m_credentials.reset();
     m_waiting.clear();
     ++m_poolGeneration;
+    // Their completions never run.
+    for (auto &[id, upload] : std::exchange(m_uploads, {}))
+        if (upload->abort)
+            upload->abort();
 }
 
 void AWSHandler::configure()
@@ -103,7 +248,10 @@ void AWSHandler::configure()
     const QString name = names->first();
     const QString path = QDir(configFolderPath()).filePath(name);
     ConsoleLog::print(QStringLiteral("Cloud configuration: %1").arg(QUrl::fromLocalFile(path).toString()));
-    m_settings = AWSStorageSettings::load();
+    // Where the identity came from, before the settings are read again.
+    const QUrl identityBefore = m_configuration ? identityEndpoint() : QUrl();
+    QString settingsProblem;
+    m_settings = AWSStorageSettings::load(&settingsProblem);
 
     RegularFileReader::Failure failure{};
     const std::optional<QByteArray> bytes = RegularFileReader::read(path, maximumConfigurationBytes, &failure);
@@ -113,6 +261,11 @@ void AWSHandler::configure()
         problem = readProblem(name, failure);
     else if (!(configuration = AWSStorageConfiguration::fromJSON(*bytes, &problem)))
         problem = QStringLiteral("“%1” can't be used: %2.").arg(name, problem);
+    else if (!settingsProblem.isEmpty())
+        // Its endpoints were meant to replace Amazon's: nothing goes to Amazon instead.
+        problem = settingsProblem + QLatin1Char('.');
+    if (!problem.isEmpty())
+        configuration.reset();
     if (!configuration) {
         m_isConfigured = false;
         m_notConfiguredReason = problem;
@@ -120,7 +273,6 @@ void AWSHandler::configure()
         return;
     }
     // Another pool, or the same at another place: its identity is not ours.
-    const QUrl identityBefore = m_configuration ? identityEndpoint() : QUrl();
     const bool samePool = m_configuration && m_configuration->identityPoolId == configuration->identityPoolId &&
                           m_configuration->identityRegion == configuration->identityRegion;
     m_configuration = configuration;
@@ -141,12 +293,13 @@ QUrl AWSHandler::identityEndpoint() const
     return m_configuration ? CognitoIdentityClient::defaultEndpoint(m_configuration->identityRegion) : QUrl();
 }
 
-void AWSHandler::upload(const std::optional<QString> &fileName, const std::optional<QString> &folder,
-                        Completion completion, Progress progress)
+AWSHandler::UploadId AWSHandler::upload(const std::optional<QString> &fileName, const std::optional<QString> &folder,
+                                        Completion completion, Progress progress)
 {
-    const auto fail = [&completion](const QString &reason) {
+    const auto fail = [&completion](const QString &reason) -> UploadId {
         if (completion)
             completion(AWSAmplifyStatus::uploadError, reason);
+        return 0;
     };
     if (!fileName || !folder)
         return fail(QStringLiteral("No file to upload: the file or its folder has no name."));
@@ -156,12 +309,13 @@ void AWSHandler::upload(const std::optional<QString> &fileName, const std::optio
     if (!m_isConfigured || !m_configuration)
         return fail(m_notConfiguredReason);
 
-    const QString key = *folder + QLatin1Char('/') + *fileName;
-    const AWSStorageConfiguration configuration = *m_configuration;
-    const AWSStorageSettings settings = m_settings;
-    const QString file = *path;
+    auto upload = std::make_shared<Upload>();
+    upload->configuration = *m_configuration;
+    upload->settings = m_settings;
+    upload->file = *path;
+    upload->key = *folder + QLatin1Char('/') + *fileName;
     auto lastPercent = std::make_shared<int>(-1);
-    const auto reportProgress = [progress, lastPercent](qint64 sent, qint64 total) {
+    upload->progress = [progress, lastPercent](qint64 sent, qint64 total) {
         const int percent = static_cast<int>(sent * 100 / total);
         if (percent != *lastPercent) {
             *lastPercent = percent;
@@ -171,7 +325,7 @@ void AWSHandler::upload(const std::optional<QString> &fileName, const std::optio
         if (progress)
             progress(sent, total);
     };
-    const auto finish = [completion, key](const std::optional<QString> &error) {
+    upload->finish = [completion, key = upload->key](const std::optional<QString> &error) {
         if (!error) {
             ConsoleLog::print(QStringLiteral("Completed: %1").arg(key));
             if (completion)
@@ -182,15 +336,82 @@ void AWSHandler::upload(const std::optional<QString> &fileName, const std::optio
             completion(AWSAmplifyStatus::uploadError, *error);
         ConsoleLog::print(QStringLiteral("Failed: %1").arg(*error));
     };
-    withCredentials([this, configuration, settings, file, key, reportProgress,
-                     finish](const std::optional<AWSCredentials> &credentials, const QString &error) {
+    const UploadId id = ++m_lastUpload;
+    m_uploads[id] = upload;
+    sendUpload(id);
+    // It may have ended already (a file that can't be read).
+    return m_uploads.count(id) ? id : 0;
+}
+
+void AWSHandler::sendUpload(UploadId id)
+{
+    const auto found = m_uploads.find(id);
+    if (found == m_uploads.end())
+        return;
+    ++found->second->attempts;
+    withCredentials([this, id](const std::optional<AWSCredentials> &credentials, const QString &error) {
+        const auto waiting = m_uploads.find(id);
+        if (waiting == m_uploads.end())
+            return; // cancelled meanwhile
         if (!credentials)
-            return finish(error);
-        const QUrl url =
-            S3Client::objectURL(settings.s3Endpoint, configuration.bucket, configuration.bucketRegion, key);
-        S3Client::putObject(network(), url, configuration.bucketRegion, file, *credentials,
-                            settings.requestTimeoutSeconds, reportProgress, finish);
+            return endUpload(id, error);
+        const std::shared_ptr<Upload> upload = waiting->second;
+        const AWSCredentials used = *credentials;
+        const QUrl url = S3Client::objectURL(upload->settings.s3Endpoint, upload->configuration.bucket,
+                                             upload->configuration.bucketRegion, upload->key);
+        upload->abort = S3Client::putObject(
+            url, upload->configuration.bucketRegion, upload->file, used, upload->settings.requestTimeoutSeconds,
+            upload->progress, [this, id, used](const S3Client::PutResult &result) {
+                const auto sent = m_uploads.find(id);
+                if (sent == m_uploads.end())
+                    return;
+                sent->second->abort = nullptr;
+                if (result.credentialsRejected) {
+                    // Kept, they would fail every upload until they expire.
+                    dropCredentials(used);
+                    if (sent->second->attempts < 2) {
+                        ConsoleLog::print(QStringLiteral("S3 refused the credentials: new ones, and once more"));
+                        return sendUpload(id);
+                    }
+                }
+                std::optional<QString> error = result.error;
+                const std::optional<qint64> offset = result.clockOffsetSeconds;
+                const bool skewed = error && error->contains(QStringLiteral("RequestTimeTooSkewed"));
+                if (error && result.credentialsRejected && offset && (skewed || std::llabs(*offset) >= 5 * 60)) {
+                    if (error->endsWith(QLatin1Char('.')))
+                        error->chop(1);
+                    *error += QStringLiteral("; ") + clockOffText(*offset) + QLatin1Char('.');
+                }
+                endUpload(id, error);
+            });
     });
+}
+
+void AWSHandler::endUpload(UploadId id, const std::optional<QString> &error)
+{
+    const auto found = m_uploads.find(id);
+    if (found == m_uploads.end())
+        return;
+    const std::shared_ptr<Upload> upload = found->second;
+    m_uploads.erase(found);
+    if (upload->abort)
+        std::exchange(upload->abort, nullptr)();
+    upload->finish(error);
+}
+
+void AWSHandler::cancelUpload(UploadId id)
+{
+    if (!m_uploads.count(id))
+        return;
+    ConsoleLog::print(QStringLiteral("Upload cancelled"));
+    endUpload(id, cancelledReason());
+}
+
+void AWSHandler::dropCredentials(const AWSCredentials &refused)
+{
+    if (m_credentials && m_credentials->accessKeyId == refused.accessKeyId &&
+        m_credentials->sessionToken == refused.sessionToken)
+        m_credentials.reset();
 }
 
 void AWSHandler::withCredentials(CredentialsReady ready)
@@ -211,8 +432,7 @@ void AWSHandler::requestCredentials()
     const double idle = m_settings.requestTimeoutSeconds;
     const auto getCredentials = [this, generation, endpoint, idle](const QString &identityId) {
         CognitoIdentityClient::getCredentialsForIdentity(
-            network(), endpoint, identityId, idle,
-            [this, generation](const CognitoIdentityClient::CredentialsResult &result) {
+            endpoint, identityId, idle, [this, generation](const CognitoIdentityClient::CredentialsResult &result) {
                 if (generation == m_poolGeneration) {
                     if (result.identityRejected)
                         m_identityId.reset();
@@ -223,8 +443,7 @@ void AWSHandler::requestCredentials()
     };
     if (m_identityId)
         return getCredentials(*m_identityId);
-    CognitoIdentityClient::getId(network(), endpoint, m_configuration ? m_configuration->identityPoolId : QString(),
-                                 idle,
+    CognitoIdentityClient::getId(endpoint, m_configuration ? m_configuration->identityPoolId : QString(), idle,
                                  [this, generation, getCredentials](std::optional<QString> identityId, QString error) {
                                      if (!identityId)
                                          return deliverCredentials(std::nullopt, error);
@@ -265,29 +484,39 @@ std::optional<QString> AWSHandler::importConfigFile(const QUrl &from)
     // A hidden file is never listed nor read.
     if (name.startsWith(QLatin1Char('.')))
         return refuse(QStringLiteral("“%1” is a hidden file.").arg(name));
+    // Only such a name is listed and used.
+    if (!isConfigurationName(name))
+        return refuse(QStringLiteral("“%1” is not a configuration file: its name must end in “.json”.").arg(name));
 
     RegularFileReader::Failure failure{};
     const std::optional<QByteArray> bytes = RegularFileReader::read(picked, maximumConfigurationBytes, &failure);
     if (!bytes)
         return refuse(readProblem(name, failure));
+    QString problem;
+    if (!AWSStorageConfiguration::fromJSON(*bytes, &problem))
+        return refuse(QStringLiteral("“%1” can't be used: %2.").arg(name, problem));
 
-    createConfigFolder();
-    const QString folder = configFolderPath();
-    QSaveFile copy(QDir(folder).filePath(name));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(*bytes) != bytes->size() || !copy.commit())
-        return refuse(QStringLiteral("“%1” could not be written to %2: %3").arg(name, folder, copy.errorString()));
+    // Written whole, then given its name in the folder: never through a link.
+    VerifiedFileReplace copy(QDir(configFolderPath()).filePath(name), AppPaths::documents(), QStringLiteral("json"));
+    copy.setMakesFolders(true);
+    QString error;
+    const auto isTheCopy = [&bytes](const QString &temporary, QString *why) {
+        RegularFileReader::Failure readBack{};
+        if (RegularFileReader::read(temporary, maximumConfigurationBytes, &readBack) == *bytes)
+            return true;
+        *why = QStringLiteral("it does not read back as written");
+        return false;
+    };
+    if (!copy.open(&error) || !copy.write(bytes->constData(), bytes->size()) || !copy.commit(isTheCopy, &error))
+        return refuse(error.isEmpty() ? QStringLiteral("“%1” could not be written.").arg(name) : error);
 
     // The new file is in place: the others go.
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Hidden | QDir::System | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.fileName() == name)
-            continue;
-        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                 : QFile::remove(entry.filePath());
-        if (!removed)
-            ConsoleLog::print(QStringLiteral("The old configuration %1 could not be removed.").arg(entry.fileName()));
-    }
+    QString why;
+    const int folder = openConfigFolder(&why);
+    if (folder < 0)
+        return refuse(why);
+    removeFilesBut(folder, name);
+    ::close(folder);
     ConsoleLog::print(QStringLiteral("Cloud configuration imported: %1").arg(name));
     return std::nullopt;
 }
@@ -295,31 +524,44 @@ std::optional<QString> AWSHandler::importConfigFile(const QUrl &from)
 void AWSHandler::removeConfigFolder()
 {
     const QString path = configFolderPath();
-    const QFileInfo folder(path);
-    bool removed = false;
-    if (folder.isSymLink())
-        removed = QFile::remove(path); // the link, never what it points to
-    else if (folder.isDir())
-        removed = QDir(path).removeRecursively();
-    if (!removed)
-        ConsoleLog::print(QStringLiteral("The folder %1 could not be removed%2.")
-                              .arg(path, folder.exists() ? QString() : QStringLiteral(": it does not exist")));
+    const QFileInfo item(path);
+    if (item.isSymLink()) {
+        // The link, never what it points to.
+        if (!QFile::remove(path))
+            ConsoleLog::print(QStringLiteral("The folder %1 could not be removed.").arg(path));
+        return;
+    }
+    QString why;
+    const int folder = openConfigFolder(&why);
+    if (folder < 0) {
+        ConsoleLog::print(QStringLiteral("The folder %1 could not be removed: %2").arg(path, why));
+        return;
+    }
+    removeFilesBut(folder, QString());
+    ::close(folder);
+    if (!QDir().rmdir(path))
+        ConsoleLog::print(QStringLiteral("The folder %1 could not be removed: it is not empty.").arg(path));
 }
 
 std::optional<QStringList> AWSHandler::listConfigFiles()
 {
     QString error;
-    const std::optional<QFileInfoList> entries = configEntries(&error);
-    if (!entries) {
+    const int folder = openConfigFolder(&error);
+    if (folder < 0) {
         ConsoleLog::print(QStringLiteral("No configuration files listed: %1").arg(error));
         return std::nullopt;
     }
-    QStringList names;
-    for (const QFileInfo &entry : *entries) {
-        // Exactly ".json": "X.JSON" stays in the folder unlisted.
-        if (entry.isFile() && entry.suffix() == QLatin1String("json"))
-            names.append(entry.fileName());
+    // One configuration only, also when an interrupted import left its
+    // predecessor: the one written last.
+    std::optional<FolderEntry> chosen;
+    for (const FolderEntry &entry : entriesOf(folder)) {
+        // Exactly ".json": "X.JSON" stays in the folder unlisted; a link is
+        // not the app's file.
+        if (S_ISREG(entry.mode) && isConfigurationName(entry.name) && (!chosen || newerThan(entry, *chosen)))
+            chosen = entry;
     }
+    ::close(folder);
+    const QStringList names = chosen ? QStringList{chosen->name} : QStringList();
     ConsoleLog::print(QStringLiteral("Configuration files: %1").arg(names.join(QStringLiteral(", "))));
     return names;
 }

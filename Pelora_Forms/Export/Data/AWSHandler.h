@@ -6,15 +6,14 @@
 #include "AWSStorageSettings.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 // The app's one client of the user's own S3 storage. It keeps the cloud
 // configuration file the user imports in Documents/AWS/, reads it, and
@@ -33,6 +32,8 @@ public:
     using Completion = std::function<void(AWSAmplifyStatus status, const QString &reason)>;
     // Bytes sent so far of total.
     using Progress = std::function<void(qint64 sent, qint64 total)>;
+    // Names one upload under way; 0 names none.
+    using UploadId = quint64;
 
     static AWSHandler &shared();
 
@@ -42,31 +43,39 @@ public:
     // Why the client is not configured, in words for the person.
     QString notConfiguredReason() const { return m_notConfiguredReason; }
 
-    // Reads the configuration file the list shows (the first of
-    // listConfigFiles()) and the installation's settings. Without one,
-    // nothing changes; otherwise isConfigured tells whether it can be used.
+    // Reads the configuration file the list shows and the installation's
+    // settings. Without a configuration file, nothing changes; otherwise
+    // isConfigured tells whether both can be used.
     void configure();
     // Uploads Documents/PDF/<folder>/<fileName>. The completion runs exactly
     // once: at once, before this returns, with uploadError for a missing or
-    // refused name or folder and when not configured (no request is made);
-    // otherwise on the main thread when S3 has answered. Progress reports
-    // what has been sent.
-    void upload(const std::optional<QString> &fileName, const std::optional<QString> &folder, Completion completion,
-                Progress progress = {});
-    // Makes Documents/AWS/ when it is missing.
+    // refused name or folder and when not configured (no request is made;
+    // 0 is returned); otherwise on the main thread when S3 has answered or
+    // the upload is cancelled. Progress reports what has been sent.
+    UploadId upload(const std::optional<QString> &fileName, const std::optional<QString> &folder, Completion completion,
+                    Progress progress = {});
+    // Stops an upload under way: its completion runs at once with
+    // uploadError and cancelledReason(). Nothing for one that has ended.
+    void cancelUpload(UploadId upload);
+    static QString cancelledReason();
+    // Makes Documents/AWS/ when it is missing (not through a link).
     void createConfigFolder();
     // Makes a copy of the picked file the one configuration file, under the
-    // picked file's name. Only a regular file of at most 64 KiB with a name
-    // that can be a file's is taken. The copy is written whole under a
-    // temporary name and then takes its own name; only then do the other
-    // files go, so a failed import keeps the configuration there was. The
-    // picked file stays as it is. Why it was not imported, or none.
+    // picked file's name. Only a regular file of at most 64 KiB whose name
+    // ends in ".json" and that holds a configuration the upload can use is
+    // taken. The copy is written whole and then takes its own name in
+    // Documents/AWS/, where no link is followed; only then do the other
+    // files there go (regular files only: no link, no folder, nothing
+    // below). A refused or failed import keeps the configuration there was.
+    // The picked file stays as it is. Why it was not imported, or none.
     std::optional<QString> importConfigFile(const QUrl &from);
-    // Deletes Documents/AWS/ with everything in it.
+    // Deletes Documents/AWS/: its regular files, then the folder when that
+    // leaves it empty. A link there is removed itself, never followed.
     void removeConfigFolder();
-    // The names of the configuration files: the visible files of
-    // Documents/AWS/ ending exactly in ".json", in the listing's order;
-    // none when the folder can't be listed.
+    // The configuration file in use, as a list of its name: of the regular
+    // visible files of Documents/AWS/ ending exactly in ".json", the last
+    // written (the same name for the same folder every time); empty when
+    // there is none; none when the folder can't be listed or is a link.
     std::optional<QStringList> listConfigFiles();
 
     // Documents/AWS
@@ -74,14 +83,19 @@ public:
     static constexpr qint64 maximumConfigurationBytes = 64 * 1024;
 
     // Back to the state at creation: not configured, no identity, no
-    // credentials kept. For a fresh start in tests.
+    // credentials kept, no upload under way (their completions never run).
+    // For a fresh start in tests.
     void reset();
 
 private:
     AWSHandler();
 
+    struct Upload;
     using CredentialsReady = std::function<void(const std::optional<AWSCredentials> &, const QString &error)>;
-    QNetworkAccessManager *network();
+    void sendUpload(UploadId id);
+    void endUpload(UploadId id, const std::optional<QString> &error);
+    // Forgets the kept credentials when they are those S3 refused.
+    void dropCredentials(const AWSCredentials &refused);
     // Hands usable credentials to ready: the kept ones, or new ones.
     void withCredentials(CredentialsReady ready);
     void requestCredentials();
@@ -98,5 +112,6 @@ private:
     QList<CredentialsReady> m_waiting;
     // Bumped when the pool changes: answers about an older pool are dropped.
     quint64 m_poolGeneration = 0;
-    QPointer<QNetworkAccessManager> m_network;
+    std::map<UploadId, std::shared_ptr<Upload>> m_uploads;
+    UploadId m_lastUpload = 0;
 };

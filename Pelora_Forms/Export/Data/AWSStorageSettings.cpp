@@ -5,9 +5,19 @@
 
 #include <QJsonObject>
 
-AWSStorageSettings AWSStorageSettings::load()
+AWSStorageSettings AWSStorageSettings::load(QString *problem)
 {
-    return DeploymentSettings::load<AWSStorageSettings>(fileName(), "Cloud storage settings", &fromFile);
+    QString why;
+    const AWSStorageSettings settings = DeploymentSettings::load<AWSStorageSettings>(
+        fileName(), "Cloud storage settings", [&why](const QString &path, QString *reason) {
+            std::optional<AWSStorageSettings> read = fromFile(path, reason);
+            if (!read)
+                why = QStringLiteral("Cloud storage settings in %1 can't be used: %2").arg(path, *reason);
+            return read;
+        });
+    if (problem)
+        *problem = why;
+    return settings;
 }
 
 std::optional<AWSStorageSettings> AWSStorageSettings::fromFile(const QString &path, QString *problem)

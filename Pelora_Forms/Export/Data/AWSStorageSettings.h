@@ -24,9 +24,11 @@ struct AWSStorageSettings {
 
     static QString fileName() { return QStringLiteral("AWSStorage.json"); }
 
-    // The first file found, or the defaults when there is none; a file that
-    // can't be used is reported and gives the defaults too.
-    static AWSStorageSettings load();
+    // The first file found, or the defaults when there is none. A file that
+    // can't be used is reported and gives the defaults, with why in *problem
+    // ("Cloud storage settings in <path> can't be used: <why>"): its
+    // endpoints may not be replaced by Amazon's, so an upload stops on it.
+    static AWSStorageSettings load(QString *problem = nullptr);
     // One file; none, with the reason in *problem, when it can't be used.
     static std::optional<AWSStorageSettings> fromFile(const QString &path, QString *problem = nullptr);
 };

@@ -4,16 +4,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkRequest>
 
 namespace {
 
-QNetworkRequest request(const QUrl &endpoint, const QByteArray &operation)
+QList<AWSServiceRequest::Header> headers(const QByteArray &operation)
 {
-    QNetworkRequest request(endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-amz-json-1.1"));
-    request.setRawHeader("X-Amz-Target", "AWSCognitoIdentityService." + operation);
-    return request;
+    return {{"Content-Type", "application/x-amz-json-1.1"}, {"X-Amz-Target", "AWSCognitoIdentityService." + operation}};
 }
 
 QJsonObject objectOf(const QByteArray &body)
@@ -34,6 +30,8 @@ QString failure(const QString &operation, const AWSServiceReply &reply, const QS
 {
     if (reply.httpStatus == 0)
         return QStringLiteral("the identity pool could not be reached (%1): %2").arg(operation, reply.failure);
+    if (reply.httpStatus >= 200 && reply.httpStatus < 300)
+        return QStringLiteral("the identity pool's answer to %1 could not be read: %2").arg(operation, reply.failure);
     const QJsonObject body = objectOf(reply.body);
     QString message = body.value(QStringLiteral("message")).toString();
     if (message.isEmpty())
@@ -43,7 +41,10 @@ QString failure(const QString &operation, const AWSServiceReply &reply, const QS
     const QString type = errorType(body);
     QString said = type.isEmpty() ? message : message.isEmpty() ? type : type + QStringLiteral(": ") + message;
     if (said.isEmpty())
-        said = QStringLiteral("no reason given");
+        said = reply.failure.isEmpty() ? QStringLiteral("no reason given") : reply.failure;
+    // A reason, not a document: a message of megabytes would fill the screen.
+    if (said.size() > 500)
+        said = said.left(500) + QStringLiteral("…");
     return QStringLiteral("the identity pool refused %1 (HTTP %2): %3").arg(operation).arg(reply.httpStatus).arg(said);
 }
 
@@ -54,13 +55,12 @@ QUrl CognitoIdentityClient::defaultEndpoint(const QString &region)
     return QUrl(QStringLiteral("https://cognito-identity.%1.amazonaws.com/").arg(region));
 }
 
-void CognitoIdentityClient::getId(QNetworkAccessManager *manager, const QUrl &endpoint, const QString &identityPoolId,
-                                  double idleSeconds,
+void CognitoIdentityClient::getId(const QUrl &endpoint, const QString &identityPoolId, double idleSeconds,
                                   std::function<void(std::optional<QString> identityId, QString error)> done)
 {
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("IdentityPoolId"), identityPoolId}}).toJson(QJsonDocument::Compact);
-    AWSServiceRequest::send(manager, request(endpoint, "GetId"), "POST", body, idleSeconds,
+    AWSServiceRequest::send("POST", endpoint, headers("GetId"), body, idleSeconds,
                             [done](const AWSServiceReply &reply) {
                                 if (!reply.succeeded()) {
                                     done(std::nullopt, failure(QStringLiteral("GetId"), reply));
@@ -75,14 +75,14 @@ void CognitoIdentityClient::getId(QNetworkAccessManager *manager, const QUrl &en
                             });
 }
 
-void CognitoIdentityClient::getCredentialsForIdentity(QNetworkAccessManager *manager, const QUrl &endpoint,
-                                                      const QString &identityId, double idleSeconds,
+void CognitoIdentityClient::getCredentialsForIdentity(const QUrl &endpoint, const QString &identityId,
+                                                      double idleSeconds,
                                                       std::function<void(const CredentialsResult &)> done)
 {
     const QString operation = QStringLiteral("GetCredentialsForIdentity");
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("IdentityId"), identityId}}).toJson(QJsonDocument::Compact);
-    AWSServiceRequest::send(manager, request(endpoint, operation.toLatin1()), "POST", body, idleSeconds,
+    AWSServiceRequest::send("POST", endpoint, headers(operation.toLatin1()), body, idleSeconds,
                             [done, identityId, operation](const AWSServiceReply &reply) {
                                 CredentialsResult result;
                                 if (!reply.succeeded()) {

@@ -8,12 +8,11 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
 // The two calls to the identity pool (Cognito Identity) that give a guest of
 // the pool temporary AWS credentials: GetId, then GetCredentialsForIdentity.
 // Neither is signed. Completions run once, on the main thread. Their error
-// texts never hold the identity id or a credential.
+// texts never hold the identity id or a credential. Answers are read up to
+// AWSServiceRequest's limit and no further.
 class CognitoIdentityClient {
 public:
     CognitoIdentityClient() = delete;
@@ -28,9 +27,8 @@ public:
     // https://cognito-identity.<region>.amazonaws.com/
     static QUrl defaultEndpoint(const QString &region);
 
-    static void getId(QNetworkAccessManager *manager, const QUrl &endpoint, const QString &identityPoolId,
-                      double idleSeconds, std::function<void(std::optional<QString> identityId, QString error)> done);
-    static void getCredentialsForIdentity(QNetworkAccessManager *manager, const QUrl &endpoint,
-                                          const QString &identityId, double idleSeconds,
+    static void getId(const QUrl &endpoint, const QString &identityPoolId, double idleSeconds,
+                      std::function<void(std::optional<QString> identityId, QString error)> done);
+    static void getCredentialsForIdentity(const QUrl &endpoint, const QString &identityId, double idleSeconds,
                                           std::function<void(const CredentialsResult &)> done);
 };

@@ -26,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -179,6 +180,20 @@ private:
     std::vector<bool> m_absent;    // a form without a key (an empty range)
 };
 
+// Reader threads the export may still start; below zero, any number. Tests
+// lower it to see an export whose threads cannot start.
+std::atomic<int> startableReaders = -1;
+
+std::thread startReader(std::function<void()> work)
+{
+    if (startableReaders.load() == 0)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "no further thread may start");
+    if (startableReaders.load() > 0)
+        --startableReaders;
+    return std::thread(std::move(work));
+}
+
 // Reads forms on worker threads, each through its own database connection,
 // while the caller writes the ones already read: an export then takes about
 // as long as the slower of the two sides. The readers take turns by form and
@@ -200,19 +215,19 @@ public:
         const size_t lanes = std::clamp<size_t>(cores - 1, 2, maxLanes);
         for (size_t lane = 0; lane < lanes; ++lane)
             m_lanes.push_back(std::make_unique<Lane>());
-        for (size_t lane = 0; lane < lanes; ++lane)
-            m_workers.emplace_back([this, lane] { read(lane); });
-    }
-    ~FormPipe()
-    {
-        m_stopped = true;
-        for (const std::unique_ptr<Lane> &lane : m_lanes) {
-            std::lock_guard lock(lane->mutex);
-            lane->emptied.notify_all();
+        // A thread that cannot start (the system's limit, memory) ends the
+        // export with its reason; the readers already running are stopped
+        // and joined, never left pointing at a pipe that is gone.
+        try {
+            for (size_t lane = 0; lane < lanes; ++lane)
+                m_workers.push_back(startReader([this, lane] { read(lane); }));
+        } catch (const std::exception &error) {
+            m_startError = QString::fromLocal8Bit(error.what());
+            stop();
+            m_failed = true;
         }
-        for (std::thread &worker : m_workers)
-            worker.join();
     }
+    ~FormPipe() { stop(); }
     FormPipe(const FormPipe &) = delete;
     FormPipe &operator=(const FormPipe &) = delete;
 
@@ -220,6 +235,8 @@ public:
     // left out. failed() tells an end by a failed read. Called by one thread.
     std::optional<Item> next()
     {
+        if (!m_startError.isEmpty())
+            return std::nullopt;
         while (m_next < m_ids.size()) {
             Lane &lane = *m_lanes[size_t(m_next) % m_lanes.size()];
             std::unique_lock lock(lane.mutex);
@@ -240,6 +257,8 @@ public:
         return std::nullopt;
     }
     bool failed() const { return m_failed; }
+    // Why the readers could not start; "" when they did.
+    const QString &startError() const { return m_startError; }
     // From now on the readers may leave out what only the writing needs.
     void lighten() { m_light = true; }
 
@@ -248,7 +267,7 @@ public:
 
 private:
     static constexpr size_t maxLanes = 8;
-    static constexpr size_t waiting = 32;          // per reader
+    static constexpr size_t waiting = 32;         // per reader
     static constexpr size_t refill = waiting / 2; // a full lane's reader goes on from here
 
     // One reader's forms, in order, with a lock of their own: the readers do
@@ -260,6 +279,18 @@ private:
         std::condition_variable filled;  // the writer waits for the lane's next form
         std::condition_variable emptied; // the reader waits for room
     };
+
+    void stop()
+    {
+        m_stopped = true;
+        for (const std::unique_ptr<Lane> &lane : m_lanes) {
+            std::lock_guard lock(lane->mutex);
+            lane->emptied.notify_all();
+        }
+        for (std::thread &worker : m_workers)
+            worker.join();
+        m_workers.clear();
+    }
 
     void read(size_t index)
     {
@@ -299,6 +330,7 @@ private:
     std::atomic<bool> m_stopped = false;
     std::atomic<bool> m_failed = false;
     std::atomic<bool> m_light = false;
+    QString m_startError;
     std::vector<std::thread> m_workers;
 };
 
@@ -711,6 +743,11 @@ void ExcelManager::writeFormRows()
         writeLine(ExcelManagerRows::line(form, true));
 }
 
+void ExcelManager::limitReaderStartsForTesting(int startable)
+{
+    startableReaders = startable;
+}
+
 QStringList ExcelManager::storedTemplateTitles(const std::optional<QString> &templateName)
 {
     if (!templateName)
@@ -765,6 +802,11 @@ ExcelManager::Result ExcelManager::exportFormsOf(const std::optional<QString> &t
                 columns.place(line->titles);
             else
                 manager.writeLine(*line);
+        }
+        if (!pipe.startError().isEmpty()) {
+            qWarning().noquote() << "Excel export: the forms cannot be read: no reader could start (" +
+                                        pipe.startError() + QStringLiteral(").");
+            return {};
         }
         if (pipe.failed()) {
             qWarning().noquote() << "Excel export: the forms cannot be read.";

@@ -84,6 +84,9 @@ public:
     // template, or "Pelora Forms" without one. The path is "" when the
     // workbook could not be written (the reason printed).
     static Result exportFormsOf(const std::optional<QString> &templateName);
+    // Lets only `startable` more reader threads start (below zero: any
+    // number), as a system at its thread limit would (tests).
+    static void limitReaderStartsForTesting(int startable);
 
     // Caches + "/tmpxls": the only folder the workbooks are written to.
     static QString folderPath();

@@ -6,7 +6,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkRequest>
+#include <QLocale>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 QUrl S3Client::objectURL(const std::optional<QUrl> &endpoint, const QString &bucket, const QString &region,
@@ -45,54 +46,136 @@ std::optional<QByteArray> S3Client::fileHash(const QString &filePath, QString *e
     return hash.result().toHex();
 }
 
-QString S3Client::errorMessage(int httpStatus, const QByteArray &body)
-{
+namespace {
+
+// The Code and Message of an S3 error answer, never its echo of the request
+// (StringToSign, CanonicalRequest, the access key).
+struct S3Error {
     QString code;
     QString message;
+    QString requestTime;
+    QString serverTime;
+};
+
+S3Error parseError(const QByteArray &body)
+{
+    S3Error error;
     QXmlStreamReader xml(body);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        // The error's own Code and Message, never its echo of the request
-        // (StringToSign, CanonicalRequest, the access key).
-        if (xml.name() == QLatin1String("Code") && code.isEmpty())
-            code = xml.readElementText();
-        else if (xml.name() == QLatin1String("Message") && message.isEmpty())
-            message = xml.readElementText();
+        const auto take = [&xml](QString &into) {
+            if (into.isEmpty())
+                into = xml.readElementText();
+        };
+        if (xml.name() == QLatin1String("Code"))
+            take(error.code);
+        else if (xml.name() == QLatin1String("Message"))
+            take(error.message);
+        else if (xml.name() == QLatin1String("RequestTime"))
+            take(error.requestTime);
+        else if (xml.name() == QLatin1String("ServerTime"))
+            take(error.serverTime);
     }
+    return error;
+}
+
+// "2024-05-02T10:20:30Z", "20240502T102030Z" or an HTTP date
+// ("Thu, 02 May 2024 10:20:30 GMT"); invalid otherwise.
+QDateTime parseTime(QString text)
+{
+    text = text.trimmed();
+    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QLocale::c().toDateTime(text, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    if (!time.isValid())
+        time = QLocale::c().toDateTime(text, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    if (!time.isValid())
+        return {};
+    if (time.timeSpec() == Qt::LocalTime)
+        time.setTimeSpec(Qt::UTC);
+    return time.toUTC();
+}
+
+} // namespace
+
+QString S3Client::errorCode(const QByteArray &body)
+{
+    return parseError(body).code;
+}
+
+bool S3Client::rejectsCredentials(const QString &code)
+{
+    static const QStringList codes{QStringLiteral("ExpiredToken"), QStringLiteral("InvalidAccessKeyId"),
+                                   QStringLiteral("SignatureDoesNotMatch"), QStringLiteral("RequestTimeTooSkewed")};
+    return codes.contains(code);
+}
+
+std::optional<qint64> S3Client::clockOffsetSeconds(const QByteArray &body, const QByteArray &date,
+                                                   const QDateTime &received)
+{
+    const S3Error error = parseError(body);
+    const QDateTime requestTime = parseTime(error.requestTime);
+    const QDateTime serverTime = parseTime(error.serverTime);
+    if (requestTime.isValid() && serverTime.isValid())
+        return requestTime.secsTo(serverTime);
+    const QDateTime sent = parseTime(QString::fromLatin1(date));
+    if (sent.isValid() && received.isValid())
+        return received.toUTC().secsTo(sent);
+    return std::nullopt;
+}
+
+QString S3Client::errorMessage(int httpStatus, const QByteArray &body, const QString &failure)
+{
+    const S3Error error = parseError(body);
+    const QString &code = error.code;
+    const QString &message = error.message;
     QString said = code.isEmpty() ? message : message.isEmpty() ? code : code + QStringLiteral(": ") + message;
     if (said.isEmpty())
-        said = QStringLiteral("no reason given");
+        said = failure.isEmpty() ? QStringLiteral("no reason given") : failure;
+    // A reason, not a document: a message of megabytes would fill the screen.
+    if (said.size() > 500)
+        said = said.left(500) + QStringLiteral("…");
     return QStringLiteral("S3 refused the file (HTTP %1): %2").arg(httpStatus).arg(said);
 }
 
-void S3Client::putObject(QNetworkAccessManager *manager, const QUrl &objectURL, const QString &region,
-                         const QString &filePath, const AWSCredentials &credentials, double idleSeconds,
-                         Progress progress, Completion completion)
+AWSServiceRequest::Abort S3Client::putObject(const QUrl &objectURL, const QString &region, const QString &filePath,
+                                             const AWSCredentials &credentials, double idleSeconds, Progress progress,
+                                             Completion completion)
 {
     QString error;
     const std::optional<QByteArray> payloadHash = fileHash(filePath, &error);
-    auto *file = new QFile(filePath);
+    auto file = std::make_unique<QFile>(filePath);
     if (!payloadHash || !file->open(QIODevice::ReadOnly)) {
-        delete file;
-        completion(error.isEmpty() ? QStringLiteral("“%1” could not be read").arg(QFileInfo(filePath).fileName())
-                                   : error);
-        return;
+        PutResult unread;
+        unread.error =
+            error.isEmpty() ? QStringLiteral("“%1” could not be read").arg(QFileInfo(filePath).fileName()) : error;
+        completion(unread);
+        return [] {};
     }
-    QNetworkRequest request(objectURL);
+    const qint64 size = file->size();
     const QList<AWSSigner::Header> signedHeaders{{"content-type", "application/pdf"}};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/pdf"));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
-    for (const auto &[name, value] : AWSSigner::sign("PUT", objectURL, signedHeaders, *payloadHash, credentials, region,
-                                                     QStringLiteral("s3"), QDateTime::currentDateTimeUtc()))
-        request.setRawHeader(name, value);
-    AWSServiceRequest::send(manager, request, "PUT", file, idleSeconds, std::move(progress),
-                            [completion](const AWSServiceReply &reply) {
-                                if (reply.succeeded())
-                                    completion(std::nullopt);
-                                else if (reply.httpStatus == 0)
-                                    completion(QStringLiteral("S3 could not be reached: %1").arg(reply.failure));
-                                else
-                                    completion(errorMessage(reply.httpStatus, reply.body));
-                            });
+    QList<AWSServiceRequest::Header> headers{{"Content-Type", "application/pdf"}};
+    headers += AWSSigner::sign("PUT", objectURL, signedHeaders, *payloadHash, credentials, region, QStringLiteral("s3"),
+                               QDateTime::currentDateTimeUtc());
+    return AWSServiceRequest::send(
+        "PUT", objectURL, headers, std::move(file), size, idleSeconds, std::move(progress),
+        [completion](const AWSServiceReply &reply) {
+            PutResult result;
+            if (reply.succeeded()) {
+                completion(result);
+                return;
+            }
+            if (reply.httpStatus == 0) {
+                result.error = QStringLiteral("S3 could not be reached: %1").arg(reply.failure);
+            } else if (reply.httpStatus >= 200 && reply.httpStatus < 300) {
+                result.error = QStringLiteral("S3's answer could not be read (%1); the file may have been stored")
+                                   .arg(reply.failure);
+            } else {
+                result.error = errorMessage(reply.httpStatus, reply.body, reply.failure);
+                result.credentialsRejected = rejectsCredentials(errorCode(reply.body));
+                result.clockOffsetSeconds = clockOffsetSeconds(reply.body, reply.date, QDateTime::currentDateTimeUtc());
+            }
+            completion(result);
+        });
 }

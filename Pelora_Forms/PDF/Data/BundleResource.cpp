@@ -1,5 +1,8 @@
 #include "BundleResource.h"
 
+#include "RegularFileReader.h"
+
+#include <QDebug>
 #include <QFile>
 
 std::optional<QUrl> BundleResource::url(const QString &name, const QString &extension)
@@ -15,14 +18,19 @@ std::optional<QUrl> BundleResource::url(const QString &name, const QString &exte
 
 std::optional<QByteArray> BundleResource::read(const QUrl &url)
 {
-    QString path;
-    if (url.scheme() == QLatin1String("qrc"))
-        path = QLatin1Char(':') + url.path();
-    else if (url.isLocalFile())
-        path = url.toLocalFile();
-    else
+    // A local file is read as every document from outside is.
+    if (url.isLocalFile()) {
+        RegularFileReader::Failure failure{};
+        std::optional<QByteArray> bytes =
+            RegularFileReader::read(url.toLocalFile(), RegularFileReader::documentLimit, &failure);
+        if (!bytes)
+            qWarning().noquote() << "Document" << url.toLocalFile()
+                                 << "not read:" << RegularFileReader::reason(failure, RegularFileReader::documentLimit);
+        return bytes;
+    }
+    if (url.scheme() != QLatin1String("qrc"))
         return std::nullopt;
-    QFile file(path);
+    QFile file(QLatin1Char(':') + url.path());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();

@@ -1,5 +1,9 @@
 #include "DocumentsError.h"
 
+#include "RegularFileReader.h"
+
+#include <QLocale>
+
 QString documentsErrorText(DocumentsError error)
 {
     switch (error) {
@@ -24,6 +28,10 @@ QString documentsErrorText(DocumentsError error)
     case DocumentsError::LinkRefused:
         return QStringLiteral("The file or its folder is a link to another place. PeloraForms does not follow "
                               "links.");
+    case DocumentsError::TooLarge:
+        return QStringLiteral("The file is larger than the %1 a document may have.")
+            .arg(QLocale::c().formattedDataSize(RegularFileReader::documentLimit, 1,
+                                                QLocale::DataSizeTraditionalFormat));
     }
     return QString();
 }

@@ -16,6 +16,7 @@ enum class DocumentsError {
     WriteFailed,         // the file system refused the change
     NotEnoughSpace,      // the disk is full; what was there stays as it was
     LinkRefused,         // the file or a folder on its way is a link to another place
+    TooLarge,            // the file is larger than a document may be
 };
 
 // A sentence a screen can show.

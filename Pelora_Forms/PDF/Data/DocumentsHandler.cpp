@@ -4,6 +4,8 @@
 #include "ConsoleLog.h"
 #include "NameRule.h"
 #include "PDFDocumentFile.h"
+#include "PDFFileReader.h"
+#include "RegularFileReader.h"
 #include "SecretWipe.h"
 #include "VerifiedFileReplace.h"
 
@@ -20,6 +22,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -263,8 +266,17 @@ std::optional<DocumentsError> DocumentsHandler::deleteFile(const std::optional<Q
 
 bool DocumentsHandler::isEncryptedFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    // Checked on the open file: a pipe with a PDF's name is never waited on.
+    const std::unique_ptr<QFile> file = RegularFileReader::open(path, RegularFileReader::documentLimit, nullptr);
+    if (!file)
         return false;
+    const int fd = ::dup(file->handle());
+    FILE *stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!stream) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -272,7 +284,8 @@ bool DocumentsHandler::isEncryptedFile(const QString &path)
         // (empty) password as the raw key skips the costly key derivation
         // of a locked file; nothing is decrypted here.
         pdf.setPasswordIsHexKey(true);
-        pdf.processFile(QFile::encodeName(path).constData(), "");
+        // libqpdf reads what it needs and closes the stream.
+        pdf.processFile(QFile::encodeName(path).constData(), stream, true, "");
         return pdf.isEncrypted();
     } catch (const QPDFExc &e) {
         // A user password is needed just to open it.
@@ -312,7 +325,7 @@ std::optional<DocumentsError> DocumentsHandler::lockPDF(const std::optional<QStr
     // Read in full before anything is written.
     QString error;
     bool locked = false;
-    const std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::open(*path, QString(), &error, &locked);
+    const std::shared_ptr<PDFDocumentFile> document = PDFFileReader::open(*path, QString(), &error, &locked);
     if (!document || document->isEncrypted())
         return failed(locked || document ? DocumentsError::AlreadyEncrypted : DocumentsError::NotAPDF,
                       what + QStringLiteral(" (%1)").arg(error));
@@ -421,32 +434,33 @@ std::optional<DocumentsError> DocumentsHandler::copyFile(const QString &at, cons
     if (at.isEmpty())
         return failed(DocumentsError::FileMissing, what);
     // Only the file itself: a link, whatever it points to (a system file,
-    // another person's), is not copied in.
-    const int source = ::open(QFile::encodeName(at).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (source < 0) {
-        const int cause = errno;
-        return failed(cause == ELOOP ? DocumentsError::LinkRefused : DocumentsError::FileMissing,
-                      what + QStringLiteral(" (%1)").arg(qt_error_string(cause)));
-    }
-    struct stat info {};
-    if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(source);
-        return failed(DocumentsError::FileMissing, what + QStringLiteral(" (not a regular file)"));
-    }
-    const auto done = [source](std::optional<DocumentsError> result) {
-        ::close(source);
-        return result;
+    // another person's), is not copied in; a pipe or a device is refused
+    // before anything waits on it.
+    const auto refusedAs = [&what](const RegularFileReader::Failure &refused) {
+        const QString why =
+            what + QStringLiteral(" (%1)").arg(RegularFileReader::reason(refused, RegularFileReader::documentLimit));
+        if (refused.link)
+            return failed(DocumentsError::LinkRefused, why);
+        return failed(refused.problem == RegularFileReader::Problem::tooLarge ? DocumentsError::TooLarge
+                                                                              : DocumentsError::FileMissing,
+                      why);
     };
+    RegularFileReader::Failure refused{};
+    const std::unique_ptr<QFile> file =
+        RegularFileReader::open(at, RegularFileReader::documentLimit, &refused, RegularFileReader::Links::refuse);
+    if (!file)
+        return refusedAs(refused);
+    const int source = file->handle();
     // Anything else would not be listed in the folder.
     if (!isPDFName(name))
-        return done(failed(DocumentsError::NotAPDF, what));
+        return failed(DocumentsError::NotAPDF, what);
     const std::optional<QString> target = filePath(name, toFolder);
     if (!target)
-        return done(failed(refusedPath(name, toFolder), what));
+        return failed(refusedPath(name, toFolder), what);
     if (!QFileInfo(QFileInfo(*target).absolutePath()).isDir())
-        return done(failed(DocumentsError::FolderMissing, what));
+        return failed(DocumentsError::FolderMissing, what);
     if (taken(*target))
-        return done(failed(DocumentsError::UpdateErrorSameName, what));
+        return failed(DocumentsError::UpdateErrorSameName, what);
 
     // Copied into a private temporary file (0600, whatever the source's
     // mode), proven a PDF, then linked to its name: never over a file that
@@ -455,26 +469,30 @@ std::optional<DocumentsError> DocumentsHandler::copyFile(const QString &at, cons
     copy.setReplacesExisting(false);
     QString error;
     if (!copy.open(&error))
-        return done(failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(error)));
+        return failed(DocumentsError::WriteFailed, what + QStringLiteral(" (%1)").arg(error));
     char buffer[64 * 1024];
+    qint64 total = 0;
     for (;;) {
         const ssize_t read = ::read(source, buffer, sizeof buffer);
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0)
-            return done(
-                failed(DocumentsError::FileMissing, what + QStringLiteral(" (%1)").arg(qt_error_string(errno))));
+            return refusedAs({RegularFileReader::Problem::cannotRead, qt_error_string(errno)});
+        // A file that grows while it is copied stops at the limit.
+        total += read;
+        if (total > RegularFileReader::documentLimit)
+            return refusedAs({RegularFileReader::Problem::tooLarge, QString()});
         if (read == 0 || !copy.write(buffer, read))
             break;
     }
     const auto opensAsPDF = [](const QString &path, QString *why) {
         // A locked PDF is a PDF too; what it holds is read when it is opened.
-        return DocumentsHandler::isEncryptedFile(path) || PDFDocumentFile::open(path, why) != nullptr;
+        return DocumentsHandler::isEncryptedFile(path) || PDFFileReader::open(path, QString(), why) != nullptr;
     };
     if (!copy.commit(opensAsPDF, &error)) {
         const DocumentsError cause = copy.failure() == VerifiedFileReplace::Failure::notWhole ? DocumentsError::NotAPDF
                                                                                               : errorOf(copy.failure());
-        return done(failed(cause, what + QStringLiteral(" (%1)").arg(error)));
+        return failed(cause, what + QStringLiteral(" (%1)").arg(error));
     }
-    return done(std::nullopt);
+    return std::nullopt;
 }

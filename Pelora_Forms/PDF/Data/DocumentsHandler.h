@@ -70,7 +70,8 @@ public:
     // names. The password's UTF-8 bytes are wiped once the lock is done.
     static std::optional<DocumentsError> lockPDF(const std::optional<QString> &named,
                                                  const std::optional<QString> &inFolder, const QString &password);
-    // Whether the file is an encrypted PDF (false also when it is no PDF or missing).
+    // Whether the file is an encrypted PDF (false also when it is no PDF or
+    // missing, or no regular file).
     static bool isEncrypted(const std::optional<QString> &named, const std::optional<QString> &inFolder);
     static bool isEncryptedFile(const QString &path);
 
@@ -93,9 +94,11 @@ public:
     // overwriting (UpdateErrorSameName leaves both files as they were).
     static std::optional<DocumentsError> moveFile(const QUrl &at, const QString &toFolder);
     // Copies a local PDF into the folder under its own name; the original
-    // stays where it was. Only a regular file (a link is LinkRefused) that
-    // opens as a PDF (else NotAPDF) is copied; the copy is private (0600),
-    // appears whole or not at all and never overwrites (UpdateErrorSameName).
+    // stays where it was. Only a regular file (a link is LinkRefused; a pipe
+    // or a device, refused before anything waits on it, FileMissing) of at
+    // most RegularFileReader::documentLimit (else TooLarge) that opens as a
+    // PDF (else NotAPDF) is copied; the copy is private (0600), appears whole
+    // or not at all and never overwrites (UpdateErrorSameName).
     static std::optional<DocumentsError> copyFile(const QString &at, const QString &toFolder);
 
     // Removes what interrupted writes left in the PDF folders: the hidden

@@ -106,7 +106,7 @@ std::optional<QUrl> PDFListViewModel::fileURL() const
     return QUrl::fromLocalFile(*path);
 }
 
-void PDFListViewModel::uploadPDF(AWSHandler::Completion completion, AWSHandler::Progress progress)
+AWSHandler::UploadId PDFListViewModel::uploadPDF(AWSHandler::Completion completion, AWSHandler::Progress progress)
 {
     // What the handler reports before it returns comes a turn later, as an
     // answer from S3 does.
@@ -125,6 +125,12 @@ void PDFListViewModel::uploadPDF(AWSHandler::Completion completion, AWSHandler::
     };
     AWSHandler &handler = AWSHandler::shared();
     handler.configure();
-    handler.upload(syncModelId, folder(), report, std::move(progress));
+    const AWSHandler::UploadId upload = handler.upload(syncModelId, folder(), report, std::move(progress));
     *returned = true;
+    return upload;
+}
+
+void PDFListViewModel::cancelUpload(AWSHandler::UploadId upload)
+{
+    AWSHandler::shared().cancelUpload(upload);
 }

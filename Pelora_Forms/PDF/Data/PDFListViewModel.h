@@ -67,7 +67,11 @@ public:
     // (configure, then upload). The status, with why it failed, comes on a
     // later turn of the main loop, always once: uploadError without a name
     // or a folder, or without a usable configuration, and no request made.
-    void uploadPDF(AWSHandler::Completion completion, AWSHandler::Progress progress = {});
+    // The upload under way, for cancelUpload; 0 when it ended at once.
+    AWSHandler::UploadId uploadPDF(AWSHandler::Completion completion, AWSHandler::Progress progress = {});
+    // Stops that upload: its completion comes with uploadError and
+    // AWSHandler::cancelledReason().
+    static void cancelUpload(AWSHandler::UploadId upload);
 
     // The text shown when a rename finds its new name taken.
     static QString sameNameMessage();

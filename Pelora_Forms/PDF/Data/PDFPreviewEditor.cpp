@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "PDFAnnotationWriter.h"
 #include "PDFDocumentFile.h"
+#include "PDFFileReader.h"
 #include "PDFPageOverlay.h"
 
 #include <QDebug>
@@ -38,7 +39,7 @@ PDFResult PDFPreviewEditor::saveMarks(const QString &path, const QString &passwo
     if (marks.isEmpty())
         return PDFResult::nothingDone(QStringLiteral("Nothing was marked."), path);
     QString error;
-    std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::open(path, password, &error);
+    std::shared_ptr<PDFDocumentFile> document = PDFFileReader::open(path, password, &error);
     if (!document)
         return failed(error, path);
     if (!PDFAnnotationWriter::addMarks(*document, marks, &error))
@@ -87,7 +88,7 @@ PDFResult PDFPreviewEditor::stampLastFormPage(const QString &path, const QString
     if (stamp.isNull())
         return PDFResult::nothingDone(QStringLiteral("No stamp picture was given."), path);
     QString error;
-    std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::open(path, password, &error);
+    std::shared_ptr<PDFDocumentFile> document = PDFFileReader::open(path, password, &error);
     if (!document)
         return failed(error, path);
     const std::vector<QPDFPageObjectHelper> pages = document->pages();

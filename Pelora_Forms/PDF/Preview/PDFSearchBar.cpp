@@ -41,7 +41,8 @@ PDFSearchBar::PDFSearchBar(QWidget *parent)
 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_current = -1;
-        Q_EMIT resultChosen(QPdfLink());
+        m_wanted = -1;
+        Q_EMIT resultChosen(QPdfLink(), false);
         m_model->setSearchString(text.trimmed());
         refresh();
     });
@@ -64,6 +65,8 @@ void PDFSearchBar::documentReloaded()
 {
     // The model keeps what it found in the old pages; it searches again
     // only for another document or text.
+    if (m_current >= 0)
+        m_wanted = m_current;
     m_current = -1;
     m_model->setDocument(nullptr);
     m_model->setDocument(m_document);
@@ -82,10 +85,19 @@ int PDFSearchBar::resultCount() const
 
 void PDFSearchBar::resultsChanged()
 {
-    if (m_current < 0 && resultCount() > 0)
-        showResult(0);
-    else if (m_current >= resultCount())
+    if (m_current >= resultCount())
         m_current = -1;
+    if (m_current < 0 && m_wanted >= 0) {
+        // Chosen again, where the view already is.
+        if (m_wanted < resultCount()) {
+            m_current = m_wanted;
+            m_wanted = -1;
+            Q_EMIT resultChosen(m_model->resultAtIndex(m_current), false);
+        }
+    } else if (m_current < 0 && resultCount() > 0) {
+        showResult(0);
+        return;
+    }
     refresh();
 }
 
@@ -94,19 +106,26 @@ void PDFSearchBar::showResult(int index)
     const int count = resultCount();
     if (count == 0)
         return;
+    m_wanted = -1;
     m_current = ((index % count) + count) % count;
     refresh();
-    Q_EMIT resultChosen(m_model->resultAtIndex(m_current));
+    Q_EMIT resultChosen(m_model->resultAtIndex(m_current), true);
+}
+
+QPdfLink PDFSearchBar::currentLink() const
+{
+    return m_current < 0 ? QPdfLink() : m_model->resultAtIndex(m_current);
 }
 
 void PDFSearchBar::next()
 {
-    showResult(m_current + 1);
+    showResult((m_current < 0 ? m_wanted : m_current) + 1);
 }
 
 void PDFSearchBar::previous()
 {
-    showResult(m_current < 0 ? -1 : m_current - 1);
+    const int from = m_current < 0 ? m_wanted : m_current;
+    showResult(from < 0 ? -1 : from - 1);
 }
 
 void PDFSearchBar::refresh()

@@ -11,6 +11,7 @@
 #include "PDFMarkupToolbar.h"
 #include "PDFPreviewEditor.h"
 #include "PDFSearchBar.h"
+#include "RegularFileReader.h"
 #include "ShareSheet.h"
 #include "SpeechSynthesizer.h"
 #include "StampSheet.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -93,19 +96,32 @@ void PeloraPDFPreviewViewController::buildTools()
     const int toolbarAt = contentLayout()->indexOf(toolbar());
     m_searchBar = new PDFSearchBar(this);
     m_searchBar->setDocument(document());
-    connect(m_searchBar, &PDFSearchBar::resultChosen, this, [this](const QPdfLink &link) {
+    connect(m_searchBar, &PDFSearchBar::resultChosen, this, [this](const QPdfLink &link, bool bringIntoView) {
         PDFMarkupView *v = markupView();
         if (!link.isValid()) {
             v->setSearchHighlight(-1, {});
             return;
         }
         v->setSearchHighlight(link.page(), link.rectangles());
-        // The result a third of the way down the view.
-        const QRect page = v->pageRect(link.page());
-        const int y =
-            page.top() + v->verticalScrollBar()->value() + int(link.location().y() * v->pageScale(link.page()));
-        v->verticalScrollBar()->setValue(y - v->viewport()->height() / 3);
+        if (bringIntoView)
+            showSearchResult(link);
     });
+    // A new zoom lays the pages out anew: the current result is brought
+    // back into view once they are (and the page counter follows it).
+    const auto keepResultInView = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_searchBar && markupView()) {
+                    const QPdfLink link = m_searchBar->currentLink();
+                    if (link.isValid())
+                        showSearchResult(link);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    connect(view, &QPdfView::zoomModeChanged, this, keepResultInView);
+    connect(view, &QPdfView::zoomFactorChanged, this, keepResultInView);
     contentLayout()->insertWidget(toolbarAt, m_searchBar);
 
     m_markupToolbar = new PDFMarkupToolbar(this);
@@ -124,6 +140,35 @@ void PeloraPDFPreviewViewController::buildTools()
     fitPage->setMinimumWidth(36);
     connect(fitPage, &QPushButton::clicked, this, [this] { pdfView()->setZoomMode(QPdfView::ZoomMode::FitInView); });
     toolbarLayout()->addWidget(fitPage);
+}
+
+void PeloraPDFPreviewViewController::showSearchResult(const QPdfLink &link)
+{
+    PDFMarkupView *v = markupView();
+    const int pageIndex = link.page();
+    if (pageIndex < 0 || pageIndex >= document()->pageCount())
+        return;
+    // Down: the result a third of the way down the view.
+    const QRect page = v->pageRect(pageIndex);
+    const qreal scale = v->pageScale(pageIndex);
+    const int y = page.top() + v->verticalScrollBar()->value() + int(link.location().y() * scale);
+    v->verticalScrollBar()->setValue(y - v->viewport()->height() / 3);
+    // Across: the whole result in view, a little room beside it, however
+    // far it lies to the right or the left of what is shown.
+    QRectF hit;
+    for (const QRectF &rect : link.rectangles())
+        hit = hit.united(rect);
+    if (hit.isEmpty())
+        hit = QRectF(link.location(), QSizeF(1, 1));
+    const int room = 16;
+    QScrollBar *across = v->horizontalScrollBar();
+    const int left = v->pageRect(pageIndex).left() + across->value() + int(hit.left() * scale);
+    const int right = v->pageRect(pageIndex).left() + across->value() + int(std::ceil(hit.right() * scale));
+    const int width = v->viewport()->width();
+    if (right - left + 2 * room > width || left - room < across->value())
+        across->setValue(left - room);
+    else if (right + room > across->value() + width)
+        across->setValue(right + room - width);
 }
 
 void PeloraPDFPreviewViewController::configureBar()
@@ -163,15 +208,18 @@ void PeloraPDFPreviewViewController::reloadData()
         clearData();
         return;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadProblem = QFileInfo::exists(*path)
-                            ? QStringLiteral("“%1” could not be read: %2").arg(*m_formId, file.errorString())
-                            : QStringLiteral("There is no PDF “%1” in “%2”.").arg(*m_formId, *m_templateName);
+    // A pipe or a device with the PDF's name is refused, never waited on.
+    RegularFileReader::Failure failure{};
+    std::optional<QByteArray> data = RegularFileReader::read(*path, RegularFileReader::documentLimit, &failure);
+    if (!data) {
+        m_loadProblem = failure.missing
+                            ? QStringLiteral("There is no PDF “%1” in “%2”.").arg(*m_formId, *m_templateName)
+                            : QStringLiteral("“%1” could not be read: %2.")
+                                  .arg(*m_formId, RegularFileReader::reason(failure, RegularFileReader::documentLimit));
         setData(QByteArray());
         return;
     }
-    setData(file.readAll());
+    setData(std::move(*data));
 }
 
 QString PeloraPDFPreviewViewController::unreadableText() const

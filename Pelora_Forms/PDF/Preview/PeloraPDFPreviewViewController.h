@@ -14,6 +14,7 @@
 #include <optional>
 
 class PDFMarkupToolbar;
+class QPdfLink;
 class PDFSearchBar;
 class QPushButton;
 class SpeechSynthesizer;
@@ -105,6 +106,8 @@ private:
 
     void configureBar();
     void buildTools();
+    // Scrolls the search result into view, down and across.
+    void showSearchResult(const QPdfLink &link);
     void submitPassword(const QString &password);
     void markFinished(const PDFMark &mark);
     void refreshMarkupState();

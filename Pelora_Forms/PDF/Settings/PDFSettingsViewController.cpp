@@ -10,6 +10,7 @@
 #include "PeloraButton.h"
 #include "PeloraForm.h"
 #include "PeloraFormRow.h"
+#include "PeloraSelectImageView.h"
 #include "TabBarController.h"
 #include "UiAppearance.h"
 #include "ViewAnimator.h"
@@ -196,6 +197,10 @@ void PDFSettingsViewController::configureForm()
         return;
     m_form->titleLabel()->setText(localizedString(QString()));
     m_form->setSubmitButtonTitle(localizedString(QStringLiteral("Save settings")));
+    // The menu's one picture is the logo, kept no larger than this: a
+    // large photo is read at that size.
+    for (PeloraSelectImageView *logo : m_form->findChildren<PeloraSelectImageView *>())
+        logo->setLongestPictureSide(PDFSettingsViewModel::maximumLogoSide);
     QPointer<PDFSettingsViewController> self = this;
     m_form->submitAction = [self](const std::optional<QList<PDFModel>> &) {
         if (self)

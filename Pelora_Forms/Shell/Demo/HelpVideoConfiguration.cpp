@@ -10,26 +10,39 @@
 
 namespace {
 
-// Adds the addresses of the file at path; a missing file adds nothing.
-void readInto(const QString &path, QHash<QString, QString> &urls, bool reportMissing)
+void addParsed(const QString &path, const QByteArray &json, QHash<QString, QString> &urls)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        if (reportMissing)
-            qWarning("Help videos: %s is missing", qPrintable(path));
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Help videos: can't read %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        return;
-    }
     QString error;
-    const std::optional<QHash<QString, QString>> read = HelpVideoConfiguration::parse(file.readAll(), &error);
+    const std::optional<QHash<QString, QString>> read = HelpVideoConfiguration::parse(json, &error);
     if (!read) {
         qWarning("Help videos: %s is left out: %s", qPrintable(path), qPrintable(error));
         return;
     }
     urls.insert(*read);
+}
+
+// The addresses the app ships with, built into it.
+void readShipped(QHash<QString, QString> &urls)
+{
+    QFile file(HelpVideoConfiguration::shippedFilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Help videos: can't read %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+        return;
+    }
+    addParsed(file.fileName(), file.readAll(), urls);
+}
+
+// An installation's file, bounded as every settings file: a pipe there
+// would hold the start for ever, a huge file would take all memory.
+void readLocal(const QString &path, QHash<QString, QString> &urls)
+{
+    QString why;
+    const std::optional<QByteArray> json = DeploymentSettings::readFile(path, why);
+    if (!json) {
+        qWarning("Help videos: can't read %s: %s", qPrintable(path), qPrintable(why));
+        return;
+    }
+    addParsed(path, *json, urls);
 }
 
 } // namespace
@@ -47,10 +60,10 @@ QString HelpVideoConfiguration::localFilePath()
 QHash<QString, QString> HelpVideoConfiguration::videoURLs()
 {
     QHash<QString, QString> urls;
-    readInto(shippedFilePath(), urls, true);
+    readShipped(urls);
     const QString local = localFilePath();
     if (!local.isEmpty())
-        readInto(local, urls, false);
+        readLocal(local, urls);
     return urls;
 }
 

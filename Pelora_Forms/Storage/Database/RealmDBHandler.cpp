@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -92,7 +93,19 @@ bool moveBack(const QStringList &names, const QString &from, const QString &to)
     return all;
 }
 
+// Raised by every simulated new start: the folder care is done again.
+std::atomic<int> &startCount()
+{
+    static std::atomic<int> count = 0;
+    return count;
+}
+
 } // namespace
+
+void RealmDBHandler::startOverForTesting()
+{
+    ++startCount();
+}
 
 RealmDBHandler &RealmDBHandler::shared()
 {
@@ -223,19 +236,33 @@ std::shared_ptr<ObjectDatabase> RealmDBHandler::database() const
     const QString documents = AppPaths::documents();
     if (documents.isEmpty())
         return nullptr;
-    // SQLite creates the file but not its folder.
-    if (!AppPaths::ensureFolder(support)) {
-        ConsoleLog::print(QStringLiteral("The folder “%1” couldn’t be created.").arg(support));
-        return nullptr;
-    }
-    // Threads asking at the same time take turns: while one moves a Documents
-    // database item by item, another must neither open the half-moved file
-    // (its fresh log would block the old log's move) nor remove the Documents
-    // items still to be moved.
+    // The folder care and the move out of Documents are done once for a set
+    // of folders, by the first request that finds them: every local store
+    // asks for the database at each call, and they cost some ten file-system
+    // calls. A move that could not be completed is tried again next time.
     static std::mutex relocation;
-    std::lock_guard lock(relocation);
-    if (!relocate(documents, support))
-        return nullptr;
+    static QString relocatedFor; // guarded by relocation
+    thread_local QString knownRelocatedFor;
+    const QString folders =
+        support + QLatin1Char('\n') + documents + QLatin1Char('\n') + QString::number(startCount().load());
+    if (knownRelocatedFor != folders) {
+        // Threads asking at the same time take turns: while one moves a
+        // Documents database item by item, another must neither open the
+        // half-moved file (its fresh log would block the old log's move) nor
+        // remove the Documents items still to be moved.
+        std::lock_guard lock(relocation);
+        if (relocatedFor != folders) {
+            // SQLite creates the file but not its folder.
+            if (!AppPaths::ensureFolder(support)) {
+                ConsoleLog::print(QStringLiteral("The folder “%1” couldn’t be created.").arg(support));
+                return nullptr;
+            }
+            if (!relocate(documents, support))
+                return nullptr;
+            relocatedFor = folders;
+        }
+        knownRelocatedFor = folders;
+    }
 
     configuration.filePath = support + QLatin1Char('/') + databaseFileName();
     ConsoleLog::debug(locationLabel() + QLatin1Char(' ') + configuration.filePath);

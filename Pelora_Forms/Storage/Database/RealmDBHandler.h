@@ -15,7 +15,8 @@
 // ("default.sqlite.lock") and the management item ("default.sqlite.management")
 // beside it, and SQLite's write-ahead log and shared index while it is open.
 // A database left in Documents by an older version is moved to Application
-// Support on the next request.
+// Support by the first request (and by the next ones while the move cannot be
+// completed); later requests do no folder work before SQLite.
 class RealmDBHandler {
 public:
     // Made on first use, once, even when first asked for from several threads.
@@ -33,6 +34,9 @@ public:
     // Threads asking at the same time take turns, so a database on its way out
     // of Documents is never opened or removed half-moved.
     std::shared_ptr<ObjectDatabase> database() const;
+    // The next request looks after the folders again, as at a new start
+    // (tests that change them between requests).
+    static void startOverForTesting();
 
     RealmDBHandler(const RealmDBHandler &) = delete;
     RealmDBHandler &operator=(const RealmDBHandler &) = delete;

@@ -27,9 +27,9 @@ std::optional<QString> TemplateFileImport::importFile(const QString &pickedPath)
     const QString folder = QDir(AppPaths::caches()).filePath(QStringLiteral("Import"));
     if (!AppPaths::ensureFolder(folder))
         return QStringLiteral("The folder “%1” could not be created.").arg(folder);
-    const QString copy = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                               QStringLiteral(".json"));
-    if (const std::optional<QString> problem = FileCopy::copy(picked.absoluteFilePath(), copy)) {
+    const QString copy =
+        QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json"));
+    if (const std::optional<QString> problem = FileCopy::copy(picked.absoluteFilePath(), copy, limit)) {
         QFile::remove(copy);
         return problem;
     }

@@ -1,0 +1,56 @@
+// The real engine (the helper program, as the app runs it) on pages as
+// people scan them, each held to a bound on character errors: a change of
+// mode, scale or language data shows here.
+#include "DesktopTextRecognizer.h"
+#include "PrintedPages.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QTest>
+
+#include <optional>
+
+TEST(TextRecognition, PagesAsPeopleScanThemAreReadWithFewCharacterErrors)
+{
+    using namespace printedpages;
+    const QStringList report = reportLines(40, 7, 43);
+    const QStringList newsletter = reportLines(60, 4, 44, false);
+    const QImage page = letterPage(QSize(1700, 2200), report);
+    struct Case {
+        const char *name;
+        QImage picture;
+        QStringList printed;
+        double bound; // share of the printed characters
+    };
+    const Case cases[] = {
+        {"a printed page", page, report, 0.01},
+        // Read by blocks alone, noise is taken for pictures and lines are
+        // lost (4 % errors): it must be read as one block.
+        {"a noisy phone photo of it", phonePhoto(letterPage(QSize(2550, 3300), report), QSize(3024, 4032), 0.6, 60, 60),
+         report, 0.02},
+        // Read as one block, the columns interleave (two thirds wrong).
+        {"two columns", letterPage(QSize(1700, 2200), newsletter, 2), newsletter, 0.02},
+        {"the page turned sideways", turned(page, 90), report, 0.01},
+        {"the page upside down", turned(page, 180), report, 0.01},
+    };
+    QList<QImage> pages;
+    for (const Case &c : cases)
+        pages.append(c.picture);
+
+    DesktopTextRecognizer recognizer;
+    QObject context;
+    std::optional<QList<RecognizedPage>> read;
+    recognizer.recognize(pages, &context, [&read](const QList<RecognizedPage> &results) { read = results; });
+    ASSERT_TRUE(QTest::qWaitFor([&read] { return read.has_value(); }, 300000));
+    ASSERT_EQ(read->size(), pages.size());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const RecognizedPage &result = read->at(i);
+        ASSERT_FALSE(result.failed()) << result.failure.toStdString();
+        const double errors = characterErrorRate(result.lines.join(QLatin1Char(' ')), c.printed.join(QLatin1Char(' ')));
+        EXPECT_LE(errors, c.bound) << errors * 100 << " % character errors; read:\n"
+                                   << result.lines.mid(0, 6).join(QLatin1Char('\n')).toStdString();
+    }
+}
