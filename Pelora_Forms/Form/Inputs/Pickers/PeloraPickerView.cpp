@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 PeloraPickerView::PeloraPickerView(const QStringList &options, QWidget *parent)
     : QListWidget(parent), m_options(options)
@@ -20,13 +21,17 @@ PeloraPickerView::PeloraPickerView(const QStringList &options, QWidget *parent)
     setFont(font);
     reload();
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_showing)
-            pickerViewDidSelectRow(row);
+        if (m_showing)
+            return;
+        m_chosenRow = row;
+        pickerViewDidSelectRow(row);
     });
     // The current option clicked again is chosen too (a list opened by keys
-    // shows its first option without choosing it).
+    // shows its first option without choosing it); a click that made its
+    // option current has chosen it already.
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        pickerViewDidSelectRow(row(item));
+        if (row(item) != std::exchange(m_chosenRow, -1))
+            pickerViewDidSelectRow(row(item));
     });
 }
 
@@ -62,6 +67,7 @@ void PeloraPickerView::reload()
 void PeloraPickerView::showRow(int row)
 {
     m_showing = true;
+    m_chosenRow = -1;
     setCurrentRow(row);
     if (row >= 0 && row < count())
         scrollToItem(item(row), QAbstractItemView::PositionAtCenter);

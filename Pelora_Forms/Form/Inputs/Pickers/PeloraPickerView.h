@@ -42,4 +42,6 @@ private:
 
     QStringList m_options;
     bool m_showing = false;
+    // The row the last change of the current row chose, until a click.
+    int m_chosenRow = -1;
 };
