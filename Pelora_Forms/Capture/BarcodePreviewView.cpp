@@ -1,6 +1,7 @@
 #include "BarcodePreviewView.h"
 
 #include "KuvConstants.h"
+#include "VideoFramePicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,13 +31,13 @@ void BarcodePreviewView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::black);
-    const QImage picture = m_frame.isValid() ? m_frame.toImage() : QImage();
+    // Aspect fill: scaled to cover the view, the overflow cut off; only the
+    // pixels shown are converted.
+    const qreal ratio = devicePixelRatioF();
+    QImage picture = VideoFramePicture::covering(m_frame, (QSizeF(size()) * ratio).toSize());
     if (!picture.isNull()) {
-        // Aspect fill: scaled to cover the view, the overflow cut off.
-        const QSize covering = picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(QPoint((width() - covering.width()) / 2, (height() - covering.height()) / 2), covering);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(target, picture);
+        picture.setDevicePixelRatio(ratio);
+        p.drawImage(QPoint(0, 0), picture);
     }
     const QRectF frame = cropFrame();
     const double radius = Metrics::cornerRadius();

@@ -113,9 +113,13 @@ void BarcodeScanViewController::handleDismiss()
 
 void BarcodeScanViewController::setupCaptureSession()
 {
-    // Once per screen, and only with a camera: without one, "Close" alone.
-    if (m_cameraLayer || !m_captureSession || !m_captureSession->hasCamera())
+    // Once per screen, and only with a camera.
+    if (m_cameraLayer || m_noCameraLabel)
         return;
+    if (!m_captureSession || !m_captureSession->hasCamera()) {
+        showNoCamera();
+        return;
+    }
     connect(m_captureSession.get(), &VideoFrameSource::failed, this, [](const QString &reason) {
         ConsoleLog::print(QStringLiteral("Failed to set input device with error: %1").arg(reason));
     });
@@ -129,6 +133,24 @@ void BarcodeScanViewController::setupCaptureSession()
     viewDidLayoutSubviews();
     m_cropFrame = m_cameraLayer->cropFrame();
     m_captureSession->startRunning();
+}
+
+void BarcodeScanViewController::showNoCamera()
+{
+    // Without a word the white screen looks broken.
+    m_noCameraLabel = new QLabel(noCameraText(), this);
+    m_noCameraLabel->setObjectName(QStringLiteral("barcodeNoCamera"));
+    m_noCameraLabel->setAccessibleName(noCameraText());
+    m_noCameraLabel->setAlignment(Qt::AlignCenter);
+    m_noCameraLabel->setWordWrap(true);
+    QFont body;
+    body.setPixelSize(17); // the body text style, as the hint
+    m_noCameraLabel->setFont(body);
+    QPalette look = m_noCameraLabel->palette();
+    look.setColor(QPalette::WindowText, KuvConstants::SystemColor::black().value_or(QColor(Qt::black)));
+    m_noCameraLabel->setPalette(look);
+    m_noCameraLabel->show();
+    viewDidLayoutSubviews();
 }
 
 QLabel *BarcodeScanViewController::hintLabel()
@@ -158,10 +180,16 @@ void BarcodeScanViewController::viewDidLayoutSubviews()
     const int buttonHeight = static_cast<int>(Metrics::buttonSize());
     const int buttonTop = h + static_cast<int>(Metrics::closeTrailing()) - buttonHeight;
     m_scanButton->setGeometry((w - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight);
+    const QRect picture(static_cast<int>(Metrics::zero()), static_cast<int>(Metrics::frameTop()), w,
+                        static_cast<int>(h / 2.2));
     if (m_cameraLayer) {
-        m_cameraLayer->setGeometry(static_cast<int>(Metrics::zero()), static_cast<int>(Metrics::frameTop()), w,
-                                   static_cast<int>(h / 2.2));
+        m_cameraLayer->setGeometry(picture);
         m_cropFrame = m_cameraLayer->cropFrame();
+    }
+    if (m_noCameraLabel) {
+        // Where the camera picture would be, clear of the sides.
+        const int inset = (w - static_cast<int>(w * Metrics::frameWidthRatio())) / 2;
+        m_noCameraLabel->setGeometry(picture.adjusted(inset, 0, -inset, 0));
     }
     if (m_hintLabel) {
         const int hintWidth = static_cast<int>(w * Metrics::frameWidthRatio());

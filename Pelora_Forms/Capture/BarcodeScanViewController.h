@@ -23,7 +23,8 @@ class VideoFrameSource;
 // first code read stops the camera, beeps, closes the screen and shows the
 // sheet "Recognized Barcode": "OK" hands the code to confirmHanler, "Retry"
 // drops it. Camera access refused: the permission alert over the white
-// screen. Without a camera only "Close" shows. One screen per scan.
+// screen. Without a camera, "No camera was found." where the camera
+// picture would be, and "Close". One screen per scan.
 class BarcodeScanViewController : public ViewController {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     ~BarcodeScanViewController() override;
 
     static QString recognizedBarcodeTitle() { return QStringLiteral("Recognized Barcode"); }
+    static QString noCameraText() { return QStringLiteral("No camera was found."); }
 
     // The camera picture, once the camera is set up.
     BarcodePreviewView *cameraLayer() const { return m_cameraLayer; }
@@ -39,6 +41,8 @@ public:
     KuvButton *scanButton() const { return m_scanButton; }
     // Made on first use.
     QLabel *hintLabel();
+    // Says that there is no camera; made when none is found.
+    QLabel *noCameraLabel() const { return m_noCameraLabel; }
     // The scanning frame in the camera picture, once drawn.
     std::optional<QRect> cropFrame() const { return m_cropFrame; }
     // Decodes the frames off the main thread.
@@ -65,11 +69,13 @@ protected:
 private:
     void checkCameraPermission();
     void setupCaptureSession();
+    void showNoCamera();
 
     BarcodePreviewView *m_cameraLayer = nullptr;
     std::unique_ptr<VideoFrameSource> m_captureSession;
     KuvButton *m_scanButton;
     QLabel *m_hintLabel = nullptr;
+    QLabel *m_noCameraLabel = nullptr;
     std::optional<QRect> m_cropFrame;
     BarcodeFrameReader *m_metadataOutput;
 };

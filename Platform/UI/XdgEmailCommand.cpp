@@ -25,6 +25,7 @@ std::optional<QStringList> XdgEmailCommand::arguments(const MailMessage &message
     // The values are UTF-8 already; without this xdg-email re-encodes them
     // from the locale's character set.
     QStringList arguments{QStringLiteral("--utf8")};
+    qsizetype recipients = 0;
     const auto addAddresses = [&](const QString &option, const QStringList &addresses) -> bool {
         for (const QString &raw : addresses) {
             const QString address = raw.trimmed();
@@ -35,11 +36,17 @@ std::optional<QStringList> XdgEmailCommand::arguments(const MailMessage &message
                 return false;
             }
             arguments << option << address;
+            ++recipients;
         }
         return true;
     };
     if (!addAddresses(QStringLiteral("--to"), message.to) || !addAddresses(QStringLiteral("--cc"), message.cc))
         return std::nullopt;
+    if (recipients > maximumRecipients)
+        return refuse(QStringLiteral("A mail can go to at most %1 addresses (To and Cc together); this one has %2. "
+                                     "Please send it to fewer at a time, or to a mailing list.")
+                          .arg(maximumRecipients)
+                          .arg(recipients));
     // A subject is one line.
     const QString subject = message.subject.simplified();
     if (!subject.isEmpty())

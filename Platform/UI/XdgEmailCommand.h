@@ -20,6 +20,11 @@ public:
     static QString program() { return QStringLiteral("xdg-email"); }
     // None, with the reason in `problem`, when the message cannot be handed
     // over: an address holding a line break or other control character
-    // (it could add header lines), or an attachment that is no file.
+    // (it could add header lines), more than maximumRecipients addresses, or
+    // an attachment that is no file.
     static std::optional<QStringList> arguments(const MailMessage &message, QString *problem = nullptr);
+    // To and Cc together. xdg-email hands the whole message on as one mailto:
+    // link, which a command line holds only up to 128 KB; mail services take
+    // no more than a few hundred recipients a message either.
+    static constexpr int maximumRecipients = 500;
 };

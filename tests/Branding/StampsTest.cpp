@@ -251,20 +251,49 @@ TEST_F(Stamps, OpeningAStoredStampFillsItsFieldsFromItsNameAndTheme)
     }
 }
 
-TEST_F(Stamps, AnExactlyEmptyNameGivesTheAlertAndStoresNothingButSpacesAreAName)
+TEST_F(Stamps, ABlankNameGivesTheAlertAndBlanksAroundANameAreDropped)
 {
-    StampView *editor = openEditor();
-    fill(editor, {"", "Jane"});
-    save(editor);
-    EXPECT_EQ(alertText(), "Please give details / Please enter stamp name");
-    pressAlert("Ok");
-    ASSERT_TRUE(isShown(editor));
-    EXPECT_TRUE(storedNames().isEmpty());
+    store("APPROVED", "Green", "First");
+    const struct {
+        const char *typed;
+        const char *alert; // none: saved and the editor closes
+        const char *field; // what the name field shows at the alert
+    } cases[] = {
+        {"", "Please give details / Please enter stamp name", ""},
+        {"   ", "Please give details / Please enter stamp name", ""},
+        // Not a second stamp that passes for the stored one: that one, replaced on "Replace".
+        {"APPROVED ", "Replace stamp? / ", "APPROVED"},
+        {"  REJECTED  ", nullptr, "REJECTED"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        StampView *editor = openEditor();
+        fill(editor, {c.typed, "Jane"});
+        save(editor);
+        if (c.alert) {
+            EXPECT_EQ(editor->rows().at(0)->textField()->text(), c.field);
+            EXPECT_TRUE(alertText().startsWith(c.alert)) << alertText().toStdString();
+            pressAlert(alertText().startsWith("Replace") ? "Cancel" : "Ok");
+            EXPECT_TRUE(isShown(editor));
+            back();
+        } else {
+            EXPECT_FALSE(isShown(editor));
+        }
+    }
+    EXPECT_EQ(storedNames(), QStringList({"APPROVED", "REJECTED"}));
+    EXPECT_EQ(stored("APPROVED")->stampedByName, "First");
 
-    fill(editor, {"  "});
-    save(editor);
-    EXPECT_FALSE(isShown(editor));
-    EXPECT_EQ(storedNames(), QStringList({"  "}));
+    // However a stamp reaches the store, its name keeps the rule.
+    Stamp stamp = *stored("APPROVED");
+    for (const QString &name : {QStringLiteral("APPROVED "), QStringLiteral("  "),
+                                QStringLiteral("APPR") + QChar(0x200B) + QStringLiteral("OVED")}) {
+        stamp.stampName = name;
+        const std::optional<DatabaseError> refused = StampLocalStore().save(stamp);
+        ASSERT_TRUE(refused) << name.toStdString();
+        EXPECT_EQ(refused->code(), DatabaseError::Code::invalidName);
+        EXPECT_TRUE(StampListLocalStore().save(stamp)) << name.toStdString();
+    }
+    EXPECT_EQ(storedNames(), QStringList({"APPROVED", "REJECTED"}));
 }
 
 TEST_F(Stamps, ANameAnotherStampHasAsksFirst)

@@ -3,12 +3,20 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
 
 // Barcode pictures drawn by zxing's own writer, as a camera would see them:
-// the code in the middle of a larger grey frame.
+// the code in the middle of a larger grey frame, as it is or as a camera
+// spoils it (far off, turned, blurred, noisy, compressed).
 namespace BarcodePictures {
 
 struct Symbology {
@@ -65,6 +73,180 @@ inline QImage frame(const QList<QImage> &codes, QSize size = QSize(1920, 1080))
     for (const QImage &c : codes) {
         p.drawImage(x, (size.height() - c.height()) / 2, c);
         x += c.width() + gap;
+    }
+    return out;
+}
+
+// How a camera sees a code: its picture scaled (below 1: farther off),
+// turned clockwise by degrees, blurred (the Gaussian's sigma in frame
+// pixels), with sensor noise (sigma in grey levels) and JPEG compression
+// (the quality, none when negative).
+struct Look {
+    const char *name;
+    double scale = 1;
+    double turn = 0;
+    double blur = 0;
+    double noise = 0;
+    int jpegQuality = -1;
+};
+
+// Blurs a greyscale picture in place, by rows and then by columns. Plain
+// loops over padded lines: the tests run this unoptimised.
+inline void blur(QImage &grey, double sigma)
+{
+    if (sigma <= 0)
+        return;
+    const int radius = static_cast<int>(std::ceil(3 * sigma));
+    std::vector<int> kernel(2 * radius + 1); // in 1/65536
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i)
+        total += std::exp(-0.5 * i * i / (sigma * sigma));
+    for (int i = -radius; i <= radius; ++i)
+        kernel[i + radius] = static_cast<int>(std::lround(65536 * std::exp(-0.5 * i * i / (sigma * sigma)) / total));
+    const int w = grey.width();
+    const int h = grey.height();
+    const qsizetype stride = grey.bytesPerLine();
+    uchar *bits = grey.bits();
+    std::vector<int> padded(std::max(w, h) + 2 * radius);
+    const int *k = kernel.data();
+    const int taps = 2 * radius + 1;
+    // One line of length pixels, step bytes apart, blurred in place.
+    const auto line = [&](uchar *first, int length, qsizetype step) {
+        int *p = padded.data();
+        for (int i = 0; i < radius; ++i)
+            p[i] = first[0];
+        for (int i = 0; i < length; ++i)
+            p[radius + i] = first[i * step];
+        for (int i = 0; i < radius; ++i)
+            p[radius + length + i] = first[(length - 1) * step];
+        for (int i = 0; i < length; ++i) {
+            const int *from = p + i;
+            int sum = 32768;
+            for (int t = 0; t < taps; ++t)
+                sum += k[t] * from[t];
+            first[i * step] = static_cast<uchar>(sum >> 16);
+        }
+    };
+    for (int y = 0; y < h; ++y)
+        line(bits + y * stride, w, 1);
+    for (int x = 0; x < w; ++x)
+        line(bits + x, h, stride);
+}
+
+// A camera frame of the picture seen that way, in greyscale: the picture in
+// the middle of a mid-grey frame. The same seed gives the same noise.
+inline QImage cameraFrame(const QImage &picture, const Look &look, quint32 seed, QSize size = QSize(1920, 1080))
+{
+    constexpr int background = 150;
+    QTransform turn;
+    turn.rotate(look.turn);
+    turn.scale(look.scale, look.scale);
+    // Turned and scaled on a patch big enough for the blur's spread.
+    const QRect bounds = turn.mapRect(QRectF(QPointF(0, 0), QSizeF(picture.size()))).toAlignedRect();
+    const int margin = static_cast<int>(std::ceil(3 * look.blur)) + 4;
+    QImage patch(bounds.size() + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+    patch.fill(QColor(background, background, background));
+    {
+        QPainter p(&patch);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(margin - bounds.left(), margin - bounds.top());
+        p.setTransform(turn, true);
+        p.drawImage(0, 0, picture);
+    }
+    QImage code = patch.convertToFormat(QImage::Format_Grayscale8);
+    blur(code, look.blur);
+    QImage frame(size, QImage::Format_Grayscale8);
+    frame.fill(background);
+    {
+        QPainter p(&frame);
+        p.drawImage((size.width() - code.width()) / 2, (size.height() - code.height()) / 2, code);
+    }
+    if (look.noise > 0) {
+        // Normal noise from a table, picked by a fast generator.
+        std::mt19937 random(seed);
+        std::normal_distribution<double> normal(0, look.noise);
+        std::vector<int> table(1 << 16);
+        for (int &v : table)
+            v = static_cast<int>(std::lround(normal(random)));
+        const int *noise = table.data();
+        quint64 state = seed * 0x9E3779B97F4A7C15ull + 1;
+        for (int y = 0; y < size.height(); ++y) {
+            uchar *row = frame.scanLine(y);
+            for (int x = 0; x < size.width(); x += 4) {
+                // One step of xorshift64 picks four table entries.
+                state ^= state << 13;
+                state ^= state >> 7;
+                state ^= state << 17;
+                quint64 picks = state;
+                for (int i = x; i < x + 4 && i < size.width(); ++i, picks >>= 16) {
+                    const int v = row[i] + noise[picks & 0xffff];
+                    row[i] = static_cast<uchar>(v < 0 ? 0 : v > 255 ? 255 : v);
+                }
+            }
+        }
+    }
+    if (look.jpegQuality >= 0) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "JPEG", look.jpegQuality);
+        frame = QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_Grayscale8);
+    }
+    return frame;
+}
+
+// The ways a camera spoils a code, class by class, as the barcode tests
+// and the barcode benchmark see them.
+struct Spoiling {
+    const char *name;
+    std::vector<Look> looks;
+};
+inline const std::vector<Spoiling> &spoilings()
+{
+    static const std::vector<Spoiling> list{
+        {"clean", {{"as printed"}}},
+        {"far", {{"0.6 soft", 0.6, 0, 0.8, 8}, {"0.5 soft", 0.5, 0, 0.8, 8}, {"0.45 soft", 0.45, 0, 0.7, 8}}},
+        {"turned", {{"12 deg", 1, 12, 0, 4}, {"25 deg", 1, 25, 0, 4}, {"-35 deg", 1, -35, 0, 4}}},
+        {"blurred", {{"blur 1.2", 1, 0, 1.2, 4}, {"blur 1.6", 1, 0, 1.6, 4}, {"blur 2", 1, 0, 2.0, 4}}},
+        {"noisy", {{"noise 25", 1, 0, 0.6, 25}, {"noise 40", 1, 0, 0.6, 40}, {"noise 55", 1, 0, 0.6, 55}}},
+        {"combined",
+         {{"20 deg, blur, noise, jpeg", 1, 20, 1.2, 20, 40},
+          {"0.8, -12 deg, blur, noise, jpeg", 0.8, -12, 1.0, 25, 30},
+          {"28 deg, blur, noise, jpeg", 1, 28, 1.4, 15, 50}}},
+    };
+    return list;
+}
+
+// The frame of one kind seen one way of one spoiling, the same each time.
+inline QImage spoiledFrame(int spoiling, int kind, int look)
+{
+    const Look &how = spoilings()[static_cast<size_t>(spoiling)].looks[static_cast<size_t>(look)];
+    return cameraFrame(code(nine[kind]), how, static_cast<quint32>(1 + 100 * spoiling + 10 * kind + look));
+}
+
+// A code printed straight on a carton, as a black-on-white picture of it
+// (zint's, say) gives it: ink on kraft board, each mark spread by the
+// printer's ink by spread pixels on every side, board all round.
+inline QImage printedOnCarton(const QImage &label, int spread)
+{
+    constexpr int board = 195;
+    constexpr int ink = 35;
+    constexpr int around = 80;
+    const QImage grey = label.convertToFormat(QImage::Format_Grayscale8);
+    QImage out(grey.width() + 2 * around, grey.height() + 2 * around, QImage::Format_Grayscale8);
+    out.fill(board);
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar *row = out.scanLine(y + around) + around;
+        for (int x = 0; x < grey.width(); ++x) {
+            bool inked = false;
+            for (int dy = -spread; dy <= spread && !inked; ++dy) {
+                const uchar *near = grey.constScanLine(std::clamp(y + dy, 0, grey.height() - 1));
+                for (int dx = -spread; dx <= spread && !inked; ++dx)
+                    inked = near[std::clamp(x + dx, 0, grey.width() - 1)] < 128;
+            }
+            row[x] = inked ? ink : board;
+        }
     }
     return out;
 }

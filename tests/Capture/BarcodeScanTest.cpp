@@ -6,11 +6,35 @@
 #include "BarcodePreviewView.h"
 #include "ConsoleLog.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
 
 using ZXing::BarcodeFormat;
 
 namespace {
+
+// Runs work(0) to work(count - 1) on a few threads: frames made and read
+// side by side.
+template <class Work> void sideBySide(int count, Work work)
+{
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::clamp(QThread::idealThreadCount(), 1, 4); ++t)
+        threads.emplace_back([&] {
+            for (int i = next++; i < count; i = next++)
+                work(i);
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+}
 
 class BarcodeScanTest : public ScanFormTest {
 protected:
@@ -80,6 +104,86 @@ TEST_F(BarcodeScanTest, TheLuminanceIsFoundInEachCameraPixelFormat)
     EXPECT_EQ(BarcodeFrameReader::read(
                   FakeVideoFrameSource::frame(BarcodePictures::frame({}), QVideoFrameFormat::Format_YUYV)),
               std::nullopt);
+}
+
+// Camera frames of each of the nine kinds, spoiled as cameras spoil them,
+// class by class: each class has to read at least its share, and no frame
+// may read as another code.
+TEST(BarcodeDecoderTest, SpoiledCameraFramesAreReadAtLeastThisOften)
+{
+    // Of the nine kinds times the class's looks (27, clean 9); one look at
+    // the frame as it is read 9, 9, 17, 5, 3 and 9 of them.
+    const std::map<std::string, int> minimumRead{{"clean", 9},    {"far", 19},   {"turned", 22},
+                                                 {"blurred", 18}, {"noisy", 23}, {"combined", 18}};
+    const std::vector<BarcodePictures::Spoiling> &spoilings = BarcodePictures::spoilings();
+    ASSERT_EQ(spoilings.size(), minimumRead.size());
+    for (int s = 0; s < static_cast<int>(spoilings.size()); ++s) {
+        const BarcodePictures::Spoiling &spoiling = spoilings[static_cast<size_t>(s)];
+        SCOPED_TRACE(spoiling.name);
+        const int looks = static_cast<int>(spoiling.looks.size());
+        std::vector<std::optional<QString>> got(static_cast<size_t>(BarcodePictures::kindCount * looks));
+        sideBySide(static_cast<int>(got.size()), [&](int i) {
+            got[static_cast<size_t>(i)] = BarcodeDecoder::read(BarcodePictures::spoiledFrame(s, i / looks, i % looks));
+        });
+        int read = 0;
+        QStringList missed;
+        for (int i = 0; i < static_cast<int>(got.size()); ++i) {
+            const BarcodePictures::Symbology &kind = BarcodePictures::nine[i / looks];
+            const char *look = spoiling.looks[static_cast<size_t>(i % looks)].name;
+            const std::optional<QString> &code = got[static_cast<size_t>(i)];
+            EXPECT_TRUE(!code || *code == kind.text)
+                << kind.name << ", " << look << ": read as " << code->toStdString();
+            if (code == QString::fromLatin1(kind.text))
+                ++read;
+            else
+                missed.append(QStringLiteral("%1 (%2)").arg(kind.name, look));
+        }
+        EXPECT_GE(read, minimumRead.at(spoiling.name)) << "missed: " << missed.join(", ").toStdString();
+    }
+}
+
+// The extra looks at a frame must not make codes out of sensor noise.
+TEST(BarcodeDecoderTest, AFrameOfNoiseReadsAsNothing)
+{
+    QImage nothing(1, 1, QImage::Format_Grayscale8);
+    nothing.fill(150); // the frame's own grey
+    for (const BarcodePictures::Look &look :
+         {BarcodePictures::Look{"noise 8", 1, 0, 0, 8}, BarcodePictures::Look{"noise 30", 1, 0, 0.6, 30},
+          BarcodePictures::Look{"noise 60", 1, 0, 0, 60}, BarcodePictures::Look{"noise 20, jpeg", 1, 0, 1, 20, 30}}) {
+        SCOPED_TRACE(look.name);
+        EXPECT_EQ(BarcodeDecoder::read(BarcodePictures::cameraFrame(nothing, look, 99)), std::nullopt);
+    }
+}
+
+// ITF-14 as printed on cartons: zint's labels (the bearer box round the
+// code, 10 modules of quiet zone inside it), printed with a little ink
+// spread, seen at label widths of 500 to 800 pixels, sharp or not quite.
+TEST(BarcodeDecoderTest, ITF14InItsBearerBoxIsReadAtEachLabelWidth)
+{
+    using BarcodePictures::Look;
+    const std::vector<Look> looks{
+        {"sharp"},
+        {"soft, noisy", 1, 0, 0.8, 12},
+        {"turned 3 deg", 1, 3, 0.7, 6},
+        {"blurred, jpeg", 1, 0, 1.3, 6, 60},
+    };
+    const std::vector<int> widths{500, 600, 700, 800};
+    for (const QString &digits : {QStringLiteral("15400141288763"), QStringLiteral("09501101530003")}) {
+        const QImage label(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/itf14-%1.png").arg(digits));
+        ASSERT_FALSE(label.isNull()) << digits.toStdString();
+        // 8 pixels to a module: one pixel of spread widens each bar by a quarter module.
+        const QImage carton = BarcodePictures::printedOnCarton(label, 1);
+        std::vector<std::optional<QString>> got(widths.size() * looks.size());
+        sideBySide(static_cast<int>(got.size()), [&](int i) {
+            Look look = looks[static_cast<size_t>(i) % looks.size()];
+            look.scale = static_cast<double>(widths[static_cast<size_t>(i) / looks.size()]) / label.width();
+            got[static_cast<size_t>(i)] =
+                BarcodeDecoder::read(BarcodePictures::cameraFrame(carton, look, static_cast<quint32>(7 + i)));
+        });
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], digits) << digits.toStdString() << " at " << widths[i / looks.size()] << " px, "
+                                      << looks[i % looks.size()].name;
+    }
 }
 
 TEST_F(BarcodeScanTest, TwoCodesInViewGiveOneResult)
@@ -154,8 +258,9 @@ TEST_F(BarcodeScanTest, TheCameraPictureFrameHintAndCloseAreWhereTheyBelong)
     EXPECT_EQ(camera.latest->starts, 1);
 }
 
-TEST_F(BarcodeScanTest, WithoutACameraOnlyCloseShows)
+TEST_F(BarcodeScanTest, WithoutACameraTheScreenSaysSoAndOffersClose)
 {
+    window->resize(390, 844);
     camera.cameraConnected = false;
     BarcodeScanViewController *scanner = presentScanner();
     EXPECT_EQ(scanner->cameraLayer(), nullptr);
@@ -163,6 +268,19 @@ TEST_F(BarcodeScanTest, WithoutACameraOnlyCloseShows)
     EXPECT_TRUE(scanner->scanButton()->isVisible());
     EXPECT_EQ(camera.latest->starts, 0);
     EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+
+    // Said where the camera picture would be, and to a screen reader.
+    QLabel *said = scanner->noCameraLabel();
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(said->isVisible());
+    EXPECT_EQ(said->text(), "No camera was found.");
+    const QRect picture(0, 65, scanner->width(), static_cast<int>(scanner->height() / 2.2));
+    EXPECT_TRUE(picture.contains(said->geometry())) << "in the camera picture's place";
+    EXPECT_LT(said->geometry().bottom(), scanner->scanButton()->geometry().top());
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(said);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), "No camera was found.");
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
 
     // Esc presses Close.
     QTest::keyClick(scanner, Qt::Key_Escape);
@@ -208,6 +326,7 @@ TEST_F(BarcodeScanTest, RefusedCameraAccessShowsThePermissionAlert)
         press("Settings");
         EXPECT_EQ(picker->settingsOpened, 1);
         EXPECT_EQ(scanner->cameraLayer(), nullptr);
+        EXPECT_EQ(scanner->noCameraLabel(), nullptr) << "there is a camera, only not allowed";
         EXPECT_EQ(camera.latest->starts, 0);
         // The screen stays, with "Close".
         EXPECT_EQ(shown<BarcodeScanViewController>(), scanner);

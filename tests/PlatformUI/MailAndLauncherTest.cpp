@@ -1,12 +1,15 @@
 #include "AppPaths.h"
 #include "DesktopAppLauncher.h"
 #include "DesktopMailComposer.h"
+#include "MainScheduler.h"
 #include "TempRoot.h"
 #include "XdgEmailCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -107,7 +110,9 @@ TEST_F(MailAndLauncher, MailCanBeSentOnlyWithTheToolsAndAMailtoHandler)
         SCOPED_TRACE(c.what);
         QList<Started> queries;
         DesktopMailComposer composer(
-            recorder(),
+            [&](const QString &program, const QStringList &arguments, auto) {
+                started.append({program, arguments});
+            },
             [&](const QString &program, const QStringList &arguments) {
                 queries.append({program, arguments});
                 return c.answer;
@@ -129,8 +134,15 @@ TEST_F(MailAndLauncher, ComposingStartsXdgEmailWithTheArgumentsOrSaysWhyNot)
     const auto noQuery = [](const QString &, const QStringList &) { return std::optional<QString>(); };
     QList<std::pair<bool, QString>> results;
     const auto record = [&](bool handed, const QString &error) { results.append({handed, error}); };
+    using ProgramEnd = DesktopMailComposer::ProgramEnd;
+    ProgramEnd end{ProgramEnd::Kind::exited, 0, {}};
+    const auto runner = [&](const QString &program, const QStringList &arguments,
+                            std::function<void(ProgramEnd)> ended) {
+        started.append({program, arguments});
+        ended(end);
+    };
 
-    DesktopMailComposer composer(recorder(), noQuery, QString("/opt/xdg/xdg-email"), QString("/opt/xdg/xdg-mime"));
+    DesktopMailComposer composer(runner, noQuery, QString("/opt/xdg/xdg-email"), QString("/opt/xdg/xdg-mime"));
     composer.compose(nullptr, {{"a@example.com"}, {}, "Report", "Body", {pdf}}, record);
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.first().program, "/opt/xdg/xdg-email");
@@ -138,9 +150,9 @@ TEST_F(MailAndLauncher, ComposingStartsXdgEmailWithTheArgumentsOrSaysWhyNot)
                                                       "--body", "Body", "--attach", pdf}));
 
     composer.compose(nullptr, {{"a@example.com\nb"}, {}, "", "", {}}, record); // refused: nothing started
-    startResult = false;
+    end = {ProgramEnd::Kind::notStarted, 0, "execve: No such file or directory"};
     composer.compose(nullptr, {{"a@example.com"}, {}, "", "", {}}, record);
-    DesktopMailComposer without(recorder(), noQuery, QString(), QString());
+    DesktopMailComposer without(runner, noQuery, QString(), QString());
     without.compose(nullptr, {{"a@example.com"}, {}, "", "", {}}, record);
 
     EXPECT_EQ(started.size(), 2);
@@ -149,6 +161,115 @@ TEST_F(MailAndLauncher, ComposingStartsXdgEmailWithTheArgumentsOrSaysWhyNot)
     for (int i = 1; i < 4; ++i) {
         EXPECT_FALSE(results[i].first) << i;
         EXPECT_FALSE(results[i].second.isEmpty()) << i;
+    }
+    EXPECT_EQ(results[2].second, "The mail client could not be started (execve: No such file or directory).");
+}
+
+// Stand-ins for xdg-email on PATH, each ending as the real one can: a mail
+// program that cannot take a message this long (xdg-email hands the whole
+// message on as one mailto: argument), no program for mailto: links, a
+// crash, a program that keeps it waiting, and one that takes it.
+TEST_F(MailAndLauncher, AMailIsHandedOnOnlyWhenXdgEmailEndsWellOrKeepsRunningAndOtherwiseItSaysWhy)
+{
+    const QString bin = root.path() + "/bin";
+    const QString marks = root.path() + "/ran";
+    const QString release = root.path() + "/release";
+    // Each value fits a command line; all of them in one argument do not.
+    const qsizetype fits = 125 * 1024;
+    const struct {
+        const char *what;
+        QByteArray script;
+        qsizetype bodyBytes;
+        bool keepsRunning;
+        bool handed;
+        const char *said; // a part of the reason
+    } cases[] = {
+        {"the message does not fit the mail program's command line",
+         // As xdg-email does: the whole message in one argument of the mail program.
+         "/bin/true \"mailto:$*\"", fits, false, false, "(xdg-email ended with code 126:"},
+        {"the body does not fit xdg-email's command line", "exit 0", 200 * 1024, false, false,
+         "Argument list too long)."},
+        {"no program for mailto: links",
+         "echo \"xdg-email: no method available for opening 'mailto:a@example.com'\" >&2; exit 3", 10, false, false,
+         "(xdg-email ended with code 3: xdg-email: no method available for opening 'mailto:a@example.com')."},
+        {"it crashes", "kill -9 $$", 10, false, false, "stopped before it took the message"},
+        {"the mail program keeps it waiting",
+         "i=0; while [ ! -e \"$RELEASE\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done", fits, true, true, ""},
+        {"it takes the message", "exit 0", fits, false, true, ""},
+    };
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
+    qputenv("RELEASE", release.toUtf8());
+    MainScheduler::useTestClock(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(marks);
+        writeFile(bin + "/xdg-email", "#!/bin/sh\necho ran >> '" + marks.toUtf8() + "'\n" + c.script + "\n");
+        QFile::setPermissions(bin + "/xdg-email",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        DesktopMailComposer composer;
+        std::optional<std::pair<bool, QString>> result;
+        composer.compose(nullptr,
+                         {QStringList(400, "someone@example.com"), {}, "Report", QString(c.bodyBytes, 'x'), {}},
+                         [&](bool handed, const QString &error) { result = std::make_pair(handed, error); });
+        QElapsedTimer clock;
+        clock.start();
+        if (c.keepsRunning) {
+            while (!QFileInfo::exists(marks) && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_FALSE(result);
+            MainScheduler::advance(DesktopMailComposer::handOverSeconds);
+        }
+        while (!result && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->first, c.handed) << result->second.toStdString();
+        EXPECT_TRUE(result->second.contains(QString::fromUtf8(c.said))) << result->second.toStdString();
+        EXPECT_EQ(result->second.isEmpty(), c.handed);
+    }
+    writeFile(release, "");
+    QElapsedTimer ending;
+    ending.start();
+    while (ending.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    MainScheduler::useTestClock(false);
+    qputenv("PATH", oldPath);
+}
+
+TEST_F(MailAndLauncher, TooManyRecipientsAreRefusedBeforeAnythingStarts)
+{
+    int runs = 0;
+    const auto runner = [&](const QString &, const QStringList &,
+                            std::function<void(DesktopMailComposer::ProgramEnd)>) { ++runs; };
+    const auto noQuery = [](const QString &, const QStringList &) { return std::optional<QString>(); };
+    DesktopMailComposer composer(runner, noQuery, QString("/usr/bin/xdg-email"), QString("/usr/bin/xdg-mime"));
+    const struct {
+        const char *what;
+        QStringList to, cc;
+        const char *refusal; // none: handed to xdg-email
+    } cases[] = {
+        {"as many as may be", QStringList(300, "a@example.com"), QStringList(200, "b@example.com"), nullptr},
+        {"empty ones do not count", QStringList(500, "a@example.com"), QStringList(100, " "), nullptr},
+        {"one more", QStringList(300, "a@example.com"), QStringList(201, "b@example.com"),
+         "A mail can go to at most 500 addresses (To and Cc together); this one has 501."},
+        {"ten thousand",
+         QStringList(10000, "a@example.com"),
+         {},
+         "A mail can go to at most 500 addresses (To and Cc together); this one has 10000."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runs = 0;
+        std::optional<QString> error;
+        composer.compose(nullptr, {c.to, c.cc, "Report", "", {}}, [&](bool handed, const QString &why) {
+            if (!handed)
+                error = why;
+        });
+        EXPECT_EQ(runs, c.refusal ? 0 : 1);
+        if (c.refusal) {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->startsWith(QString::fromUtf8(c.refusal))) << error->toStdString();
+        }
     }
 }
 

@@ -53,6 +53,18 @@ TEST_F(FormBuilderLocalStoreTest, SaveKeysTheRowAndAnEditUnderTheSameTitleUpdate
     EXPECT_EQ(orderedKeys(), (QStringList{"PeloraTemplate_Name_Visit", "PeloraTemplate_Date_Visit"}));
 }
 
+TEST_F(FormBuilderLocalStoreTest, ATemplateStoredWithBlanksAroundItsNameKeepsTakingRows)
+{
+    // Names typed today are trimmed; templates named so before, or imported
+    // so, are still the person's to fill in and extend.
+    store({templateRow("Name", "Site visit ")});
+    ASSERT_FALSE(store_.save(newRow("Date", "Site visit "), db));
+    PeloraFormTemplate edited = *store_.fetch(db, QStringLiteral("PeloraTemplate_Name_Site visit "));
+    edited.inputType = QStringLiteral("Options picker");
+    ASSERT_FALSE(store_.save(edited, db));
+    EXPECT_EQ(orderedKeys(), (QStringList{"PeloraTemplate_Name_Site visit ", "PeloraTemplate_Date_Site visit "}));
+}
+
 TEST_F(FormBuilderLocalStoreTest, ANewTitleMovesTheRowToTheEndUnderItsNewKey)
 {
     store({templateRow("Name", "Visit"), templateRow("Date", "Visit")});

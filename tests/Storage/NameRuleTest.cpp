@@ -43,10 +43,18 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
         {".hidden", false, false},
         {"...", false, false},
         {".pdf", false, false},
-        // Blank names.
+        // Blank names. Blanks around a name: trimmed where a template is named,
+        // but a template stored or shared so, and a folder made so outside the
+        // app, are still used.
         {" ", false, false},
         {"   ", false, false},
         {QString(QChar(0x00A0)) + QChar(0x3000), false, false},
+        {"Visit ", true, true},
+        {" Visit", true, true},
+        {"  Visit  ", true, true},
+        {QStringLiteral("Visit") + QChar(0x00A0), true, true},
+        {QChar(0x3000) + QStringLiteral("Visit"), true, true},
+        {"Site  visit", true, true},
         // Characters that turn the text around or cannot be seen.
         {QStringLiteral("invoice") + QChar(0x202E) + QStringLiteral("fdp.exe"), false, false},
         {QStringLiteral("a") + QChar(0x2066) + QStringLiteral("b"), false, false},
@@ -82,6 +90,73 @@ TEST(NameRule, RefusesNamesThatCannotBeFileNamesOrLookLikeTemplateRowKeys)
                              "(U+202E)."));
     EXPECT_EQ(NameRule::fileNameProblem(".x"), QStringLiteral("A name cannot start with “.”: it would be hidden."));
     EXPECT_EQ(NameRule::fileNameProblem("  "), QStringLiteral("A name cannot be blank."));
+}
+
+TEST(NameRule, EveryCharacterThatCannotBeSeenOrTurnsTheTextAroundIsRefused)
+{
+    const struct {
+        char16_t character;
+        const char *kind;
+    } refused[] = {
+        {0x00AD, "soft hyphen"},
+        {0x034F, "combining grapheme joiner"},
+        {0x061C, "Arabic letter mark"},
+        {0x200E, "left-to-right mark"},
+        {0x200F, "right-to-left mark"},
+        {0x180E, "Mongolian vowel separator"},
+        {0x200B, "zero-width space"},
+        {0x2060, "word joiner"},
+        {0x2061, "function application"},
+        {0x2062, "invisible times"},
+        {0x2063, "invisible separator"},
+        {0x2064, "invisible plus"},
+        {0xFEFF, "byte-order mark"},
+        {0x202A, "left-to-right embedding"},
+        {0x202B, "right-to-left embedding"},
+        {0x202C, "pop directional formatting"},
+        {0x202D, "left-to-right override"},
+        {0x202E, "right-to-left override"},
+        {0x2066, "left-to-right isolate"},
+        {0x2067, "right-to-left isolate"},
+        {0x2068, "first strong isolate"},
+        {0x2069, "pop directional isolate"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.kind);
+        const QString code = QString::number(c.character, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        const QString why = QStringLiteral("A name cannot hold characters that cannot be seen or that turn the text "
+                                           "around (U+%1).")
+                                .arg(code);
+        // Between letters, where it hides best.
+        const QString name = QStringLiteral("Inv") + QChar(c.character) + QStringLiteral("oice");
+        EXPECT_EQ(NameRule::nameProblem(name), why);
+        EXPECT_EQ(NameRule::fileNameProblem(name), why);
+        EXPECT_EQ(NameRule::templateNameProblem(name), why);
+    }
+}
+
+TEST(NameRule, ANameThatIsNoFileNameKeepsOnlyTheRulesOfNamesPeoplePickFrom)
+{
+    // Stamps: names on a list, never files.
+    const struct {
+        QString name;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"N/A", std::nullopt},
+        {"Paid \\ filed", std::nullopt},
+        {".Draft", std::nullopt},
+        {QString(400, QLatin1Char('a')), std::nullopt},
+        {"APPROVED", std::nullopt},
+        {"", "A name cannot be empty."},
+        {"   ", "A name cannot be blank."},
+        {"APPROVED ", "A name cannot begin or end with a space."},
+        {" APPROVED", "A name cannot begin or end with a space."},
+        {"APPROVED\n", "A name cannot contain a control character such as a line break or a tab."},
+        {QStringLiteral("APPROVED") + QChar(0x200B),
+         "A name cannot hold characters that cannot be seen or that turn the text around (U+200B)."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NameRule::nameProblem(c.name), c.problem) << c.name.toStdString();
 }
 
 TEST(NameRule, TextWithALoneSurrogateIsInvalid)

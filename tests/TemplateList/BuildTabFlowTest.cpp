@@ -206,6 +206,9 @@ TEST_F(BuildTabFlowTest, NamesThatCannotNameATemplateAreRefusedAndTheDialogStays
         {"PeloraTemplateVisit", "Invalid template name"},
         // A new template, not more rows for the stored one.
         {"Visit", "Name already used"},
+        // Nor a second one that passes for it.
+        {"Visit ", "Name already used"},
+        {" Visit", "Name already used"},
     };
     tapFloatingButton(a.templateList());
     TemplateNameViewController *dialog = a.nameDialog();

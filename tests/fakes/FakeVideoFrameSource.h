@@ -28,6 +28,12 @@ public:
         if (running)
             emit frameArrived(frame(picture, format));
     }
+    // Sends a frame made beforehand, as the camera hands over its own.
+    void push(const QVideoFrame &frame)
+    {
+        if (running)
+            emit frameArrived(frame);
+    }
     void fail(const QString &reason) { emit failed(reason); }
 
     // The picture as a camera frame: luminance as the camera would send it

@@ -66,8 +66,14 @@ void StampView::selectTheme(ThemeType type)
 
 void StampView::save()
 {
-    // Only the exactly empty text: spaces alone make a stamp.
-    if (m_viewModel->stampActionName.value() == Constants::emptyString()) {
+    // Blanks around the name are never meant: "Approved " would be a second
+    // stamp that passes for "Approved", and blanks alone no name at all. The
+    // field shows the name that is saved.
+    const QString typed = m_viewModel->stampActionName.value();
+    const QString name = typed.trimmed();
+    if (name != typed)
+        m_viewModel->stampActionName.send(name);
+    if (name == Constants::emptyString()) {
         auto *alert = new AlertController(localizedString(QStringLiteral("Please give details")),
                                           localizedString(QStringLiteral("Please enter stamp name")));
         alert->addAction(localizedString(QStringLiteral("Ok")));

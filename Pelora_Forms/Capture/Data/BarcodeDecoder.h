@@ -10,6 +10,18 @@
 // Code 39, Code 93, ITF-14 and Interleaved 2 of 5 (zxing's ITF, any even
 // length; ITF-14 is its 14-digit form). The whole frame is searched.
 //
+// One look at the frame as it is misses much of what a camera sees, so the
+// frame is read in passes, each on a picture made for one way a code goes
+// wrong (BarcodePassPictures): the frame itself; the middle sharpened, for
+// a code far off (not in strong sensor noise, which sharpening only makes
+// worse); half size sharpened, against blur; half size, against
+// sensor noise; the middle turned back either way, for a tilted code; the
+// middle doubled; and the frame with a bearer box's sides painted over. The
+// passes share a few threads, so that a frame takes about the time one
+// full-size look took. The earliest pass in that order that reads a code
+// gives the answer, whichever thread finishes first; but of ITF, which has
+// no fixed length, the longest any pass read.
+//
 // Only zxing's single-code read is used: the many-codes read of the
 // zxing-cpp 1.4.0 that Debian ships stops the process on an assertion for
 // frames with linear codes. With two codes in view, one is read.

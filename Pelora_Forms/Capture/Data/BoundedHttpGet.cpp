@@ -8,16 +8,19 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 struct Pending {
     std::function<void(BoundedHttpGet::Result)> completion;
+    QByteArray body;
     bool finished = false;
     bool cancelled = false;
     bool timedOut = false;
     bool tooLarge = false;
+    qint64 received = 0;
 
     void finish(BoundedHttpGet::Result result)
     {
@@ -29,6 +32,9 @@ struct Pending {
             callback(std::move(result));
     }
 };
+
+// How far Qt reads ahead of what is taken from it.
+constexpr qint64 readAhead = 64 * 1024;
 
 bool isLoopback(const QString &host)
 {
@@ -101,19 +107,48 @@ Cancellable BoundedHttpGet::get(QNetworkAccessManager *manager, const QUrl &url,
     QNetworkReply *reply = manager->get(request);
     QPointer<QNetworkReply> guard(reply);
 
-    auto cutOffIfTooLarge = [pending, guard, limit = limits.maximumBytes](qint64 bytes) {
-        if (bytes > limit && guard && !pending->tooLarge) {
+    // Qt hands on what it has read as soon as it is read, and reads no further
+    // ahead than this: with the bytes taken below, never more than the limit
+    // is held, however fast or long the answer.
+    reply->setReadBufferSize(std::min(limits.maximumBytes + 1, readAhead));
+    auto cutOff = [pending, guard] {
+        if (guard && !pending->tooLarge) {
             pending->tooLarge = true;
             guard->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutOffIfTooLarge] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutOff, limit = limits.maximumBytes] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            cutOffIfTooLarge(length.toLongLong());
+        if (length.isValid() && length.toLongLong() > limit)
+            cutOff();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [cutOffIfTooLarge](qint64 received, qint64) { cutOffIfTooLarge(received); });
+    // Counted as they come: the answer is cut off at the first byte past the
+    // limit. A body that is not kept (an error's) is counted all the same.
+    auto take = [pending, reply, cutOff, limit = limits.maximumBytes] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool kept = status >= 200 && status < 300;
+        while (!pending->tooLarge && reply->bytesAvailable() > 0) {
+            const qint64 room = limit - pending->received;
+            if (room <= 0) {
+                cutOff();
+                break;
+            }
+            const QByteArray chunk = reply->read(std::min(room, reply->bytesAvailable()));
+            if (chunk.isEmpty())
+                break;
+            pending->received += chunk.size();
+            if (!kept)
+                continue;
+            if (pending->body.isEmpty()) {
+                // Room for the whole answer at once: grown piece by piece it
+                // would be copied again and again, and held twice meanwhile.
+                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                pending->body.reserve(length.isValid() ? std::clamp<qint64>(length.toLongLong(), 1, limit) : limit);
+            }
+            pending->body.append(chunk);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
 
     MainScheduler::after(limits.timeoutSeconds, reply, [pending, guard] {
         if (pending->finished || !guard)
@@ -122,8 +157,9 @@ Cancellable BoundedHttpGet::get(QNetworkAccessManager *manager, const QUrl &url,
         guard->abort();
     });
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [pending, reply, what, limits] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [pending, reply, what, limits, take] {
         reply->deleteLater();
+        take();
         Result result;
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (pending->tooLarge) {
@@ -133,12 +169,7 @@ Cancellable BoundedHttpGet::get(QNetworkAccessManager *manager, const QUrl &url,
         } else if (result.httpStatus >= 300 && result.httpStatus < 400) {
             result.error = QStringLiteral("%1 answered with a redirect, which is not followed").arg(what);
         } else if (result.httpStatus >= 200 && result.httpStatus < 300 && reply->error() == QNetworkReply::NoError) {
-            result.body = reply->readAll();
-            if (result.body.size() > limits.maximumBytes) {
-                result.body.clear();
-                result.error =
-                    QStringLiteral("the answer of %1 is larger than %2 bytes").arg(what).arg(limits.maximumBytes);
-            }
+            result.body = std::move(pending->body);
         } else if (result.httpStatus != 0) {
             result.error = QStringLiteral("%1 answered HTTP %2").arg(what).arg(result.httpStatus);
         } else {

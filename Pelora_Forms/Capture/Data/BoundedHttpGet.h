@@ -15,9 +15,10 @@
 class QNetworkAccessManager;
 
 // A GET to an outside service that can't run away: only https (plain http
-// only to this computer), no redirects followed, the answer cut off beyond
-// a size and abandoned after a time (the clock of MainScheduler, so tests
-// drive it). What it reports names the service's host and path, never the
+// only to this computer), no redirects followed, the answer counted as it
+// comes and cut off at the first byte beyond a size (no more than that size
+// is ever held, however fast the answer comes) and abandoned after a time
+// (the clock of MainScheduler, so tests drive it). What it reports names the service's host and path, never the
 // query, which may hold what the person typed, where they are or a key.
 class BoundedHttpGet {
 public:

@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QThreadPool>
 
+#include <optional>
 #include <unordered_map>
 
 class QNetworkAccessManager;
@@ -15,8 +18,10 @@ class QNetworkAccessManager;
 // Map tiles from an XYZ address such as https://tiles.example/{z}/{x}/{y}.png,
 // kept in memory (the most recently used, up to about 64 MB of pictures) and
 // on disk in Caches/"Map tiles" (HTTP caching rules, up to 100 MB). A tile not
-// at hand is fetched, a few at a time, the newest wanted first; tileLoaded
-// says when it came. A failure is said once until a tile comes again.
+// at hand is fetched, a few at a time, the newest wanted first, and decoded
+// away from the main thread; tileLoaded says when it came. A tile that fails
+// (no answer, not a picture, not 256 by 256 pixels) is not asked again while
+// this loader lives. A failure is said once until a tile comes again.
 class MapTileLoader : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +38,8 @@ public:
     ~MapTileLoader() override;
 
     bool hasSource() const { return !m_template.isEmpty(); }
-    // The tile when it is at hand; otherwise none, and it is fetched.
+    // The tile when it is at hand; otherwise none, and it is fetched unless
+    // it failed before.
     const QImage *tile(const TileKey &key);
     // Forgets the wanted tiles not fetched yet (the view moved on).
     void forgetWanted();
@@ -41,6 +47,16 @@ public:
 
     static constexpr int parallelRequests = 4;
     static constexpr qint64 maximumTileBytes = 1024 * 1024;
+    static constexpr int tilePixels = 256;
+
+    // The tile a fetched file holds, in the form painting wants; or why it
+    // holds none. The picture's size is read from its header first: a file
+    // that would decode to anything but tilePixels square is never decoded.
+    struct Decoded {
+        QImage image;
+        QString problem; // empty when image is the tile
+    };
+    static Decoded decode(const QByteArray &bytes);
 
 Q_SIGNALS:
     void tileLoaded();
@@ -49,11 +65,18 @@ Q_SIGNALS:
 private:
     void fetchMore();
     void arrived(const TileKey &key, const BoundedHttpGet::Result &result);
+    void decoded(const TileKey &key, const Decoded &tile);
+    void failed(const TileKey &key, const QString &error);
+    bool isPending(quint64 id) const;
 
     QString m_template;
     QNetworkAccessManager *m_manager;
     QCache<quint64, QImage> m_memory;
     QList<TileKey> m_wanted;
     std::unordered_map<quint64, Cancellable> m_inFlight;
+    QSet<quint64> m_decoding;
+    QSet<quint64> m_failed;
     bool m_failing = false;
+    // Last, so that it is gone (its decodes waited for) before the rest.
+    QThreadPool m_decoders;
 };

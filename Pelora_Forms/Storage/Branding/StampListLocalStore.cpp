@@ -1,10 +1,13 @@
 #include "StampListLocalStore.h"
 
 #include "SingleRecordWrite.h"
+#include "StampLocalStore.h"
 
 std::optional<DatabaseError> StampListLocalStore::save(const Stamp &stamp,
                                                        std::shared_ptr<ObjectDatabase> database) const
 {
+    if (auto refused = StampLocalStore::nameRefusal(stamp))
+        return refused;
     return SingleRecordWrite::addOrUpdate(stamp, database);
 }
 

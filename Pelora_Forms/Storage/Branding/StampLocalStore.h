@@ -18,4 +18,7 @@ public:
     // The stamp stored under the name; none for no name or an unknown one.
     std::optional<Stamp> fetch(const std::optional<QString> &stampName,
                                std::shared_ptr<ObjectDatabase> database = RealmDBHandler::shared().database()) const;
+    // Why a stamp cannot be stored under its name (NameRule: "   " or
+    // "Approved " would pass for no stamp or for another); none when it can.
+    static std::optional<DatabaseError> nameRefusal(const Stamp &stamp);
 };

@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <iterator>
 
-std::optional<QString> NameRule::fileNameProblem(const QString &name)
+std::optional<QString> NameRule::nameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("A name cannot be empty.");
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("“%1” cannot be used as a name.").arg(name);
-    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\')}) {
-        if (name.contains(c))
-            return QStringLiteral("A name cannot contain “%1”.").arg(c);
-    }
-    if (name.contains(QChar(u'\0')))
-        return QStringLiteral("A name cannot contain a NUL character.");
+    if (auto problem = charactersProblem(name))
+        return problem;
+    // "Approved " passes for "Approved" in every list.
+    if (name.front().isSpace() || name.back().isSpace())
+        return QStringLiteral("A name cannot begin or end with a space.");
+    return std::nullopt;
+}
+
+std::optional<QString> NameRule::charactersProblem(const QString &name)
+{
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("A name cannot contain a control character such as a line break or a tab.");
@@ -29,6 +31,23 @@ std::optional<QString> NameRule::fileNameProblem(const QString &name)
             .arg(QString::number(*hidden, 16).toUpper().rightJustified(4, QLatin1Char('0')));
     if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); }))
         return QStringLiteral("A name cannot be blank.");
+    return std::nullopt;
+}
+
+std::optional<QString> NameRule::fileNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("A name cannot be empty.");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("“%1” cannot be used as a name.").arg(name);
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\')}) {
+        if (name.contains(c))
+            return QStringLiteral("A name cannot contain “%1”.").arg(c);
+    }
+    if (name.contains(QChar(u'\0')))
+        return QStringLiteral("A name cannot contain a NUL character.");
+    if (auto problem = charactersProblem(name))
+        return problem;
     if (name.startsWith(QLatin1Char('.')))
         return QStringLiteral("A name cannot start with “.”: it would be hidden.");
     const qsizetype bytes = name.toUtf8().size();

@@ -129,9 +129,12 @@ void TemplateNameViewController::reportName()
 {
     if (m_reported)
         return;
-    const std::optional<QString> name = typedName();
-    // Blanks name nothing a person could tell apart in the list.
-    if (!name || name->trimmed().isEmpty()) {
+    // Blanks around a name are never meant ("Visit " would pass for "Visit"),
+    // and blanks alone name nothing a person could tell apart in the list.
+    std::optional<QString> name = typedName();
+    if (name)
+        *name = name->trimmed();
+    if (!name || name->isEmpty()) {
         showAlert(QStringLiteral("Please enter name"), QStringLiteral("Please enter a name for the template"));
         return;
     }

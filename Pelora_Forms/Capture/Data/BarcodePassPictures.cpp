@@ -1,0 +1,234 @@
+#include "BarcodePassPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+QImage BarcodePassPictures::halfSize(const QImage &grey)
+{
+    const int w = grey.width() / 2;
+    const int h = grey.height() / 2;
+    QImage out(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+        const uchar *a = grey.constScanLine(2 * y);
+        const uchar *b = grey.constScanLine(2 * y + 1);
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            o[x] = static_cast<uchar>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
+    }
+    return out;
+}
+
+QImage BarcodePassPictures::middle(const QImage &grey, int divisor)
+{
+    const int w = grey.width() / divisor;
+    const int h = grey.height() / divisor;
+    return grey.copy((grey.width() - w) / 2, (grey.height() - h) / 2, w, h);
+}
+
+QImage BarcodePassPictures::doubled(const QImage &grey)
+{
+    const int w = grey.width();
+    const int h = grey.height();
+    QImage out(2 * w, 2 * h, QImage::Format_Grayscale8);
+    if (w == 0 || h == 0)
+        return out;
+    // Output pixel x samples the source at x / 2 - 1/4: between the two
+    // nearest source pixels, weighted 3:1 towards the nearer.
+    for (int y = 0; y < 2 * h; ++y) {
+        const int y0 = std::max(0, (y - 1) / 2);
+        const int y1 = std::min(h - 1, y0 + 1);
+        const int wy = (y & 1) ? 1 : 3;
+        const int fy = y == 0 ? 0 : wy; // the top row has no row above
+        const uchar *a = grey.constScanLine(y0);
+        const uchar *b = grey.constScanLine(y1);
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < 2 * w; ++x) {
+            const int x0 = std::max(0, (x - 1) / 2);
+            const int x1 = std::min(w - 1, x0 + 1);
+            const int fx = x == 0 ? 0 : ((x & 1) ? 1 : 3);
+            const int top = a[x0] * (4 - fx) + a[x1] * fx;
+            const int bottom = b[x0] * (4 - fx) + b[x1] * fx;
+            o[x] = static_cast<uchar>((top * (4 - fy) + bottom * fy + 8) >> 4);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Sums of three neighbours along a row, the ends counted twice. Plain loops:
+// the tests run this unoptimised, on whole camera frames.
+void sumsOfThree(const uchar *row, int width, std::uint16_t *sums)
+{
+    if (width == 1) {
+        sums[0] = static_cast<std::uint16_t>(3 * row[0]);
+        return;
+    }
+    sums[0] = static_cast<std::uint16_t>(2 * row[0] + row[1]);
+    for (int x = 1; x < width - 1; ++x)
+        sums[x] = static_cast<std::uint16_t>(row[x - 1] + row[x] + row[x + 1]);
+    sums[width - 1] = static_cast<std::uint16_t>(row[width - 2] + 2 * row[width - 1]);
+}
+
+uchar clampToByte(int value)
+{
+    return static_cast<uchar>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+} // namespace
+
+QImage BarcodePassPictures::sharpened(const QImage &grey)
+{
+    const int w = grey.width();
+    const int h = grey.height();
+    QImage out(w, h, QImage::Format_Grayscale8);
+    if (w == 0 || h == 0)
+        return out;
+    // Sums of three across, then of three such sums down.
+    std::vector<std::uint16_t> across(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        sumsOfThree(grey.constScanLine(y), w, across.data() + static_cast<size_t>(y) * w);
+    for (int y = 0; y < h; ++y) {
+        const std::uint16_t *up = across.data() + static_cast<size_t>(y > 0 ? y - 1 : 0) * w;
+        const std::uint16_t *here = across.data() + static_cast<size_t>(y) * w;
+        const std::uint16_t *down = across.data() + static_cast<size_t>(y + 1 < h ? y + 1 : y) * w;
+        const uchar *a = grey.constScanLine(y);
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            // a + 1.5 * (a - nine / 9), in whole numbers
+            const int nine = up[x] + here[x] + down[x];
+            o[x] = clampToByte(a[x] + (27 * a[x] - 3 * nine) / 18);
+        }
+    }
+    return out;
+}
+
+QImage BarcodePassPictures::turnedBack(const QImage &grey, double degrees, QSize size)
+{
+    const int w = grey.width();
+    const int h = grey.height();
+    QImage out(size, QImage::Format_Grayscale8);
+    const double radians = degrees * std::numbers::pi / 180;
+    // 16.16 fixed point: a step along an output row moves (c, s) in the source.
+    const int c = static_cast<int>(std::lround(std::cos(radians) * 65536));
+    const int s = static_cast<int>(std::lround(std::sin(radians) * 65536));
+    const uchar *bits = grey.constBits();
+    const qsizetype stride = grey.bytesPerLine();
+    for (int y = 0; y < size.height(); ++y) {
+        uchar *o = out.scanLine(y);
+        const int dy = y - size.height() / 2;
+        const int dx = -size.width() / 2;
+        int sx = c * dx - s * dy + (w << 15);
+        int sy = s * dx + c * dy + (h << 15);
+        for (int x = 0; x < size.width(); ++x, sx += c, sy += s) {
+            const int ix = sx >> 16;
+            const int iy = sy >> 16;
+            if (ix < 0 || iy < 0 || ix + 1 >= w || iy + 1 >= h) {
+                o[x] = 128;
+                continue;
+            }
+            const int fx = (sx >> 8) & 0xff;
+            const int fy = (sy >> 8) & 0xff;
+            const uchar *a = bits + iy * stride + ix;
+            const uchar *b = a + stride;
+            const int top = a[0] * (256 - fx) + a[1] * fx;
+            const int bottom = b[0] * (256 - fx) + b[1] * fx;
+            o[x] = static_cast<uchar>((top * (256 - fy) + bottom * fy + 32768) >> 16);
+        }
+    }
+    return out;
+}
+
+QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
+{
+    const int w = grey.width();
+    QImage out;
+    if (w < 3)
+        return out;
+    std::vector<std::uint16_t> sums(static_cast<size_t>(w));
+    struct Run {
+        int start = 0;
+        int length = 0;
+    };
+    for (int y = 0; y < grey.height(); ++y) {
+        // The row smoothed over three pixels (as sums), against sensor noise.
+        sumsOfThree(grey.constScanLine(y), w, sums.data());
+        const std::uint16_t *smooth = sums.data();
+        int histogram[3 * 255 + 1] = {};
+        for (int x = 0; x < w; ++x)
+            ++histogram[smooth[x]];
+        // Dark and light as the row's tenth and ninetieth percentiles; a row
+        // without contrast holds no code.
+        int dark = 0;
+        for (int count = histogram[0]; count < w / 10 && dark < 3 * 255;)
+            count += histogram[++dark];
+        int light = 3 * 255;
+        for (int count = histogram[light]; count < w / 10 && light > 0;)
+            count += histogram[--light];
+        if (light - dark < 3 * 40)
+            continue;
+        const int threshold = (dark + light) / 2;
+        // The last three runs, dark and light in turn: a light one between
+        // two dark ones may be a quiet zone between a box side and a bar.
+        Run before;
+        Run quiet;
+        Run after;
+        bool afterDark = smooth[0] < threshold;
+        after.length = 1;
+        const auto paint = [&](const Run &box) {
+            if (out.isNull())
+                out = grey.copy();
+            uchar *o = out.scanLine(y);
+            const int from = std::max(0, box.start - 1);
+            const int to = std::min(w, box.start + box.length + 1);
+            std::fill(o + from, o + to, static_cast<uchar>(light / 3));
+        };
+        for (int x = 1; x <= w; ++x) {
+            const bool isDark = x < w && smooth[x] < threshold;
+            if (x < w && isDark == afterDark) {
+                ++after.length;
+                continue;
+            }
+            // A run has ended.
+            if (afterDark && quiet.length > 0 && before.length > 0) {
+                // The box side on the left, the code's first bar on the right,
+                // or the code's last bar on the left and the box side on the right.
+                for (const auto &[box, bar] : {std::pair{before, after}, std::pair{after, before}}) {
+                    if (bar.length * 5 <= quiet.length && box.length * 2 >= bar.length * 3 &&
+                        box.length <= quiet.length)
+                        paint(box);
+                }
+            }
+            before = quiet;
+            quiet = after;
+            after = Run{x, 1};
+            afterDark = isDark;
+        }
+    }
+    return out;
+}
+
+double BarcodePassPictures::noiseLevel(const QImage &grey)
+{
+    int histogram[256] = {};
+    int count = 0;
+    for (int y = 0; y < grey.height(); y += 4) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x + 1 < grey.width(); x += 2) {
+            const int difference = row[x] - row[x + 1];
+            ++histogram[difference < 0 ? -difference : difference];
+            ++count;
+        }
+    }
+    if (count == 0)
+        return 0;
+    int median = 0;
+    for (int seen = histogram[0]; seen < (count + 1) / 2 && median < 255;)
+        seen += histogram[++median];
+    // The difference of two samples of noise has sigma * sqrt(2); the median
+    // of its size is 0.674 of that.
+    return median / (0.6745 * std::numbers::sqrt2);
+}

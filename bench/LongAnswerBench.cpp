@@ -1,0 +1,195 @@
+// What an answer that runs on costs the app, through the same code the
+// screens use:
+//   PlaceSearchAgainstAnEndlessAnswer  a place search whose geocoder answers
+//                                      with a body of 4 GB without a length,
+//                                      as fast as the connection goes (limit 2 MB)
+//   MapTileAgainstAnEndlessAnswer      one map tile answered the same way (limit 1 MB)
+// Each repetition is one request until the app cuts it off; the report gives
+// the time to that and the peak memory above the memory before it (median,
+// p90, p99), and how much of the answer left the server. The .../busy_ms:300
+// runs hold the main thread up for 0.3 s once the answer has begun, as a
+// screen that draws or lays out a while does.
+//   MapWithAnOversizedTile             the map of places shown for 10 s over
+//                                      tiles that are each a 70 KB PNG of
+//                                      4500 by 4500 pixels: the share of a core
+//                                      the app takes and the tiles it fetched.
+//   LongAnswerBench                    (Release build, offscreen)
+#include "AppPaths.h"
+#include "BenchMain.h"
+#include "Latency.h"
+#include "LoopbackHttpServer.h"
+#include "MapTileLoader.h"
+#include "MapView.h"
+#include "PeliasPlaceProvider.h"
+#include "StreamingHttpServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+
+// A line of /proc/self/status in MB.
+double statusMB(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the peak over again at the memory in use now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Once the answer has begun, the main thread held up for state.range(0) ms.
+void holdUpMainThread(const StreamingHttpServer &server, int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    runUntil([&] { return server.answers() > 0; });
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+// One request against an endless answer: its time, peak memory and the bytes that left.
+template <class Ask> void againstAnEndlessAnswer(benchmark::State &state, qint64 limit, Ask ask)
+{
+    for (auto _ : state) {
+        StreamingHttpServer server(4096 * MB);
+        const double before = statusMB("VmRSS");
+        resetPeak();
+        const auto start = std::chrono::steady_clock::now();
+        const bool cut = ask(server, static_cast<int>(state.range(0)));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        state.counters["peak_MB_above_start"] = statusMB("VmHWM") - before;
+        state.counters["sent_MB"] = static_cast<double>(server.bytesSent()) / MB;
+        if (!cut)
+            state.SkipWithError("the answer was not cut off");
+    }
+    state.counters["limit_MB"] = static_cast<double>(limit) / MB;
+}
+
+void PlaceSearchAgainstAnEndlessAnswer(benchmark::State &state)
+{
+    againstAnEndlessAnswer(state, PeliasPlaceProvider::maximumAnswerBytes, [](StreamingHttpServer &server, int busy) {
+        PlacesConfiguration configuration;
+        configuration.geocoderBaseURL = QUrl(server.url(QStringLiteral("/v1")));
+        PeliasPlaceProvider provider(configuration);
+        std::optional<PlaceProvider::Places> answer;
+        LocalSearchRequest request;
+        request.naturalLanguageQuery = QStringLiteral("tate modern");
+        Cancellable running = provider.search(request, [&](PlaceProvider::Places places) { answer = places; });
+        holdUpMainThread(server, busy);
+        runUntil([&] { return answer.has_value(); });
+        return answer && answer->error &&
+               answer->error->localizedDescription.value_or(QString()).contains(QStringLiteral("larger than"));
+    });
+}
+
+void MapTileAgainstAnEndlessAnswer(benchmark::State &state)
+{
+    againstAnEndlessAnswer(state, MapTileLoader::maximumTileBytes, [](StreamingHttpServer &server, int busy) {
+        QNetworkAccessManager manager;
+        MapTileLoader loader(server.url(QStringLiteral("/{z}/{x}/{y}.png")), &manager);
+        std::optional<QString> failure;
+        QObject::connect(&loader, &MapTileLoader::loadingFailed, [&](const QString &error) { failure = error; });
+        loader.tile({12, 2046, 1361});
+        holdUpMainThread(server, busy);
+        runUntil([&] { return failure.has_value(); });
+        return failure && failure->contains(QStringLiteral("larger than"));
+    });
+}
+
+// One colour, so that 4500 by 4500 pixels fit in a small file.
+QByteArray oversizedTile()
+{
+    QImage image(4500, 4500, QImage::Format_RGB32);
+    image.fill(QColor(238, 240, 230));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void MapWithAnOversizedTile(benchmark::State &state)
+{
+    static const QByteArray tile = oversizedTile();
+    for (auto _ : state) {
+        QTemporaryDir root;
+        AppPaths::setRoot(root.path());
+        LoopbackHttpServer tiles("image/png", tile);
+        MapView map;
+        map.resize(390, 800);
+        map.setTileSource(tiles.address(QStringLiteral("/{z}/{x}/{y}.png")), QStringLiteral("tiles"));
+        map.setRegion(CoordinateRegion::around(QGeoCoordinate(51.5, -0.1), 20000, 20000));
+        map.show();
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        // The app's own event loop, idle when nothing is to be done.
+        QEventLoop shown;
+        QTimer::singleShot(10000, &shown, &QEventLoop::quit);
+        shown.exec();
+        const double wall = static_cast<double>(clock.elapsed()) / 1000.0;
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent_of_a_core"] = 100.0 * (cpuSeconds() - cpuBefore) / wall;
+        state.counters["tile_fetches_in_10s"] = tiles.requests;
+        state.counters["tile_bytes_KB"] = static_cast<double>(tile.size()) / 1024.0;
+    }
+}
+
+} // namespace
+
+BENCHMARK(PlaceSearchAgainstAnEndlessAnswer)->ArgName("busy_ms")->Arg(0)->Arg(300)->Apply([](auto *b) {
+    singleOperations(b, 20);
+});
+BENCHMARK(MapTileAgainstAnEndlessAnswer)->ArgName("busy_ms")->Arg(0)->Arg(300)->Apply([](auto *b) {
+    singleOperations(b, 20);
+});
+BENCHMARK(MapWithAnOversizedTile)->Apply([](auto *b) { singleOperations(b, 3); });
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(argc, argv);
+}

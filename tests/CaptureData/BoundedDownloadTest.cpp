@@ -1,0 +1,114 @@
+// Answers from outside are cut off at their limit as they come: however long
+// and fast an answer runs, the app takes no more of it than the limit.
+#include "BoundedHttpGet.h"
+#include "MapTileLoader.h"
+#include "PeliasPlaceProvider.h"
+#include "PlacesTestSupport.h"
+#include "StreamingHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QThread>
+
+using PlacesTest::waitFor;
+
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+// What the connection itself holds between the server and the app (socket
+// buffers on both sides) besides what the app has taken.
+constexpr qint64 inTransit = 8 * MB;
+
+// Once the answer has begun, the main thread held up a while (drawing, a
+// slow screen): what comes in meanwhile must wait for it, not pile up.
+void busyMainThread(const StreamingHttpServer &server)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (server.answers() == 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(300);
+}
+
+} // namespace
+
+TEST(BoundedDownload, AnAnswerWithoutALengthIsTakenUpToTheLimitAndCutOffAtTheFirstByteBeyond)
+{
+    constexpr qint64 limit = 256 * 1024;
+    const struct {
+        const char *what;
+        qint64 bodyBytes;
+        bool whole;
+    } cases[] = {
+        {"one byte", 1, true},
+        {"exactly the limit", limit, true},
+        {"one byte more", limit + 1, false},
+        {"a gigabyte, streamed", 1024 * MB, false},
+    };
+    QNetworkAccessManager manager;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamingHttpServer server(c.bodyBytes);
+        std::optional<BoundedHttpGet::Result> result;
+        Cancellable running = BoundedHttpGet::get(&manager, QUrl(server.url("/answer")), {limit, 30},
+                                                  [&](BoundedHttpGet::Result r) { result = std::move(r); });
+        busyMainThread(server);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        if (c.whole) {
+            EXPECT_FALSE(result->error) << result->error->toStdString();
+            EXPECT_EQ(result->body.size(), c.bodyBytes);
+        } else {
+            ASSERT_TRUE(result->error);
+            EXPECT_TRUE(result->error->contains("larger than 262144 bytes")) << result->error->toStdString();
+            EXPECT_TRUE(result->body.isEmpty());
+            EXPECT_LT(server.bytesSent(), limit + inTransit);
+        }
+    }
+}
+
+TEST(BoundedDownload, TheGeocoderAndTheTileLoaderTakeNoMoreOfALongAnswerThanTheirLimit)
+{
+    const struct {
+        const char *client;
+        qint64 limit;
+        // Asks server once; gives the failure reported.
+        std::function<std::optional<QString>(StreamingHttpServer &)> ask;
+    } cases[] = {
+        {"place search", PeliasPlaceProvider::maximumAnswerBytes,
+         [](StreamingHttpServer &server) -> std::optional<QString> {
+             PlacesConfiguration configuration;
+             configuration.geocoderBaseURL = QUrl(server.url("/v1"));
+             PeliasPlaceProvider provider(configuration);
+             std::optional<PlaceProvider::Places> answer;
+             LocalSearchRequest request;
+             request.naturalLanguageQuery = QStringLiteral("tate");
+             Cancellable running = provider.search(request, [&](PlaceProvider::Places p) { answer = p; });
+             busyMainThread(server);
+             if (!waitFor([&] { return answer.has_value(); }) || !answer->error)
+                 return std::nullopt;
+             return answer->error->localizedDescription;
+         }},
+        {"map tiles", MapTileLoader::maximumTileBytes,
+         [](StreamingHttpServer &server) -> std::optional<QString> {
+             QNetworkAccessManager manager;
+             MapTileLoader loader(server.url("/{z}/{x}/{y}.png"), &manager);
+             std::optional<QString> failure;
+             QObject::connect(&loader, &MapTileLoader::loadingFailed, [&](const QString &e) { failure = e; });
+             loader.tile({3, 4, 2});
+             busyMainThread(server);
+             waitFor([&] { return failure.has_value(); });
+             return failure;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.client);
+        StreamingHttpServer server(4096 * MB);
+        const std::optional<QString> failure = c.ask(server);
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->contains("larger than")) << failure->toStdString();
+        EXPECT_EQ(server.answers(), 1);
+        EXPECT_LT(server.bytesSent(), c.limit + inTransit);
+    }
+}
