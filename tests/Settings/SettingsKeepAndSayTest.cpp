@@ -5,9 +5,11 @@
 #include "SettingsTestSupport.h"
 
 #include "BrandingEditorView.h"
+#include "BrandingSaveButton.h"
 #include "CompanyViewRow.h"
 #include "ContactUsViewController.h"
 #include "HostingViewController.h"
+#include "Tavrix/ListTableView.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -43,38 +45,54 @@ TEST_F(SettingsKeepAndSay, TextTypedInAnEditorStaysWhileItIsOpenAndTheStoreIsRea
 {
     for (const QString row : {"Company letterhead", "Stamps", "Email configuration"}) {
         SCOPED_TRACE(row.toStdString());
-        tap(row);
-        if (row == "Stamps") {
-            // A new stamp, from the list's "+".
-            auto *plus = top()->findChild<QAbstractButton *>("floatingButton");
-            ASSERT_NE(plus, nullptr);
-            QTest::mouseClick(plus, Qt::LeftButton);
+        const bool stamps = row == "Stamps";
+        // The editor of the row; for stamps, of the first stamp in the list
+        // (a new one from the list's "+" while there is none).
+        const auto open = [&] {
+            tap(row);
+            if (!stamps)
+                return;
+            auto *list = top()->findChild<Tavrix::ListTableView *>();
+            if (list && list->numberOfRows(0) > 0)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rectForRow(0).center());
+            else
+                QTest::mouseClick(top()->findChild<QAbstractButton *>("floatingButton"), Qt::LeftButton);
             MainScheduler::advance(0.2);
             settle();
-        }
+        };
+        const auto leave = [&] {
+            while (navigation()->viewControllers().size() > 1)
+                goBack();
+        };
+        // Something stored first, so that a read of the store would show it.
+        open();
         QLineEdit *field = firstField();
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->text(), "");
+        typeInto(field, "Stored");
+        auto *hosting = qobject_cast<HostingViewController *>(top());
+        ASSERT_NE(hosting, nullptr);
+        auto *editor = qobject_cast<BrandingEditorView *>(hosting->rootView());
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        MainScheduler::advance(0.2);
+        settle();
+        leave();
+
+        open();
+        field = firstField();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->text(), "Stored");
         typeInto(field, "Typed, not saved");
         // To another tab and back: still there.
         reappear();
         ASSERT_EQ(firstField(), field);
         EXPECT_EQ(field->text(), "Typed, not saved");
-        // Left by Back and opened anew: the store's (nothing) again.
-        goBack();
-        if (row == "Stamps")
-            goBack();
-        tap(row);
-        if (row == "Stamps") {
-            QTest::mouseClick(top()->findChild<QAbstractButton *>("floatingButton"), Qt::LeftButton);
-            MainScheduler::advance(0.2);
-            settle();
-        }
+        // Left by Back and opened anew: the store's again.
+        leave();
+        open();
         ASSERT_NE(firstField(), nullptr);
-        EXPECT_EQ(firstField()->text(), "");
-        goBack();
-        if (row == "Stamps")
-            goBack();
+        EXPECT_EQ(firstField()->text(), "Stored");
+        leave();
     }
 }
 
