@@ -2,7 +2,9 @@
 
 #include "SwipeActionButton.h"
 
+#include <QAccessible>
 #include <QPainter>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -13,7 +15,16 @@ namespace {
 const QColor selectedBackground(209, 209, 214);
 } // namespace
 
-ListTableRow::ListTableRow(QWidget *parent) : QWidget(parent) {}
+ListTableRow::ListTableRow(QWidget *parent) : QWidget(parent)
+{
+    setProperty("accessibleRole", static_cast<int>(QAccessible::ListItem));
+    setProperty("accessibleSelected", false);
+}
+
+void ListTableRow::accessiblePress()
+{
+    Q_EMIT pressed();
+}
 
 void ListTableRow::setRow(int row)
 {
@@ -49,6 +60,7 @@ void ListTableRow::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    setProperty("accessibleSelected", selected);
     update();
 }
 

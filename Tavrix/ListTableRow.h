@@ -16,6 +16,10 @@ class SwipeActionButton;
 // swiped, its trailing action buttons. The cell slides left by the revealed
 // width and the buttons fill the space it leaves. Rows are pooled by the
 // table and reused as the list scrolls.
+//
+// A screen reader reads a row as a list item named by its cell, selected
+// when it is (the app's accessibility factory reads the "accessibleRole"
+// and "accessibleSelected" properties); its Press action taps it.
 class ListTableRow : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,12 @@ public:
 
     // Back to an empty, unselected, closed row.
     void reset();
+
+    // A screen reader's "press": as a tap on the row.
+    Q_INVOKABLE void accessiblePress();
+
+Q_SIGNALS:
+    void pressed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,6 +1,7 @@
 #include "ListTableView.h"
 
 #include "ActionImages.h"
+#include "DropCoordinator.h"
 #include "DropSession.h"
 #include "ListTableRow.h"
 #include "Model/ListUIModel.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace Tavrix {
 
@@ -168,6 +170,32 @@ void ListTableView::reloadData()
     m_rowCount = source && source->numberOfSections(*this) > 0 ? std::max(0, source->numberOfRows(*this, 0)) : 0;
     resetHeights(m_rowCount);
     layoutRows();
+    // A row moved by the menu stays the keyboard's row in its new place.
+    const int follow = std::exchange(m_followRow, -1);
+    if (follow >= 0 && follow < m_rowCount) {
+        scrollToRow(follow);
+        setSelectedRow(follow);
+    }
+}
+
+bool ListTableView::canReorder() const
+{
+    return m_dragInteractionEnabled && m_dragDelegate.lock() && m_dropDelegate.lock();
+}
+
+bool ListTableView::moveRow(int row, int step)
+{
+    const auto drop = m_dropDelegate.lock();
+    const int to = row + step;
+    if (!canReorder() || !drop || row < 0 || row >= m_rowCount || to < 0 || to >= m_rowCount || step == 0)
+        return false;
+    // Handed to the drop delegate as a drag of the row onto that place.
+    DropCoordinator coordinator;
+    coordinator.destinationIndexPath = IndexPath{0, to};
+    coordinator.items.append({IndexPath{0, row}, QByteArray()});
+    m_followRow = to;
+    drop->performDrop(*this, coordinator);
+    return true;
 }
 
 void ListTableView::insertRows(const QList<IndexPath> &indexPaths)
@@ -366,6 +394,11 @@ ListTableRow *ListTableView::ensureRow(int row, int width)
             view = m_freeRows.takeLast();
         } else {
             view = new ListTableRow(viewport());
+            // A screen reader's press on a row: a tap on whichever row it is now.
+            connect(view, &ListTableRow::pressed, this, [this, view] {
+                if (view->row() >= 0 && view->row() < m_rowCount)
+                    tapRow(IndexPath{0, view->row()});
+            });
         }
         view->setRow(row);
         view->setCell(cell);
@@ -490,10 +523,26 @@ void ListTableView::setSelectedRow(int row)
 {
     if (ListTableRow *old = m_rows.value(m_selectedRow))
         old->setSelected(false);
+    const bool moved = m_selectedRow != row;
     m_selectedRow = row;
     if (ListTableRow *now = m_rows.value(row))
         now->setSelected(true);
     showCurrentRow();
+    if (moved)
+        announceCurrentRow();
+}
+
+void ListTableView::announceCurrentRow()
+{
+    // The keyboard's row is where a screen reader is: say it, as Qt says a
+    // newly focused control.
+    ListTableRow *current = m_rows.value(m_selectedRow);
+    if (!current || !hasFocus())
+        return;
+    QAccessibleEvent focus(current, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    QAccessibleEvent selection(current, QAccessible::Selection);
+    QAccessible::updateAccessibility(&selection);
 }
 
 void ListTableView::showCurrentRow()
@@ -511,12 +560,16 @@ void ListTableView::focusInEvent(QFocusEvent *event)
 {
     // Tabbing into the list lands on a row, so arrows and Return have one.
     const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (byTab && m_selectedRow < 0 && m_rowCount > 0) {
+    const bool selects = byTab && m_selectedRow < 0 && m_rowCount > 0;
+    if (selects) {
         const int row = event->reason() == Qt::TabFocusReason ? 0 : m_rowCount - 1;
         scrollToRow(row);
         setSelectedRow(row);
     }
     QAbstractScrollArea::focusInEvent(event);
+    // Qt has said the list; the row in it comes after.
+    if (!selects)
+        announceCurrentRow();
 }
 
 void ListTableView::runDestructiveAction()
@@ -631,6 +684,22 @@ void ListTableView::showContextMenu(const IndexPath &indexPath, const QPoint &gl
         QAction *entry = menu->addAction(menuIcon(action), action.title);
         entry->setObjectName(QStringLiteral("rowMenuAction:%1").arg(action.title));
         connect(entry, &QAction::triggered, this, [this, action] { runAction(action); });
+    }
+    // What dragging a row does, one place at a time, for keys and menus.
+    if (canReorder()) {
+        const int row = indexPath.row;
+        const struct {
+            QString title;
+            int step;
+        } moves[] = {{tr("Move Up"), -1}, {tr("Move Down"), 1}};
+        for (const auto &move : moves) {
+            if (row + move.step < 0 || row + move.step >= m_rowCount)
+                continue;
+            QAction *entry = menu->addAction(move.title);
+            entry->setObjectName(QStringLiteral("rowMenuAction:%1").arg(move.title));
+            const int step = move.step;
+            connect(entry, &QAction::triggered, this, [this, row, step] { moveRow(row, step); });
+        }
     }
     m_menu = menu;
     menu->popup(globalPos);

@@ -81,6 +81,13 @@ public:
     bool hasDeleteQuestion() const { return static_cast<bool>(m_deleteQuestion); }
 
     bool dragInteractionEnabled() const { return m_dragInteractionEnabled; }
+    // Rows can be reordered: dragging is on and both drag delegates are set.
+    // The row's menu then also offers "Move Up" and "Move Down".
+    bool canReorder() const;
+    // Moves a row one place up (step -1) or down (+1) as dragging it there
+    // does (through the drop delegate); it stays the selected row once the
+    // list is shown again. False when it can't move.
+    bool moveRow(int row, int step);
     void setDragInteractionEnabled(bool enabled) { m_dragInteractionEnabled = enabled; }
 
     int rowHeight() const { return m_rowHeight; }
@@ -161,6 +168,9 @@ private:
     void resetHeights(int count);
     void setSelectedRow(int row);
     void showCurrentRow();
+    // Tells screen readers which row the keyboard is on, while the list has
+    // the focus.
+    void announceCurrentRow();
     void runDestructiveAction();
 
     // Taps, swipes, menus.
@@ -206,6 +216,7 @@ private:
     bool m_layoutAgain = false;
 
     int m_selectedRow = -1;
+    int m_followRow = -1;
     Gesture m_gesture = Gesture::None;
     QPoint m_pressPos;
     int m_pressRow = -1;

@@ -34,7 +34,7 @@ QPushButton *Canvas::clearButton()
         m_clearButton = new QPushButton(this);
         m_clearButton->setObjectName(QStringLiteral("clearButton"));
         m_clearButton->setToolTip(tr("Clear the signature"));
-        m_clearButton->setAccessibleName(QStringLiteral("clear"));
+        m_clearButton->setAccessibleName(tr("Clear the signature"));
         m_clearButton->setFlat(true);
         m_clearButton->setCursor(Qt::PointingHandCursor);
         m_clearButton->setFocusPolicy(Qt::TabFocus);

@@ -63,9 +63,12 @@ std::optional<AlertAction> PeloraMediaPicker::action(MediaPicker::SourceType sou
 
 void PeloraMediaPicker::present(QWidget *from)
 {
-    (void)from; // the sheet rises from the window's bottom edge; no popover here
+    // The sheet rises from the window's bottom edge; no popover here. It has
+    // no title: a screen reader reads it by the control it is for.
     auto *sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(m_titles.objectName);
+    if (from && !from->accessibleName().isEmpty())
+        sheet->setAccessibleName(from->accessibleName());
     const std::pair<MediaPicker::SourceType, QString> entries[] = {
         {MediaPicker::SourceType::Camera, m_titles.take},
         {MediaPicker::SourceType::SavedPhotosAlbum, QStringLiteral("Camera roll")},

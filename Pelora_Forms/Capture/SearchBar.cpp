@@ -17,6 +17,7 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent), m_field(new QLineEdit(t
     row->setSpacing(8);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(localizedString(QStringLiteral("Search for a place")));
+    m_field->setAccessibleName(localizedString(QStringLiteral("Search for a place")));
     m_field->setClearButtonEnabled(true);
     m_field->setMinimumHeight(36);
     QFont f = m_field->font();

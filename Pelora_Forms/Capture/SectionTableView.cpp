@@ -1,5 +1,6 @@
 #include "SectionTableView.h"
 
+#include "LocalizationTable.h"
 #include "UiAppearance.h"
 
 #include <QKeyEvent>
@@ -48,6 +49,7 @@ SectionTableView::SectionTableView(QWidget *parent)
     m_header->setPalette(grey);
     column->addWidget(m_header);
     m_list->setObjectName(QStringLiteral("tableRows"));
+    m_list->setAccessibleName(localizedString(QStringLiteral("Places")));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -62,6 +64,8 @@ SectionTableView::SectionTableView(QWidget *parent)
 void SectionTableView::setHeaderTitle(const QString &title)
 {
     m_header->setText(title);
+    // The list is read by its heading ("Search Results near London").
+    m_list->setAccessibleName(title.isEmpty() ? localizedString(QStringLiteral("Places")) : title);
 }
 
 QString SectionTableView::headerTitle() const
@@ -75,6 +79,12 @@ void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
     for (QWidget *cell : cells) {
         auto *item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, rowHeight));
+        // The row draws no text of its own: a screen reader reads its cell's.
+        QStringList texts;
+        for (QLabel *label : cell->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                texts.append(label->text());
+        item->setData(Qt::AccessibleTextRole, texts.join(QStringLiteral(", ")));
         m_list->setItemWidget(item, cell);
     }
 }

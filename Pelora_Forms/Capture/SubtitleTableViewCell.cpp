@@ -1,5 +1,6 @@
 #include "SubtitleTableViewCell.h"
 
+#include "ElidedLabel.h"
 #include "UiAppearance.h"
 
 #include <QLabel>
@@ -7,7 +8,8 @@
 #include <QVBoxLayout>
 
 SubtitleTableViewCell::SubtitleTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent), m_title(new QLabel(this)), m_detail(new QLabel(this))
+    // A name or address too long for the row ends in "…", whole in its tooltip.
+    : QWidget(parent), m_title(new ElidedLabel(this)), m_detail(new ElidedLabel(this))
 {
     setObjectName(reuseIdentifier);
     // Clicks go to the table the cell sits in.

@@ -43,10 +43,11 @@ AWSConfigView::AWSConfigView(QWidget *parent)
     column->addSpacing(10);
 
     // The app colour, white text, full width less 10 points on each side; on a
-    // narrow window the title ends in "…" rather than widening the screen.
+    // narrow window the title takes two lines rather than widening the screen.
     m_importButton->setObjectName(QStringLiteral("importAWSConfigButton"));
     m_importButton->setCursor(Qt::PointingHandCursor);
-    m_importButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_importButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_importButton->setMaximumLineCount(2);
     const QString app = appBlueColor().name();
     m_importButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 4px;"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cancellable.h"
+#include "ElidedPushButton.h"
 #include "Files.h"
 
 #include <QList>
@@ -63,7 +64,7 @@ private:
     bool m_shows = false;
     QVBoxLayout *m_fileList;
     QList<QPushButton *> m_rows;
-    QPushButton *m_importButton;
+    ElidedPushButton *m_importButton;
     QLabel *m_explanation;
     QPushButton *m_knowMore;
 };

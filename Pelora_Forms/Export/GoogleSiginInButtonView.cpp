@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "GoogleSheetsHandler.h"
+#include "TextElision.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -87,8 +88,8 @@ void GoogleSiginInButtonView::setTitleText(const QString &title)
 void GoogleSiginInButtonView::refreshToolTip()
 {
     // A title cut short carries the whole of it as a tooltip.
-    const int room = width() - (m_image.isNull() ? 0 : m_image.width()) - 20;
-    setToolTip(QFontMetrics(font()).horizontalAdvance(text()) > room ? text() : QString());
+    const int room = std::max(0, width() - (m_image.isNull() ? 0 : m_image.width()) - 20);
+    setToolTip(TextElision::isCut(text(), fittedTitle(room).lines) ? text() : QString());
 }
 
 void GoogleSiginInButtonView::resizeEvent(QResizeEvent *event)
@@ -137,6 +138,21 @@ void GoogleSiginInButtonView::paintEvent(QPaintEvent *)
         colour.setAlphaF(0.5);
     p.setPen(colour);
     const QRect titleRect(x, 0, std::max(0, width() - x), height());
-    const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, titleRect.width());
-    p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    const Title title = fittedTitle(titleRect.width());
+    p.setFont(title.font);
+    p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title.lines.join(QLatin1Char('\n')));
+}
+
+GoogleSiginInButtonView::Title GoogleSiginInButtonView::fittedTitle(int width) const
+{
+    // On a narrow window the title gets smaller (down to 13 pixels) before
+    // it takes two lines, and only then is it cut.
+    QFont shrunk = font();
+    const int full = shrunk.pixelSize() > 0 ? shrunk.pixelSize() : 17;
+    for (int pixels = full; pixels >= smallestTitlePixels; --pixels) {
+        shrunk.setPixelSize(pixels);
+        if (QFontMetrics(shrunk).horizontalAdvance(text()) <= width)
+            return {shrunk, {text()}};
+    }
+    return {shrunk, TextElision::lines(text(), shrunk, width, 2)};
 }

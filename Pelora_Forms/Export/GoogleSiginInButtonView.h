@@ -3,7 +3,9 @@
 #include "GoogleUser.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QImage>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,6 +43,15 @@ public:
     static QString signedOutTitle() { return QStringLiteral("Sign in with Google to enable Sheets"); }
 
     QSize sizeHint() const override;
+
+    // The title as drawn in a room this wide: the full size when it fits,
+    // else smaller down to this size, then on two lines, then cut.
+    static constexpr int smallestTitlePixels = 13;
+    struct Title {
+        QFont font;
+        QStringList lines;
+    };
+    Title fittedTitle(int width) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -9,6 +9,7 @@
 #include "PeloraPDFView.h"
 #include "UiAppearance.h"
 
+#include <QAccessible>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,9 @@ PeloraPDFViewController::PeloraPDFViewController(const QUrl &fileUrl, const QStr
     setObjectName(QStringLiteral("PeloraPDFViewController"));
     setTitle(QStringLiteral("Preview"));
     m_pdfView->setObjectName(QStringLiteral("pdfView"));
+    // The pages are read as one document, by the form's name.
+    m_pdfView->setProperty("accessibleRole", static_cast<int>(QAccessible::Document));
+    m_pdfView->setAccessibleName(fileName.isEmpty() ? localizedString(QStringLiteral("Preview PDF")) : fileName);
     m_pdfView->hide();
 }
 

@@ -5,7 +5,9 @@
 
 #include "PeloraPDFView.h"
 
+#include <QAccessible>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QScrollBar>
 
 SimplePDFViewController::SimplePDFViewController(QWidget *parent)
@@ -13,6 +15,9 @@ SimplePDFViewController::SimplePDFViewController(QWidget *parent)
 {
     setObjectName(QStringLiteral("SimplePDFViewController"));
     m_pdfView->setObjectName(QStringLiteral("pdfView"));
+    // Pages are pictures to a screen reader: it reads the document by its
+    // title and its text.
+    m_pdfView->setProperty("accessibleRole", static_cast<int>(QAccessible::Document));
     m_pdfView->hide();
 }
 
@@ -25,6 +30,7 @@ void SimplePDFViewController::setTitleText(const std::optional<QString> &text)
 {
     m_titleText = text;
     setTitle(text.value_or(QString()));
+    m_pdfView->setAccessibleName(title());
 }
 
 void SimplePDFViewController::viewDidLoad()
@@ -58,6 +64,10 @@ void SimplePDFViewController::viewWillAppear(bool)
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_pdfView->setDocument(m_document);
+    QStringList pages;
+    for (int page = 0; page < m_document->pageCount(); ++page)
+        pages.append(m_document->getAllText(page).text().trimmed());
+    m_pdfView->setAccessibleDescription(pages.join(QStringLiteral("\n\n")));
 }
 
 void SimplePDFViewController::viewDidAppear(bool)

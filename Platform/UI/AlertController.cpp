@@ -1,7 +1,9 @@
 #include "AlertController.h"
 
+#include "TextElision.h"
 #include "UiAppearance.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -58,6 +61,12 @@ AlertController::AlertController(const QString &title, const QString &message, S
     setObjectName(QStringLiteral("alert"));
     setModalPresentationStyle(PresentationStyle::OverFullScreen);
     setTitle(title);
+    // Read as an alert (a sheet: a dialog) by its title, then its message.
+    setProperty("accessibleRole",
+                static_cast<int>(style == Style::Alert ? QAccessible::AlertMessage : QAccessible::Dialog));
+    setAccessibleName(title.isEmpty() ? message : title);
+    if (!title.isEmpty())
+        setAccessibleDescription(message);
     upAlerts().append(this);
 }
 
@@ -100,7 +109,10 @@ void AlertController::build()
     m_card->setAttribute(Qt::WA_StyledBackground, true);
     m_card->setStyleSheet(QStringLiteral("#alertCard { background: #f7f7f7; border-radius: 14px; }"));
     auto *layout = new QVBoxLayout(m_card);
-    layout->setContentsMargins(0, 16, 0, 0);
+    // With nothing to say above its actions the card starts with them, not
+    // with an empty band.
+    const bool saysSomething = !m_titleText.isEmpty() || !m_message.isEmpty() || !m_fields.isEmpty();
+    layout->setContentsMargins(0, saysSomething ? 16 : 0, 0, 0);
     layout->setSpacing(6);
 
     auto makeLabel = [&](const QString &text, bool bold, const QString &name) {
@@ -131,17 +143,22 @@ void AlertController::build()
             "#alertMessageArea, #alertMessageArea > QWidget, #alertMessage { background: transparent; }"));
         m_messageArea->viewport()->setAutoFillBackground(false);
         QLabel *message = makeLabel(m_message, false, QStringLiteral("alertMessage"));
+        message->setTextFormat(Qt::PlainText);
         message->setAutoFillBackground(false);
         m_messageArea->setWidget(message);
         layout->addWidget(m_messageArea);
     }
     for (QLineEdit *field : m_fields) {
+        // Read by what it asks for, as its placeholder shows it.
+        if (field->accessibleName().isEmpty())
+            field->setAccessibleName(field->placeholderText().isEmpty() ? m_titleText : field->placeholderText());
         field->setParent(m_card);
         field->setContentsMargins(16, 0, 16, 0);
         layout->addWidget(field);
         field->show();
     }
-    layout->addSpacing(10);
+    if (saysSomething)
+        layout->addSpacing(10);
 
     // Cancel goes last, as a phone shows it.
     QList<AlertAction> ordered;
@@ -173,7 +190,28 @@ QWidget *AlertController::initialFocusWidget()
 {
     if (!m_fields.isEmpty())
         return m_fields.first();
+    // The first action, so a screen reader reads it after the alert; never
+    // a destructive one while another is there: Return presses the action
+    // that has the focus.
+    const QList<QPushButton *> buttons = actionButtons();
+    const QString returnTitle = returnActionTitle();
+    for (QPushButton *button : buttons)
+        if (!returnTitle.isEmpty() && button->text() == returnTitle)
+            return button;
+    for (QPushButton *button : buttons)
+        if (styleOf(button->text()) != AlertAction::Style::Destructive)
+            return button;
+    // Only destructive actions: the alert itself, so no key presses one
+    // unasked.
     return this;
+}
+
+AlertAction::Style AlertController::styleOf(const QString &title) const
+{
+    for (const AlertAction &a : m_actions)
+        if (a.title == title)
+            return a.style;
+    return AlertAction::Style::Default;
 }
 
 void AlertController::setPreferredAction(const QString &title)
@@ -219,7 +257,7 @@ QList<QPushButton *> AlertController::actionButtons() const
         if (b->objectName().startsWith(QLatin1String("alertAction:")))
             out.append(b);
     // In the order they are shown.
-    std::sort(out.begin(), out.end(), [](QPushButton *a, QPushButton *b) { return a->y() < b->y(); });
+    std::stable_sort(out.begin(), out.end(), [](QPushButton *a, QPushButton *b) { return a->y() < b->y(); });
     return out;
 }
 
@@ -232,8 +270,13 @@ void AlertController::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (const QString title = returnActionTitle(); !title.isEmpty())
+        // The focused action, as Space presses it; else the obvious one.
+        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && actionButtons().contains(focused)) {
+            if (!event->isAutoRepeat())
+                focused->click();
+        } else if (const QString title = returnActionTitle(); !title.isEmpty()) {
             pressAction(title);
+        }
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
@@ -307,12 +350,31 @@ void AlertController::layoutCard()
     const int cardWidth = m_style == Style::Alert ? std::min(270, width() - 40) : width() - 16;
     m_card->setFixedWidth(std::max(cardWidth, 100));
     if (m_messageArea) {
-        const int whole = m_messageArea->widget()->heightForWidth(m_card->width());
+        // Measured as drawn: in the label's own font and width (its margins
+        // off), with words too long for a line broken inside (a scanned
+        // address, a path) rather than cut at both edges. A message that
+        // fits shows whole with no scroll bar: one left from an earlier
+        // size would narrow the text and hide its last line. One that does
+        // not fit scrolls, its lines measured beside the scroll bar.
+        auto *label = static_cast<QLabel *>(m_messageArea->widget());
+        label->ensurePolished();
+        const QMargins margins = label->contentsMargins();
+        const auto wrap = [&](int width) {
+            const int textWidth = std::max(1, width - margins.left() - margins.right() - 2);
+            label->setText(TextElision::lines(m_message, label->font(), textWidth, std::numeric_limits<int>::max())
+                               .join(QLatin1Char('\n')));
+            return label->heightForWidth(width);
+        };
+        const int whole = wrap(m_card->width());
+        m_messageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_messageArea->setFixedHeight(whole);
         m_card->adjustSize();
         const int room = height() - 24;
         if (m_card->height() > room) {
-            m_messageArea->setFixedHeight(std::max(60, whole - (m_card->height() - room)));
+            const int shown = std::max(60, whole - (m_card->height() - room));
+            wrap(m_card->width() - m_messageArea->verticalScrollBar()->sizeHint().width());
+            m_messageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            m_messageArea->setFixedHeight(shown);
         }
     }
     m_card->adjustSize();

@@ -17,11 +17,18 @@ class QPushButton;
 //
 // Keyboard (the alert owns it while up): Esc presses the cancel-style
 // action (or, without one, the only action when it is not destructive);
-// Return presses the preferred action, else the only default-style action,
-// else the only action that is not destructive; a destructive action is
-// never pressed by Return. Tab and the arrow keys move between the
-// actions, Space presses the focused one. Focus starts on the first text
-// field, else on the alert itself (so Space presses nothing by accident).
+// Return and Space press the focused action. Focus starts on the first
+// text field, else on the action Return would press with no action
+// focused (the preferred action, else the only default-style action, else
+// the only action that is not destructive), else on the first action that
+// is not destructive, else (destructive actions only) on the alert itself:
+// a destructive action never has the focus unasked.
+// From a text field Return presses that action. Tab and the arrow keys move
+// between the actions.
+//
+// Screen readers read an alert as an alert (an action sheet as a dialog),
+// named by its title (the message when it has none), described by its
+// message.
 // A message taller than the window scrolls (wheel, Page Up, Page Down)
 // between the title and the actions, which stay in sight.
 class AlertController : public ViewController {
@@ -81,6 +88,7 @@ private:
     QList<QLineEdit *> m_fields;
     QList<std::function<void(QLineEdit *)>> m_fieldSetups;
     QList<QPushButton *> actionButtons() const;
+    AlertAction::Style styleOf(const QString &title) const;
 
     QWidget *m_card = nullptr;
     QScrollArea *m_messageArea = nullptr;

@@ -29,6 +29,8 @@ QPushButton *toolButton(const QString &text, const QString &name, const QString 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setToolTip(tip);
+    // The symbol is for the eye; a screen reader reads what it does.
+    button->setAccessibleName(tip);
     button->setFlat(true);
     button->setMinimumWidth(36);
     return button;
@@ -125,6 +127,7 @@ void DocumentPreviewViewController::viewDidLoad()
     m_password->setObjectName(QStringLiteral("previewPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(QStringLiteral("Password"));
+    m_password->setAccessibleName(QStringLiteral("Password"));
     auto *unlockButton = new QPushButton(QStringLiteral("Unlock"), m_passwordRow);
     unlockButton->setObjectName(QStringLiteral("previewUnlock"));
     passwordLayout->addWidget(m_password, 1);
@@ -205,6 +208,8 @@ void DocumentPreviewViewController::viewDidLoad()
 
 void DocumentPreviewViewController::load()
 {
+    // The pages are read as one document, by the screen's title.
+    m_view->setAccessibleName(title().isEmpty() ? m_fileName : title());
     m_shownPage = 0;
     m_passwordRow->hide();
     if (m_waitingForData) {

@@ -12,16 +12,44 @@ ElidedPushButton::ElidedPushButton(QWidget *parent) : QPushButton(parent) {}
 
 ElidedPushButton::ElidedPushButton(const QString &text, QWidget *parent) : QPushButton(text, parent) {}
 
-QString ElidedPushButton::displayedText() const
+QStringList ElidedPushButton::shownLines(int width) const
 {
     const QSize hint = sizeHint();
-    if (width() >= hint.width() || text().isEmpty())
-        return text();
+    if (width >= hint.width() || text().isEmpty())
+        return {text()};
     // What the button needs besides its title (icon, padding) stays; the
     // title gets the rest.
     const int titleWidth = QFontMetrics(font()).horizontalAdvance(text());
-    const int room = width() - (hint.width() - titleWidth);
-    return TextElision::elided(text(), font(), std::max(0, room));
+    const int room = std::max(0, width - (hint.width() - titleWidth));
+    if (m_maxLines <= 1)
+        return {TextElision::elided(text(), font(), room)};
+    return TextElision::lines(text(), font(), room, m_maxLines);
+}
+
+QString ElidedPushButton::displayedText() const
+{
+    return shownLines(width()).join(QLatin1Char('\n'));
+}
+
+bool ElidedPushButton::isElided() const
+{
+    return TextElision::isCut(text(), shownLines(width()));
+}
+
+void ElidedPushButton::setMaximumLineCount(int lines)
+{
+    m_maxLines = std::max(1, lines);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(m_maxLines > 1);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+int ElidedPushButton::heightForWidth(int width) const
+{
+    const auto lines = static_cast<int>(shownLines(width).size());
+    return sizeHint().height() + (lines - 1) * QFontMetrics(font()).lineSpacing();
 }
 
 QSize ElidedPushButton::minimumSizeHint() const
@@ -39,7 +67,7 @@ void ElidedPushButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.text = displayedText();
     painter.drawControl(QStyle::CE_PushButton, option);
-    TextElision::showFullTextAsToolTip(this, text(), option.text != text(), m_autoToolTip);
+    TextElision::showFullTextAsToolTip(this, text(), isElided(), m_autoToolTip);
 }
 
 void ElidedPushButton::resizeEvent(QResizeEvent *event)

@@ -10,15 +10,25 @@
 
 ElidedToolButton::ElidedToolButton(QWidget *parent) : QToolButton(parent) {}
 
+int ElidedToolButton::wholeTitleWidth() const
+{
+    const int titleWidth = text().isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(text());
+    if (toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        return std::max(titleWidth, iconSize().width()) + 2 * tightMargin;
+    return sizeHint().width();
+}
+
 QString ElidedToolButton::displayedText() const
 {
     const QSize hint = sizeHint();
     if (width() >= hint.width() || text().isEmpty() || toolButtonStyle() == Qt::ToolButtonIconOnly)
         return text();
-    // What the button needs besides its title (icon, padding) stays; the
-    // title gets the rest.
+    // What the button needs besides its title (icon beside it, padding)
+    // stays; the title gets the rest. Under the image, the whole width less
+    // a thin margin.
     const int titleWidth = QFontMetrics(font()).horizontalAdvance(text());
-    const int room = width() - (hint.width() - titleWidth);
+    const int room = toolButtonStyle() == Qt::ToolButtonTextUnderIcon ? width() - 2 * tightMargin
+                                                                      : width() - (hint.width() - titleWidth);
     return TextElision::elided(text(), font(), std::max(0, room));
 }
 

@@ -1,12 +1,11 @@
 #include "KeyboardNavigation.h"
 
+#include "AccessibleRoles.h"
 #include "FocusRing.h"
 #include "KeyboardOwnership.h"
 #include "ViewController.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -24,43 +23,11 @@
 
 namespace {
 const char *const ringTargetProperty = "focusRingTarget";
-const char *const roleProperty = "accessibleRole";
 
 KeyboardNavigation *&shared()
 {
     static KeyboardNavigation *navigation = nullptr;
     return navigation;
-}
-
-// A widget with a stated role. A list left unnamed is read by its
-// screen's title ("Visit, list"), looked up when asked: titles come late.
-class RoleAccessible : public QAccessibleWidget {
-public:
-    using QAccessibleWidget::QAccessibleWidget;
-
-    QString text(QAccessible::Text kind) const override
-    {
-        const QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Name || !own.isEmpty() || role() != QAccessible::List)
-            return own;
-        for (QWidget *above = widget()->parentWidget(); above; above = above->parentWidget())
-            if (auto *screen = qobject_cast<ViewController *>(above); screen && !screen->title().isEmpty())
-                return screen->title();
-        return own;
-    }
-};
-
-// Widgets that act as a control without being one of Qt's (tiles, rows)
-// state their role; everything else gets Qt's own interface.
-QAccessibleInterface *roleFactory(const QString &, QObject *object)
-{
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget)
-        return nullptr;
-    const QVariant role = widget->property(roleProperty);
-    if (!role.isValid())
-        return nullptr;
-    return new RoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
 bool isReturn(const QKeyEvent *event)
@@ -129,7 +96,7 @@ void KeyboardNavigation::install()
     QObject::connect(navigation, &QObject::destroyed, [] { shared() = nullptr; });
     app->installEventFilter(navigation);
     QObject::connect(app, &QApplication::focusChanged, navigation, &KeyboardNavigation::focusChanged);
-    QAccessible::installFactory(&roleFactory);
+    AccessibleRoles::install();
 }
 
 KeyboardNavigation *KeyboardNavigation::instance()

@@ -25,8 +25,7 @@ class QWidget;
 //   row) through the "focusRingTarget" property, or name none (a null
 //   object) when it draws the ring itself (FocusRing::paint);
 // - widgets can state their accessible role through the "accessibleRole"
-//   property (a tile is a button), for screen readers; a list left unnamed
-//   is named after its screen's title.
+//   property (a tile is a button), for screen readers (AccessibleRoles).
 class KeyboardNavigation : public QObject {
     Q_OBJECT
 public:

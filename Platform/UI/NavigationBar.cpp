@@ -5,6 +5,7 @@
 #include "UiAppearance.h"
 #include "ViewController.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 #include <QLabel>
@@ -72,8 +73,10 @@ NavigationBar::NavigationBar(QWidget *parent)
 void NavigationBar::display(const NavigationItem &item, const QString &title, bool showBack, const QString &backTitle)
 {
     m_back->setStyleSheet(tintStyle());
-    m_back->setText(QStringLiteral("\u2039 ") +
-                    (backTitle.isEmpty() ? UiAppearance::localized(QStringLiteral("Back")) : backTitle));
+    const QString back = backTitle.isEmpty() ? UiAppearance::localized(QStringLiteral("Back")) : backTitle;
+    m_back->setText(QStringLiteral("\u2039 ") + back);
+    // Read without the arrow drawn before it.
+    m_back->setAccessibleName(back);
     m_back->setVisible(showBack && !item.hidesBackButton);
     m_title->setText(item.title.isEmpty() ? title : item.title);
     fill(m_leftLayout, item.leftItems);
@@ -126,20 +129,28 @@ void NavigationBar::resizeEvent(QResizeEvent *event)
 void NavigationBar::placeTitle()
 {
     const int h = barHeight;
+    const int rightWidth = m_right->sizeHint().width();
+    m_right->setGeometry(width() - rightWidth - 8, 0, rightWidth, h);
+    const int leftWidth = m_left->sizeHint().width();
     int leftEdge = 8;
     if (!m_back->isHidden()) {
         // As wide as its title needs, but a long one leaves room for the
-        // screen's own title: it is cut instead.
+        // screen's own title: it is cut instead. On a bar crowded with
+        // actions the back button gives way (down to its arrow) before the
+        // screen's title is cut to less than a third of the bar.
         const QSize hint = m_back->sizeHint();
         const int widest = std::max(m_back->minimumSizeHint().width(), (width() - 16) / 3);
-        const int backWidth = std::min(hint.width(), widest);
+        const QFontMetrics metrics(m_back->font());
+        const int arrowOnly = hint.width() - metrics.horizontalAdvance(m_back->text()) +
+                              metrics.horizontalAdvance(QStringLiteral("\u2039\u2026"));
+        const int titleKeeps = std::min(m_title->sizeHint().width(), (width() - 16) / 3);
+        const int room = width() - rightWidth - 8 - (rightWidth > 0 ? 4 : 0) - leftWidth - titleKeeps - 4 - leftEdge;
+        const int backWidth = std::max(std::min(arrowOnly, hint.width()), std::min({hint.width(), widest, room}));
         m_back->setGeometry(leftEdge, (h - hint.height()) / 2, backWidth, hint.height());
         leftEdge += backWidth + 4;
     }
-    m_left->setGeometry(leftEdge, 0, m_left->sizeHint().width(), h);
-    leftEdge += m_left->sizeHint().width();
-    const int rightWidth = m_right->sizeHint().width();
-    m_right->setGeometry(width() - rightWidth - 8, 0, rightWidth, h);
+    m_left->setGeometry(leftEdge, 0, leftWidth, h);
+    leftEdge += leftWidth;
     // Centred on the bar, narrowed only as far as the side buttons need; a
     // title too long for that takes all the room between them, then is cut.
     const int rightEdge = width() - rightWidth - 8 - (rightWidth > 0 ? 4 : 0);

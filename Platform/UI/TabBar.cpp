@@ -3,6 +3,7 @@
 #include "ElidedToolButton.h"
 #include "UiAppearance.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,6 +18,8 @@ TabBar::TabBar(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this
     setObjectName(QStringLiteral("tabBar"));
     // Tab reaches it in reading order (KeyboardNavigation).
     setProperty("readingOrder", QByteArrayLiteral("bottom"));
+    // Read as tabs, the selected one said so (AccessibleRoles).
+    setProperty("accessibleRole", static_cast<int>(QAccessible::PageTabList));
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -41,6 +44,7 @@ void TabBar::setItems(const QList<TabBarItem> &items)
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoRaise(true);
+        button->setProperty("accessibleRole", static_cast<int>(QAccessible::PageTab));
         connect(button, &QToolButton::clicked, this, [this, index] { Q_EMIT tabTapped(index); });
         m_layout->addWidget(button);
         m_buttons.append(button);
@@ -105,6 +109,16 @@ void TabBar::refresh()
         button->setIcon(shifted(icon, imageShift(item.imageInsets), canvas));
         button->setIconSize(canvas);
         button->setText(item.title);
+        // The title may be cut on screen; the reader reads it whole.
+        button->setAccessibleName(item.title.trimmed());
+        const QVariant was = button->property("accessibleSelected");
+        button->setProperty("accessibleSelected", selected);
+        if (was.isValid() && was.toBool() != selected) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(button, changed);
+            QAccessible::updateAccessibility(&event);
+        }
         button->setFont(font);
         const QColor color = selected ? UiAppearance::tintColor() : UiAppearance::unselectedTabColor();
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }").arg(color.name()));
@@ -114,21 +128,44 @@ void TabBar::refresh()
 
 void TabBar::shareWidth()
 {
-    // Whole titles while they all fit; else every tab the same width, each
-    // title cut as far as it must (not the short ones for the long ones).
+    // Whole titles while they all fit with the buttons' own padding. When
+    // they don't, each tab gets what its whole title needs and the room left
+    // is shared (a long title is not cut for a short one's sake). Only when
+    // even that is too wide is every tab the same width, each title cut as
+    // far as it must.
     int needed = 0;
-    for (QToolButton *b : std::as_const(m_buttons))
-        needed += b->sizeHint().width();
-    const auto policy = needed <= width() ? QSizePolicy::Expanding : QSizePolicy::Ignored;
-    bool changed = false;
+    int whole = 0;
+    QList<int> wholeWidths;
     for (QToolButton *b : std::as_const(m_buttons)) {
+        needed += b->sizeHint().width();
+        const auto *elided = qobject_cast<ElidedToolButton *>(b);
+        wholeWidths.append(elided ? elided->wholeTitleWidth() : b->sizeHint().width());
+        whole += wholeWidths.last();
+    }
+    const bool natural = needed <= width();
+    const bool tight = !natural && whole <= width();
+    const auto policy = natural ? QSizePolicy::Expanding : QSizePolicy::Ignored;
+    const int spare = tight ? width() - whole : 0;
+    bool changed = false;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QToolButton *b = m_buttons[i];
         if (b->sizePolicy().horizontalPolicy() != policy) {
             b->setSizePolicy(policy, QSizePolicy::Expanding);
             changed = true;
         }
+        const int count = static_cast<int>(m_buttons.size());
+        // A cap, never a minimum: the bar must still shrink with the window.
+        const int maximum = tight ? wholeWidths[i] + spare / count + (i < spare % count ? 1 : 0) : QWIDGETSIZE_MAX;
+        if (b->maximumWidth() != maximum) {
+            b->setMaximumWidth(maximum);
+            changed = true;
+        }
     }
-    if (changed)
-        m_layout->activate(); // now, not on the next turn: no frame with the old shares
+    if (changed) {
+        // Now, not on the next turn: no frame with the old shares.
+        m_layout->invalidate();
+        m_layout->activate();
+    }
 }
 
 void TabBar::resizeEvent(QResizeEvent *event)

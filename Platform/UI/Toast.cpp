@@ -4,10 +4,12 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QVariant>
 
 #include <algorithm>
 
 namespace {
+const char *const keepClearProperty = "keepClearOfToasts";
 constexpr int sidePadding = 14;
 constexpr int endPadding = 10;
 
@@ -87,12 +89,24 @@ void Toast::place()
     const int w = std::min(widest, oneLine);
     setFixedWidth(w);
     setFixedHeight(heightForWidth(w));
-    move((host->width() - w) / 2, host->height() - height() - 40);
+    QRect area((host->width() - w) / 2, host->height() - height() - 40, w, height());
+    // Never over a control the hint is about (the "+" button): above it.
+    for (QWidget *sibling : host->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (sibling == this || !sibling->isVisible() || !sibling->property(keepClearProperty).toBool())
+            continue;
+        const QRect clear = sibling->geometry().adjusted(0, -8, 0, 8);
+        if (clear.intersects(area))
+            area.moveBottom(clear.top() - 1);
+    }
+    move(area.topLeft());
 }
 
 bool Toast::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         place();
+        // Once the host has placed its own controls for the new size too.
+        QMetaObject::invokeMethod(this, &Toast::place, Qt::QueuedConnection);
+    }
     return QLabel::eventFilter(watched, event);
 }

@@ -6,7 +6,8 @@
 // A short message at the bottom of a view that goes away by itself after a
 // number of seconds (through MainScheduler, so tests advance a clock). A view
 // shows one toast at a time: a new one replaces the one it shows, so hints
-// shown on each appearance never pile up.
+// shown on each appearance never pile up. A toast goes above any child of
+// the view marked "keepClearOfToasts" (a floating "+") instead of over it.
 class Toast : public QLabel {
     Q_OBJECT
 public:

@@ -45,7 +45,7 @@ QPalette UiAppearance::lightPalette()
         p.setColor(group, QPalette::Base, white);
         p.setColor(group, QPalette::AlternateBase, QColor(242, 242, 247));
         p.setColor(group, QPalette::Text, text);
-        p.setColor(group, QPalette::PlaceholderText, secondaryTextColor());
+        p.setColor(group, QPalette::PlaceholderText, placeholderTextColor());
         p.setColor(group, QPalette::Button, barBackgroundColor());
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::BrightText, white);
@@ -139,6 +139,13 @@ QColor UiAppearance::textColor()
 QColor UiAppearance::secondaryTextColor()
 {
     return QColor(142, 142, 147);
+}
+
+QColor UiAppearance::placeholderTextColor()
+{
+    // Lighter than text, yet readable: 5.5:1 on white, 4.7:1 on the grey of
+    // a search field.
+    return QColor(105, 105, 105);
 }
 
 QColor UiAppearance::separatorColor()

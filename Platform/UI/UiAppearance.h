@@ -33,7 +33,8 @@ public:
     static QColor backgroundColor();    // screens, cards
     static QColor barBackgroundColor(); // navigation and tab bars
     static QColor textColor();
-    static QColor secondaryTextColor(); // placeholders, disabled texts
+    static QColor secondaryTextColor(); // disabled and secondary texts
+    static QColor placeholderTextColor(); // what an empty field shows, at least 4.5:1 on white
     static QColor separatorColor();
     static QColor destructiveColor();
 

@@ -1,5 +1,6 @@
 #include "ViewController.h"
 
+#include "AccessibleRoles.h"
 #include "AppWindow.h"
 #include "KeyboardOwnership.h"
 #include "NavigationController.h"
@@ -7,6 +8,7 @@
 #include "TransitionQueue.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -33,6 +35,10 @@ bool covers(PresentationStyle style)
 ViewController::ViewController(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, true);
+    // Before anything of the screen is read by a screen reader: a pane
+    // named by its title (AccessibleRoles).
+    AccessibleRoles::install();
+    setProperty("accessibleRole", static_cast<int>(QAccessible::Pane));
 }
 
 namespace {
@@ -332,6 +338,9 @@ void ViewController::performPresent(ViewController *vc, const std::function<void
     vc->m_presentationHost = host;
     vc->setParent(host);
     vc->setGeometry(host->rect());
+    // Read as a dialog over what it covers (alerts say what they are).
+    if (vc->property("accessibleRole").toInt() == QAccessible::Pane)
+        vc->setProperty("accessibleRole", static_cast<int>(QAccessible::Dialog));
     vc->setAutoFillBackground(covers(style));
     vc->loadViewIfNeeded();
     vc->show();

@@ -159,6 +159,27 @@ TEST(PeliasPlaceProvider, AnswersThatCanNotBeUsedGiveAReasonWithoutTheQueryOrThe
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
+TEST(PeliasPlaceProvider, AServiceThatCanNotBeReachedIsSaidInWordsNotByANumber)
+{
+    // A port nothing listens on: the connection is refused at once.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    PlacesConfiguration configuration;
+    configuration.geocoderBaseURL = QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+    PeliasPlaceProvider provider(configuration);
+
+    const Answered answered = search(provider, QStringLiteral("Tate Britain"));
+
+    ASSERT_TRUE(answered.done);
+    ASSERT_TRUE(answered.places.error.has_value());
+    const QString why = answered.places.error->localizedDescription.value_or(QString());
+    EXPECT_TRUE(why.contains(QStringLiteral("could not be reached: the connection was refused"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("network error"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("Tate"))) << why.toStdString();
+}
+
 TEST(PeliasPlaceProvider, AnAnswerAnnouncedTooLargeIsCutOffBeforeItComes)
 {
     // A service that announces 100 MB and then sends them slowly.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -75,13 +76,16 @@ struct MultiStage {
         QTest::keyClicks(field, text);
         settleUi();
     }
+    // The items a screen reader reads as checked: what the ticks show.
     QStringList ticked() const
     {
         QStringList texts;
-        QListWidget *table = shownList()->selectionTable();
-        for (int i = 0; i < table->count(); ++i)
-            if (table->item(i)->data(Qt::UserRole + 1).toBool())
-                texts.append(table->item(i)->text());
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(shownList()->selectionTable());
+        for (int i = 0; table && i < table->childCount(); ++i) {
+            QAccessibleInterface *cell = table->child(i);
+            if (cell->role() == QAccessible::ListItem && cell->state().checked)
+                texts.append(cell->text(QAccessible::Name));
+        }
         return texts;
     }
 };

@@ -145,7 +145,8 @@ TEST(KeyboardOwnership, EscAndReturnPressTheCancelAndThePreferredActionNeverADes
         {"Delete and Cancel", {{"Delete", S::Destructive}, {"Cancel", S::Cancel}}, {}, "Cancel", "Cancel"},
         {"Delete preferred", {{"Delete", S::Destructive}, {"Cancel", S::Cancel}}, "Delete", "Cancel", "Cancel"},
         {"a lone Delete", {{"Delete", S::Destructive}}, {}, {}, {}},
-        {"two defaults", {{"Copy", S::Default}, {"Move", S::Default}, {"Cancel", S::Cancel}}, {}, "Cancel", {}},
+        // Neither is the obvious one: Return presses the focused, the first.
+        {"two defaults", {{"Copy", S::Default}, {"Move", S::Default}, {"Cancel", S::Cancel}}, {}, "Cancel", "Copy"},
         {"two defaults, one preferred",
          {{"Copy", S::Default}, {"Move", S::Default}, {"Cancel", S::Cancel}},
          "Move",
@@ -205,14 +206,13 @@ TEST(KeyboardOwnership, SpaceOnAFocusedActionPressesItAndArrowsMoveBetweenAction
     QStringList pressed;
     t.first->present(deleteAlert(&pressed));
     settleUi();
-    // Focus starts on the alert itself: Space presses nothing by accident.
-    Tabs::press(Qt::Key_Space);
-    EXPECT_TRUE(pressed.isEmpty());
-    Tabs::press(Qt::Key_Down);
+    // Focus starts on the action that is not destructive, never on Delete.
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "alertAction:Cancel");
+    Tabs::press(Qt::Key_Down); // round to the first
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "alertAction:Delete");
     Tabs::press(Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "alertAction:Cancel");
-    Tabs::press(Qt::Key_Down); // round again
+    Tabs::press(Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "alertAction:Delete");
     Tabs::press(Qt::Key_Space);
     settleUi();

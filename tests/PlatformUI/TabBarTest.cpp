@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST(TabBar, ImageInsetsMoveTheImageButNotTheTitle)
     EXPECT_EQ(bar.button(0)->iconSize(), QSize(28, 28));
 }
 
-TEST(TabBar, TitlesShowWholeWhileTheyFitElseEveryTabGetsTheSameShare)
+TEST(TabBar, TitlesShowWholeWhileTheyFitThenEachTabGetsWhatItsTitleNeedsElseTheSameShare)
 {
     TabBar bar;
     QList<TabBarItem> items;
@@ -59,7 +62,22 @@ TEST(TabBar, TitlesShowWholeWhileTheyFitElseEveryTabGetsTheSameShare)
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(button(i)->isElided()) << i;
 
-    bar.resize(needed * 3 / 4, TabBar::barHeight);
+    // Narrower than the buttons' padded sizes but wide enough for every
+    // title itself (the narrowest window, 320): all whole, the long ones
+    // wider than the short ones.
+    int titles = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int title = QFontMetrics(button(i)->font()).horizontalAdvance(button(i)->text());
+        titles += std::max(title, button(i)->iconSize().width()) + 4;
+    }
+    ASSERT_LT(titles + 2, needed);
+    bar.resize(titles + 2, TabBar::barHeight);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(button(i)->isElided()) << i << ": " << button(i)->displayedText().toStdString();
+    EXPECT_GT(button(0)->width(), button(1)->width());
+
+    // Narrower than the titles themselves: the same share each.
+    bar.resize(titles * 3 / 4, TabBar::barHeight);
     for (int i = 1; i < 5; ++i)
         EXPECT_NEAR(button(i)->width(), button(0)->width(), 1) << i;
     EXPECT_TRUE(button(0)->isElided());

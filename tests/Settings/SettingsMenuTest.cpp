@@ -238,13 +238,15 @@ TEST_F(SettingsMenuTest, ASavedWatermarkIsOnEveryPageAndATypedOneIsKeptOnlyBySav
             EXPECT_FALSE(text.contains(c)) << "page " << page << ": " << QString(c).toStdString();
     }
 
-    // Typed, then left without saving: nothing is stored, and the row shows
-    // the stored text again.
+    // Typed, then the tab left without saving: nothing is stored, and what
+    // was typed is still there on coming back, to be saved or not.
     reappear();
     typeWatermark("DRAFT");
     reappear();
     EXPECT_EQ(storedSettings()->watermark, "WQXZ");
-    EXPECT_EQ(control<QLineEdit>("PDF Watermark")->text(), "WQXZ");
+    EXPECT_EQ(control<QLineEdit>("PDF Watermark")->text(), "DRAFT");
+    pressSaveSettings();
+    EXPECT_EQ(storedSettings()->watermark, "DRAFT");
 }
 
 TEST_F(SettingsMenuTest, ASaveTheDatabaseRefusesShowsErrorWithTheReason)

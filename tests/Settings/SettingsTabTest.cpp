@@ -115,7 +115,9 @@ TEST_F(SettingsTabRoutesTest, TheTextSizeIsStoredWhenTheScreenGoesAndTheNextPDFU
     PDFFontSizeView *view = fontSizeView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->label()->text(), "Please select PDF font size: ");
-    EXPECT_EQ(view->picker()->accessibleName(), "Please choose a color");
+    // Read as the setting it is, labelled by the text beside it.
+    EXPECT_EQ(view->picker()->accessibleName(), "PDF font size");
+    EXPECT_EQ(view->label()->buddy(), view->picker());
     QStringList choices;
     for (int i = 0; i < view->picker()->count(); ++i)
         choices << view->picker()->itemText(i);

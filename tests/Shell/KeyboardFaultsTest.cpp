@@ -452,7 +452,7 @@ TEST_P(KeyboardFaultsAtSize, WhatTakesTheFocusIsInView)
         QStringList mustReach;
     } cases[] = {
         {"a new form", [](KeyboardFaults &t) { t.openNewForm(); },
-         {QStringLiteral("+"), QStringLiteral("Add a picture"), QStringLiteral("Save"), QStringLiteral("Export PDF")}},
+         {QStringLiteral("Increase Floors, 0"), QStringLiteral("Add a picture"), QStringLiteral("Save"), QStringLiteral("Export PDF")}},
         {"the signature screen",
          [](KeyboardFaults &t) {
              t.openNewForm();

@@ -225,7 +225,9 @@ TEST(RowActionsTest, ContextMenuOffersTheSameActions)
     QStringList titles;
     for (QAction *action : menu->actions())
         titles.append(action->text());
-    EXPECT_EQ(titles, (QStringList{"Delete", "Copy", "Rename"}));
+    // The swipe's actions, then (the list reorders by dragging) the moves
+    // a drag could make.
+    EXPECT_EQ(titles, (QStringList{"Delete", "Copy", "Rename", "Move Up"}));
     EXPECT_FALSE(menu->actions().at(0)->icon().isNull());
 
     QAction *copy = menu->actions().at(1);
@@ -235,12 +237,13 @@ TEST(RowActionsTest, ContextMenuOffersTheSameActions)
     settleUi();
     EXPECT_FALSE(host.table()->findChild<QMenu *>(QStringLiteral("tavrixRowMenu")));
 
-    // A plain row's menu has Delete alone.
+    // A plain row's menu has Delete alone of the swipe's actions.
     host.rightClick(0);
     menu = host.table()->findChild<QMenu *>(QStringLiteral("tavrixRowMenu"));
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Delete"));
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Move Down"));
     menu->close();
 }
 
@@ -319,7 +322,7 @@ TEST(RowActionsTest, TheKeyboardReachesTheRowsActions)
     QStringList entries;
     for (QAction *action : menu->actions())
         entries.append(action->text());
-    EXPECT_EQ(entries, QStringList({"Delete", "Copy", "Rename"}));
+    EXPECT_EQ(entries, QStringList({"Delete", "Copy", "Rename", "Move Up"}));
     menu->actions().at(1)->trigger();
     EXPECT_EQ(log.calls, QStringList({"delete [0, 1]", "copy [0, 1]"}));
     menu->close();

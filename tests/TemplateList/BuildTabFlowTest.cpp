@@ -8,8 +8,10 @@
 #include "ScopedSharedService.h"
 #include "Toast.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 
 using namespace buildtab;
 
@@ -274,4 +276,63 @@ TEST_F(BuildTabFlowTest, TheLockRefusesOpeningOnlyAndSurvivesARestart)
     tapCard(a->templateList(), 0);
     ASSERT_NE(a->top<FormTemplateController>(), nullptr);
     EXPECT_EQ(a->top<FormTemplateController>()->title(), "Site visit");
+}
+
+TEST_F(BuildTabFlowTest, TheRowMenuMovesARowUpOrDownAsDraggingDoesAndTheRowStaysTheKeyboardsRow)
+{
+    store({templateRow("Name", "Visit"), templateRow("Age", "Visit", "Number box"),
+           templateRow("Kind", "Visit", "Options picker")});
+    App &a = start();
+    tapCard(a.templateList(), 0);
+    auto *rows = a.top<FormTemplateController>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(cardTitles(rows), (QStringList{"Name", "Age", "Kind"}));
+    Tavrix::ListTableView *table = tableOf(rows);
+
+    // The entries a row's menu offers, by the menu key on the keyboard's row.
+    const auto menuFor = [&](int row) {
+        table->setFocus(Qt::TabFocusReason);
+        while (table->indexPathForSelectedRow().value_or(Tavrix::IndexPath{0, -1}).row < row)
+            QTest::keyClick(table, Qt::Key_Down);
+        while (table->indexPathForSelectedRow().value_or(Tavrix::IndexPath{0, 99}).row > row)
+            QTest::keyClick(table, Qt::Key_Up);
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), table->mapToGlobal(QPoint()));
+        QApplication::sendEvent(table, &key);
+        return table->findChild<QMenu *>("tavrixRowMenu");
+    };
+    const struct {
+        int row;
+        QString entry; // empty: the menu has no move that way
+        QStringList offered;
+        QStringList order;
+    } cases[] = {
+        {0, "", {"Delete", "Move Down"}, {"Name", "Age", "Kind"}},
+        {0, "Move Down", {"Delete", "Move Down"}, {"Age", "Name", "Kind"}},
+        {1, "Move Down", {"Delete", "Move Up", "Move Down"}, {"Age", "Kind", "Name"}},
+        {2, "Move Up", {"Delete", "Move Up"}, {"Age", "Name", "Kind"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("row %1, %2").arg(c.row).arg(c.entry).toStdString());
+        QMenu *menu = menuFor(c.row);
+        ASSERT_NE(menu, nullptr);
+        QStringList offered;
+        for (QAction *action : menu->actions())
+            offered.append(action->text());
+        EXPECT_EQ(offered, c.offered);
+        if (!c.entry.isEmpty()) {
+            QAction *move = menu->findChild<QAction *>("rowMenuAction:" + c.entry);
+            ASSERT_NE(move, nullptr);
+            move->trigger();
+        }
+        menu->close();
+        App::settle();
+        EXPECT_EQ(cardTitles(rows), c.order);
+        EXPECT_EQ(titlesOf(storedRowsOf("Visit")), c.order);
+        if (!c.entry.isEmpty()) {
+            // The moved row is still where the keyboard is, in its new place.
+            const int now = c.row + (c.entry == "Move Up" ? -1 : 1);
+            ASSERT_TRUE(table->indexPathForSelectedRow().has_value());
+            EXPECT_EQ(table->indexPathForSelectedRow()->row, now);
+        }
+    }
 }

@@ -38,7 +38,8 @@ CompanyNameView::CompanyNameView(std::shared_ptr<CompanyNameViewModel> viewModel
                              [self](ThemeType type) {
                                  if (self)
                                      self->selectTheme(type);
-                             });
+                             },
+                             model.theme);
     addSpacer(30);
     m_preview = new CompanyViewUI(model.theme, model.companyName, model.companyDetail_1, model.companyDetail_2,
                                   model.companyContact);

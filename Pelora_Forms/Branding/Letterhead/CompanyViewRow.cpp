@@ -26,15 +26,24 @@ CompanyViewRow::CompanyViewRow(CurrentValueSubject<QString> &valueFromParent, co
     m_field->setPlaceholderText(keyFromParent);
     m_field->setAccessibleName(keyFromParent);
     m_field->setFrame(false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; font-size: 17px; }"));
+    // Black text from the palette: a style sheet colour would also make the
+    // placeholder a half-transparent black, too light to read (4:1).
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 17px; }"));
+    QPalette text = m_field->palette();
+    text.setColor(QPalette::Text, Qt::black);
+    m_field->setPalette(text);
     m_field->setGeometry(cardInset + fieldInset, 0, 0, fieldHeight);
     // textEdited comes from the person only, so a value shown from a read is
     // not sent back.
     CurrentValueSubject<QString> *value = &valueFromParent;
     connect(m_field, &QLineEdit::textEdited, this, [value](const QString &text) { value->send(text); });
     m_binding = valueFromParent.sink([this](const QString &text) {
-        if (m_field->text() != text)
-            m_field->setText(text);
+        if (m_field->text() == text)
+            return;
+        m_field->setText(text);
+        // A stored text too long for the field shows its start, as it reads,
+        // not its end. (What the person types never comes back here.)
+        m_field->setCursorPosition(0);
     });
 }
 

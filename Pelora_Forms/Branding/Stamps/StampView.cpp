@@ -38,7 +38,8 @@ StampView::StampView(std::shared_ptr<StampViewModel> viewModel, const std::optio
                              [self](ThemeType type) {
                                  if (self)
                                      self->selectTheme(type);
-                             });
+                             },
+                             model.theme);
     addSpacer(30);
     m_preview = new StampUI(model.theme, model.stampActionName, model.stampedByName, model.stampedByDesgination,
                             model.stampedByCompany);

@@ -1,16 +1,42 @@
 #include "ThemeSwatchButton.h"
 
+#include "LocalizationTable.h"
 #include "ThemeSwatchLabel.h"
 #include "UiAppearance.h"
 
 #include <QPainter>
 
+QString ThemeSwatchButton::colourName(ThemeType type)
+{
+    switch (type) {
+    case ThemeType::Blue:
+    case ThemeType::TxtBlue:
+        return localizedString(QStringLiteral("Blue"));
+    case ThemeType::Green:
+    case ThemeType::TxtGreen:
+        return localizedString(QStringLiteral("Green"));
+    case ThemeType::Yellow:
+        return localizedString(QStringLiteral("Yellow"));
+    case ThemeType::Red:
+        return localizedString(QStringLiteral("Red"));
+    case ThemeType::TxtBlack:
+        return localizedString(QStringLiteral("Black"));
+    case ThemeType::TxtGray:
+        return localizedString(QStringLiteral("Gray"));
+    }
+    return QString();
+}
+
 ThemeSwatchButton::ThemeSwatchButton(ThemeSwatchLabel *label, QWidget *parent) : QAbstractButton(parent), m_label(label)
 {
-    const QString name = Themeable::name(label->themeType());
-    setObjectName(name + QStringLiteral("Swatch"));
-    setAccessibleName(name);
-    setToolTip(name);
+    setObjectName(Themeable::name(label->themeType()) + QStringLiteral("Swatch"));
+    // Read as the colour it picks, and as chosen or not: the swatches of a
+    // row are one choice (a radio button each).
+    const QString colour = colourName(label->themeType());
+    setAccessibleName(colour);
+    setToolTip(colour);
+    setCheckable(true);
+    setAutoExclusive(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 BrandingEditorView::BrandingEditorView(const QString &title, QWidget *parent)
@@ -26,9 +27,11 @@ BrandingEditorView::BrandingEditorView(const QString &title, QWidget *parent)
 HostingViewController *BrandingEditorView::push(ViewController *from, BrandingEditorView *editor)
 {
     HostingViewController *hosting = HostingViewController::push(from, editor);
-    // Pushed now, shown on the next turn: connected before it appears.
+    // Pushed now, shown on the next turn: connected before it appears. Read
+    // once: a later appearance (back from another tab) keeps what was typed.
     if (hosting)
-        connect(hosting, &HostingViewController::willAppear, editor, &BrandingEditorView::appear);
+        connect(hosting, &HostingViewController::willAppear, editor, &BrandingEditorView::appear,
+                Qt::SingleShotConnection);
     return hosting;
 }
 
@@ -54,7 +57,8 @@ void BrandingEditorView::addSpacer(int points)
 }
 
 QList<ThemeSwatchButton *> BrandingEditorView::addSwatches(const QList<ThemeSwatchLabel *> &labels,
-                                                           std::function<void(ThemeType)> choose)
+                                                           std::function<void(ThemeType)> choose,
+                                                           CurrentValueSubject<Themeable> &shown)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("swatches"));
@@ -69,6 +73,12 @@ QList<ThemeSwatchButton *> BrandingEditorView::addSwatches(const QList<ThemeSwat
         layout->addWidget(swatch);
     }
     addItem(row, Qt::AlignHCenter);
+    QList<QPointer<ThemeSwatchButton>> held(swatches.cbegin(), swatches.cend());
+    m_swatchState = shown.sink([held](const Themeable &theme) {
+        for (const QPointer<ThemeSwatchButton> &swatch : held)
+            if (swatch && Themeable::of(swatch->themeType()) == theme)
+                swatch->setChecked(true);
+    });
     return swatches;
 }
 

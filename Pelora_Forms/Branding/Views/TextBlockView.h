@@ -42,6 +42,8 @@ public:
     QList<QRect> lineRects() const;
     // The text of each rectangle of lineRects().
     QStringList shownPieces() const;
+    // The font line 0 to 3 is drawn in.
+    QFont fontOfLine(int line) const { return lineFont(line); }
     QRect cardRect() const;
 
     QSize sizeHint() const override;

@@ -174,9 +174,8 @@ Cancellable BoundedHttpGet::get(QNetworkAccessManager *manager, const QUrl &url,
             result.error = QStringLiteral("%1 answered HTTP %2").arg(what).arg(result.httpStatus);
         } else {
             // Qt's own words may repeat the whole address: only the error's kind.
-            result.error = QStringLiteral("%1 could not be reached (network error %2)")
-                               .arg(what)
-                               .arg(static_cast<int>(reply->error()));
+            result.error = QStringLiteral("%1 could not be reached: %2")
+                               .arg(what, networkProblem(static_cast<int>(reply->error())));
         }
         pending->finish(std::move(result));
     });
@@ -188,4 +187,33 @@ Cancellable BoundedHttpGet::get(QNetworkAccessManager *manager, const QUrl &url,
         if (guard)
             guard->abort();
     });
+}
+
+QString BoundedHttpGet::networkProblem(int networkError)
+{
+    switch (static_cast<QNetworkReply::NetworkError>(networkError)) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("the connection was refused");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("the server closed the connection");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("the server's name was not found");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("the connection timed out");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("a secure connection could not be made");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("this computer is not connected to a network");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("the proxy could not be used");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("the request was cancelled");
+    default:
+        return QStringLiteral("the network failed");
+    }
 }

@@ -47,4 +47,7 @@ public:
     static void setQuery(QUrl &url, const QUrlQuery &query);
     // url for a log line: scheme, host, port and path only.
     static QString describe(const QUrl &url);
+    // Why a request got no HTTP answer, in words ("the connection was
+    // refused"); Qt's own words may repeat the whole address, query and all.
+    static QString networkProblem(int networkError);
 };

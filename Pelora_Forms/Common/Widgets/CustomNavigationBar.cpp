@@ -45,6 +45,8 @@ void CustomNavigationBar::setTitleText(const std::optional<QString> &text)
     m_titleText = text;
     if (text) {
         m_title->setText(*text);
+        // What a screen reader calls the screen the bar is on.
+        setProperty("screenTitle", *text);
         placeSubviews();
     }
 }

@@ -17,6 +17,8 @@ FloatingButton::FloatingButton(QWidget *parent) : QAbstractButton(parent)
     setObjectName(QStringLiteral("floatingButton"));
     // It shows only a plus: say what it does.
     setAccessibleName(QStringLiteral("Add"));
+    // Hints ("Tap '+' to …") show above it, not over it.
+    setProperty("keepClearOfToasts", true);
     setCursor(Qt::PointingHandCursor);
     applyLook();
     connect(this, &QAbstractButton::clicked, this, &FloatingButton::animateOnTap);

@@ -16,9 +16,14 @@ QLineEdit *SearchableCardList::makeSearchField(QWidget *parent)
     field->setAccessibleName(localizedString(QStringLiteral("Search")));
     field->setClearButtonEnabled(true);
     field->setMinimumHeight(36);
-    field->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: #EEEEF0; color: black;"
+    // Black text from the palette: a style sheet colour would also make the
+    // placeholder a half-transparent black, too light on the grey (3.6:1).
+    field->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: #EEEEF0;"
                                         " border: none; border-radius: 10px; padding: 0 10px;"
                                         " font-size: 16px; }"));
+    QPalette text = field->palette();
+    text.setColor(QPalette::Text, Qt::black);
+    field->setPalette(text);
     return field;
 }
 

@@ -26,4 +26,9 @@ public:
     // image row reports that its picture was picked or cleared.
     virtual void setNavigationCallBack(std::function<void(const std::optional<QString> &)> callBack) { (void)callBack; }
     virtual void setImageSelected(std::function<void()> imageSelected) { (void)imageSelected; }
+
+    // The row's title, for controls that a screen reader reads by more than
+    // it (a counter's buttons carry the count too). The form row names every
+    // other unnamed part of the control by the title itself.
+    virtual void setAccessibleTitle(const QString &title) { (void)title; }
 };

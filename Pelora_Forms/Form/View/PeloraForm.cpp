@@ -8,15 +8,6 @@
 
 namespace {
 
-// Rows of these kinds can never hold a value, yet a template may mark any
-// row mandatory: enforcing the flag on them would block the form for good,
-// so it is not.
-bool neverHoldsValue(std::optional<PeloraRowInputTypes> kind)
-{
-    return kind == PeloraRowInputTypes::MasterDetail || kind == PeloraRowInputTypes::MasterDetailSimple ||
-           kind == PeloraRowInputTypes::GoogleSignIn;
-}
-
 // A value of any characters fills a row (a single space too). A signature
 // keeps only its drawing, so the drawing fills it.
 bool isFilled(const PeloraRowInputTemplate &input)
@@ -127,7 +118,9 @@ bool PeloraForm::hasMissingMandatoryRows()
     bool missing = false;
     for (const std::shared_ptr<PeloraRowTemplate> &row : m_peloraRows) {
         const std::shared_ptr<PeloraRowInputTemplate> input = row ? row->inputType() : nullptr;
-        if (!input || input->isMandatory() != yes || neverHoldsValue(input->formType()))
+        // A template may mark any row mandatory; rows that can never hold a
+        // value would block the form for good, so the flag is not enforced.
+        if (!input || input->isMandatory() != yes || !PeloraFormRow::canBeRequired(input->formType()))
             continue;
         if (!isFilled(*input)) {
             missing = true;

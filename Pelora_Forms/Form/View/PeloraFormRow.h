@@ -18,6 +18,13 @@ public:
     PeloraFormRowHeader *rowHeaderView() const { return m_rowHeaderView; }
     PeloraFormRowInput *rowInputView() const { return m_rowInputView; }
 
+    // Rows of the kinds that can never hold a value (navigation rows, the
+    // sign-in row) are never required, whatever their mandatory flag says.
+    static bool canBeRequired(std::optional<PeloraRowInputTypes> kind);
+    // The row must be filled before its form is kept: mandatory "Yes" on a
+    // kind that can be. Its controls are described as "Required".
+    static bool isRequired(const std::shared_ptr<PeloraRowTemplate> &rowTemplate);
+
 private:
     PeloraFormRowHeader *m_rowHeaderView;
     PeloraFormRowInput *m_rowInputView;

@@ -17,6 +17,7 @@ PDFSearchBar::PDFSearchBar(QWidget *parent)
     layout->setSpacing(4);
     m_field->setObjectName(QStringLiteral("previewSearch"));
     m_field->setPlaceholderText(QStringLiteral("Search"));
+    m_field->setAccessibleName(QStringLiteral("Search in the PDF"));
     m_field->setClearButtonEnabled(true);
     m_count->setObjectName(QStringLiteral("previewSearchCount"));
     m_count->setMinimumWidth(56);
@@ -24,9 +25,11 @@ PDFSearchBar::PDFSearchBar(QWidget *parent)
     m_previous->setObjectName(QStringLiteral("previewSearchPrevious"));
     m_previous->setText(QStringLiteral("‹"));
     m_previous->setToolTip(QStringLiteral("Previous result"));
+    m_previous->setAccessibleName(m_previous->toolTip());
     m_next->setObjectName(QStringLiteral("previewSearchNext"));
     m_next->setText(QStringLiteral("›"));
     m_next->setToolTip(QStringLiteral("Next result"));
+    m_next->setAccessibleName(m_next->toolTip());
     for (QToolButton *b : {m_previous, m_next}) {
         b->setAutoRaise(true);
         b->setFixedSize(32, 28);

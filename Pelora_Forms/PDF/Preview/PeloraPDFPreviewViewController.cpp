@@ -185,7 +185,14 @@ void PeloraPDFPreviewViewController::configureBar()
     shareItem.objectName = QStringLiteral("previewShare");
     shareItem.action = [this] { share(); };
     BarButtonItem markup;
-    markup.title = m_markingUp ? QStringLiteral("Done") : QStringLiteral("Markup");
+    // The pen, as the stamp, is a picture: the bar keeps room for the
+    // document's title on a narrow window. "Done" ends the marking up.
+    if (m_markingUp) {
+        markup.title = QStringLiteral("Done");
+    } else {
+        markup.icon = ImageAssets::tintedIcon(QStringLiteral("markuppen"), appBlueColor());
+        markup.accessibilityLabel = QStringLiteral("Markup");
+    }
     markup.objectName = m_markingUp ? QStringLiteral("previewMarkupDone") : QStringLiteral("previewMarkup");
     markup.action = [this] { setMarkingUp(!m_markingUp); };
     markup.enabled = m_markingUp || document()->status() == QPdfDocument::Status::Ready;
@@ -253,8 +260,9 @@ bool PeloraPDFPreviewViewController::isLocked() const
            document()->error() == QPdfDocument::Error::IncorrectPassword;
 }
 
-void PeloraPDFPreviewViewController::passwordRequired(bool)
+void PeloraPDFPreviewViewController::passwordRequired(bool passwordTried)
 {
+    m_passwordWasWrong = passwordTried;
     // The prompt asks again after a wrong password; no row above the pages.
     messageLabel()->hide();
     if (isAppeared())
@@ -277,11 +285,14 @@ void PeloraPDFPreviewViewController::showPasswordPrompt()
 {
     if (m_passwordPrompt && m_passwordPrompt->isPresented())
         return;
-    auto *alert = new AlertController(QStringLiteral("Enter the PDF password"), QString());
+    // Asked again after a wrong one, the prompt says why.
+    const QString message = m_passwordWasWrong ? QStringLiteral("That password is wrong. Try again.") : QString();
+    auto *alert = new AlertController(QStringLiteral("Enter the PDF password"), message);
     QPointer<QLineEdit> field;
     alert->addTextField([&field](QLineEdit *made) {
         made->setEchoMode(QLineEdit::Password);
         made->setPlaceholderText(QStringLiteral("Password"));
+        made->setAccessibleName(QStringLiteral("Password"));
         field = made;
     });
     QPointer<PeloraPDFPreviewViewController> guard(this);

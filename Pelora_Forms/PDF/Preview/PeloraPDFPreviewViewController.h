@@ -120,6 +120,8 @@ private:
     QString m_password; // the typed password; never stored or logged
     QString m_loadProblem;
     bool m_passwordWanted = false;
+    // The last password given did not open the file: the prompt says so.
+    bool m_passwordWasWrong = false;
     QPointer<ViewController> m_passwordPrompt;
 
     PDFMarkupSession m_session;

@@ -44,7 +44,9 @@ PDFFontSizeView::PDFFontSizeView(QWidget *parent)
     text.setColor(QPalette::WindowText, Qt::black);
     m_label->setPalette(text);
     m_picker->setObjectName(QStringLiteral("fontSizePicker"));
-    m_picker->setAccessibleName(localizedString(QStringLiteral("Please choose a color")));
+    // Read as the setting it is, labelled by the text beside it.
+    m_picker->setAccessibleName(localizedString(QStringLiteral("PDF font size")));
+    m_label->setBuddy(m_picker);
     m_picker->addItems(m_sizeArray);
     m_picker->setCurrentText(UserDefaultHandler::shared().pdfFontSize());
     row->addWidget(m_label, 1);

@@ -105,16 +105,33 @@ void PDFSettingsViewController::bindViewModel()
     });
 }
 
+namespace {
+
+std::shared_ptr<PeloraRowInputTemplate> watermarkInput(const PDFSettingsViewController::Rows &rows)
+{
+    const QString title = localizedString(QStringLiteral("PDF Watermark"));
+    for (const std::shared_ptr<PeloraRowTemplate> &row : rows)
+        if (row && row->rowHeader() && row->rowHeader()->title() == title)
+            return row->inputType();
+    return nullptr;
+}
+
+} // namespace
+
 void PDFSettingsViewController::showRows(const Rows &rows)
 {
+    // A watermark typed and not saved yet stays while the screen does (the
+    // person went to another tab or setting and came back).
+    const std::shared_ptr<PeloraRowInputTemplate> typed = m_form ? watermarkInput(m_formModel) : nullptr;
+    const std::shared_ptr<PeloraRowInputTemplate> incoming = watermarkInput(rows);
+    if (typed && incoming && typed->checkedInValue())
+        incoming->setCheckedInValue(typed->checkedInValue());
     m_formModel = rows;
     // A menu rebuilt while on screen is put on at once, keeping its place;
-    // one out of view is put on when the screen appears.
+    // one out of view is put on when the screen appears. (The row that opened
+    // a setting's screen was noted when it was pressed.)
     const bool shown = isAppeared() && m_form && m_form->isVisible();
-    if (shown)
-        // The row that opened a setting's screen was noted when it was pressed:
-    // the screen has the focus by now.
-    if (!m_place)
+    if (shown && !m_place)
         rememberPlace();
     if (m_form) {
         unpin(m_form);

@@ -6,6 +6,8 @@
 #include "WebView.h"
 
 #include <QPointer>
+
+class QLabel;
 #include <QString>
 
 #include <optional>
@@ -15,7 +17,8 @@
 // or the terms. The page is requested when `url` changes and each time the
 // screen is about to appear; a request still loading after 60 seconds is
 // stopped. Only addresses WebAddressPolicy allows are loaded; another is
-// refused and said on the console.
+// refused and said on the console. A page with no address, or a refused
+// one, says on the screen that it is not set up (notice()).
 //
 // The web view (and with it the web engine) is made at the first request.
 class ContactUsViewController : public ViewController, public CoordinateableView<ContactUsViewCoordinatorDelegate> {
@@ -39,6 +42,8 @@ public:
 
     // Null until the first request.
     WebView *webView() const { return m_webView; }
+    // What the screen says instead of a page; empty while a page is loaded.
+    QString notice() const;
 
     void loadPage();
     // Puts the web view over the whole screen, once there is one.
@@ -49,11 +54,14 @@ public:
 
 private:
     WebView *ensureWebView();
+    // Shows text instead of the page (no text: the page).
+    void showNotice(const QString &text);
 
     QString m_kSupportURL;
     std::optional<QString> m_titleText;
     std::optional<QString> m_url;
     QPointer<WebView> m_webView;
+    QLabel *m_notice = nullptr;
     // Which request the running time-out belongs to.
     int m_request = 0;
     bool m_closeReported = false;

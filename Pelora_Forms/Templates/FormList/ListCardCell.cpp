@@ -1,6 +1,7 @@
 #include "ListCardCell.h"
 
 #include "PeloraProgressBar.h"
+#include "LocalizationTable.h"
 #include "UiAppearance.h"
 
 #include <QEvent>
@@ -25,6 +26,10 @@ void ListCardCell::configure(const std::shared_ptr<Tavrix::ListUIModel> &row)
         return;
     showTexts(row->formName ? *row->formName : row->name.value_or(QString()), row->inputType.value_or(QString()));
     setProgress(row->progress.value_or(0.0));
+    // The row is read by what it shows: the name, then how far it is filled.
+    setAccessibleName(accessibleName() + QStringLiteral(", ") +
+                      localizedString(QStringLiteral("%1% filled"))
+                          .arg(PeloraProgressBar::percent(row->progress.value_or(0.0))));
 }
 
 void ListCardCell::setProgress(double progress)

@@ -2,6 +2,9 @@
 
 #include "Color.h"
 
+#include "LocalizationTable.h"
+
+#include <QAccessible>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -20,6 +23,17 @@ PeloraProgressBar::PeloraProgressBar(double progress, QWidget *parent) : QWidget
     setObjectName(QStringLiteral("PeloraProgressBar"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(barHeight);
+    // Read as a progress bar from 0 to 100 per cent (AccessibleRoles).
+    setProperty("accessibleRole", static_cast<int>(QAccessible::ProgressBar));
+    setProperty("accessibleValue", percent(progress));
+    setProperty("accessibleMaximum", 100);
+    setAccessibleName(localizedString(QStringLiteral("Filled")));
+}
+
+int PeloraProgressBar::percent(double progress)
+{
+    const double p = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0);
+    return static_cast<int>(std::lround(p * 100));
 }
 
 QGradientStops PeloraProgressBar::gradientStops()

@@ -21,6 +21,8 @@ public:
     static QGradientStops gradientStops();
     // Where the cover starts, for a bar this wide.
     static int coverStart(double progress, int width);
+    // The filled share in whole per cent, as a screen reader reads it.
+    static int percent(double progress);
 
     QSize sizeHint() const override;
 

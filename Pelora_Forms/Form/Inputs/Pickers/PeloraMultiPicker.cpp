@@ -56,6 +56,8 @@ void PeloraMultiPicker::handleTap()
             self->cancel();
     };
     list->setSelectionArray(m_options);
+    // Read by the row's title, as the row itself is.
+    list->setTitle(accessibleName());
     // The list covers the whole window.
     ViewController *presenter = windowRootViewController(this);
     // Nowhere to show the list: the row stays closed.

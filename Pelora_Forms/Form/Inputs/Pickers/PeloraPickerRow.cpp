@@ -160,7 +160,8 @@ void PeloraPickerRow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!event->isAutoRepeat()) {
-            m_openingByKey = true;
+            // Space is the click of a keyboard; Return only opens.
+            m_openingByKey = event->key() != Qt::Key_Space;
             handleTap();
             m_openingByKey = false;
         }

@@ -44,7 +44,7 @@ protected:
                     QWidget *parent = nullptr);
 
     void setPickerOpen(bool open);
-    // True while handleTap runs for a key (Space, Return, Enter), not a click.
+    // True while handleTap runs for Return or Enter, not a click or Space.
     bool isOpeningByKey() const { return m_openingByKey; }
     // The inline part below the title line: the row grows by its height and
     // scrolls itself into view.

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 PeloraPickerView::PeloraPickerView(const QStringList &options, QWidget *parent)
     : QListWidget(parent), m_options(options)
@@ -20,13 +21,17 @@ PeloraPickerView::PeloraPickerView(const QStringList &options, QWidget *parent)
     setFont(font);
     reload();
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_showing)
-            pickerViewDidSelectRow(row);
+        if (m_showing)
+            return;
+        m_chosenRow = row;
+        pickerViewDidSelectRow(row);
     });
     // The current option clicked again is chosen too (a list opened by keys
-    // shows its first option without choosing it).
+    // shows its first option without choosing it); a click that made its
+    // option current has chosen it already.
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        pickerViewDidSelectRow(row(item));
+        if (row(item) != std::exchange(m_chosenRow, -1))
+            pickerViewDidSelectRow(row(item));
     });
 }
 
@@ -62,7 +67,7 @@ void PeloraPickerView::reload()
 void PeloraPickerView::showRow(int row)
 {
     m_showing = true;
-    m_reportedRow = -1;
+    m_chosenRow = -1;
     setCurrentRow(row);
     if (row >= 0 && row < count())
         scrollToItem(item(row), QAbstractItemView::PositionAtCenter);
@@ -71,11 +76,8 @@ void PeloraPickerView::showRow(int row)
 
 void PeloraPickerView::pickerViewDidSelectRow(int row)
 {
-    // A click on a new option both makes it current and clicks it; Return
-    // after an arrow confirms what the arrow chose: one choice, one report.
-    if (row < 0 || row >= m_options.size() || row == m_reportedRow)
+    if (row < 0 || row >= m_options.size())
         return;
-    m_reportedRow = row;
     if (selectedCallBack)
         selectedCallBack(m_options.at(row));
 }

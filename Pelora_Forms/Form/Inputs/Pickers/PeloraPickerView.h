@@ -24,8 +24,7 @@ public:
 
     // Marks row as the current one without reporting it; -1 marks none.
     void showRow(int row);
-    // Reports the option of row as chosen, as a click on it does; a row
-    // already reported since showRow() is not reported again.
+    // Reports the option of row as chosen, as a click on it does.
     void pickerViewDidSelectRow(int row);
 
     QSize sizeHint() const override;
@@ -43,6 +42,6 @@ private:
 
     QStringList m_options;
     bool m_showing = false;
-    // The row last handed to selectedCallBack since the list was shown.
-    int m_reportedRow = -1;
+    // The row the last change of the current row chose, until a click.
+    int m_chosenRow = -1;
 };

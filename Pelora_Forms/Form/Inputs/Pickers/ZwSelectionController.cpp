@@ -17,14 +17,25 @@
 
 namespace {
 
-constexpr int tickedRole = Qt::UserRole + 1;
 constexpr int cellHeight = 44;
 
+bool isTicked(const QModelIndex &index)
+{
+    return index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
 // A plain cell: the item's text and, when ticked, a check mark at the
-// trailing end; no selection highlight.
+// trailing end; no selection highlight. The tick is the item's check state
+// (what screen readers read as checked), drawn as a tick, not a box, and
+// changed by the list's own keys and taps only.
 class SelectionCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &) override
+    {
+        return false;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -36,7 +47,7 @@ public:
 
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        if (index.data(tickedRole).toBool()) {
+        if (isTicked(index)) {
             const QPointF c(option.rect.right() - tickRoom / 2.0, option.rect.center().y());
             QPainterPath tick;
             tick.moveTo(c + QPointF(-7, 0));
@@ -59,6 +70,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 60, cellHeight);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The tick is drawn above, not Qt's box.
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
     }
 };
 
@@ -193,6 +212,7 @@ void ZwSelectionController::buildPanel()
     m_searchBar = new QLineEdit(searchLine);
     m_searchBar->setObjectName(QStringLiteral("searchBar"));
     m_searchBar->setPlaceholderText(QStringLiteral("Search"));
+    m_searchBar->setAccessibleName(QStringLiteral("Search"));
     m_searchBar->setMinimumHeight(36);
     m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(118, 118, 128, 30); border: none;"
                                               " border-radius: 10px; padding: 0 10px; font-size: 17px; }"));
@@ -208,6 +228,8 @@ void ZwSelectionController::buildPanel()
 
     m_selectionTable = new QListWidget(panel);
     m_selectionTable->setObjectName(QStringLiteral("selectionTable"));
+    // Read by the row it belongs to (the presenter's title).
+    m_selectionTable->setAccessibleName(title().isEmpty() ? QStringLiteral("Options") : title());
     m_selectionTable->setFrameShape(QFrame::NoFrame);
     m_selectionTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_selectionTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -230,12 +252,24 @@ void ZwSelectionController::reloadTable()
 {
     if (!m_selectionTable)
         return;
+    // The same items: only their ticks change, in place, so the keyboard's
+    // item (and a screen reader's) stays where it is.
+    bool same = m_selectionTable->count() == m_selectionArray.size();
+    for (int i = 0; same && i < m_selectionTable->count(); ++i)
+        same = m_selectionTable->item(i)->text() == m_selectionArray.at(i);
+    if (same) {
+        for (int i = 0; i < m_selectionTable->count(); ++i) {
+            QListWidgetItem *item = m_selectionTable->item(i);
+            item->setCheckState(m_selectedItem.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+        }
+        return;
+    }
     const int current = m_selectionTable->currentRow();
     const int scrolled = m_selectionTable->verticalScrollBar()->value();
     m_selectionTable->clear();
     for (const QString &text : m_selectionArray) {
         auto *item = new QListWidgetItem(text, m_selectionTable);
-        item->setData(tickedRole, m_selectedItem.contains(text));
+        item->setCheckState(m_selectedItem.contains(text) ? Qt::Checked : Qt::Unchecked);
         item->setToolTip(text);
     }
     if (current >= 0 && current < m_selectionTable->count())

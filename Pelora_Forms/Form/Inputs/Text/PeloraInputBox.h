@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PeloraHStackView.h"
+#include "UiAppearance.h"
 
 #include <QColor>
 #include <QMargins>
@@ -12,7 +13,8 @@ class PeloraInputBox {
 public:
     PeloraInputBox() = delete;
 
-    static QColor placeholderColor() { return QColor(170, 170, 170); } // light grey
+    // Grey that still reads on white (5.5:1).
+    static QColor placeholderColor() { return UiAppearance::placeholderTextColor(); }
     static QColor textColor() { return QColor(0, 0, 0); }
     // Keeps content off the shadow at the right and bottom.
     static QMargins shadowMargins()

@@ -1,5 +1,8 @@
 #include "PeloraStepper.h"
 
+#include "LocalizationTable.h"
+#include "PeloraButton.h"
+#include "PeloraLabel.h"
 #include "PeloraStepperView.h"
 
 #include <QPointer>
@@ -13,9 +16,29 @@ PeloraStepper::PeloraStepper(std::shared_ptr<PeloraRowInputTemplate> inputTempla
         peloraStepperView()->intValue = count(*value).value_or(0);
     QPointer<PeloraStepper> self = this;
     peloraStepperView()->selectedValue = [self](qint64 value) {
-        if (self)
-            self->showAndStore(QString::number(value));
+        if (!self)
+            return;
+        self->showAndStore(QString::number(value));
+        self->nameButtons();
     };
+    nameButtons();
+}
+
+void PeloraStepper::setAccessibleTitle(const QString &title)
+{
+    m_accessibleTitle = title;
+    nameButtons();
+}
+
+void PeloraStepper::nameButtons()
+{
+    const QString shown = rowTitle()->text();
+    const auto name = [&](const QString &verb) {
+        const QString what = m_accessibleTitle.isEmpty() ? verb : verb + QLatin1Char(' ') + m_accessibleTitle;
+        return shown.isEmpty() ? what : what + QStringLiteral(", ") + shown;
+    };
+    peloraStepperView()->minusButton()->setAccessibleName(name(localizedString(QStringLiteral("Decrease"))));
+    peloraStepperView()->plusButton()->setAccessibleName(name(localizedString(QStringLiteral("Increase"))));
 }
 
 std::optional<qint64> PeloraStepper::count(const QString &text)

@@ -22,6 +22,13 @@ public:
     // 64 bits; anything else is no count.
     static std::optional<qint64> count(const QString &text);
 
+    // "-" and "+" are read as "Decrease <title>, <count>" and "Increase
+    // <title>, <count>", the count as shown, renamed at every change.
+    void setAccessibleTitle(const QString &title) override;
+
 private:
+    void nameButtons();
+
     PeloraStepperView *m_peloraStepperView = nullptr;
+    QString m_accessibleTitle;
 };

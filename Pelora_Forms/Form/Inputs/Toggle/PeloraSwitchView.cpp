@@ -11,7 +11,6 @@ PeloraSwitchView::PeloraSwitchView(QWidget *parent) : QAbstractButton(parent)
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Switch"));
     // clicked, unlike toggled, comes only from the person.
     connect(this, &QAbstractButton::clicked, this, &PeloraSwitchView::stateChanged);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What a screen reader (through Qt's accessibility interface, which AT-SPI
+// serves) reads of widgets that act as controls without being Qt's own:
+// tiles, list rows, tabs, alerts, bars.
+//
+// A widget states what it is through dynamic properties; the factory
+// installed here reads them:
+// - "accessibleRole" (int, a QAccessible::Role): the role; without it Qt's
+//   own interface serves the widget.
+// - "accessibleSelected" (bool): it can be selected (a tab, a list row) and
+//   is when true; a selected row of a focused list is the focused one.
+// - "accessibleValue", "accessibleMaximum" (numbers): a value from 0 to the
+//   maximum (a progress bar), read through the value interface.
+//
+// Names: the widget's own accessible name; else a button's text; a list's
+// screen title; a screen's, a dialog's or an alert's title (the text of a
+// widget of it marked "screenTitle", its own bar's, else its
+// ViewController::title(), else its navigation stack's top screen's); a
+// list row's cell (its own name, else the texts it shows).
+//
+// Every screen is a pane named so; a presented one a dialog.
+//
+// Widgets pressed like buttons (buttons, tabs, tiles, rows, menu rows)
+// offer the Press action: a QAbstractButton is clicked, a widget with an
+// invokable accessiblePress() has it called, any other gets the Space key
+// a keyboard user would press.
+//
+// A list that scrolls (a QAbstractScrollArea) holds its rows as its own
+// children, in the order they are shown, not under its viewport.
+namespace AccessibleRoles {
+
+// Once per application; later calls do nothing. Screens install it when
+// they are made (ViewController), so it is there before anything is read.
+void install();
+
+// The name a screen reader reads for widget now (for checks and for
+// screens that announce it).
+QString name(QWidget *widget);
+
+} // namespace AccessibleRoles

@@ -1,0 +1,270 @@
+// Text a person must read, at the smallest window (320 x 480) and the
+// phone's (390 x 844): whole where there is room to wrap, "…" where it is
+// cut, the start of a long stored text, hints beside the control they name
+// (not over it), and placeholders dark enough to read (4.5:1).
+#include "WholeAppFixture.h"
+
+#include "AWSConfigView.h"
+#include "CompanyViewRow.h"
+#include "ElidedLabel.h"
+#include "ElidedPushButton.h"
+#include "ElidedToolButton.h"
+#include "FloatingButton.h"
+#include "GoogleSiginInButtonView.h"
+#include "SubtitleTableViewCell.h"
+#include "Toast.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text drawn in area: its background is the colour most of the area
+// has, its text the pixel that stands out most from it.
+double drawnContrast(const QImage &shot, const QRect &area)
+{
+    QMap<QRgb, int> counts;
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shot.pixel(x, y) | 0xff000000];
+    QRgb background = counts.firstKey();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(it.key(), background));
+    return best;
+}
+
+class ReadableText : public WholeApp {
+protected:
+    void small() { resizeTo(QSize(320, 480)); }
+    void resizeTo(const QSize &size)
+    {
+        window->resize(size);
+        settle();
+    }
+    QLineEdit *firstEditorField() const
+    {
+        auto *row = top(3)->findChild<CompanyViewRow *>();
+        return row ? row->textField() : nullptr;
+    }
+};
+
+class ReadableTextOfANewApp : public ReadableText {
+protected:
+    bool seeds() const override { return false; }
+};
+
+} // namespace
+
+TEST_F(ReadableText, TitlesAndButtonsThatCanWrapOrFitAreWholeAtTheSmallestWindow)
+{
+    small();
+    // The tab titles.
+    for (int i = 0; i < 5; ++i) {
+        auto *tabButton = bar()->findChild<ElidedToolButton *>(QStringLiteral("tabBarButton:%1").arg(i));
+        ASSERT_NE(tabButton, nullptr);
+        EXPECT_FALSE(tabButton->isElided()) << tabButton->displayedText().toStdString();
+    }
+
+    // The sign-in row of Settings.
+    selectTab(3);
+    auto *signIn = top(3)->findChild<GoogleSiginInButtonView *>();
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_TRUE(signIn->toolTip().isEmpty()) << "cut: " << signIn->text().toStdString();
+    // Nor cut at its top or bottom edge: no ink of the title's blue there.
+    const QImage drawn = signIn->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto isInk = [](QRgb c) { return qBlue(c) > qRed(c) + 60 && qBlue(c) > qGreen(c) + 60; };
+    for (int y : {0, drawn.height() - 1})
+        for (int x = 0; x < drawn.width(); ++x)
+            ASSERT_FALSE(isInk(drawn.pixel(x, y))) << "title ink at the edge, row " << y << ", x " << x;
+
+    // The S3 import button.
+    auto settings = tab<TabFourCoordinator>(3);
+    settings->showAWSConfiguration(nullptr, top(3));
+    settle();
+    auto *import = top(3)->findChild<ElidedPushButton *>("importAWSConfigButton");
+    ASSERT_NE(import, nullptr);
+    EXPECT_FALSE(import->isElided()) << import->displayedText().toStdString();
+    EXPECT_GE(import->height(), import->heightForWidth(import->width()));
+    back(3);
+}
+
+TEST_F(ReadableText, APreviewsTitleKeepsAThirdOfItsBarBesideItsActions)
+{
+    small();
+    selectTab(1);
+    auto pdfs = tab<TabThreeCoordinator>(1);
+    pdfs->showPDFList(nullptr, QStringLiteral("Visit"));
+    settle(1.1);
+    pdfs->showPreview(nullptr, QStringLiteral("Visit"), QStringLiteral("Monday round.pdf"));
+    settle(1.0);
+    auto *bar = window->findChild<QWidget *>("navigationBar");
+    QList<ElidedLabel *> titles;
+    for (ElidedLabel *label : window->findChildren<ElidedLabel *>("navigationTitle"))
+        if (label->isVisible())
+            titles.append(label);
+    ASSERT_EQ(titles.size(), 1);
+    ElidedLabel *title = titles.first();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(title->text(), "Monday round.pdf");
+    // Cut, at this width, but readable: more than a few letters.
+    EXPECT_GE(title->width(), (title->parentWidget()->width() - 16) / 3);
+    EXPECT_GE(title->displayedText().size(), 6) << title->displayedText().toStdString();
+    // Nothing overlaps in the bar.
+    QRect used = title->geometry();
+    for (QWidget *part : title->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part != title && part->isVisible() && part->width() > 0) {
+            EXPECT_FALSE(part->geometry().intersects(used)) << part->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(ReadableText, AStoredTextTooLongForItsFieldShowsItsStartWhenTheEditorOpens)
+{
+    small();
+    selectTab(3);
+    auto settings = tab<TabFourCoordinator>(3);
+    const QString long_ = QStringLiteral("Start of a company name far too long for the field at this width, end");
+    const struct {
+        const char *editor;
+        std::function<void()> open;
+        const char *save;
+    } editors[] = {
+        {"letterhead", [&] { settings->showCompanyLetterhead(nullptr, top(3)); }, "Save company"},
+        {"e-mail", [&] { settings->showEmailConfiguration(nullptr, top(3)); }, "Save Email"},
+    };
+    for (const auto &e : editors) {
+        SCOPED_TRACE(e.editor);
+        e.open();
+        settle();
+        QLineEdit *field = firstEditorField();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, long_);
+        QAbstractButton *save = nullptr;
+        for (QAbstractButton *button : top(3)->findChildren<QAbstractButton *>())
+            if (button->text() == e.save || button->accessibleName() == e.save)
+                save = button;
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        MainScheduler::advance(0.2);
+        settle();
+        ASSERT_EQ(navigation(3)->viewControllers().size(), 1) << "saved and closed";
+        e.open();
+        settle();
+        field = firstEditorField();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), long_);
+        EXPECT_EQ(field->cursorPosition(), 0) << "the end of the text shows, not its start";
+        back(3);
+    }
+}
+
+TEST(ReadableCells, APlaceTooLongForItsRowEndsInAnEllipsis)
+{
+    SubtitleTableViewCell cell(QStringLiteral("place"));
+    cell.textLabel()->setText(QStringLiteral("Tate Modern"));
+    cell.detailTextLabel()->setText(QStringLiteral("Bankside, London SE1 9TG, England, United Kingdom"));
+    cell.resize(320, 60);
+    cell.show();
+    settleUi();
+    auto *address = qobject_cast<ElidedLabel *>(cell.detailTextLabel());
+    ASSERT_NE(address, nullptr) << "a plain label cuts the text at its edge";
+    EXPECT_TRUE(address->displayedText().endsWith(QChar(0x2026))) << address->displayedText().toStdString();
+    EXPECT_EQ(address->toolTip(), address->text());
+    cell.resize(600, 60);
+    settleUi();
+    EXPECT_EQ(address->displayedText(), address->text()) << "whole where it fits";
+}
+
+TEST_F(ReadableTextOfANewApp, TheHintOfAnEmptyListIsBesideThePlusButtonNotOverIt)
+{
+    for (const QSize &size : {QSize(320, 480), QSize(390, 844)}) {
+        resizeTo(size);
+        const struct {
+            const char *screen;
+            std::function<void()> open;
+            int tab;
+        } screens[] = {
+            {"Build Forms", [&] { selectTab(2); }, 2},
+            {"Stamps",
+             [&] {
+                 selectTab(3);
+                 tab<TabFourCoordinator>(3)->showStampList(nullptr, top(3));
+             },
+             3},
+        };
+        for (const auto &s : screens) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 wide").arg(s.screen).arg(size.width()).toStdString());
+            s.open();
+            settle(1.1); // the hint comes a second after the list
+            ViewController *screen = top(s.tab);
+            Toast *hint = Toast::current(screen);
+            ASSERT_NE(hint, nullptr);
+            auto *plus = screen->findChild<FloatingButton *>("floatingButton");
+            ASSERT_NE(plus, nullptr);
+            EXPECT_FALSE(hint->geometry().intersects(plus->geometry()))
+                << "hint at " << hint->geometry().y() << "-" << hint->geometry().bottom() << ", + at "
+                << plus->geometry().y();
+            EXPECT_TRUE(screen->rect().contains(hint->geometry()));
+            if (s.tab == 3)
+                back(3);
+        }
+    }
+}
+
+TEST_F(ReadableText, PlaceholdersAreDarkEnoughToReadOnWhite)
+{
+    // An empty text row of a form, an empty editor row, the PDF search.
+    auto forms = tab<TabOneCoordinator>(0);
+    forms->newForm(nullptr, QStringLiteral("Visit"));
+    settle();
+    auto *form = qobject_cast<PeloraFormViewController *>(top(0));
+    ASSERT_NE(form, nullptr);
+    QWidget *name = form->form()->formRows().value(0)->rowInputView()->control();
+    auto *nameField = name->findChild<QLineEdit *>();
+    if (!nameField)
+        nameField = qobject_cast<QLineEdit *>(name);
+    ASSERT_NE(nameField, nullptr);
+    ASSERT_TRUE(nameField->text().isEmpty());
+    ASSERT_FALSE(nameField->placeholderText().isEmpty());
+    const auto expectReadable = [this](QLineEdit *field, const char *what) {
+        SCOPED_TRACE(what);
+        field->clearFocus();
+        settle();
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect area(field->mapTo(window.get(), QPoint(0, 0)), field->size());
+        // The middle band where the placeholder is drawn, off the edges.
+        const QRect text = area.adjusted(12, area.height() / 4, -12, -area.height() / 4);
+        EXPECT_GE(drawnContrast(shot, text), 4.5);
+    };
+    expectReadable(nameField, "form row");
+    back(0);
+
+    selectTab(3);
+    tab<TabFourCoordinator>(3)->showCompanyLetterhead(nullptr, top(3));
+    settle();
+    ASSERT_NE(firstEditorField(), nullptr);
+    expectReadable(firstEditorField(), "letterhead row");
+}
