@@ -12,6 +12,7 @@
 #include "DocumentsHandler.h"
 #include "FloatingButton.h"
 #include "FormBuilderViewController.h"
+#include "KeyboardAppFixture.h"
 #include "KeyboardTestSupport.h"
 #include "LandingViewController.h"
 #include "NavigationController.h"
@@ -42,38 +43,10 @@ using namespace keyboard;
 
 namespace {
 
-class KeyboardRoad : public ::testing::Test {
+class KeyboardRoad : public KeyboardApp {
 protected:
-    void SetUp() override
-    {
-        MainScheduler::useTestClock(true);
-        PDFCreator::setDocumentsRoot(root.documents());
-        VerifiedFileReplace::setTemporaryRoot(AppPaths::temporaries());
-        app = std::make_shared<AppDelegate>();
-        ASSERT_TRUE(app->didFinishLaunching());
-        window = app->window();
-        QApplication::setActiveWindow(window);
-        settle();
-    }
-    void TearDown() override
-    {
-        QThreadPool::globalInstance()->waitForDone(30000);
-        app.reset();
-        settleUi();
-        AnimationView::setBundleFolder({});
-        MainScheduler::clearTestTasks();
-        MainScheduler::useTestClock(false);
-        PDFCreator::setDocumentsRoot(QString());
-        VerifiedFileReplace::setTemporaryRoot(QString());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(start()); }
 
-    template <typename T> T *shown() const
-    {
-        for (T *screen : window->findChildren<T *>())
-            if (screen->isVisible())
-                return screen;
-        return nullptr;
-    }
     // Nothing a person can reach lacks a name for the screen reader.
     void expectAllNamed(const QString &step) const
     {
@@ -99,11 +72,6 @@ protected:
         MainScheduler::advance(splash->animationView()->duration() + 0.1);
         settle();
     }
-
-    TempRoot root;
-    ConsoleLog::Capture console;
-    std::shared_ptr<AppDelegate> app;
-    AppWindow *window = nullptr;
 };
 
 std::function<bool(QWidget *)> insideA(const char *className)
