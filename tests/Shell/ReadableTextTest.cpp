@@ -13,6 +13,7 @@
 #include "GoogleSiginInButtonView.h"
 #include "SubtitleTableViewCell.h"
 #include "Toast.h"
+#include "UiAppearance.h"
 
 #include <QLineEdit>
 
@@ -80,12 +81,26 @@ protected:
 TEST_F(ReadableText, TitlesAndButtonsThatCanWrapOrFitAreWholeAtTheSmallestWindow)
 {
     small();
-    // The tab titles.
-    for (int i = 0; i < 5; ++i) {
-        auto *tabButton = bar()->findChild<ElidedToolButton *>(QStringLiteral("tabBarButton:%1").arg(i));
-        ASSERT_NE(tabButton, nullptr);
-        EXPECT_FALSE(tabButton->isElided()) << tabButton->displayedText().toStdString();
+    // The tab titles, in the app's tab font (12 pixels of the system font)
+    // with either sans font a Debian desktop has as its system font: in the
+    // wider one the padded buttons do not fit, the titles themselves do.
+    const QFont tabFont = UiAppearance::tabBarTitleFont();
+    for (const char *family : {"Noto Sans", "DejaVu Sans"}) {
+        SCOPED_TRACE(family);
+        QFont font(QString::fromLatin1(family));
+        font.setPixelSize(12);
+        UiAppearance::setTabBarTitleFont(font);
+        bar()->refreshItems();
+        settle();
+        for (int i = 0; i < 5; ++i) {
+            auto *tabButton = bar()->findChild<ElidedToolButton *>(QStringLiteral("tabBarButton:%1").arg(i));
+            ASSERT_NE(tabButton, nullptr);
+            EXPECT_FALSE(tabButton->isElided()) << tabButton->displayedText().toStdString();
+        }
     }
+    UiAppearance::setTabBarTitleFont(tabFont);
+    bar()->refreshItems();
+    settle();
 
     // The sign-in row of Settings.
     selectTab(3);
@@ -236,7 +251,8 @@ TEST_F(ReadableTextOfANewApp, TheHintOfAnEmptyListIsBesideThePlusButtonNotOverIt
 
 TEST_F(ReadableText, PlaceholdersAreDarkEnoughToReadOnWhite)
 {
-    // An empty text row of a form, an empty editor row, the PDF search.
+    // An empty text row of a form, an empty editor row, a list's search on
+    // its grey, the PDF search.
     auto forms = tab<TabOneCoordinator>(0);
     forms->newForm(nullptr, QStringLiteral("Visit"));
     settle();
@@ -267,4 +283,22 @@ TEST_F(ReadableText, PlaceholdersAreDarkEnoughToReadOnWhite)
     settle();
     ASSERT_NE(firstEditorField(), nullptr);
     expectReadable(firstEditorField(), "letterhead row");
+    back(3);
+
+    selectTab(1);
+    auto pdfs = tab<TabThreeCoordinator>(1);
+    pdfs->showPDFList(nullptr, QStringLiteral("Visit"));
+    settle(1.1);
+    auto *listSearch = top(1)->findChild<QLineEdit *>("searchField");
+    ASSERT_NE(listSearch, nullptr);
+    ASSERT_TRUE(listSearch->isVisible());
+    expectReadable(listSearch, "list search");
+    pdfs->showPreview(nullptr, QStringLiteral("Visit"), QStringLiteral("Monday round.pdf"));
+    settle(1.0);
+    QLineEdit *pdfSearch = nullptr;
+    for (QLineEdit *field : window->findChildren<QLineEdit *>("previewSearch"))
+        if (field->isVisible())
+            pdfSearch = field;
+    ASSERT_NE(pdfSearch, nullptr);
+    expectReadable(pdfSearch, "PDF search");
 }
