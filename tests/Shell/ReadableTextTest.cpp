@@ -16,6 +16,7 @@
 #include "UiAppearance.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -85,6 +86,12 @@ TEST_F(ReadableText, TitlesAndButtonsThatCanWrapOrFitAreWholeAtTheSmallestWindow
     // with either sans font a Debian desktop has as its system font: in the
     // wider one the padded buttons do not fit, the titles themselves do.
     const QFont tabFont = UiAppearance::tabBarTitleFont();
+    // Put back even when a check below stops the test: later tests use it.
+    const auto restore = qScopeGuard([&] {
+        UiAppearance::setTabBarTitleFont(tabFont);
+        bar()->refreshItems();
+        settle();
+    });
     for (const char *family : {"Noto Sans", "DejaVu Sans"}) {
         SCOPED_TRACE(family);
         QFont font(QString::fromLatin1(family));
