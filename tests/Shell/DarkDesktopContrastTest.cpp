@@ -4,6 +4,7 @@
 #include "CategoryCell.h"
 #include "Color.h"
 #include "CustomNavigationBar.h"
+#include "DrawnContrast.h"
 #include "MainScheduler.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
@@ -47,46 +48,6 @@ QPalette darkDesktopPalette()
         p.setColor(g, QPalette::HighlightedText, Qt::white);
     }
     return p;
-}
-
-double channel(double c)
-{
-    c /= 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(QRgb c)
-{
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double ratio(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast of the text drawn in area of a window shot: its background
-// is the colour most of the area has, its text the pixel that stands out
-// most from it.
-double drawnContrast(const QImage &shot, const QRect &area)
-{
-    QMap<QRgb, int> counts;
-    const QRect inside = area.intersected(shot.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[shot.pixel(x, y) | 0xff000000];
-    if (counts.isEmpty())
-        return 0;
-    QRgb background = counts.firstKey();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(background))
-            background = it.key();
-    double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, ratio(it.key(), background));
-    return best;
 }
 
 QRect inWindow(const QWidget *w)

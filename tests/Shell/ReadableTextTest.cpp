@@ -2,6 +2,7 @@
 // phone's (390 x 844): whole where there is room to wrap, "…" where it is
 // cut, the start of a long stored text, hints beside the control they name
 // (not over it), and placeholders dark enough to read (4.5:1).
+#include "DrawnContrast.h"
 #include "WholeAppFixture.h"
 
 #include "AWSConfigView.h"
@@ -21,41 +22,6 @@
 #include <cmath>
 
 namespace {
-
-double luminance(QRgb c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The text drawn in area: its background is the colour most of the area
-// has, its text the pixel that stands out most from it.
-double drawnContrast(const QImage &shot, const QRect &area)
-{
-    QMap<QRgb, int> counts;
-    const QRect inside = area.intersected(shot.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[shot.pixel(x, y) | 0xff000000];
-    QRgb background = counts.firstKey();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(background))
-            background = it.key();
-    double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), background));
-    return best;
-}
 
 class ReadableText : public WholeApp {
 protected:
