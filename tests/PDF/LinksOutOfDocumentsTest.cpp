@@ -72,9 +72,10 @@ TEST_F(LinksOutOfDocuments, EveryWriterRefusesALinkedFileOrFolderAndWritesNothin
                     QDir().mkpath(QFileInfo(linked).path());
                     return QFile::link(linkTarget, linked);
                 };
+                // Lives as long as the sync step that the writer calls later.
+                bool swapped = false;
                 if (meanwhile) {
                     putFile(inFolder, theirs);
-                    bool swapped = false;
                     VerifiedFileReplace::setSyncStepForTesting([&](int fd, VerifiedFileReplace::Synced) {
                         if (!swapped) {
                             swapped = true;

@@ -11,6 +11,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <sanitizer/asan_interface.h>
+#endif
+
 using namespace pdftab;
 
 namespace {
@@ -21,13 +26,13 @@ class MaskedSecret {
 public:
     explicit MaskedSecret(const QString &secret)
     {
-        const QByteArray utf8 = secret.toUtf8();
-        const QByteArray utf16(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2);
-        for (const QByteArray &form : {utf8, utf16}) {
-            QByteArray masked = form;
-            for (char &c : masked)
+        // Masked in place: a plain copy let go here would be found later.
+        QByteArray utf8 = secret.toUtf8();
+        QByteArray utf16(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2);
+        for (QByteArray *form : {&utf8, &utf16}) {
+            for (char &c : *form)
                 c = char(c ^ mask);
-            m_forms.append(masked);
+            m_forms.append(*form);
         }
     }
     // How many copies, UTF-8 or UTF-16, lie in the process's writable memory.
@@ -46,13 +51,17 @@ public:
             const QList<QByteArray> range = fields.at(0).split('-');
             const quint64 from = range.value(0).toULongLong(nullptr, 16);
             const quint64 to = range.value(1).toULongLong(nullptr, 16);
+            if (inSanitizerShadow(from, to))
+                continue;
             QByteArray bytes(qsizetype(to - from), Qt::Uninitialized);
             const ssize_t read = ::pread(memory, bytes.data(), size_t(bytes.size()), off_t(from));
             if (read <= 0)
                 continue;
             bytes.truncate(read);
             for (const QByteArray &form : m_forms)
-                copies += count(bytes, form);
+                copies += count(bytes, form, from);
+            // The snapshot may hold the password: a later search must not find it.
+            SecretWipe::wipe(bytes);
         }
         ::close(memory);
         return copies;
@@ -60,7 +69,47 @@ public:
 
 private:
     static constexpr char mask = 0x5a;
-    static int count(const QByteArray &haystack, const QByteArray &masked)
+    // AddressSanitizer's shadow is terabytes of reserved memory that holds
+    // bookkeeping only, none of the app's bytes.
+    static bool inSanitizerShadow(quint64 from, quint64 to)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        size_t scale = 0;
+        size_t offset = 0;
+        __asan_get_shadow_mapping(&scale, &offset);
+        const quint64 shadowEnd = offset + ((quint64(1) << 47) >> scale);
+        return from < shadowEnd && to > offset;
+#else
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+        return false;
+#endif
+    }
+    // AddressSanitizer holds freed blocks back from reuse, so a buffer a
+    // library lets go unwiped stays readable long after the plain allocator
+    // would have written over it. gnutls frees its hash state, which qpdf's
+    // encryption fills from the password, that way: copies in blocks gnutls
+    // freed are not the app's. Every other block, freed or not, counts.
+    static bool freedByGnutls(quint64 address)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        void *frames[4] = {};
+        int thread = 0;
+        const size_t depth = __asan_get_free_stack(reinterpret_cast<void *>(address), frames, 4, &thread);
+        for (size_t i = 0; i < depth; ++i) {
+            Dl_info info{};
+            if (dladdr(frames[i], &info) == 0 || !info.dli_fname)
+                continue;
+            const QByteArray file(info.dli_fname);
+            if (!file.contains("libasan"))
+                return file.contains("libgnutls");
+        }
+#else
+        Q_UNUSED(address);
+#endif
+        return false;
+    }
+    static int count(const QByteArray &haystack, const QByteArray &masked, quint64 base)
     {
         int found = 0;
         const char first = char(masked.at(0) ^ mask);
@@ -69,7 +118,7 @@ private:
             qsizetype i = 1;
             while (i < masked.size() && haystack.at(at + i) == char(masked.at(i) ^ mask))
                 ++i;
-            found += i == masked.size() ? 1 : 0;
+            found += i == masked.size() && !freedByGnutls(base + quint64(at)) ? 1 : 0;
         }
         return found;
     }
