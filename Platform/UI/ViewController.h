@@ -134,8 +134,9 @@ public:
     void dismissSelf(std::function<void()> completion = {});
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }
-    // Presented and not dismissed, also when its presenter is gone.
-    bool isPresented() const { return m_presenting || m_presentationHost; }
+    // Presented and not dismissed, also when its presenter is gone. Asked
+    // without a cast: the screen it covers may be half torn down already.
+    bool isPresented() const { return !m_presenting.isNull() || !m_presentationHost.isNull(); }
 
     // The screens that come into and leave view with this one: the embedded
     // children, or a container's visible child.
