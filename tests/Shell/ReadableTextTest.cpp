@@ -226,10 +226,7 @@ TEST_F(ReadableText, PlaceholdersAreDarkEnoughToReadOnWhite)
 {
     // An empty text row of a form, an empty editor row, a list's search on
     // its grey, the PDF search.
-    auto forms = tab<TabOneCoordinator>(0);
-    forms->newForm(nullptr, QStringLiteral("Visit"));
-    settle();
-    auto *form = qobject_cast<PeloraFormViewController *>(top(0));
+    auto *form = openNewVisitForm();
     ASSERT_NE(form, nullptr);
     QWidget *name = form->form()->formRows().value(0)->rowInputView()->control();
     auto *nameField = name->findChild<QLineEdit *>();

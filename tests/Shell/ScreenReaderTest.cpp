@@ -127,9 +127,7 @@ TEST_F(ScreenReader, TheFormsTabNamesEveryControlReadsAlertsAsAlertsAndRowsAsIte
     read("Forms list");
     readRows("Forms list", shown<Tavrix::ListTableView>());
 
-    forms->newForm(nullptr, QStringLiteral("Visit"));
-    settle();
-    auto *form = qobject_cast<PeloraFormViewController *>(top(0));
+    auto *form = openNewVisitForm();
     ASSERT_NE(form, nullptr);
     read("Form");
 
@@ -348,10 +346,7 @@ void pressAsAReaderDoes(QWidget *widget)
 
 TEST_F(ScreenReader, FormRowsAreReadByTheirTitleWithTheirValueStateAndWhetherTheyMustBeFilled)
 {
-    auto forms = tab<TabOneCoordinator>(0);
-    forms->newForm(nullptr, QStringLiteral("Visit"));
-    settle();
-    auto *form = qobject_cast<PeloraFormViewController *>(top(0));
+    auto *form = openNewVisitForm();
     ASSERT_NE(form, nullptr);
     const auto control = [form](int row) { return form->form()->formRows().value(row)->rowInputView()->control(); };
 

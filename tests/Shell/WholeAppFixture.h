@@ -201,6 +201,14 @@ protected:
         settle();
     }
     ViewController *top(int index) const { return navigation(index)->topViewController(); }
+    // A new form of the stored "Visit" template, opened from the forms tab;
+    // none when it did not open.
+    PeloraFormViewController *openNewVisitForm()
+    {
+        tab<TabOneCoordinator>(0)->newForm(nullptr, QStringLiteral("Visit"));
+        settle();
+        return qobject_cast<PeloraFormViewController *>(top(0));
+    }
     // Takes down every screen presented now, alerts too.
     void dismissAllPresented()
     {
