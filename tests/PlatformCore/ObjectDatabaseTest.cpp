@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <chrono>
 #include <thread>
 
@@ -650,27 +652,38 @@ TEST_F(ObjectDatabaseTest, KeysComeOneByOneInTheOrderAndSelectionTheRecordsWould
     EXPECT_EQ(taken, 0);
 }
 
-// SQLite's own file layer with each sync of a log counted: what reaches the
-// disk, whatever the setting says. Installed as the default while it lives.
-class SyncCountingFiles {
+// SQLite's own file layer, watched: each sync of a log is counted (what
+// reaches the disk, whatever the setting says), and a checkpoint can be made
+// as slow as a disk that cannot keep up. Installed as the default while it lives.
+class WatchedFiles {
 public:
-    SyncCountingFiles()
+    WatchedFiles()
     {
         m_base = sqlite3_vfs_find(nullptr);
         m_vfs = *m_base;
-        m_vfs.zName = "sync-counting";
+        m_vfs.zName = "watched";
         m_vfs.szOsFile = int(sizeof(File)) + m_base->szOsFile;
         m_vfs.pAppData = this;
-        m_vfs.xOpen = &SyncCountingFiles::open;
+        m_vfs.xOpen = &WatchedFiles::open;
         sqlite3_vfs_register(&m_vfs, 1);
     }
-    ~SyncCountingFiles()
+    ~WatchedFiles()
     {
         sqlite3_vfs_unregister(&m_vfs);
         sqlite3_vfs_register(m_base, 1);
     }
-    SyncCountingFiles(const SyncCountingFiles &) = delete;
-    SyncCountingFiles &operator=(const SyncCountingFiles &) = delete;
+    WatchedFiles(const WatchedFiles &) = delete;
+    WatchedFiles &operator=(const WatchedFiles &) = delete;
+
+    // The first write another thread makes into the database file (a
+    // checkpoint copying pages back) waits until this thread has written
+    // nothing for `still`: the checkpoint lasts as long as the writer writes.
+    void holdFirstCopyInto(const QString &databasePath, std::chrono::milliseconds still)
+    {
+        m_heldPath = QFile::encodeName(databasePath);
+        m_still = still;
+    }
+    bool copyWasHeld() const { return m_held; }
 
     std::atomic<int> logSyncs = 0;
 
@@ -678,87 +691,131 @@ private:
     struct File {
         sqlite3_file base; // methods: ours
         const sqlite3_io_methods *real;
-        SyncCountingFiles *owner;
+        WatchedFiles *owner;
         bool isLog;
+        bool isHeldDatabase;
         // SQLite's own file follows.
         sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
     };
     static File *file(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
+    static std::int64_t nowNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    void noteWrite(const File *f)
+    {
+        if (std::this_thread::get_id() == m_ownerThread) {
+            m_lastOwnerWrite = nowNs();
+            return;
+        }
+        if (!f->isHeldDatabase || m_held.exchange(true))
+            return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (nowNs() - m_lastOwnerWrite < std::chrono::nanoseconds(m_still).count() &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 
     static int open(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
     {
-        auto *self = static_cast<SyncCountingFiles *>(vfs->pAppData);
+        auto *self = static_cast<WatchedFiles *>(vfs->pAppData);
         File *ours = file(f);
         ours->owner = self;
         ours->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+        ours->isHeldDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && !self->m_heldPath.isEmpty() &&
+                               self->m_heldPath == name;
         const int rc = self->m_base->xOpen(self->m_base, name, ours->inner(), flags, outFlags);
         ours->real = ours->inner()->pMethods;
         if (!ours->real) {
             ours->base.pMethods = nullptr;
             return rc;
         }
-        self->m_methods = *ours->real;
-        self->m_methods.xClose = [](sqlite3_file *g) { return file(g)->real->xClose(file(g)->inner()); };
-        self->m_methods.xRead = [](sqlite3_file *g, void *b, int n, sqlite3_int64 at) {
+        // Every file of the layer has the same methods; they are filled in once,
+        // since files open on several threads.
+        std::call_once(self->m_methodsOnce, [&] { self->fillMethods(*ours->real); });
+        ours->base.pMethods = &self->m_methods;
+        return rc;
+    }
+
+    void fillMethods(const sqlite3_io_methods &real)
+    {
+        m_methods = real;
+        m_methods.xClose = [](sqlite3_file *g) { return file(g)->real->xClose(file(g)->inner()); };
+        m_methods.xRead = [](sqlite3_file *g, void *b, int n, sqlite3_int64 at) {
             return file(g)->real->xRead(file(g)->inner(), b, n, at);
         };
-        self->m_methods.xWrite = [](sqlite3_file *g, const void *b, int n, sqlite3_int64 at) {
+        m_methods.xWrite = [](sqlite3_file *g, const void *b, int n, sqlite3_int64 at) {
+            file(g)->owner->noteWrite(file(g));
             return file(g)->real->xWrite(file(g)->inner(), b, n, at);
         };
-        self->m_methods.xTruncate = [](sqlite3_file *g, sqlite3_int64 size) {
+        m_methods.xTruncate = [](sqlite3_file *g, sqlite3_int64 size) {
             return file(g)->real->xTruncate(file(g)->inner(), size);
         };
-        self->m_methods.xSync = [](sqlite3_file *g, int flags) {
+        m_methods.xSync = [](sqlite3_file *g, int flags) {
             if (file(g)->isLog)
                 ++file(g)->owner->logSyncs;
             return file(g)->real->xSync(file(g)->inner(), flags);
         };
-        self->m_methods.xFileSize = [](sqlite3_file *g, sqlite3_int64 *size) {
+        m_methods.xFileSize = [](sqlite3_file *g, sqlite3_int64 *size) {
             return file(g)->real->xFileSize(file(g)->inner(), size);
         };
-        self->m_methods.xLock = [](sqlite3_file *g, int l) { return file(g)->real->xLock(file(g)->inner(), l); };
-        self->m_methods.xUnlock = [](sqlite3_file *g, int l) { return file(g)->real->xUnlock(file(g)->inner(), l); };
-        self->m_methods.xCheckReservedLock = [](sqlite3_file *g, int *out) {
+        m_methods.xLock = [](sqlite3_file *g, int l) { return file(g)->real->xLock(file(g)->inner(), l); };
+        m_methods.xUnlock = [](sqlite3_file *g, int l) { return file(g)->real->xUnlock(file(g)->inner(), l); };
+        m_methods.xCheckReservedLock = [](sqlite3_file *g, int *out) {
             return file(g)->real->xCheckReservedLock(file(g)->inner(), out);
         };
-        self->m_methods.xFileControl = [](sqlite3_file *g, int op, void *arg) {
+        m_methods.xFileControl = [](sqlite3_file *g, int op, void *arg) {
             return file(g)->real->xFileControl(file(g)->inner(), op, arg);
         };
-        self->m_methods.xSectorSize = [](sqlite3_file *g) { return file(g)->real->xSectorSize(file(g)->inner()); };
-        self->m_methods.xDeviceCharacteristics = [](sqlite3_file *g) {
+        m_methods.xSectorSize = [](sqlite3_file *g) { return file(g)->real->xSectorSize(file(g)->inner()); };
+        m_methods.xDeviceCharacteristics = [](sqlite3_file *g) {
             return file(g)->real->xDeviceCharacteristics(file(g)->inner());
         };
-        self->m_methods.xShmMap = [](sqlite3_file *g, int page, int size, int extend, void volatile **out) {
+        m_methods.xShmMap = [](sqlite3_file *g, int page, int size, int extend, void volatile **out) {
             return file(g)->real->xShmMap(file(g)->inner(), page, size, extend, out);
         };
-        self->m_methods.xShmLock = [](sqlite3_file *g, int offset, int n, int flags) {
+        m_methods.xShmLock = [](sqlite3_file *g, int offset, int n, int flags) {
             return file(g)->real->xShmLock(file(g)->inner(), offset, n, flags);
         };
-        self->m_methods.xShmBarrier = [](sqlite3_file *g) { file(g)->real->xShmBarrier(file(g)->inner()); };
-        self->m_methods.xShmUnmap = [](sqlite3_file *g, int remove) {
+        m_methods.xShmBarrier = [](sqlite3_file *g) { file(g)->real->xShmBarrier(file(g)->inner()); };
+        m_methods.xShmUnmap = [](sqlite3_file *g, int remove) {
             return file(g)->real->xShmUnmap(file(g)->inner(), remove);
         };
-        self->m_methods.xFetch = [](sqlite3_file *g, sqlite3_int64 at, int n, void **out) {
+        m_methods.xFetch = [](sqlite3_file *g, sqlite3_int64 at, int n, void **out) {
             return file(g)->real->xFetch(file(g)->inner(), at, n, out);
         };
-        self->m_methods.xUnfetch = [](sqlite3_file *g, sqlite3_int64 at, void *p) {
+        m_methods.xUnfetch = [](sqlite3_file *g, sqlite3_int64 at, void *p) {
             return file(g)->real->xUnfetch(file(g)->inner(), at, p);
         };
-        ours->base.pMethods = &self->m_methods;
-        return rc;
     }
 
     sqlite3_vfs *m_base = nullptr;
     sqlite3_vfs m_vfs{};
     sqlite3_io_methods m_methods{};
+    std::once_flag m_methodsOnce;
+    const std::thread::id m_ownerThread = std::this_thread::get_id();
+    std::atomic<std::int64_t> m_lastOwnerWrite = 0;
+    QByteArray m_heldPath;
+    std::chrono::milliseconds m_still{0};
+    std::atomic<bool> m_held = false;
 };
+
+// Bytes a log holds for its pages: each page behind a 24-byte frame header,
+// after the log's own 32-byte header.
+qint64 logBytesFor(qint64 pages)
+{
+    return 32 + pages * (4096 + 24);
+}
 
 TEST_F(ObjectDatabaseTest, EveryCommitSyncsItsLogToDisk)
 {
     // The suites run without syncs; the app never does.
     const QByteArray waived = qgetenv(ObjectDatabase::unsafeNoSyncVariable());
     qunsetenv(ObjectDatabase::unsafeNoSyncVariable());
-    SyncCountingFiles files;
+    WatchedFiles files;
     auto db = openDb();
     if (!waived.isNull())
         qputenv(ObjectDatabase::unsafeNoSyncVariable(), waived);
@@ -784,6 +841,7 @@ TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSavi
     const QString log = db->filePath() + QStringLiteral("-wal");
     // Saves of 64 KB each, twice as much as the log may ever hold.
     const QByteArray picture(64 * 1024, 'p');
+    const int pagesPerSave = picture.size() / 4096 + 4;
     const int saves = 2 * WalCheckpointer::writerWaitPages() / 16;
     qint64 largestLog = 0;
     for (int i = 0; i < saves; ++i) {
@@ -794,14 +852,14 @@ TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSavi
     }
     WalCheckpointer::shared().waitUntilIdle();
     const qint64 written = qint64(saves) * picture.size();
-    // The pages were copied into the file, not only appended to the log.
-    EXPECT_GT(QFileInfo(db->filePath()).size(), written * 9 / 10);
+    // The pages were copied into the file, not only appended to the log: only
+    // what came after the log last started over stays there, and a commit that
+    // takes the log past the threshold asks for a checkpoint that has run now.
+    const qint64 onlyInLog = qint64(WalCheckpointer::pageThreshold() + pagesPerSave) * 4096;
+    EXPECT_GT(QFileInfo(db->filePath()).size(), written - onlyInLog) << "of " << written << " bytes saved";
     // The log never held more than the writer's limit and the commit that
-    // crossed it. A log frame is a page behind a 24-byte header, after the
-    // log's own 32-byte header.
-    const qint64 frame = 4096 + 24;
-    const qint64 logHeader = 32;
-    EXPECT_LT(largestLog, logHeader + qint64(WalCheckpointer::writerWaitPages() + 32) * frame)
+    // crossed it.
+    EXPECT_LT(largestLog, logBytesFor(WalCheckpointer::writerWaitPages() + pagesPerSave))
         << "of " << written << " bytes saved";
     // Once all of it is copied back, the log starts over at its size limit.
     int logFrames = -1;
@@ -815,6 +873,102 @@ TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSavi
     WalCheckpointer::shared().truncateIdleLogs();
     EXPECT_EQ(QFileInfo(log).size(), 0);
     EXPECT_EQ(db->count<Note>(), saves + 1);
+}
+
+TEST_F(ObjectDatabaseTest, BetweenTheThresholdsTheCheckpointThreadAloneCopiesTheLogBack)
+{
+    auto db = openDb();
+    ASSERT_TRUE(db);
+    // Enough saves to ask for checkpoints, too few for the writer to copy the
+    // log back itself: whatever reaches the file, the thread copied.
+    const QByteArray picture(64 * 1024, 'p');
+    const int saves = (WalCheckpointer::pageThreshold() + WalCheckpointer::writerCheckpointPages()) / 2 / 20;
+    WalCheckpointer::shared().waitUntilIdle();
+    const std::uint64_t before = WalCheckpointer::shared().completedCount();
+    for (int i = 0; i < saves; ++i) {
+        Note n = note(QString::number(i));
+        n.picture = picture;
+        writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+    }
+    WalCheckpointer::shared().waitUntilIdle();
+    EXPECT_GT(WalCheckpointer::shared().completedCount(), before);
+    EXPECT_GT(QFileInfo(db->filePath()).size(), qint64(WalCheckpointer::pageThreshold()) * 4096);
+}
+
+TEST_F(ObjectDatabaseTest, ACheckpointThatFindsAnotherRunningAsksAgain)
+{
+    WatchedFiles files;
+    {
+        auto db = openDb();
+        ASSERT_TRUE(db);
+        const QString log = db->filePath() + QStringLiteral("-wal");
+        const auto logFrames = [&] { return std::max<qint64>(0, (QFileInfo(log).size() - 32) / (4096 + 24)); };
+        const QByteArray picture(64 * 1024, 'p');
+        const int pagesPerSave = picture.size() / 4096 + 4;
+        int saved = 0;
+        const auto save = [&] {
+            Note n = note(QString::number(saved++));
+            n.picture = picture;
+            writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+        };
+        while (logFrames() + pagesPerSave < WalCheckpointer::pageThreshold() / 2)
+            save();
+        // Another checkpoint (another program's, or a writer's own) copies
+        // what is there so far, slowly.
+        files.holdFirstCopyInto(db->filePath(), std::chrono::milliseconds(300));
+        std::thread other([&] {
+            int frames = -1;
+            int copied = -1;
+            WalCheckpointer::checkpoint(db->filePath(), SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!files.copyWasHeld() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Meanwhile the log passes the threshold: the checkpoint asked for
+        // finds the other one running, and nothing asks again after the last save.
+        while (logFrames() < WalCheckpointer::pageThreshold() + 16 * pagesPerSave)
+            save();
+        ASSERT_LT(logFrames(), WalCheckpointer::writerCheckpointPages());
+        WalCheckpointer::shared().waitUntilIdle();
+        other.join();
+        EXPECT_TRUE(files.copyWasHeld());
+        // All of it reached the file, not only what the other one copied.
+        EXPECT_GT(QFileInfo(db->filePath()).size(), qint64(WalCheckpointer::pageThreshold()) * 4096);
+        EXPECT_EQ(db->count<Note>(), saved);
+    }
+    ObjectDatabase::closeThreadConnections();
+    WalCheckpointer::shared().waitUntilIdle();
+    WalCheckpointer::shared().truncateIdleLogs();
+}
+
+TEST_F(ObjectDatabaseTest, TheWriterWaitsForASlowCheckpointRatherThanLetTheLogPassItsLimit)
+{
+    WatchedFiles files;
+    {
+        auto db = openDb();
+        ASSERT_TRUE(db);
+        // The thread's first checkpoint takes as long as saves keep coming:
+        // only the writer's wait past its limit lets it end.
+        files.holdFirstCopyInto(db->filePath(), std::chrono::milliseconds(300));
+        const QString log = db->filePath() + QStringLiteral("-wal");
+        const QByteArray picture(64 * 1024, 'p');
+        const int pagesPerSave = picture.size() / 4096 + 4;
+        const int saves = (WalCheckpointer::writerWaitPages() + WalCheckpointer::writerCheckpointPages()) / 16;
+        qint64 largestLog = 0;
+        for (int i = 0; i < saves; ++i) {
+            Note n = note(QString::number(i));
+            n.picture = picture;
+            writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
+            largestLog = std::max(largestLog, QFileInfo(log).size());
+        }
+        EXPECT_TRUE(files.copyWasHeld());
+        EXPECT_LT(largestLog, logBytesFor(WalCheckpointer::writerWaitPages() + pagesPerSave));
+        EXPECT_EQ(db->count<Note>(), saves);
+    }
+    ObjectDatabase::closeThreadConnections();
+    // No connection outlives the watching layer.
+    WalCheckpointer::shared().waitUntilIdle();
+    WalCheckpointer::shared().truncateIdleLogs();
 }
 
 TEST_F(ObjectDatabaseTest, WhenSavesPauseTheLogIsFoldedInAndCutToNothingOnItsOwn)

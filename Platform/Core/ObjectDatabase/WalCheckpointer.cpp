@@ -102,10 +102,7 @@ void WalCheckpointer::run()
         m_pending.erase(m_pending.begin());
         m_busy = true;
         lock.unlock();
-        int logFrames = -1;
-        int copied = -1;
-        checkpoint(filePath, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-        lock.lock();
+        checkpointUntilNotBusy(filePath, lock);
         m_busy = false;
         ++m_completed;
         if (m_pending.empty())
@@ -113,6 +110,26 @@ void WalCheckpointer::run()
     }
     m_pending.clear();
     m_idle.notify_all();
+}
+
+void WalCheckpointer::checkpointUntilNotBusy(const QString &filePath, std::unique_lock<std::mutex> &lock)
+{
+    using namespace std::chrono;
+    // Busy means another checkpoint holds the log, mostly the writer's own.
+    // Nothing may ask again after the last save, so ask again shortly rather
+    // than leave what it did not copy to the idle moment; a holder that stays
+    // longer than that is left to it.
+    const auto giveUp = steady_clock::now() + milliseconds(idleMilliseconds());
+    for (;;) {
+        int logFrames = -1;
+        int copied = -1;
+        const int rc = checkpoint(filePath, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        lock.lock();
+        if (rc != SQLITE_BUSY || m_stopping || steady_clock::now() >= giveUp)
+            return;
+        m_wake.wait_for(lock, milliseconds(busyRetryMilliseconds()), [this] { return m_stopping; });
+        lock.unlock();
+    }
 }
 
 void WalCheckpointer::truncateLocked(std::unique_lock<std::mutex> &lock)
@@ -155,8 +172,8 @@ int WalCheckpointer::checkpoint(const QString &filePath, int mode, int *logFrame
     int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, logFrames, copiedFrames);
-    // Busy means another checkpoint, a writer or a reader is in the way; the
-    // next request catches up.
+    // Busy means another checkpoint is in the way; the caller decides when
+    // to ask again.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         qWarning().noquote() << "Database: a checkpoint of" << filePath << "failed:" << sqlite3_errmsg(db);
     else if (rc == SQLITE_OK && *logFrames < 0)

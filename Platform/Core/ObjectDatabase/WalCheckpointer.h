@@ -21,7 +21,8 @@
 //
 // Each checkpoint opens a connection of its own for the file and lets it go
 // again, so a file that is moved or deleted meanwhile is simply not found.
-// Checkpoints are passive: they never wait for a writer or a reader. Once no
+// Checkpoints are passive: they never wait for a writer or a reader, and one
+// that finds another checkpoint running asks again shortly. Once no
 // commit has come for idleMilliseconds(), the logs written meanwhile are
 // folded in whole and cut to nothing, when no one is using them; so a crash
 // leaves little to replay at the next start.
@@ -38,6 +39,8 @@ public:
     // What a log file is cut back to when it starts over (bytes).
     static constexpr long long logSizeLimit() { return 4LL * 1024 * 1024; }
     static constexpr int idleMilliseconds() { return 2000; }
+    // Pause before a checkpoint that found another one running asks again.
+    static constexpr int busyRetryMilliseconds() { return 10; }
 
     // Asks for a checkpoint of the file; returns at once. Requests for one file
     // that arrive while it waits are one checkpoint.
@@ -66,6 +69,8 @@ private:
     WalCheckpointer();
     void run();
     void truncateLocked(std::unique_lock<std::mutex> &lock);
+    // Called with the lock released; returns with it held.
+    void checkpointUntilNotBusy(const QString &filePath, std::unique_lock<std::mutex> &lock);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
