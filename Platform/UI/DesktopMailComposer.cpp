@@ -24,8 +24,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +109,19 @@ pid_t spawn(const QString &program, const QStringList &arguments, int errorOutpu
     return *cause == 0 ? pid : -1;
 }
 
+// A descriptor that turns readable when the process ends, or -1. Called
+// through syscall: Debian 12's C library declares pidfd_open without C
+// linkage for C++.
+int openPidfd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    Q_UNUSED(pid);
+    return -1;
+#endif
+}
+
 // One run of the program, kept by the application until the program ends:
 // it may outlive the screen that mailed. The program itself is never ended
 // from here, not even when the app quits.
@@ -119,7 +132,7 @@ public:
     {
         // Told of its end through a descriptor that turns readable then; a
         // kernel without one is asked every tenth of a second.
-        m_pidfd = ::pidfd_open(pid, 0);
+        m_pidfd = openPidfd(pid);
         if (m_pidfd >= 0) {
             auto *notifier = new QSocketNotifier(m_pidfd, QSocketNotifier::Read, this);
             connect(notifier, &QSocketNotifier::activated, this, &Run::reap);
