@@ -92,6 +92,8 @@ pid_t spawn(const QString &program, const QStringList &arguments, int errorOutpu
         ::posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
     else
         ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing else the app holds, nor a pipe it was handed at its own start.
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     // A program starts with SIGPIPE as the system sets it (the app ignores
     // it) and no signal blocked.
     sigset_t none;
