@@ -445,7 +445,7 @@ std::optional<DocumentsError> DocumentsHandler::copyFile(const QString &at, cons
     // Only the file itself: a link, whatever it points to (a system file,
     // another person's), is not copied in; a pipe or a device is refused
     // before anything waits on it.
-    const auto refusedAs = [&what](const RegularFileReader::Failure &refused) {
+    const auto refusedAs = [&what, &at](const RegularFileReader::Failure &refused) {
         const QString why =
             what + QStringLiteral(" (%1)").arg(RegularFileReader::reason(refused, RegularFileReader::documentLimit));
         if (refused.link)
