@@ -94,15 +94,15 @@ pid_t spawn(const QString &program, const QStringList &arguments, int errorOutpu
         ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Nothing else the app holds, nor a pipe it was handed at its own start.
     ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    // A program starts with SIGPIPE as the system sets it (the app ignores
-    // it) and no signal blocked.
+    // A program starts with SIGPIPE as the system sets it (the app may
+    // ignore it, and a program inherits that) and no signal blocked.
     sigset_t none;
-    sigset_t systemSet;
+    sigset_t restored;
     sigemptyset(&none);
-    sigemptyset(&systemSet);
-    sigaddset(&systemSet, SIGPIPE);
+    sigemptyset(&restored);
+    sigaddset(&restored, SIGPIPE);
     ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setsigdefault(&attributes, &systemSet);
+    ::posix_spawnattr_setsigdefault(&attributes, &restored);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     *cause = ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
