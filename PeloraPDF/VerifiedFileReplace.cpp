@@ -1,6 +1,7 @@
 #include "VerifiedFileReplace.h"
 
 #include "ProcessWideText.h"
+#include "SystemErrorText.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -29,7 +30,7 @@ constexpr const char *leftoverSuffix = ".pelora-partial";
 
 QString errorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemErrorText::of(error);
 }
 
 int openFolderNoFollow(int at, const QByteArray &name)

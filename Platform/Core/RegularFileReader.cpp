@@ -1,5 +1,7 @@
 #include "RegularFileReader.h"
 
+#include "SystemErrorText.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -45,8 +47,7 @@ std::unique_ptr<QFile> RegularFileReader::open(const QString &path, qint64 limit
         const int cause = errno;
         if (cause == ELOOP && links == Links::refuse)
             return fail(Problem::notRegularFile, QStringLiteral("a symbolic link"), false, true);
-        return fail(Problem::cannotOpen, QString::fromLocal8Bit(std::strerror(cause)),
-                    cause == ENOENT || cause == ENOTDIR);
+        return fail(Problem::cannotOpen, SystemErrorText::of(cause), cause == ENOENT || cause == ENOTDIR);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

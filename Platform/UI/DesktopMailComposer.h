@@ -19,6 +19,11 @@
 // they are closed). When it fails (no program for mailto: links, a message
 // too large for the mail program's command line, …) the completion says
 // why, from its exit status and the last line it wrote.
+//
+// xdg-email may start the mail program as its own child, which stays when
+// xdg-email ends and inherits what it has: so it runs in a session of its
+// own, its error output goes to a private file and never to a pipe, and
+// nothing ends it when the app or the composer goes.
 class DesktopMailComposer : public MailComposer {
 public:
     // How a program run ended, as far as the composer waits for it.

@@ -303,16 +303,23 @@ TEST_F(PeloraFormViewModelTest, AReopenedFormShowsItsValuesPicturesAndVideoAndIt
 // The flag a reopened row shows is its template row's as it is now.
 TEST_F(PeloraFormViewModelTest, AReopenedRowIsMandatoryAsItsTemplateRowIsNow)
 {
+    // The same title in another template, kept under this row's key: the
+    // store never writes it so, but a database written elsewhere may hold it.
+    PeloraFormTemplate misfiled = templateRow("Site", "Text box", "Audit", "Yes");
+    misfiled.primaryId = RecordKeys::templateRowKey("Site", "Inspection");
     const struct {
         const char *name;
         std::optional<QList<PeloraFormTemplate>> templateNow; // none: as saved
         QString shown;
+        bool storedAsIs = false; // written straight into the database, under the key it has
     } cases[] = {
         {"as saved", std::nullopt, "Yes"},
         {"made optional since", QList<PeloraFormTemplate>{templateRow("Site", "Text box", "Inspection", "No")}, "No"},
         {"row deleted since", QList<PeloraFormTemplate>{}, "No"},
         {"a row of another template of the same title",
          QList<PeloraFormTemplate>{templateRow("Site", "Text box", "Audit", "Yes")}, "No"},
+        {"a row of another template of the same title under this row's key", QList<PeloraFormTemplate>{misfiled}, "No",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +333,12 @@ TEST_F(PeloraFormViewModelTest, AReopenedRowIsMandatoryAsItsTemplateRowIsNow)
         ASSERT_FALSE(model->saveForm());
         if (c.templateNow) {
             ASSERT_FALSE(FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Inspection")));
-            if (!c.templateNow->isEmpty()) {
+            if (c.storedAsIs) {
+                ASSERT_FALSE(db->write([&](WriteTransaction &t) {
+                    for (const PeloraFormTemplate &row : *c.templateNow)
+                        t.add(row);
+                }));
+            } else if (!c.templateNow->isEmpty()) {
                 ASSERT_FALSE(FormBuilderLocalStore().saveAll(*c.templateNow, db));
             }
         }
@@ -338,6 +350,7 @@ TEST_F(PeloraFormViewModelTest, AReopenedRowIsMandatoryAsItsTemplateRowIsNow)
         EXPECT_EQ(again->passSubject->value()->at(0)->inputType()->isMandatory(), c.shown);
         EXPECT_EQ(again->passSubject->value()->at(0)->rowHeader()->isMandatory(), c.shown);
     }
+    EXPECT_FALSE(FormBuilderLocalStore().deleteTemplateRows(db, QStringLiteral("Audit")));
 }
 
 TEST_F(PeloraFormViewModelTest, AFailedSaveIsReportedAndLeavesTheStoredFormAsItWas)

@@ -37,8 +37,16 @@ TEST_F(LinksOutOfDocuments, EveryWriterRefusesALinkedFileOrFolderAndWritesNothin
     inputs.formId = QStringLiteral("Site visit");
     inputs.templateName = QStringLiteral("Inspection");
     inputs.watermark = QStringLiteral("DRAFT");
-    const auto failed = [](const PDFResult &result) { return result.isFailed(); };
-    const auto refused = [](const std::optional<DocumentsError> &error) { return error.has_value(); };
+    // Refused, and for the link: a reason that names it, not a write that
+    // merely failed.
+    const auto failed = [](const PDFResult &result) {
+        EXPECT_TRUE(result.reason().contains(QStringLiteral("link"))) << result.reason().toStdString();
+        return result.isFailed();
+    };
+    const auto refused = [](const std::optional<DocumentsError> &error) {
+        EXPECT_EQ(error, DocumentsError::LinkRefused);
+        return error.has_value();
+    };
     using Writer = std::function<bool()>;
     const struct {
         const char *what;

@@ -71,19 +71,22 @@ TEST_F(PipesNamedAsPDF, EveryReadOfAPDFOrDocumentRefusesItAtOnceAndSaysWhy)
 {
     const QString folder = QStringLiteral("Inspection");
     const QString file = QStringLiteral("pipe.pdf");
+    // Said as it is: the item is there, but it is no regular file.
+    const auto saysNoRegularFile = [](const std::optional<DocumentsError> &error) {
+        ASSERT_EQ(error, DocumentsError::NotRegularFile);
+        EXPECT_TRUE(documentsErrorText(*error).contains("not a regular file"))
+            << documentsErrorText(*error).toStdString();
+    };
     const struct Open {
         const char *label;
         std::function<void()> run;
     } opens[] = {
         {"Import PDF",
          [&] {
-             EXPECT_EQ(DocumentsHandler::copyFile(picked, folder), DocumentsError::FileMissing);
+             saysNoRegularFile(DocumentsHandler::copyFile(picked, folder));
              EXPECT_FALSE(QFileInfo::exists(*DocumentsHandler::filePath(QStringLiteral("scan.pdf"), folder)));
          }},
-        {"Lock PDF",
-         [&] {
-             EXPECT_EQ(DocumentsHandler::lockPDF(file, folder, QStringLiteral("pw")), DocumentsError::FileMissing);
-         }},
+        {"Lock PDF", [&] { saysNoRegularFile(DocumentsHandler::lockPDF(file, folder, QStringLiteral("pw"))); }},
         {"whether it is locked", [&] { EXPECT_FALSE(DocumentsHandler::isEncrypted(file, folder)); }},
         {"markup",
          [&] {

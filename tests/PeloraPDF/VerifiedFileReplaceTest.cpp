@@ -13,9 +13,11 @@
 #include <QProcess>
 
 #include <functional>
+#include <iostream>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -311,6 +313,46 @@ TEST_F(VerifiedFileReplaceTest, TheNewFileAndTheCopyAreSyncedBeforeTheRenameAndT
         VerifiedFileReplace::setSyncStepForTesting({});
         EXPECT_EQ(PDFTools::readFile(target()), next);
     }
+}
+
+// The temporaries hold what the person keeps before it is theirs: a root or
+// a kind's folder that leads elsewhere, or that another user owns (and can
+// swap or read what is in it), is not used, and nothing is written.
+TEST_F(VerifiedFileReplaceTest, ATemporaryFolderThatIsALinkOrAnotherUsersIsRefused)
+{
+    const QString root = tempPath() + QStringLiteral("/Temporary");
+    const struct {
+        const char *what;
+        bool needsSuperuser; // to give a folder away
+        std::function<bool()> prepare;
+    } cases[] = {
+        {"the root is a link", false, [&] { return QDir().mkpath(outside()) && QFile::link(outside(), root); }},
+        {"the kind's folder is a link", false,
+         [&] { return QDir().mkpath(outside()) && QDir().mkpath(root) && QFile::link(outside(), root + "/pdf"); }},
+        {"the root is another user's", true,
+         [&] { return QDir().mkpath(root) && ::chown(QFile::encodeName(root).constData(), 65534, 65534) == 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsSuperuser && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": giving a folder away needs the superuser\n";
+            continue;
+        }
+        QFile::remove(root);
+        QDir(root).removeRecursively();
+        QDir(outside()).removeRecursively();
+        ASSERT_TRUE(c.prepare());
+        QString why;
+        EXPECT_EQ(VerifiedFileReplace::temporaryFolder(QStringLiteral("pdf"), &why), QString());
+        EXPECT_TRUE(why.contains(QStringLiteral("a link or another user's"))) << why.toStdString();
+        VerifiedFileReplace file(target(), documents(), QStringLiteral("pdf"));
+        QString error;
+        EXPECT_FALSE(file.open(&error));
+        EXPECT_EQ(file.temporaryPath(), QString());
+        EXPECT_EQ(filesBelow(tempPath()), QStringList());
+    }
+    QFile::remove(root);
+    QDir(root).removeRecursively();
 }
 
 TEST_F(VerifiedFileReplaceTest, ALinkOnTheWayIsNamedAndPlainPathsHaveNone)

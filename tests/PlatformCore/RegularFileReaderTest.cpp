@@ -73,13 +73,22 @@ TEST(RegularFileReader, ReadsOnlyARegularFileWithinTheLimitAndSaysWhyNot)
         SCOPED_TRACE(c.label);
         RegularFileReader::Failure failure{};
         std::optional<QByteArray> read;
+        // A streaming reader is refused the same items before it reads; one
+        // that holds more than its size says is its own to stop.
+        const bool streams = !c.bytes && c.path != QLatin1String("/proc/self/maps");
+        bool streamRefused = true;
         bool letGo = false;
         {
+            // Both opens under the watch: one that waits on the pipe fails
+            // the case instead of hanging the suite.
             PipeWatchdog watchdog({pipe}, QString::fromUtf8(c.label));
             read = RegularFileReader::read(c.path, c.limit, &failure, c.links);
+            if (streams)
+                streamRefused = RegularFileReader::open(c.path, c.limit, nullptr, c.links) == nullptr;
             letGo = watchdog.fired();
         }
-        EXPECT_FALSE(letGo) << "the read waited on the pipe";
+        EXPECT_FALSE(letGo) << "a read waited on the pipe";
+        EXPECT_TRUE(streamRefused);
         if (c.bytes) {
             ASSERT_TRUE(read.has_value()) << RegularFileReader::reason(failure, c.limit).toStdString();
             EXPECT_EQ(read->size(), *c.bytes);
@@ -91,10 +100,5 @@ TEST(RegularFileReader, ReadsOnlyARegularFileWithinTheLimitAndSaysWhyNot)
         EXPECT_EQ(failure.missing, c.problem == P::cannotOpen);
         EXPECT_TRUE(RegularFileReader::reason(failure, c.limit).contains(QLatin1String(c.reason)))
             << RegularFileReader::reason(failure, c.limit).toStdString();
-        // A streaming reader is refused the same items before it reads; one
-        // that holds more than its size says is its own to stop.
-        if (c.path != QLatin1String("/proc/self/maps")) {
-            EXPECT_EQ(RegularFileReader::open(c.path, c.limit, nullptr, c.links), nullptr);
-        }
     }
 }

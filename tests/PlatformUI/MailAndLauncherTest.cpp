@@ -9,9 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
 #include <sys/time.h>
@@ -174,6 +174,7 @@ TEST_F(MailAndLauncher, AMailIsHandedOnOnlyWhenXdgEmailEndsWellOrKeepsRunningAnd
     const QString bin = root.path() + "/bin";
     const QString marks = root.path() + "/ran";
     const QString release = root.path() + "/release";
+    const QString ended = root.path() + "/ended";
     // Each value fits a command line; all of them in one argument do not.
     const qsizetype fits = 125 * 1024;
     const struct {
@@ -193,13 +194,16 @@ TEST_F(MailAndLauncher, AMailIsHandedOnOnlyWhenXdgEmailEndsWellOrKeepsRunningAnd
          "echo \"xdg-email: no method available for opening 'mailto:a@example.com'\" >&2; exit 3", 10, false, false,
          "(xdg-email ended with code 3: xdg-email: no method available for opening 'mailto:a@example.com')."},
         {"it crashes", "kill -9 $$", 10, false, false, "stopped before it took the message"},
+        // Until released (or a minute has passed, should the test stop).
         {"the mail program keeps it waiting",
-         "i=0; while [ ! -e \"$RELEASE\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done", fits, true, true, ""},
+         "i=0; while [ ! -e \"$RELEASE\" ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done; echo >> \"$ENDED\"",
+         fits, true, true, ""},
         {"it takes the message", "exit 0", fits, false, true, ""},
     };
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
     qputenv("RELEASE", release.toUtf8());
+    qputenv("ENDED", ended.toUtf8());
     MainScheduler::useTestClock(true);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,28 +216,57 @@ TEST_F(MailAndLauncher, AMailIsHandedOnOnlyWhenXdgEmailEndsWellOrKeepsRunningAnd
         composer.compose(nullptr,
                          {QStringList(400, "someone@example.com"), {}, "Report", QString(c.bodyBytes, 'x'), {}},
                          [&](bool handed, const QString &error) { result = std::make_pair(handed, error); });
-        QElapsedTimer clock;
-        clock.start();
         if (c.keepsRunning) {
-            while (!QFileInfo::exists(marks) && clock.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            // It runs and cannot end before it is released: only the hand-over
+            // time can give the result.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marks); }, 5000));
+            QCoreApplication::processEvents();
             EXPECT_FALSE(result);
             MainScheduler::advance(DesktopMailComposer::handOverSeconds);
         }
-        while (!result && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_TRUE(result);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
         EXPECT_EQ(result->first, c.handed) << result->second.toStdString();
         EXPECT_TRUE(result->second.contains(QString::fromUtf8(c.said))) << result->second.toStdString();
         EXPECT_EQ(result->second.isEmpty(), c.handed);
+        if (c.keepsRunning) {
+            writeFile(release, "");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ended); }, 5000));
+        }
     }
-    writeFile(release, "");
-    QElapsedTimer ending;
-    ending.start();
-    while (ending.elapsed() < 200)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     MainScheduler::useTestClock(false);
     qputenv("PATH", oldPath);
+}
+
+// xdg-email may start the mail program as a child of its own that outlives
+// it (Thunderbird runs in its foreground, gio open and kde-open leave theirs)
+// and writes to the error output it inherited long after: the mail being
+// written must not die of that.
+TEST_F(MailAndLauncher, TheMailProgramXdgEmailStartsOutlivesItAndKeepsWritingToItsErrorOutput)
+{
+    const QString bin = root.path() + "/bin";
+    const QString alive = root.path() + "/alive";
+    writeFile(bin + "/xdg-email", "#!/bin/sh\n"
+                                  "(sleep 2; echo 'mail program: still composing' >&2; echo alive > '" +
+                                      alive.toUtf8() +
+                                      "') &\n"
+                                      "echo 'xdg-email: handed on' >&2\n"
+                                      "exit 0\n");
+    QFile::setPermissions(bin + "/xdg-email", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
+    std::optional<std::pair<bool, QString>> result;
+    {
+        DesktopMailComposer composer;
+        composer.compose(nullptr, {{"someone@example.com"}, {}, "Report", "Body", {}},
+                         [&](bool handed, const QString &error) { result = std::make_pair(handed, error); });
+        qputenv("PATH", oldPath);
+        // Handed on when xdg-email ends, without waiting for the mail program.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        EXPECT_EQ(*result, std::make_pair(true, QString()));
+        EXPECT_FALSE(QFileInfo::exists(alive));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(alive); }, 10000))
+        << "the mail program died when it wrote to its error output";
 }
 
 TEST_F(MailAndLauncher, TooManyRecipientsAreRefusedBeforeAnythingStarts)

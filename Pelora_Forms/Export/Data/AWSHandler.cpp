@@ -7,6 +7,7 @@
 #include "NameRule.h"
 #include "RegularFileReader.h"
 #include "S3Client.h"
+#include "SystemErrorText.h"
 #include "VerifiedFileReplace.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ QString sizeText(qint64 bytes)
 
 QString errorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemErrorText::of(error);
 }
 
 QString linkRefusal(const QString &path)

@@ -13,6 +13,9 @@ QString documentsErrorText(DocumentsError error)
         return QStringLiteral("That name cannot be used for a file or folder.");
     case DocumentsError::FileMissing:
         return QStringLiteral("The file no longer exists.");
+    case DocumentsError::NotRegularFile:
+        return QStringLiteral("The item is not a regular file (a named pipe or a device, for example), so it cannot "
+                              "be used as a PDF.");
     case DocumentsError::FolderMissing:
         return QStringLiteral("The folder no longer exists.");
     case DocumentsError::NotAPDF:

@@ -8,7 +8,8 @@
 enum class DocumentsError {
     UpdateErrorSameName, // an item of that name is there already; nothing is overwritten
     InvalidName,         // a file or folder name that breaks the name rule
-    FileMissing,         // the file to act on is not there (or is no file)
+    FileMissing,         // the file to act on is not there (or is a folder now)
+    NotRegularFile,      // a named pipe, a device or a socket takes the file's name
     FolderMissing,       // the folder to act on is not there (or is no folder)
     NotAPDF,             // the file does not open as a PDF document
     AlreadyEncrypted,    // the file is locked already

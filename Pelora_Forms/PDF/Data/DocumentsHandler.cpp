@@ -225,6 +225,15 @@ DocumentsError errorOf(VerifiedFileReplace::Failure failure)
     return DocumentsError::WriteFailed;
 }
 
+// Why the item at the path is no file to act on: gone (or a folder now,
+// which the list never offered as a file), or something that only takes a
+// file's name, such as a named pipe.
+DocumentsError notAFile(const QString &path)
+{
+    const QFileInfo item(path);
+    return item.exists() && !item.isDir() ? DocumentsError::NotRegularFile : DocumentsError::FileMissing;
+}
+
 // Why filePath gave no path: a name the rule refuses, or else a link on the way.
 DocumentsError refusedPath(const QString &named, const QString &inFolder)
 {
@@ -320,7 +329,7 @@ std::optional<DocumentsError> DocumentsHandler::lockPDF(const std::optional<QStr
     if (QFileInfo(*path).isSymLink())
         return failed(DocumentsError::LinkRefused, what);
     if (!QFileInfo(*path).isFile())
-        return failed(DocumentsError::FileMissing, what);
+        return failed(notAFile(*path), what);
 
     // Read in full before anything is written.
     QString error;
@@ -436,14 +445,16 @@ std::optional<DocumentsError> DocumentsHandler::copyFile(const QString &at, cons
     // Only the file itself: a link, whatever it points to (a system file,
     // another person's), is not copied in; a pipe or a device is refused
     // before anything waits on it.
-    const auto refusedAs = [&what](const RegularFileReader::Failure &refused) {
+    const auto refusedAs = [&what, &at](const RegularFileReader::Failure &refused) {
         const QString why =
             what + QStringLiteral(" (%1)").arg(RegularFileReader::reason(refused, RegularFileReader::documentLimit));
         if (refused.link)
             return failed(DocumentsError::LinkRefused, why);
-        return failed(refused.problem == RegularFileReader::Problem::tooLarge ? DocumentsError::TooLarge
-                                                                              : DocumentsError::FileMissing,
-                      why);
+        if (refused.problem == RegularFileReader::Problem::tooLarge)
+            return failed(DocumentsError::TooLarge, why);
+        if (refused.problem == RegularFileReader::Problem::notRegularFile)
+            return failed(notAFile(at), why);
+        return failed(DocumentsError::FileMissing, why);
     };
     RegularFileReader::Failure refused{};
     const std::unique_ptr<QFile> file =

@@ -66,8 +66,9 @@ public:
     // temporary file, proven to open with the password with every page, and
     // only then renamed over it, so the file is either the whole locked copy
     // or untouched (a full disk: NotEnoughSpace). Refused for "", a file that
-    // is no PDF, one that is locked already and a link. Nothing without both
-    // names. The password's UTF-8 bytes are wiped once the lock is done.
+    // is no PDF, one that is locked already, a link and a pipe or a device
+    // (NotRegularFile). Nothing without both names. The password's UTF-8
+    // bytes are wiped once the lock is done.
     static std::optional<DocumentsError> lockPDF(const std::optional<QString> &named,
                                                  const std::optional<QString> &inFolder, const QString &password);
     // Whether the file is an encrypted PDF (false also when it is no PDF or
@@ -95,10 +96,11 @@ public:
     static std::optional<DocumentsError> moveFile(const QUrl &at, const QString &toFolder);
     // Copies a local PDF into the folder under its own name; the original
     // stays where it was. Only a regular file (a link is LinkRefused; a pipe
-    // or a device, refused before anything waits on it, FileMissing) of at
-    // most RegularFileReader::documentLimit (else TooLarge) that opens as a
-    // PDF (else NotAPDF) is copied; the copy is private (0600), appears whole
-    // or not at all and never overwrites (UpdateErrorSameName).
+    // or a device, refused before anything waits on it, NotRegularFile; a
+    // folder FileMissing) of at most RegularFileReader::documentLimit (else
+    // TooLarge) that opens as a PDF (else NotAPDF) is copied; the copy is
+    // private (0600), appears whole or not at all and never overwrites
+    // (UpdateErrorSameName).
     static std::optional<DocumentsError> copyFile(const QString &at, const QString &toFolder);
 
     // Removes what interrupted writes left in the PDF folders: the hidden

@@ -8,6 +8,7 @@
 #include "PeloraFormEntity.h"
 #include "PeloraFormTemplateList.h"
 #include "Stamp.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ bool moveItem(const QString &from, const QString &to, QString *error)
     if (!moved) {
         *error = QStringLiteral("“%1” couldn’t be moved to “%2”: %3")
                      .arg(QFileInfo(from).fileName(), QFileInfo(to).absolutePath(),
-                          QString::fromLocal8Bit(std::strerror(errno)));
+                          SystemErrorText::of(errno));
     }
     return moved;
 }
@@ -74,7 +75,7 @@ bool removeItem(const QString &path, QString *error)
     else
         removed = QFile::remove(path);
     if (!removed)
-        *error = QStringLiteral("“%1” couldn’t be removed: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("“%1” couldn’t be removed: %2").arg(path, SystemErrorText::of(errno));
     return removed;
 }
 
