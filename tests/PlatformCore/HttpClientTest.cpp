@@ -4,6 +4,7 @@
 #include "HttpClient.h"
 #include "LoggingProxy.h"
 #include "RawHttpServer.h"
+#include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +32,6 @@ std::optional<HttpClient::Reply> exchange(HttpClient::Request request, int ms = 
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return reply;
 }
-
-// An environment variable for one test, whatever way it ends.
-struct Environment {
-    Environment(const char *name, const QByteArray &value) : name(name), before(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~Environment()
-    {
-        if (had)
-            qputenv(name, before);
-        else
-            qunsetenv(name);
-    }
-    const char *name;
-    QByteArray before;
-    bool had;
-};
 
 } // namespace
 
@@ -206,7 +189,7 @@ TEST(HttpClient, AnHttpsRequestGoesThroughTheProxyTheEnvironmentNames)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.variable);
         const int before = proxy.requests().size();
-        Environment named(c.variable, proxy.address().toLatin1());
+        ScopedEnvironment named(c.variable, proxy.address().toLatin1());
         HttpClient::Request request;
         request.url = QUrl(c.address);
         const std::optional<HttpClient::Reply> reply = exchange(std::move(request));
@@ -218,8 +201,8 @@ TEST(HttpClient, AnHttpsRequestGoesThroughTheProxyTheEnvironmentNames)
         EXPECT_EQ(reply->detail, "the proxy refused the connection (HTTP 403)");
     }
     // Not for an address no_proxy names.
-    Environment named("https_proxy", proxy.address().toLatin1());
-    Environment except("no_proxy", "127.0.0.1");
+    ScopedEnvironment named("https_proxy", proxy.address().toLatin1());
+    ScopedEnvironment except("no_proxy", QByteArray("127.0.0.1"));
     const int before = proxy.requests().size();
     HttpClient::Request request;
     request.url = QUrl("https://127.0.0.1:9/");

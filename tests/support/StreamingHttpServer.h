@@ -2,7 +2,7 @@
 
 // A service on 127.0.0.1 whose answer runs on: each request gets a 200 and
 // a body of `bodyBytes` bytes without a length (it ends when the connection
-// closes), sent from a thread of its own as fast as the connection takes
+// closes) or, `oneChunk`, as a single chunk that says its size, sent from a thread of its own as fast as the connection takes
 // it, as a remote server would, whatever the app's main thread is doing.
 // It counts the body bytes that left, so a test sees how much of the answer
 // the app took before it cut the connection.
@@ -22,8 +22,8 @@
 
 class StreamingHttpServer {
 public:
-    explicit StreamingHttpServer(qint64 bodyBytes, QByteArray contentType = "application/json")
-        : m_bodyBytes(bodyBytes), m_contentType(std::move(contentType))
+    explicit StreamingHttpServer(qint64 bodyBytes, QByteArray contentType = "application/json", bool oneChunk = false)
+        : m_bodyBytes(bodyBytes), m_contentType(std::move(contentType)), m_oneChunk(oneChunk)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -96,7 +96,10 @@ private:
             request.append(buffer, got);
         }
         ++m_answers;
-        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType + "\r\nConnection: close\r\n\r\n";
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType + "\r\nConnection: close\r\n" +
+                                (m_oneChunk ? "Transfer-Encoding: chunked\r\n\r\n" +
+                                                  QByteArray::number(m_bodyBytes, 16) + "\r\n"
+                                            : QByteArray("\r\n"));
         if (!sendAll(client, head.constData(), head.size(), false))
             return;
         const QByteArray chunk(64 * 1024, ' ');
@@ -107,6 +110,8 @@ private:
                 return;
             left -= size;
         }
+        if (m_oneChunk && !sendAll(client, "\r\n0\r\n\r\n", 7, false))
+            return;
         ::shutdown(client, SHUT_WR);
         // Until the client has read it all and gone.
         while (wait(client, POLLIN) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
@@ -133,6 +138,7 @@ private:
 
     qint64 m_bodyBytes;
     QByteArray m_contentType;
+    bool m_oneChunk;
     int m_listener = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{false};
