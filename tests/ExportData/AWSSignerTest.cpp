@@ -61,6 +61,12 @@ TEST(AWSSigner, SignsAsBotocoreDoes)
          "SignedHeaders=content-type;host;x-amz-content-sha256;x-amz-date;x-amz-meta-title;x-amz-security-token, "
          "Signature=5de92c79c003e823f7d43bfbc992500e81fc3faba8bc847f0e804f045b7a7e43",
          {{"x-amz-meta-title", "  Site   visit  12  "}}},
+        // An IPv6 host is signed, as it travels, in brackets.
+        {"PUT", "http://[::1]:4566/uploads", "Inspection/visit.pdf", "us-west-2", true, "%PDF-1.4 hello", true,
+         "/uploads/Inspection/visit.pdf",
+         "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20260314/us-west-2/s3/aws4_request, "
+         "SignedHeaders=content-type;host;x-amz-content-sha256;x-amz-date;x-amz-security-token, "
+         "Signature=a2bcaf5399c0bd3c1ae48bceaafe9ebbd4ea5226e6abd5642f3b9f0e18dea0f9"},
         // "~" is unreserved: signed as itself in the path and in the query.
         {"GET", "http://127.0.0.1:4566/uploads", "Site~Visits/visit~2.pdf", "us-west-2", true, "", false,
          "/uploads/Site~Visits/visit~2.pdf",
