@@ -429,21 +429,20 @@ private:
 
     void afterDrive()
     {
-        std::vector<std::pair<CURL *, CURLcode>> done;
+        // By id, never reused: a completion may abort another transfer, or
+        // start one, before its turn comes.
+        std::vector<std::pair<quint64, CURLcode>> done;
         int left = 0;
-        while (CURLMsg *message = curl_multi_info_read(m_multi, &left))
-            if (message->msg == CURLMSG_DONE)
-                done.emplace_back(message->easy_handle, message->data.result);
+        while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+            Transfer *transfer = nullptr;
+            if (message->msg == CURLMSG_DONE &&
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer) == CURLE_OK && transfer)
+                done.emplace_back(transfer->id, message->data.result);
+        }
         // Progress first: the last report comes before the completion.
         reportProgress();
-        for (const auto &[easy, code] : done) {
-            // A completion may have aborted another transfer meanwhile.
-            for (const auto &[id, transfer] : m_transfers)
-                if (transfer->easy == easy) {
-                    finish(id, code);
-                    break;
-                }
-        }
+        for (const auto &[id, code] : done)
+            finish(id, code);
     }
 
     void reportProgress()
