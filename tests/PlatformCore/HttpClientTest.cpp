@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -23,13 +25,17 @@ constexpr qint64 MB = 1024 * 1024;
 std::optional<HttpClient::Reply> exchange(HttpClient::Request request, int ms = 20000)
 {
     std::optional<HttpClient::Reply> reply;
-    HttpClient::send(std::move(request), [&](HttpClient::Reply r) { reply = std::move(r); });
+    const HttpClient::Abort abort =
+        HttpClient::send(std::move(request), [&](HttpClient::Reply r) { reply = std::move(r); });
     QElapsedTimer clock;
     clock.start();
     QTimer wakeUp;
     wakeUp.start(20);
     while (!reply && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Given up: it must not answer into a reply that is gone.
+    if (!reply)
+        abort();
     return reply;
 }
 
@@ -94,9 +100,11 @@ TEST(HttpClient, EachAnswerComesToWhatItIsNoMoreThanTheLimitIsTakenAndABodyCount
             request.body = kilobyte;
         QElapsedTimer took;
         took.start();
-        const std::optional<HttpClient::Reply> reply = exchange(std::move(request));
-        ASSERT_TRUE(reply.has_value());
-        EXPECT_LT(took.elapsed(), 10000) << "not waited out";
+        const std::optional<HttpClient::Reply> reply = exchange(std::move(request), 10000);
+        if (!reply) {
+            ADD_FAILURE() << "no answer within 10 s";
+            continue;
+        }
         EXPECT_EQ(reply->failure, c.failure) << reply->detail.toStdString();
         EXPECT_EQ(reply->httpStatus, c.status);
         if (c.failure == Failure::none) {
@@ -148,29 +156,49 @@ TEST(HttpClient, AnIPv6AddressTravelsInBracketsAndOnlyLoopbackAddressesGetPlainH
 TEST(HttpClient, TheIdleTimeAndTheDeadlineAreNeverCutShort)
 {
     RawHttpServer silent([](const QByteArray &) { return RawHttpServer::Answer{{}, RawHttpServer::End::hold}; });
-    const struct {
-        const char *what;
+    // Several at once, at times a coarse timer would round either way.
+    struct Waiting {
         double idle;
         double deadline;
         Failure failure;
-    } cases[] = {
-        {"quiet", 0.7, 0, Failure::idle},
-        {"past the deadline", 30, 1.1, Failure::deadline},
+        std::optional<HttpClient::Reply> reply = {};
+        double took = 0;
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+    std::vector<Waiting> waiting{{0.7, 0, Failure::idle},      {0.93, 0, Failure::idle},
+                                 {30, 1.07, Failure::deadline}, {30, 1.21, Failure::deadline},
+                                 {30, 1.36, Failure::deadline}, {30, 1.49, Failure::deadline}};
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<HttpClient::Abort> aborts;
+    for (Waiting &w : waiting) {
         HttpClient::Request request;
         request.url = silent.url("/tile.png");
-        request.idleSeconds = c.idle;
-        request.deadlineSeconds = c.deadline;
-        QElapsedTimer took;
-        took.start();
-        const std::optional<HttpClient::Reply> reply = exchange(std::move(request));
-        ASSERT_TRUE(reply.has_value());
-        EXPECT_EQ(reply->failure, c.failure) << reply->detail.toStdString();
-        const double limit = c.deadline > 0 ? c.deadline : c.idle;
-        EXPECT_GE(double(took.nsecsElapsed()) / 1e9, limit - 0.002);
-        EXPECT_LT(double(took.elapsed()) / 1000, limit + 2);
+        request.idleSeconds = w.idle;
+        request.deadlineSeconds = w.deadline;
+        aborts.push_back(HttpClient::send(std::move(request), [&w, &clock](HttpClient::Reply r) {
+            w.took = double(clock.nsecsElapsed()) / 1e9;
+            w.reply = std::move(r);
+        }));
+    }
+    QTimer wakeUp;
+    wakeUp.start(20);
+    const auto allIn = [&] {
+        return std::all_of(waiting.begin(), waiting.end(), [](const Waiting &w) { return w.reply.has_value(); });
+    };
+    while (!allIn() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        const Waiting &w = waiting[i];
+        const double limit = w.deadline > 0 ? w.deadline : w.idle;
+        SCOPED_TRACE(limit);
+        if (!w.reply) {
+            aborts[i]();
+            ADD_FAILURE() << "not given up";
+            continue;
+        }
+        EXPECT_EQ(w.reply->failure, w.failure) << w.reply->detail.toStdString();
+        EXPECT_GE(w.took, limit - 0.002);
+        EXPECT_LT(w.took, limit + 2);
     }
 }
 
