@@ -26,8 +26,6 @@ namespace {
 
 using Failure = HttpClient::Failure;
 
-// What a body of unknown length reserves at its first bytes.
-constexpr qint64 firstReserve = 64 * 1024;
 // How long a body waits for "100 Continue" before it is sent anyway.
 constexpr long continueWaitMilliseconds = 1000;
 
@@ -171,7 +169,10 @@ size_t onWrite(char *data, size_t size, size_t count, void *user)
     t->received += n;
     if (t->keeps()) {
         if (t->reply.body.isEmpty()) {
-            const qint64 expected = t->contentLength > 0 ? t->contentLength : firstReserve;
+            // Room for the whole answer at once: grown piece by piece it would
+            // be copied again and again, and held twice meanwhile. Pages not
+            // written to take no memory.
+            const qint64 expected = t->contentLength > 0 ? t->contentLength : t->request.maximumAnswerBytes;
             t->reply.body.reserve(std::min(expected, t->request.maximumAnswerBytes));
         }
         t->reply.body.append(data, n);
