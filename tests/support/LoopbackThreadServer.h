@@ -110,6 +110,14 @@ protected:
         return true;
     }
 
+    // What the server's own side keeps in flight stays small, so what it
+    // counts as sent is near what the client took.
+    static void keepSendBufferSmall(int fd)
+    {
+        const int sendBuffer = 64 * 1024;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    }
+
     // Reads until a request's head has come whole (and what followed it);
     // false when the client went first.
     bool readHead(int fd, QByteArray &request)

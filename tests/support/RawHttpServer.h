@@ -66,8 +66,7 @@ private:
 
     void handle(int client) override
     {
-        const int sendBuffer = 64 * 1024;
-        ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+        keepSendBufferSmall(client);
         QByteArray request;
         if (!readHead(client, request))
             return;

@@ -31,9 +31,7 @@ public:
 private:
     void handle(int client) override
     {
-        // What the server's own side keeps in flight stays small.
-        const int sendBuffer = 64 * 1024;
-        ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+        keepSendBufferSmall(client);
         QByteArray request;
         if (!readHead(client, request))
             return;
