@@ -1,7 +1,10 @@
 // "Upload to S3" of one PDF, as the PDF list runs it (configure, then the
 // upload, through the list's view model), against services on this computer
 // that answer with a very large body: S3 refusing the file with a 300 MB
-// error, and the identity pool answering GetId with 100 MB.
+// error, and the identity pool answering GetId with 100 MB. Then a 300 MB PDF
+// that S3 takes, with the longest time the main thread went without
+// turning its event loop while it was hashed and sent (stall_max_ms: what a
+// person sees as a frozen window, Cancel included).
 //   CloudUploadBench --benchmark_repetitions=5
 // Each repetition is one upload, to its answer on the screen; median, p90 and
 // p99 are over repetitions. peak_MB is the process's resident peak during one
@@ -14,6 +17,7 @@
 #include "Latency.h"
 #include "ProcessMemory.h"
 #include "PDFListViewModel.h"
+#include "RawHttpServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +32,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -224,6 +230,90 @@ void run(benchmark::State &state, Large large, qint64 bytes)
     state.counters["streamed_MB"] = double(streamed) / (1024 * 1024);
 }
 
+// The upload of a 300 MB PDF that S3 (on a thread of its own, so none of its
+// work falls on the app's main thread) reads whole and takes.
+void CloudUpload_MainThreadStallDuringA300MBUpload(benchmark::State &state)
+{
+    constexpr qint64 bytes = 300LL * 1024 * 1024;
+    QTemporaryDir root;
+    AppPaths::setRoot(root.path());
+    IdentityPool pool;
+    RawHttpServer s3([](const QByteArray &) {
+        return RawHttpServer::Answer{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"};
+    });
+    writeFile(AppPaths::applicationSupport() + "/AWSStorage.json",
+              QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", pool.address()},
+                                        {"s3Endpoint", s3.url(QStringLiteral("/")).toString()}})
+                  .toJson());
+    writeFile(root.path() + "/Downloads/amplifyconfiguration.json", configuration());
+    if (AWSHandler::shared().importConfigFile(
+            QUrl::fromLocalFile(root.path() + "/Downloads/amplifyconfiguration.json"))) {
+        state.SkipWithError("the configuration was not imported");
+        return;
+    }
+    // A PDF of 300 MB: pages of text that do not repeat.
+    {
+        QDir().mkpath(AppPaths::documents() + "/PDF/Inspection");
+        QFile pdf(AppPaths::documents() + "/PDF/Inspection/survey.pdf");
+        if (!pdf.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the PDF could not be written");
+            return;
+        }
+        QByteArray page(1024 * 1024, Qt::Uninitialized);
+        for (qint64 written = 0, n = 0; written < bytes; written += page.size(), ++n) {
+            for (qsizetype i = 0; i < page.size(); ++i)
+                page[i] = char('a' + (i * 7 + n * 13) % 26);
+            pdf.write(page);
+        }
+    }
+    PDFListViewModel model(nullptr);
+    model.templateName = QStringLiteral("Inspection");
+    model.syncModelId = QStringLiteral("survey.pdf");
+
+    Latency latency(state);
+    std::vector<double> stalls;
+    qint64 received = 0;
+    for (auto _ : state) {
+        AWSHandler::shared().reset();
+        const qint64 before = s3.bodyReceived();
+        bool answered = false;
+        QString reason;
+        double longest = 0;
+        latency.measure([&] {
+            QElapsedTimer sinceTurn;
+            sinceTurn.start();
+            // A tick every millisecond: the gap between two is how long the
+            // loop did not turn.
+            QTimer tick;
+            tick.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                longest = std::max(longest, double(sinceTurn.nsecsElapsed()) / 1e6);
+                sinceTurn.restart();
+            });
+            tick.start(1);
+            model.uploadPDF([&](AWSAmplifyStatus, const QString &why) {
+                answered = true;
+                reason = why;
+            });
+            longest = std::max(longest, double(sinceTurn.nsecsElapsed()) / 1e6);
+            sinceTurn.restart();
+            QElapsedTimer waited;
+            waited.start();
+            while (!answered && waited.elapsed() < 120000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        });
+        stalls.push_back(longest);
+        received = s3.bodyReceived() - before;
+        if (!answered || !reason.isEmpty())
+            state.SkipWithError(answered ? reason.left(90).toStdString().c_str() : "no answer within two minutes");
+    }
+    AWSHandler::shared().reset();
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["stall_max_ms"] = stalls.empty() ? 0 : stalls.back();
+    state.counters["stall_median_ms"] = stalls.empty() ? 0 : stalls[stalls.size() / 2];
+    state.counters["received_MB"] = double(received) / (1024 * 1024);
+}
+
 void CloudUpload_S3RefusesWithA300MBError(benchmark::State &state)
 {
     run(state, Large::s3Error, 300LL * 1024 * 1024);
@@ -236,6 +326,9 @@ void CloudUpload_IdentityPoolAnswers100MB(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(CloudUpload_MainThreadStallDuringA300MBUpload)->Apply([](benchmark::internal::Benchmark *b) {
+    singleOperations(b, 5);
+});
 BENCHMARK(CloudUpload_S3RefusesWithA300MBError)->Apply([](benchmark::internal::Benchmark *b) {
     singleOperations(b, 5);
 });

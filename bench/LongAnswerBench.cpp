@@ -1,9 +1,11 @@
 // What an answer that runs on costs the app, through the same code the
 // screens use:
 //   PlaceSearchAgainstAnEndlessAnswer  a place search whose geocoder answers
-//                                      with a body of 4 GB without a length,
-//                                      as fast as the connection goes (limit 2 MB)
-//   MapTileAgainstAnEndlessAnswer      one map tile answered the same way (limit 1 MB)
+//                                      with a body of 4 GB without a length
+//                                      (one_chunk:0), or with one chunk that
+//                                      says it holds 1 GB (one_chunk:1), as
+//                                      fast as the connection goes (limit 2 MB)
+//   MapTileAgainstAnEndlessAnswer      one map tile answered the same ways (limit 1 MB)
 // Each repetition is one request until the app cuts it off; the report gives
 // the time to that and the peak memory above the memory before it (median,
 // p90, p99), and how much of the answer left the server. The .../busy_ms:300
@@ -32,7 +34,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -66,7 +67,8 @@ void holdUpMainThread(const StreamingHttpServer &server, int milliseconds)
 template <class Ask> void againstAnEndlessAnswer(benchmark::State &state, qint64 limit, Ask ask)
 {
     for (auto _ : state) {
-        StreamingHttpServer server(4096 * MB);
+        const bool oneChunk = state.range(1) != 0;
+        StreamingHttpServer server(oneChunk ? 1024 * MB : 4096 * MB, "application/json", oneChunk);
         resetPeak();
         const double before = static_cast<double>(statusKB("VmRSS")) / 1024.0;
         const auto start = std::chrono::steady_clock::now();
@@ -101,8 +103,9 @@ void PlaceSearchAgainstAnEndlessAnswer(benchmark::State &state)
 void MapTileAgainstAnEndlessAnswer(benchmark::State &state)
 {
     againstAnEndlessAnswer(state, MapTileLoader::maximumTileBytes, [](StreamingHttpServer &server, int busy) {
-        QNetworkAccessManager manager;
-        MapTileLoader loader(server.url(QStringLiteral("/{z}/{x}/{y}.png")), &manager);
+        QTemporaryDir root;
+        AppPaths::setRoot(root.path());
+        MapTileLoader loader(server.url(QStringLiteral("/{z}/{x}/{y}.png")));
         std::optional<QString> failure;
         QObject::connect(&loader, &MapTileLoader::loadingFailed, [&](const QString &error) { failure = error; });
         loader.tile({12, 2046, 1361});
@@ -161,12 +164,14 @@ void MapWithAnOversizedTile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(PlaceSearchAgainstAnEndlessAnswer)->ArgName("busy_ms")->Arg(0)->Arg(300)->Apply([](auto *b) {
-    singleOperations(b, 20);
-});
-BENCHMARK(MapTileAgainstAnEndlessAnswer)->ArgName("busy_ms")->Arg(0)->Arg(300)->Apply([](auto *b) {
-    singleOperations(b, 20);
-});
+BENCHMARK(PlaceSearchAgainstAnEndlessAnswer)
+    ->ArgNames({"busy_ms", "one_chunk"})
+    ->ArgsProduct({{0, 300}, {0, 1}})
+    ->Apply([](auto *b) { singleOperations(b, 20); });
+BENCHMARK(MapTileAgainstAnEndlessAnswer)
+    ->ArgNames({"busy_ms", "one_chunk"})
+    ->ArgsProduct({{0, 300}, {0, 1}})
+    ->Apply([](auto *b) { singleOperations(b, 20); });
 BENCHMARK(MapWithAnOversizedTile)->Apply([](auto *b) { singleOperations(b, 3); });
 
 int main(int argc, char **argv)

@@ -67,7 +67,7 @@ void MapView::setTileSource(const QString &urlTemplate, const QString &attributi
     m_attribution = attribution;
     if (urlTemplate.isEmpty())
         return;
-    m_tiles = new MapTileLoader(urlTemplate, nullptr, this);
+    m_tiles = new MapTileLoader(urlTemplate, this);
     connect(m_tiles, &MapTileLoader::tileLoaded, this, qOverload<>(&QWidget::update));
     connect(m_tiles, &MapTileLoader::loadingFailed, this, [this](const QString &error) {
         if (didFailLoadingMap)

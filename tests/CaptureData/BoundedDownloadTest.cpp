@@ -5,11 +5,11 @@
 #include "PeliasPlaceProvider.h"
 #include "PlacesTestSupport.h"
 #include "StreamingHttpServer.h"
+#include "TempRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QThread>
 
 using PlacesTest::waitFor;
@@ -47,12 +47,11 @@ TEST(BoundedDownload, AnAnswerWithoutALengthIsTakenUpToTheLimitAndCutOffAtTheFir
         {"one byte more", limit + 1, false},
         {"a gigabyte, streamed", 1024 * MB, false},
     };
-    QNetworkAccessManager manager;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         StreamingHttpServer server(c.bodyBytes);
         std::optional<BoundedHttpGet::Result> result;
-        Cancellable running = BoundedHttpGet::get(&manager, QUrl(server.url("/answer")), {limit, 30},
+        Cancellable running = BoundedHttpGet::get(QUrl(server.url("/answer")), {limit, 30},
                                                   [&](BoundedHttpGet::Result r) { result = std::move(r); });
         busyMainThread(server);
         ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
@@ -92,8 +91,8 @@ TEST(BoundedDownload, TheGeocoderAndTheTileLoaderTakeNoMoreOfALongAnswerThanThei
          }},
         {"map tiles", MapTileLoader::maximumTileBytes,
          [](StreamingHttpServer &server) -> std::optional<QString> {
-             QNetworkAccessManager manager;
-             MapTileLoader loader(server.url("/{z}/{x}/{y}.png"), &manager);
+             TempRoot root;
+             MapTileLoader loader(server.url("/{z}/{x}/{y}.png"));
              std::optional<QString> failure;
              QObject::connect(&loader, &MapTileLoader::loadingFailed, [&](const QString &e) { failure = e; });
              loader.tile({3, 4, 2});
@@ -102,13 +101,22 @@ TEST(BoundedDownload, TheGeocoderAndTheTileLoaderTakeNoMoreOfALongAnswerThanThei
              return failure;
          }},
     };
+    // Read to the close, or one chunk that says it holds a gigabyte: either
+    // way cut off at the limit, however the network layer frames it.
+    const struct {
+        const char *what;
+        qint64 bytes;
+        bool oneChunk;
+    } framings[] = {{"to the close", 4096 * MB, false}, {"one chunk", 1024 * MB, true}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.client);
-        StreamingHttpServer server(4096 * MB);
-        const std::optional<QString> failure = c.ask(server);
-        ASSERT_TRUE(failure);
-        EXPECT_TRUE(failure->contains("larger than")) << failure->toStdString();
-        EXPECT_EQ(server.answers(), 1);
-        EXPECT_LT(server.bytesSent(), c.limit + inTransit);
+        for (const auto &f : framings) {
+            SCOPED_TRACE(std::string(c.client) + ", " + f.what);
+            StreamingHttpServer server(f.bytes, "application/json", f.oneChunk);
+            const std::optional<QString> failure = c.ask(server);
+            ASSERT_TRUE(failure);
+            EXPECT_TRUE(failure->contains("larger than")) << failure->toStdString();
+            EXPECT_EQ(server.answers(), 1);
+            EXPECT_LT(server.bytesSent(), c.limit + inTransit);
+        }
     }
 }

@@ -3,11 +3,11 @@
 #include "MapTileLoader.h"
 #include "FakeHttpServer.h"
 #include "PlacesTestSupport.h"
+#include "TempRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QNetworkAccessManager>
 #include <QRandomGenerator>
 
 using PlacesTest::waitFor;
@@ -77,6 +77,7 @@ TEST(MapTileLoader, OnlyWholePicturesOfTheTileSizeAreDecoded)
 
 TEST(MapTileLoader, ATileThatFailsIsSaidOnceAndNotFetchedAgainWhileTheOthersCome)
 {
+    TempRoot root;
     const QByteArray oversized = plainPNG({4500, 4500});
     const QByteArray tile = plainPNG({256, 256});
     FakeHttpServer server([&](const FakeHttpRequest &request) {
@@ -90,8 +91,7 @@ TEST(MapTileLoader, ATileThatFailsIsSaidOnceAndNotFetchedAgainWhileTheOthersCome
             response.body = tile;
         return response;
     });
-    QNetworkAccessManager manager;
-    MapTileLoader loader(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port()), &manager);
+    MapTileLoader loader(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port()));
     QStringList failures;
     int loaded = 0;
     QObject::connect(&loader, &MapTileLoader::loadingFailed, [&](const QString &e) { failures.append(e); });
@@ -123,4 +123,51 @@ TEST(MapTileLoader, ATileThatFailsIsSaidOnceAndNotFetchedAgainWhileTheOthersCome
     EXPECT_EQ(loader.tile({5, 0, 1})->size(), QSize(256, 256));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(requestsFor("/5/0/1.png"), 1);
+}
+
+TEST(MapTileLoader, ATileIsKeptOnDiskForTheTimeTheServiceAllowsThenAskedAgainWithItsTag)
+{
+    TempRoot root;
+    const QByteArray tile = plainPNG({256, 256});
+    FakeHttpServer server([&](const FakeHttpRequest &request) {
+        FakeHttpResponse response;
+        response.contentType = "image/png";
+        if (request.path == "/1/0/0.png") {
+            response.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "max-age=3600"));
+        } else if (request.path == "/1/1/0.png") {
+            response.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "no-cache"));
+            response.headers.append(std::pair<QByteArray, QByteArray>("ETag", "\"v1\""));
+            if (request.header("if-none-match") == "\"v1\"") {
+                response.status = 304;
+                return response;
+            }
+        } else if (request.path == "/1/0/1.png") {
+            response.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "no-store"));
+        }
+        response.body = tile;
+        return response;
+    });
+    const QString address = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port());
+    const MapTileLoader::TileKey keys[] = {{1, 0, 0}, {1, 1, 0}, {1, 0, 1}};
+    const auto requestsFor = [&](const QString &path) {
+        QList<QByteArray> tags;
+        for (const FakeHttpRequest &request : server.requests())
+            if (request.path == path)
+                tags.append(request.header("if-none-match"));
+        return tags;
+    };
+    // Each new map (a new loader) finds what the last one kept.
+    for (int map = 0; map < 2; ++map) {
+        SCOPED_TRACE(map);
+        MapTileLoader loader(address);
+        for (const auto &key : keys)
+            ASSERT_TRUE(waitFor([&] { return loader.tile(key) != nullptr; }));
+        EXPECT_EQ(loader.tile(keys[1])->size(), QSize(256, 256));
+    }
+    // Fresh for an hour: asked once.
+    EXPECT_EQ(requestsFor("/1/0/0.png").size(), 1);
+    // Asked again each time, with its tag; "not modified" is the tile kept.
+    EXPECT_EQ(requestsFor("/1/1/0.png"), (QList<QByteArray>{"", "\"v1\""}));
+    // Never kept.
+    EXPECT_EQ(requestsFor("/1/0/1.png").size(), 2);
 }

@@ -1,5 +1,7 @@
+#include "LoggingProxy.h"
 #include "MainScheduler.h"
 #include "PlacesTestSupport.h"
+#include "ScopedEnvironment.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -242,4 +244,22 @@ TEST(PeliasPlaceProvider, CompletionsAreThePlaceNamesOverTheRestOfTheirLabels)
     EXPECT_EQ(sent.query.queryItemValue("layers"), "venue");
     // The whole world: no position goes out with completions.
     EXPECT_FALSE(sent.query.hasQueryItem("focus.point.lat"));
+}
+
+TEST(PeliasPlaceProvider, AnHttpsServiceIsAskedThroughTheProxyTheEnvironmentNames)
+{
+    LoggingProxy proxy(false);
+    ScopedEnvironment named("https_proxy", proxy.address().toLatin1());
+    PlacesConfiguration configuration;
+    configuration.geocoderBaseURL = QUrl(QStringLiteral("https://127.0.0.1:9/v1"));
+    PeliasPlaceProvider provider(configuration);
+
+    const Answered answered = search(provider, QStringLiteral("secret garden"));
+
+    ASSERT_TRUE(answered.done);
+    // Only the host reaches the proxy; what was typed stays in the tunnel.
+    EXPECT_EQ(proxy.requests(), QList<QByteArray>{"CONNECT 127.0.0.1:9 HTTP/1.1"});
+    ASSERT_TRUE(answered.places.error.has_value());
+    const QString why = answered.places.error->localizedDescription.value_or(QString());
+    EXPECT_TRUE(why.contains("could not be reached: the proxy refused the connection (HTTP 403)")) << why.toStdString();
 }

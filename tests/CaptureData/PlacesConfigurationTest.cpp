@@ -18,7 +18,8 @@ TEST(PlacesConfiguration, OnlyHttpsAddressesOrThisComputersAreUsed)
         {"https://geocoder.example/v1", true},
         {"http://127.0.0.1:4000/v1", true},
         {"http://[::1]:4000/v1", true},
-        {"http://localhost/v1", true},
+        // A name, which the system's lookup may point anywhere.
+        {"http://localhost/v1", false},
         {"http://geocoder.example/v1", false},
         {"http://127.0.0.1.example/v1", false},
         {"ftp://geocoder.example/v1", false},

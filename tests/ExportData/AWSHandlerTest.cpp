@@ -8,9 +8,11 @@
 #include "ConsoleLog.h"
 #include "FakeCognitoIdentity.h"
 #include "IsolatedConfigFolders.h"
+#include "LoggingProxy.h"
 #include "MainScheduler.h"
 #include "MotoServer.h"
 #include "QtMessageCapture.h"
+#include "ScopedEnvironment.h"
 #include "ScriptedHttpServer.h"
 #include "TempRoot.h"
 
@@ -18,16 +20,31 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QTcpServer>
 
 #include <sys/stat.h>
 
 namespace {
+
+// The tests' certificate authority, and a server's certificate of it for 127.0.0.1.
+const QString tls = QStringLiteral(PELORA_FIXTURES_DIR "/tls/");
+
+QSslConfiguration serverTls()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate::fromPath(tls + "localhost.pem").value(0));
+    QFile key(tls + "localhost.key");
+    if (key.open(QIODevice::ReadOnly))
+        configuration.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+    return configuration;
+}
 
 struct Outcome {
     AWSAmplifyStatus status;
@@ -120,12 +137,24 @@ TEST_F(AWSHandlerTest, AnImportReplacesTheConfigurationOnlyWhenThePickedFileCanB
     EXPECT_EQ(import(first), std::nullopt);
     EXPECT_EQ(listed(), QStringList{"amplifyconfiguration.json"});
 
-    // Stray files put there by other means go with the next import.
-    awstest::writeFile(AWSHandler::configFolderPath() + "/.hidden", "x");
-    awstest::writeFile(AWSHandler::configFolderPath() + "/notes.txt", "x");
+    // The next import removes the configuration files an import wrote, and
+    // nothing the person or another program put there.
+    const QStringList strays{".hidden", ".hidden.json", "README", "UPPER.JSON", "notes.txt", "first.json.bak"};
+    for (const QString &stray : strays)
+        awstest::writeFile(AWSHandler::configFolderPath() + "/" + stray, "the person's own: " + stray.toUtf8());
+    awstest::writeFile(AWSHandler::configFolderPath() + "/older.json", configuration());
     const QByteArray secondText = awstest::amplifyConfiguration(cognito.poolId, "second-bucket");
     const QString second = picked("second.json", secondText);
     EXPECT_EQ(import(second), std::nullopt);
+    QStringList kept = inFolder();
+    kept.sort();
+    QStringList expected = strays + QStringList{"second.json"};
+    expected.sort();
+    EXPECT_EQ(kept, expected);
+    for (const QString &stray : strays) {
+        EXPECT_EQ(awstest::contents(AWSHandler::configFolderPath() + "/" + stray), "the person's own: " + stray.toUtf8());
+        QFile::remove(AWSHandler::configFolderPath() + "/" + stray);
+    }
     EXPECT_EQ(inFolder(), QStringList{"second.json"});
     EXPECT_EQ(awstest::contents(AWSHandler::configFolderPath() + "/second.json"), secondText);
     // The picked files are the person's: copied, never moved.
@@ -258,6 +287,32 @@ TEST_F(AWSHandlerTest, NothingOutsideDocumentsIsWrittenOrDeletedThroughALink)
     AWSHandler::shared().removeConfigFolder();
     EXPECT_FALSE(QFileInfo(folder).isSymLink());
     EXPECT_TRUE(outsideUntouched());
+}
+
+TEST_F(AWSHandlerTest, AConfigurationFileThatIsNoRegularFileIsPassedOverWithWhatItIs)
+{
+    const QString folder = AWSHandler::configFolderPath();
+    awstest::writeFile(folder + "/amplifyconfiguration.json", configuration());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.json").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/zero.json"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/folder.json"));
+    const struct {
+        const char *name;
+        const char *reason;
+    } passedOver[] = {
+        {"pipe.json", "it is a named pipe, not a regular file"},
+        {"zero.json", "it is a symbolic link, not a regular file"},
+        {"folder.json", "it is a folder, not a regular file"},
+    };
+    ConsoleLog::Capture console;
+    EXPECT_EQ(listed(), QStringList{"amplifyconfiguration.json"});
+    AWSHandler::shared().configure();
+    EXPECT_TRUE(AWSHandler::shared().isConfigured()) << AWSHandler::shared().notConfiguredReason().toStdString();
+    const QString said = console.lines().join('\n');
+    for (const auto &p : passedOver)
+        EXPECT_TRUE(said.contains(QStringLiteral("The configuration file %1/%2 is not used: %3")
+                                      .arg(folder, QLatin1String(p.name), QLatin1String(p.reason))))
+            << p.name << " in:\n" << said.toStdString();
 }
 
 TEST_F(AWSHandlerTest, WhenAnInterruptedImportLeftTwoFilesTheOneWrittenLastIsTheOnlyOneListedAndUsed)
@@ -607,21 +662,8 @@ TEST_F(AWSHandlerAnswersTest, ARefusalBeforeOrPartWayThroughTheBodyShowsS3sReaso
     pdf("Inspection", "large.pdf", large);
     // S3 over https with a certificate of a test authority; trusted here
     // only while the test runs.
-    const QString tls = QStringLiteral(PELORA_FIXTURES_DIR "/tls/");
-    QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
-    serverTls.setLocalCertificate(QSslCertificate::fromPath(tls + "localhost.pem").value(0));
-    QFile key(tls + "localhost.key");
-    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
-    serverTls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
-    ScriptedHttpServer secure([this](const QByteArray &head) { return script(head); }, serverTls);
-    const QSslConfiguration untrusting = QSslConfiguration::defaultConfiguration();
-    struct Restore {
-        QSslConfiguration configuration;
-        ~Restore() { QSslConfiguration::setDefaultConfiguration(configuration); }
-    } restore{untrusting};
-    QSslConfiguration trusting = untrusting;
-    ASSERT_TRUE(trusting.addCaCertificates(tls + "test-ca.pem"));
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    ScriptedHttpServer secure([this](const QByteArray &head) { return script(head); }, serverTls());
+    auto trusting = std::make_unique<ScopedEnvironment>("SSL_CERT_FILE", QFile::encodeName(tls + "test-ca.pem"));
 
     using K = ScriptedHttpServer::Kind;
     const struct {
@@ -662,7 +704,7 @@ TEST_F(AWSHandlerAnswersTest, ARefusalBeforeOrPartWayThroughTheBodyShowsS3sReaso
     }
 
     // A service whose certificate this computer does not trust gets nothing.
-    QSslConfiguration::setDefaultConfiguration(untrusting);
+    trusting.reset();
     awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), secure.url());
     AWSHandler::shared().reset();
     const int headsBefore = secure.heads().size();
@@ -671,6 +713,128 @@ TEST_F(AWSHandlerAnswersTest, ARefusalBeforeOrPartWayThroughTheBodyShowsS3sReaso
     EXPECT_EQ(refused[0].status, AWSAmplifyStatus::uploadError);
     EXPECT_TRUE(refused[0].reason.startsWith("S3 could not be reached: ")) << refused[0].reason.toStdString();
     EXPECT_EQ(secure.heads().size(), headsBefore);
+}
+
+TEST_F(AWSHandlerAnswersTest, AnAnswerOfS3BeforeTheWholeFileWentOutIsNeverAStoredFile)
+{
+    pdf("Inspection", "kilobyte.pdf", "%PDF-1.4\n" + QByteArray(1024, 'k') + "\n%%EOF\n");
+    pdf("Inspection", "large.pdf", "%PDF-1.4\n" + QByteArray(8 * 1024 * 1024, 'p') + "\n%%EOF\n");
+    using K = ScriptedHttpServer::Kind;
+    const struct {
+        const char *file;
+        K kind;
+        qint64 after;
+    } cases[] = {
+        {"kilobyte.pdf", K::refuseAtHead, 0},
+        {"large.pdf", K::refuseAtHead, 0},
+        {"large.pdf", K::refuseMidBody, 1024 * 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.kind == K::refuseAtHead ? " at the head" : " part-way"));
+        AWSHandler::shared().reset();
+        script = [&c](const QByteArray &) {
+            ScriptedHttpServer::Answer answer;
+            answer.kind = c.kind;
+            answer.status = 200;
+            answer.refuseAfter = c.after;
+            return answer;
+        };
+        const QList<Outcome> outcomes = upload(c.file, "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+        if (c.kind == K::refuseAtHead) {
+            EXPECT_TRUE(outcomes[0].reason.startsWith("S3 answered before the whole file was sent, so it was not "
+                                                      "stored: the service answered before the whole body was sent (0 of "))
+                << outcomes[0].reason.toStdString();
+        }
+    }
+}
+
+TEST_F(AWSHandlerAnswersTest, TheIdentityPoolAndS3AreAskedThroughTheProxyTheEnvironmentNames)
+{
+    ScriptedHttpServer secure([](const QByteArray &) { return ScriptedHttpServer::Answer{}; }, serverTls());
+    ScopedEnvironment trusting("SSL_CERT_FILE", QFile::encodeName(tls + "test-ca.pem"));
+    const auto connectTo = [](const QUrl &url) {
+        return "CONNECT 127.0.0.1:" + QByteArray::number(url.port()) + " HTTP/1.1";
+    };
+
+    // A proxy that refuses: the identity pool is asked through it and nowhere else.
+    LoggingProxy refusing(false);
+    {
+        ScopedEnvironment proxy("https_proxy", refusing.address().toLatin1());
+        awstest::writeStorageSettings(root.applicationSupport(), secure.url(), scripted.url());
+        AWSHandler::shared().reset();
+        const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].reason, "the identity pool could not be reached (GetId): the proxy refused the "
+                                      "connection (HTTP 403)");
+        EXPECT_EQ(refusing.requests(), QList<QByteArray>{connectTo(secure.url())});
+        EXPECT_TRUE(secure.heads().isEmpty());
+    }
+
+    // A proxy that opens the tunnel: S3 gets the file through it.
+    LoggingProxy tunnelling(true);
+    awstest::writeStorageSettings(root.applicationSupport(), cognito.url(), secure.url());
+    for (const char *variable : {"https_proxy", "HTTPS_PROXY"}) {
+        SCOPED_TRACE(variable);
+        ScopedEnvironment proxy(variable, tunnelling.address().toLatin1());
+        AWSHandler::shared().reset();
+        const int before = tunnelling.requests().size();
+        const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadSuccess) << outcomes[0].reason.toStdString();
+        EXPECT_EQ(tunnelling.requests().mid(before), QList<QByteArray>{connectTo(secure.url())});
+    }
+    const int stored = secure.heads().size();
+    EXPECT_EQ(stored, 2);
+
+    // A proxy that is not there: no upload, and none past it.
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        ScopedEnvironment proxy("https_proxy", "http://127.0.0.1:" + QByteArray::number(port));
+        AWSHandler::shared().reset();
+        const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+        EXPECT_EQ(outcomes[0].reason, "S3 could not be reached: the connection was refused");
+        EXPECT_EQ(secure.heads().size(), stored);
+    }
+}
+
+TEST_F(AWSHandlerAnswersTest, ALargeFileIsHashedAwayFromTheWindowAndCancelAnswersMeanwhile)
+{
+    script = [](const QByteArray &) { return ScriptedHttpServer::Answer{}; };
+    // Credentials kept from a first upload: the next one starts on the file at once.
+    ASSERT_EQ(upload("visit.pdf", "Inspection")[0].status, AWSAmplifyStatus::uploadSuccess);
+    const int putsBefore = putCount();
+    // Half a gigabyte (of a sparse file, so the disk holds none of it): its
+    // hash takes a second or more.
+    QFile large(root.documents() + "/PDF/Inspection/large.pdf");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(500LL * 1024 * 1024));
+    large.close();
+
+    QList<Outcome> outcomes;
+    QElapsedTimer took;
+    took.start();
+    const AWSHandler::UploadId id =
+        AWSHandler::shared().upload("large.pdf", "Inspection", [&](AWSAmplifyStatus status, const QString &reason) {
+            outcomes.append({status, reason});
+        });
+    EXPECT_LT(took.elapsed(), 250) << "upload() held the window while the file was hashed";
+    ASSERT_NE(id, 0U);
+    EXPECT_TRUE(outcomes.isEmpty());
+
+    AWSHandler::shared().cancelUpload(id);
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes[0].reason, AWSHandler::cancelledReason());
+    // The hash, stopped, sends nothing.
+    awstest::waitFor([] { return false; }, 300);
+    EXPECT_EQ(putCount(), putsBefore);
+    EXPECT_EQ(outcomes.size(), 1);
 }
 
 TEST_F(AWSHandlerAnswersTest, AQuietRequestIsGivenUpAfterItsTimeoutAndADrippingOneAtItsDeadline)

@@ -1,6 +1,6 @@
 // The request signature S3 checks, against a table made offline with
 // botocore's S3 signer (S3SigV4Auth, the clock set to 2026-03-14 15:09:26 UTC,
-// the URL's path quoted with "/" and "~" kept).
+// the URL's path quoted with "/" and "~" kept, the query as it travels).
 #include "AWSSigner.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@ TEST(AWSSigner, SignsAsBotocoreDoes)
         bool contentType;
         QByteArray path; // as it travels
         QByteArray authorization;
+        // Further signed headers, and the query as it travels.
+        QList<AWSSigner::Header> more = {};
+        QByteArray query = {};
     } cases[] = {
         {"PUT", "https://examplebucket.s3.us-east-1.amazonaws.com", "Inspection/Site visit 12.pdf", "us-east-1", true,
          "%PDF-1.4 hello", true, "/Inspection/Site%20visit%2012.pdf",
@@ -51,6 +54,26 @@ TEST(AWSSigner, SignsAsBotocoreDoes)
          "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20260314/us-west-2/s3/aws4_request, "
          "SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-security-token, "
          "Signature=fdcfc4c02e601d40fecc39a053eaa309b2725d76e027c306a81c74b7606a2cb0"},
+        // A value's inner runs of spaces are signed as one space, its ends trimmed.
+        {"PUT", "http://127.0.0.1:4566/uploads", "Inspection/visit.pdf", "us-west-2", true, "%PDF-1.4 hello", true,
+         "/uploads/Inspection/visit.pdf",
+         "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20260314/us-west-2/s3/aws4_request, "
+         "SignedHeaders=content-type;host;x-amz-content-sha256;x-amz-date;x-amz-meta-title;x-amz-security-token, "
+         "Signature=5de92c79c003e823f7d43bfbc992500e81fc3faba8bc847f0e804f045b7a7e43",
+         {{"x-amz-meta-title", "  Site   visit  12  "}}},
+        // An IPv6 host is signed, as it travels, in brackets.
+        {"PUT", "http://[::1]:4566/uploads", "Inspection/visit.pdf", "us-west-2", true, "%PDF-1.4 hello", true,
+         "/uploads/Inspection/visit.pdf",
+         "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20260314/us-west-2/s3/aws4_request, "
+         "SignedHeaders=content-type;host;x-amz-content-sha256;x-amz-date;x-amz-security-token, "
+         "Signature=a2bcaf5399c0bd3c1ae48bceaafe9ebbd4ea5226e6abd5642f3b9f0e18dea0f9"},
+        // "~" is unreserved: signed as itself in the path and in the query.
+        {"GET", "http://127.0.0.1:4566/uploads", "Site~Visits/visit~2.pdf", "us-west-2", true, "", false,
+         "/uploads/Site~Visits/visit~2.pdf",
+         "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20260314/us-west-2/s3/aws4_request, "
+         "SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-security-token, "
+         "Signature=ca0cd49a0a0fe22c95a45f95552bd8ac5033f439ea1a9adf370dcc4c3462b184",
+         {}, "versionId=3~HL4kqtJlcpXroDTDmJ%2BrmSpXd3dIbrHY"},
     };
     AWSCredentials credentials;
     credentials.accessKeyId = "AKIDEXAMPLE";
@@ -59,11 +82,12 @@ TEST(AWSSigner, SignsAsBotocoreDoes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         credentials.sessionToken = c.sessionToken ? "IQoJb3JpZ2luX2VjEXAMPLE/SessionToken+With=Chars" : "";
-        const QUrl url = QUrl::fromEncoded(c.base.toUtf8() + '/' + AWSSigner::uriEncode(c.key, true));
+        const QUrl url = QUrl::fromEncoded(c.base.toUtf8() + '/' + AWSSigner::uriEncode(c.key, true) +
+                                           (c.query.isEmpty() ? QByteArray() : '?' + c.query));
         // What travels is what is signed.
         EXPECT_EQ(url.path(QUrl::FullyEncoded).toLatin1(), c.path);
         const QByteArray payloadHash = QCryptographicHash::hash(c.body, QCryptographicHash::Sha256).toHex();
-        QList<AWSSigner::Header> headers;
+        QList<AWSSigner::Header> headers = c.more;
         if (c.contentType)
             headers.append(AWSSigner::Header("Content-Type", "application/pdf"));
         const QList<AWSSigner::Header> added =

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Cancellable.h"
+#include "HttpClient.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -12,14 +12,15 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
-// A GET to an outside service that can't run away: only https (plain http
-// only to this computer), no redirects followed, the answer counted as it
-// comes and cut off at the first byte beyond a size (no more than that size
-// is ever held, however fast the answer comes) and abandoned after a time
-// (the clock of MainScheduler, so tests drive it). What it reports names the service's host and path, never the
-// query, which may hold what the person typed, where they are or a key.
+// A GET to an outside service that can't run away, through HttpClient: only
+// https (plain http only to this computer's loopback addresses), no
+// redirects followed, the answer counted as it comes and cut off at the
+// first byte beyond a size (no more than that size is ever held, however
+// fast the answer comes), given up when nothing moved for a time and when it
+// took longer than that time as a whole (the clock of MainScheduler, so
+// tests drive them). What it reports names the service's host and path,
+// never the query, which may hold what the person typed, where they are or a
+// key.
 class BoundedHttpGet {
 public:
     struct Limits {
@@ -29,15 +30,17 @@ public:
     struct Result {
         int httpStatus = 0; // 0 when no HTTP answer came
         QByteArray body;
+        // The answer's headers, whatever its status.
+        QList<HttpClient::Header> headers;
         std::optional<QString> error; // none for a 2xx answer within the limits
     };
-    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    using Headers = QList<HttpClient::Header>;
 
     // Starts the request; completion runs once, on the main thread, unless
     // the handle is cancelled or destroyed first (the request is then
     // abandoned and nothing is reported).
-    static Cancellable get(QNetworkAccessManager *manager, const QUrl &url, Limits limits,
-                           std::function<void(Result)> completion, const Headers &headers = {});
+    static Cancellable get(const QUrl &url, Limits limits, std::function<void(Result)> completion,
+                           const Headers &headers = {});
 
     // Why url is not sent to; none when it may be.
     static std::optional<QString> refusal(const QUrl &url);
@@ -47,7 +50,4 @@ public:
     static void setQuery(QUrl &url, const QUrlQuery &query);
     // url for a log line: scheme, host, port and path only.
     static QString describe(const QUrl &url);
-    // Why a request got no HTTP answer, in words ("the connection was
-    // refused"); Qt's own words may repeat the whole address, query and all.
-    static QString networkProblem(int networkError);
 };

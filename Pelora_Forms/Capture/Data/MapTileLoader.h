@@ -3,6 +3,7 @@
 #include "BoundedHttpGet.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -13,11 +14,13 @@
 #include <optional>
 #include <unordered_map>
 
-class QNetworkAccessManager;
+class QNetworkDiskCache;
 
 // Map tiles from an XYZ address such as https://tiles.example/{z}/{x}/{y}.png,
 // kept in memory (the most recently used, up to about 64 MB of pictures) and
-// on disk in Caches/"Map tiles" (HTTP caching rules, up to 100 MB). A tile not
+// on disk in Caches/"Map tiles" (up to 100 MB; fresh for the time the service's
+// Cache-Control or Expires allows, then asked again with its ETag or date,
+// and a "304 Not Modified" keeps it). A tile not
 // at hand is fetched, a few at a time, the newest wanted first, and decoded
 // away from the main thread; tileLoaded says when it came. A tile that fails
 // (no answer, not a picture, not 256 by 256 pixels) is not asked again while
@@ -33,8 +36,7 @@ public:
     };
 
     // An empty template loads nothing.
-    explicit MapTileLoader(const QString &urlTemplate, QNetworkAccessManager *manager = nullptr,
-                           QObject *parent = nullptr);
+    explicit MapTileLoader(const QString &urlTemplate, QObject *parent = nullptr);
     ~MapTileLoader() override;
 
     bool hasSource() const { return !m_template.isEmpty(); }
@@ -64,17 +66,29 @@ Q_SIGNALS:
 
 private:
     void fetchMore();
-    void arrived(const TileKey &key, const BoundedHttpGet::Result &result);
+    // The tile's file kept on disk: whether it is still fresh, its bytes.
+    struct Kept {
+        bool fresh = false;
+        QByteArray bytes;
+        QByteArray etag;
+        QByteArray lastModified;
+    };
+    std::optional<Kept> kept(const QUrl &url) const;
+    void keep(const QUrl &url, const BoundedHttpGet::Result &result, const QByteArray &bytes);
+    void arrived(const TileKey &key, const BoundedHttpGet::Result &result, const std::optional<Kept> &before);
+    void startDecoding(const TileKey &key, const QByteArray &bytes);
     void decoded(const TileKey &key, const Decoded &tile);
     void failed(const TileKey &key, const QString &error);
     bool isPending(quint64 id) const;
 
     QString m_template;
-    QNetworkAccessManager *m_manager;
+    QNetworkDiskCache *m_disk = nullptr;
     QCache<quint64, QImage> m_memory;
     QList<TileKey> m_wanted;
     std::unordered_map<quint64, Cancellable> m_inFlight;
     QSet<quint64> m_decoding;
+    // Fetched tiles being decoded, kept on disk once they prove whole.
+    QHash<quint64, BoundedHttpGet::Result> m_pendingKeep;
     QSet<quint64> m_failed;
     bool m_failing = false;
     // Last, so that it is gone (its decodes waited for) before the rest.

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -114,16 +113,8 @@ void answerLater(std::function<void()> answer)
 
 } // namespace
 
-PeliasPlaceProvider::PeliasPlaceProvider(PlacesConfiguration configuration, QNetworkAccessManager *manager)
-    : m_configuration(std::move(configuration)), m_manager(manager ? manager : new QNetworkAccessManager),
-      m_ownsManager(!manager)
+PeliasPlaceProvider::PeliasPlaceProvider(PlacesConfiguration configuration) : m_configuration(std::move(configuration))
 {
-}
-
-PeliasPlaceProvider::~PeliasPlaceProvider()
-{
-    if (m_ownsManager)
-        m_manager->deleteLater();
 }
 
 Cancellable PeliasPlaceProvider::request(const QString &endpoint, QUrlQuery query,
@@ -146,7 +137,7 @@ Cancellable PeliasPlaceProvider::request(const QString &endpoint, QUrlQuery quer
         query.addQueryItem(QStringLiteral("api_key"), m_configuration.geocoderAPIKey);
     BoundedHttpGet::setQuery(url, query);
     return BoundedHttpGet::get(
-        m_manager, url, {maximumAnswerBytes, answerTimeoutSeconds},
+        url, {maximumAnswerBytes, answerTimeoutSeconds},
         [answered](const BoundedHttpGet::Result &result) {
             if (result.error) {
                 answered(std::nullopt, *result.error);

@@ -6,8 +6,6 @@
 
 #include <QJsonObject>
 
-class QNetworkAccessManager;
-
 // Places from a geocoder that speaks the Pelias API (geocode.earth,
 // openrouteservice, a Pelias of one's own), under the base address of the
 // configuration, e.g. https://geocoder.example/v1:
@@ -21,9 +19,7 @@ class QNetworkAccessManager;
 // reason.
 class PeliasPlaceProvider : public PlaceProvider {
 public:
-    // Made with its own network access unless one is given.
-    explicit PeliasPlaceProvider(PlacesConfiguration configuration, QNetworkAccessManager *manager = nullptr);
-    ~PeliasPlaceProvider() override;
+    explicit PeliasPlaceProvider(PlacesConfiguration configuration);
 
     Cancellable complete(const QString &fragment, const CoordinateRegion &region, bool pointsOfInterestOnly,
                          std::function<void(Completions)> done) override;
@@ -46,6 +42,4 @@ private:
                         std::function<void(std::optional<QJsonObject>, std::optional<QString>)> answered);
 
     PlacesConfiguration m_configuration;
-    QNetworkAccessManager *m_manager;
-    bool m_ownsManager;
 };

@@ -129,14 +129,16 @@ bool newerThan(const FolderEntry &a, const FolderEntry &b)
     return a.name < b.name;
 }
 
-// Removes the regular files of the open folder but `keep`; links, folders
-// and anything else stay, and nothing below is looked into. Says what stayed.
+// Removes the configuration files of the open folder but `keep`: regular
+// files named as an import names them. What the person or another program
+// put there (notes, "X.JSON", hidden files), links and folders stay, and
+// nothing below is looked into. Says what stayed.
 void removeFilesBut(int folder, const QString &keep)
 {
     for (const FolderEntry &entry : entriesOf(folder)) {
         if (entry.name == keep)
             continue;
-        if (!S_ISREG(entry.mode)) {
+        if (!S_ISREG(entry.mode) || !isConfigurationName(entry.name)) {
             ConsoleLog::print(
                 QStringLiteral("“%1” in the configuration folder is left in place: it is not a file the app wrote.")
                     .arg(entry.name));
@@ -556,9 +558,20 @@ std::optional<QStringList> AWSHandler::listConfigFiles()
     // predecessor: the one written last.
     std::optional<FolderEntry> chosen;
     for (const FolderEntry &entry : entriesOf(folder)) {
-        // Exactly ".json": "X.JSON" stays in the folder unlisted; a link is
-        // not the app's file.
-        if (S_ISREG(entry.mode) && isConfigurationName(entry.name) && (!chosen || newerThan(entry, *chosen)))
+        // Exactly ".json": "X.JSON" stays in the folder unlisted.
+        if (!isConfigurationName(entry.name))
+            continue;
+        if (!S_ISREG(entry.mode)) {
+            // A link is not the app's file, and a pipe or a folder is no file
+            // at all: said, with what it is, as for the other settings files.
+            RegularFileReader::Failure failure{};
+            const QString path = QDir(configFolderPath()).filePath(entry.name);
+            RegularFileReader::open(path, maximumConfigurationBytes, &failure, RegularFileReader::Links::refuse);
+            ConsoleLog::print(QStringLiteral("The configuration file %1 is not used: %2")
+                                  .arg(path, RegularFileReader::reason(failure, maximumConfigurationBytes)));
+            continue;
+        }
+        if (!chosen || newerThan(entry, *chosen))
             chosen = entry;
     }
     ::close(folder);

@@ -65,17 +65,19 @@ public:
     // ends in ".json" and that holds a configuration the upload can use is
     // taken. The copy is written whole and then takes its own name in
     // Documents/AWS/, where no link is followed; only then do the other
-    // files there go (regular files only: no link, no folder, nothing
-    // below). A refused or failed import keeps the configuration there was.
+    // configuration files there go (regular files named as an import names
+    // them; nothing else the folder holds, nothing below). A refused or failed import keeps the configuration there was.
     // The picked file stays as it is. Why it was not imported, or none.
     std::optional<QString> importConfigFile(const QUrl &from);
-    // Deletes Documents/AWS/: its regular files, then the folder when that
-    // leaves it empty. A link there is removed itself, never followed.
+    // Deletes Documents/AWS/: its configuration files, then the folder when
+    // that leaves it empty. A link there is removed itself, never followed.
     void removeConfigFolder();
     // The configuration file in use, as a list of its name: of the regular
     // visible files of Documents/AWS/ ending exactly in ".json", the last
     // written (the same name for the same folder every time); empty when
-    // there is none; none when the folder can't be listed or is a link.
+    // there is none; none when the folder can't be listed or is a link. One
+    // named so that is not a regular file (a pipe, a link, a folder) is
+    // passed over with a word on the console.
     std::optional<QStringList> listConfigFiles();
 
     // Documents/AWS

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpClient.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,21 +22,24 @@ struct AWSServiceReply {
     // The answer's Date header as sent (the service's clock); empty without one.
     QByteArray date;
     // Why no whole answer came (network failure, time-out, an answer over
-    // the size limit or cut off); empty when one came. A status with a
-    // failure is an answer that was not read to its end.
+    // the size limit or cut off, an answer before the whole body was sent);
+    // empty when one came. A status with a failure is an answer that was not
+    // read to its end, or came too early.
     QString failure;
+    // The service answered before the whole body had gone out.
+    bool answeredBeforeTheBody = false;
 
     bool succeeded() const { return failure.isEmpty() && httpStatus >= 200 && httpStatus < 300; }
 };
 
-// One HTTP/1.1 request to an AWS service, on a connection of its own: https,
-// plain http only to this computer. The answer is read as it arrives and
-// given up as soon as it passes maximumAnswerBytes (an answer that says it
-// is larger is not read at all), so no more than that is ever held. An
-// answer that comes while the body is still being sent (a refusal) ends the
-// sending and is reported as it is. A streamed body is offered with
-// "Expect: 100-continue", so a refusal usually comes before any of it is
-// sent. Redirects are not followed: a signed request must not travel on.
+// One request to an AWS service through HttpClient, on a connection of its
+// own: https, plain http only to this computer. The answer is read as it
+// arrives and given up as soon as it passes maximumAnswerBytes (an answer
+// that says it is larger is not read at all). An answer that comes while the
+// body is still being sent (a refusal) ends the sending and is reported as it
+// is. A streamed body is offered with "Expect: 100-continue", so a refusal
+// usually comes before any of it is sent. Redirects are not followed: a
+// signed request must not travel on.
 //
 // The completion runs exactly once, on the main thread, unless the request
 // is aborted first: when the answer has come, the request failed, nothing
@@ -43,7 +48,7 @@ struct AWSServiceReply {
 // Times are on MainScheduler's clock, so tests drive them.
 class AWSServiceRequest {
 public:
-    using Header = std::pair<QByteArray, QByteArray>;
+    using Header = HttpClient::Header;
     using Progress = std::function<void(qint64 sent, qint64 total)>;
     using Completion = std::function<void(const AWSServiceReply &)>;
     // Stops the request at once; its completion then never runs. Does

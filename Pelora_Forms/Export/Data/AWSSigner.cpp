@@ -63,6 +63,9 @@ QByteArray AWSSigner::uriEncode(const QString &text, bool keepSlash)
 QByteArray AWSSigner::hostHeader(const QUrl &url)
 {
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    // An IPv6 address travels in brackets, so its colons are not a port's.
+    if (host.contains(':'))
+        host = '[' + host + ']';
     const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
     if (url.port() != -1 && url.port() != defaultPort)
         host += ':' + QByteArray::number(url.port());

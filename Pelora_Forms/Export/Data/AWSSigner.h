@@ -37,8 +37,8 @@ public:
     // Every byte of the text's UTF-8 but the unreserved ones (A-Z a-z 0-9
     // - . _ ~) as %XX in upper case; "/" kept when keepSlash.
     static QByteArray uriEncode(const QString &text, bool keepSlash);
-    // The Host header a request to url sends: the host, and the port unless
-    // it is the scheme's default.
+    // The Host header a request to url sends: the host (an IPv6 address in
+    // brackets), and the port unless it is the scheme's default.
     static QByteArray hostHeader(const QUrl &url);
     // Hex SHA-256 of no bytes (a request without a body).
     static QByteArray emptyPayloadHash();

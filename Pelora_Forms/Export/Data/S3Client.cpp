@@ -2,13 +2,19 @@
 
 #include "AWSServiceRequest.h"
 #include "AWSSigner.h"
+#include "RegularFileReader.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QThread>
+#include <QThreadPool>
 #include <QXmlStreamReader>
+
+#include <atomic>
 
 QUrl S3Client::objectURL(const std::optional<QUrl> &endpoint, const QString &bucket, const QString &region,
                          const QString &key)
@@ -27,23 +33,6 @@ QUrl S3Client::objectURL(const std::optional<QUrl> &endpoint, const QString &buc
         base = "https://" + bucket.toLatin1() + ".s3." + region.toLatin1() + ".amazonaws.com";
     }
     return QUrl::fromEncoded(base + '/' + encodedKey, QUrl::StrictMode);
-}
-
-std::optional<QByteArray> S3Client::fileHash(const QString &filePath, QString *error)
-{
-    QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("“%1” could not be read: %2")
-                     .arg(QFileInfo(filePath).fileName(),
-                          QFileInfo::exists(filePath) ? file.errorString() : QStringLiteral("it is not there"));
-        return std::nullopt;
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
-        *error = QStringLiteral("“%1” could not be read: %2").arg(QFileInfo(filePath).fileName(), file.errorString());
-        return std::nullopt;
-    }
-    return hash.result().toHex();
 }
 
 namespace {
@@ -97,6 +86,69 @@ QDateTime parseTime(QString text)
     return time.toUTC();
 }
 
+// One upload's file: opened and hashed away from the main thread.
+struct PutState {
+    std::atomic<bool> cancelled{false};
+    // Set by the hashing thread before it hands over to the main thread.
+    std::unique_ptr<QFile> file;
+    AWSServiceRequest::Abort abort;
+};
+
+struct HashedFile {
+    bool ready = false;
+    QByteArray hash;
+    qint64 size = 0;
+    QString error;
+};
+
+// The file's hex SHA-256, read in pieces from the file it then stays open
+// on, so that what is sent is what was hashed; stops when cancelled.
+HashedFile hashFile(const QString &path, PutState &state)
+{
+    const std::atomic<bool> &cancelled = state.cancelled;
+    HashedFile hashed;
+    const QString name = QFileInfo(path).fileName();
+    RegularFileReader::Failure failure{};
+    std::unique_ptr<QFile> file = RegularFileReader::open(path, RegularFileReader::documentLimit, &failure);
+    if (!file) {
+        hashed.error = QStringLiteral("“%1” could not be read: %2")
+                           .arg(name, RegularFileReader::reason(failure, RegularFileReader::documentLimit));
+        return hashed;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        if (cancelled)
+            return hashed;
+        const qint64 got = file->read(piece.data(), piece.size());
+        if (got < 0) {
+            hashed.error = QStringLiteral("“%1” could not be read: %2").arg(name, file->errorString());
+            return hashed;
+        }
+        if (got == 0)
+            break;
+        hashed.size += got;
+        if (hashed.size > RegularFileReader::documentLimit) {
+            // It grew while it was read.
+            hashed.error = QStringLiteral("“%1” could not be read: %2")
+                               .arg(name, RegularFileReader::reason({RegularFileReader::Problem::tooLarge, {}},
+                                                                    RegularFileReader::documentLimit));
+            return hashed;
+        }
+        hash.addData(QByteArrayView(piece.constData(), got));
+    }
+    if (!file->seek(0)) {
+        hashed.error = QStringLiteral("“%1” could not be read: %2").arg(name, file->errorString());
+        return hashed;
+    }
+    hashed.hash = hash.result().toHex();
+    // Read from the main thread from now on, as it is sent.
+    file->moveToThread(QCoreApplication::instance()->thread());
+    state.file = std::move(file);
+    hashed.ready = true;
+    return hashed;
+}
+
 } // namespace
 
 QString S3Client::errorCode(const QByteArray &body)
@@ -143,39 +195,59 @@ AWSServiceRequest::Abort S3Client::putObject(const QUrl &objectURL, const QStrin
                                              const AWSCredentials &credentials, double idleSeconds, Progress progress,
                                              Completion completion)
 {
-    QString error;
-    const std::optional<QByteArray> payloadHash = fileHash(filePath, &error);
-    auto file = std::make_unique<QFile>(filePath);
-    if (!payloadHash || !file->open(QIODevice::ReadOnly)) {
-        PutResult unread;
-        unread.error =
-            error.isEmpty() ? QStringLiteral("“%1” could not be read").arg(QFileInfo(filePath).fileName()) : error;
-        completion(unread);
-        return [] {};
-    }
-    const qint64 size = file->size();
-    const QList<AWSSigner::Header> signedHeaders{{"content-type", "application/pdf"}};
-    QList<AWSServiceRequest::Header> headers{{"Content-Type", "application/pdf"}};
-    headers += AWSSigner::sign("PUT", objectURL, signedHeaders, *payloadHash, credentials, region, QStringLiteral("s3"),
-                               QDateTime::currentDateTimeUtc());
-    return AWSServiceRequest::send(
-        "PUT", objectURL, headers, std::move(file), size, idleSeconds, std::move(progress),
-        [completion](const AWSServiceReply &reply) {
-            PutResult result;
-            if (reply.succeeded()) {
+    auto state = std::make_shared<PutState>();
+    QCoreApplication *app = QCoreApplication::instance();
+    const auto send = [state, objectURL, region, credentials, idleSeconds, progress,
+                       completion](const HashedFile &hashed) {
+        if (state->cancelled)
+            return;
+        if (!hashed.ready || !state->file) {
+            PutResult unread;
+            unread.error = hashed.error;
+            completion(unread);
+            return;
+        }
+        const QList<AWSSigner::Header> signedHeaders{{"content-type", "application/pdf"}};
+        QList<AWSServiceRequest::Header> headers{{"Content-Type", "application/pdf"}};
+        headers += AWSSigner::sign("PUT", objectURL, signedHeaders, hashed.hash, credentials, region,
+                                   QStringLiteral("s3"), QDateTime::currentDateTimeUtc());
+        state->abort = AWSServiceRequest::send(
+            "PUT", objectURL, headers, std::move(state->file), hashed.size,
+            idleSeconds, progress, [completion](const AWSServiceReply &reply) {
+                PutResult result;
+                if (reply.succeeded()) {
+                    completion(result);
+                    return;
+                }
+                if (reply.answeredBeforeTheBody) {
+                    result.error = QStringLiteral("S3 answered before the whole file was sent, so it was not "
+                                                  "stored: %1")
+                                       .arg(reply.failure);
+                } else if (reply.httpStatus == 0) {
+                    result.error = QStringLiteral("S3 could not be reached: %1").arg(reply.failure);
+                } else if (reply.httpStatus >= 200 && reply.httpStatus < 300) {
+                    result.error = QStringLiteral("S3's answer could not be read (%1); the file may have been stored")
+                                       .arg(reply.failure);
+                } else {
+                    result.error = errorMessage(reply.httpStatus, reply.body, reply.failure);
+                    result.credentialsRejected = rejectsCredentials(errorCode(reply.body));
+                    result.clockOffsetSeconds =
+                        clockOffsetSeconds(reply.body, reply.date, QDateTime::currentDateTimeUtc());
+                }
                 completion(result);
-                return;
-            }
-            if (reply.httpStatus == 0) {
-                result.error = QStringLiteral("S3 could not be reached: %1").arg(reply.failure);
-            } else if (reply.httpStatus >= 200 && reply.httpStatus < 300) {
-                result.error = QStringLiteral("S3's answer could not be read (%1); the file may have been stored")
-                                   .arg(reply.failure);
-            } else {
-                result.error = errorMessage(reply.httpStatus, reply.body, reply.failure);
-                result.credentialsRejected = rejectsCredentials(errorCode(reply.body));
-                result.clockOffsetSeconds = clockOffsetSeconds(reply.body, reply.date, QDateTime::currentDateTimeUtc());
-            }
-            completion(result);
-        });
+            });
+    };
+    // Hashing a large file takes seconds: the window keeps answering, and
+    // Cancel with it.
+    QThreadPool::globalInstance()->start([state, filePath, app, send] {
+        const HashedFile hashed = hashFile(filePath, *state);
+        if (state->cancelled || !app)
+            return;
+        QMetaObject::invokeMethod(app, [send, hashed] { send(hashed); }, Qt::QueuedConnection);
+    });
+    return [state] {
+        state->cancelled = true;
+        if (const AWSServiceRequest::Abort abort = std::exchange(state->abort, nullptr))
+            abort();
+    };
 }

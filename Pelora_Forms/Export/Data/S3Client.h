@@ -11,7 +11,8 @@
 #include <optional>
 
 // Puts one local file into an S3 bucket under a key, signed with the
-// credentials. The file is hashed in pieces for the signature, then streamed.
+// credentials. The file is hashed in pieces for the signature away from the
+// main thread, then the same open file is streamed.
 class S3Client {
 public:
     S3Client() = delete;
@@ -36,14 +37,12 @@ public:
     static QUrl objectURL(const std::optional<QUrl> &endpoint, const QString &bucket, const QString &region,
                           const QString &key);
 
-    // Stops with the abort handle; the completion then never runs.
+    // Stops with the abort handle, also while the file is being hashed; the
+    // completion then never runs. The completion never runs inside the call.
     static AWSServiceRequest::Abort putObject(const QUrl &objectURL, const QString &region, const QString &filePath,
                                               const AWSCredentials &credentials, double idleSeconds, Progress progress,
                                               Completion completion);
 
-    // The hex SHA-256 of a file read in pieces; none, with the reason, when
-    // it can't be read.
-    static std::optional<QByteArray> fileHash(const QString &filePath, QString *error);
     // The reason in an S3 error answer ("SignatureDoesNotMatch: The request
     // signature we calculated does not match…"); `failure` when the answer
     // gives none (it was cut off, or too large to read).
