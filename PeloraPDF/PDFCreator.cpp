@@ -285,7 +285,7 @@ PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional
     if (!document)
         return nullptr;
     try {
-        PDFTextLayer::restoreTypedText(document->pdf());
+        PDFTextLayer::restoreTypedText(document->pdf(), context.typedText());
     } catch (const std::exception &e) {
         *error = QStringLiteral("The PDF's text could not be made copyable: %1").arg(QString::fromUtf8(e.what()));
         return nullptr;
@@ -714,7 +714,7 @@ PDFTextRange PDFCreator::renderPage(int pageNumber, PDFTextRange range, const PD
     if (!m_context || !framesetter || m_context->pageCount() == 0)
         return PDFTextRange{range.location, 0};
     const PDFTextRange shown =
-        framesetter->frame(range.location, pageFrame(pageNumber), &m_context->painter(), range.length);
+        framesetter->frame(range.location, pageFrame(pageNumber), m_context, range.length);
     return PDFTextRange{shown.location + shown.length, 0};
 }
 

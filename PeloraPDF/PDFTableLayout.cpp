@@ -154,7 +154,7 @@ void PDFTableLayout::drawLetterhead(const std::optional<QImage> &logo, const std
         p.save();
         p.setClipRect(box);
         p.setPen(Qt::black);
-        block.draw(p, 0, block.lineCount(), box.topLeft());
+        block.draw(m_context, 0, block.lineCount(), box.topLeft());
         p.restore();
     } else if (printed > 0) {
         // Longer than the page: it goes on over the next, line by line.
@@ -182,7 +182,7 @@ void PDFTableLayout::drawHeading(const QString &heading)
     }
     QPainter &p = m_context.painter();
     p.setPen(Qt::black);
-    block.draw(p, 0, block.lineCount(), QPointF(textLeft, top));
+    block.draw(m_context, 0, block.lineCount(), QPointF(textLeft, top));
     m_cursor = top + block.height() + 36;
 }
 
@@ -292,7 +292,7 @@ qreal PDFTableLayout::drawCells(QList<Cell> cells, qreal y, qreal keepBelow)
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const PDFTextBlock &block = *cells[i].block;
             const int first = cells[i].nextLine;
-            block.draw(p, first, ends[i], QPointF(cells[i].x, y));
+            block.draw(m_context, first, ends[i], QPointF(cells[i].x, y));
             cells[i].nextLine = ends[i];
         }
         if (!more)
