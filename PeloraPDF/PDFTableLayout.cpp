@@ -196,7 +196,8 @@ void PDFTableLayout::drawHeaderBar()
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     // Smaller titles keep the middle of the bar the large ones have.
     const qreal top = m_cursor + 8 + (QFontMetricsF(headerFont()).height() - QFontMetricsF(font).height()) * 0.5;
-    p.drawText(QRectF(10 + 15, top, columnWidth - 10, 20), flags, QStringLiteral("Field"));
+    // "Field" starts where the titles below it do, inside the left margin.
+    p.drawText(QRectF(textLeft, top, columnWidth - 10, 20), flags, QStringLiteral("Field"));
     p.drawText(QRectF(10 + columnWidth + 15, top, columnWidth - 10, 20), flags, QStringLiteral("Value"));
     m_cursor += 36 + rowGap;
 }

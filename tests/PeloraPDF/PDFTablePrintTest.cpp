@@ -64,7 +64,7 @@ TEST_F(PDFTablePrintTest, EveryTextStaysInsideThePageWithItsMargin)
     ASSERT_GT(tableTop, 156);
     for (const Word &w : words) {
         const std::string where = w.text.toStdString() + " on page " + std::to_string(w.page);
-        EXPECT_GE(w.box.left(), 20) << where;
+        EXPECT_GE(w.box.left(), PDFTableLayout::textLeft - 0.5) << where;
         EXPECT_LE(w.box.right(), PDFTableLayout::textRight + 0.5) << where;
         EXPECT_LE(w.box.bottom(), PDFTableLayout::textLimit + 1) << where;
         // A label ends before the value column, a gutter apart.
