@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -178,7 +179,11 @@ private:
     {
         // The glyphs by the point they stand on, to find each quickly.
         QHash<std::pair<int, int>, QList<size_t>> byPlace;
-        const auto place = [](const QPointF &p) { return std::pair{int(std::floor(p.x())), int(std::floor(p.y()))}; };
+        // Whole points; a place far off any page (or no number) is kept to its edge.
+        const auto place = [](const QPointF &p) {
+            const auto whole = [](qreal v) { return std::isfinite(v) ? int(std::floor(std::clamp(v, -1e6, 1e6))) : 0; };
+            return std::pair{whole(p.x()), whole(p.y())};
+        };
         for (size_t g = 0; g < glyphs.size(); ++g)
             byPlace[place(glyphs[g].origin)].append(g);
         std::vector<bool> taken(glyphs.size(), false);
