@@ -737,8 +737,7 @@ PDFTextRange PDFCreator::renderPage(int pageNumber, PDFTextRange range, const PD
 {
     if (!m_context || !framesetter || m_context->pageCount() == 0)
         return PDFTextRange{range.location, 0};
-    const PDFTextRange shown =
-        framesetter->frame(range.location, pageFrame(pageNumber), m_context, range.length);
+    const PDFTextRange shown = framesetter->frame(range.location, pageFrame(pageNumber), m_context, range.length);
     return PDFTextRange{shown.location + shown.length, 0};
 }
 

@@ -75,10 +75,10 @@ constexpr qreal samePlace = 0.05;
 // One glyph shown on a page: a string shown with Tj outside any marked
 // content, at its origin.
 struct ShownGlyph {
-    QPointF origin;  // default user space
-    size_t operand;  // token of the string shown
-    size_t shown;    // token of the Tj
-    int textObject;  // which BT ... ET it is in
+    QPointF origin; // default user space
+    size_t operand; // token of the string shown
+    size_t shown;   // token of the Tj
+    int textObject; // which BT ... ET it is in
 };
 
 // Reads a page's content tokens, finds the glyphs of the noted words by
@@ -157,8 +157,7 @@ private:
                 textMatrix = lineMatrix = QTransform();
                 ++textObject;
             } else if (op == "Tm" && numbers(6)) {
-                textMatrix = lineMatrix =
-                    QTransform(number(6), number(5), number(4), number(3), number(2), number(1));
+                textMatrix = lineMatrix = QTransform(number(6), number(5), number(4), number(3), number(2), number(1));
             } else if ((op == "Td" || op == "TD") && numbers(2)) {
                 textMatrix = lineMatrix = QTransform::fromTranslate(number(2), number(1)) * lineMatrix;
             } else if (op == "BDC" || op == "BMC") {

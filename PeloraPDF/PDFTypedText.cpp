@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <QStringView>
 #include <QTextLine>
 
 #include <algorithm>
@@ -14,10 +15,18 @@ namespace {
 // Japanese and Korean. Their ligatures are given back by the font maps.
 bool isPlain(char16_t c)
 {
-    return c < 0x0300 || (c >= 0x0370 && c < 0x0483) || (c >= 0x048A && c < 0x0590) ||
-           (c >= 0x10A0 && c < 0x1100) || (c >= 0x1E00 && c < 0x20D0) || (c >= 0x2100 && c < 0x2C00) ||
-           (c >= 0x3000 && c < 0x302A) || (c >= 0x3030 && c < 0x3099) || (c >= 0x309B && c < 0xA000) ||
-           (c >= 0xAC00 && c < 0xD7A4) || (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFFF0);
+    return c < 0x0300 || (c >= 0x0370 && c < 0x0483) || (c >= 0x048A && c < 0x0590) || (c >= 0x10A0 && c < 0x1100) ||
+           (c >= 0x1E00 && c < 0x20D0) || (c >= 0x2100 && c < 0x2C00) || (c >= 0x3000 && c < 0x302A) ||
+           (c >= 0x3030 && c < 0x3099) || (c >= 0x309B && c < 0xA000) || (c >= 0xAC00 && c < 0xD7A4) ||
+           (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFFF0);
+}
+
+// Whether a word may be drawn with glyphs that stand for no single character
+// of it, or hold characters a font's map cannot (those beyond the first
+// 65,536): then its glyphs are compared with its letters.
+bool mayBeShaped(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return !isPlain(c.unicode()); });
 }
 
 // Whether the glyphs drawn are the glyphs of the word's characters, one each
@@ -57,11 +66,6 @@ QList<int> scriptPieceEnds(const QString &text, int from, int to)
 }
 
 } // namespace
-
-bool PDFTypedText::mayBeShaped(QStringView word)
-{
-    return std::any_of(word.begin(), word.end(), [](QChar c) { return !isPlain(c.unicode()); });
-}
 
 void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, const QString &text,
                             const QPointF &position)

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
-#include <QStringView>
 
 class QPainter;
 class QTextLine;
@@ -30,11 +29,6 @@ public:
     void drawLine(QPainter &painter, int page, const QTextLine &line, const QString &text, const QPointF &position);
 
     const QList<Word> &words() const { return m_words; }
-
-    // Whether a word can only be drawn with glyphs that stand for no single
-    // character of it, or with characters a font's map cannot hold (those
-    // beyond the first 65,536): then its glyphs are compared with its letters.
-    static bool mayBeShaped(QStringView word);
 
 private:
     QList<Word> m_words;

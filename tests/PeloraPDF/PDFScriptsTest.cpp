@@ -87,8 +87,8 @@ TEST_F(PDFScriptsTest, DISABLED_EachScriptCopiesAsItWasTyped)
     // Each title's word, where its row starts.
     QList<const Word *> titles;
     for (const auto &row : rows) {
-        const auto title = std::find_if(words.begin(), words.end(),
-                                        [&](const Word &w) { return w.text == QLatin1String(row.name); });
+        const auto title =
+            std::find_if(words.begin(), words.end(), [&](const Word &w) { return w.text == QLatin1String(row.name); });
         ASSERT_NE(title, words.end()) << row.name;
         titles.append(&*title);
     }
@@ -107,8 +107,8 @@ TEST_F(PDFScriptsTest, DISABLED_EachScriptCopiesAsItWasTyped)
         const Word &title = *titles[i];
         const Word *next = i + 1 < titles.size() ? titles[i + 1] : nullptr;
         const bool samePage = next && next->page == title.page;
-        QString copied = valueCell(title.page, title.box.top() - 4,
-                                   samePage ? next->box.top() - 4 : PDFTableLayout::textLimit + 4);
+        QString copied =
+            valueCell(title.page, title.box.top() - 4, samePage ? next->box.top() - 4 : PDFTableLayout::textLimit + 4);
         if (next && !samePage)
             copied += valueCell(next->page, PDFTableLayout::margin - 4, next->box.top() - 4);
         // Readers mark a right-to-left line with embedding controls: no characters of the text.
@@ -205,9 +205,8 @@ TEST_F(PDFScriptsTest, DISABLED_EveryScriptIsDrawnWithAGlyphFromAnEmbeddedFont)
                 int differ = 0;
                 for (int dy = 0; dy < tofu.height() && differ * 20 <= area; ++dy)
                     for (int dx = 0; dx < tofu.width(); ++dx)
-                        differ += isDark(page, x + dx, y + dy) != isDark(tofuImage, tofu.x() + dx, tofu.y() + dy)
-                                      ? 1
-                                      : 0;
+                        differ +=
+                            isDark(page, x + dx, y + dy) != isDark(tofuImage, tofu.x() + dx, tofu.y() + dy) ? 1 : 0;
                 if (differ * 20 <= area)
                     return true;
             }

@@ -122,9 +122,8 @@ TEST_F(PDFTextSizeTest, LargeIsTheTableDrawnAsBefore)
                           qAbs(a.height - b.height) <= tolerance && a.text == b.text;
         if (!same) {
             ADD_FAILURE() << "first difference at line " << i + 1 << ": page " << a.page << ", top " << a.top
-                          << ", height " << a.height << ", \"" << a.text.toStdString() << "\"; recorded page "
-                          << b.page << ", top " << b.top << ", height " << b.height << ", \""
-                          << b.text.toStdString() << "\"";
+                          << ", height " << a.height << ", \"" << a.text.toStdString() << "\"; recorded page " << b.page
+                          << ", top " << b.top << ", height " << b.height << ", \"" << b.text.toStdString() << "\"";
             break;
         }
     }

@@ -192,7 +192,10 @@ bool TextBlockView::drawInItsText(QPainter &painter, const Piece &piece, const Q
     layout.endLayout();
     // The line may hold the space or line separator after the piece too.
     if (!shown || shown->textLength() < piece.text.size() ||
-        !layout.text().mid(piece.start + piece.text.size(), shown->textLength() - piece.text.size()).trimmed().isEmpty())
+        !layout.text()
+             .mid(piece.start + piece.text.size(), shown->textLength() - piece.text.size())
+             .trimmed()
+             .isEmpty())
         return false;
     shown->draw(&painter, QPointF(rect.left(), rect.top() + (rect.height() - shown->height()) / 2 - shown->y()));
     return true;
