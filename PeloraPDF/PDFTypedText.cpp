@@ -72,6 +72,9 @@ void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, 
 {
     line.draw(&painter, position);
     const int end = std::min<int>(line.textStart() + line.textLength(), int(text.size()));
+    // Most lines hold no word that may be shaped: they cost one look at each character.
+    if (line.textStart() >= end || !mayBeShaped(QStringView(text).mid(line.textStart(), end - line.textStart())))
+        return;
     const QTransform toPage = painter.combinedTransform();
     for (int at = line.textStart(); at < end;) {
         if (text.at(at).isSpace()) {
