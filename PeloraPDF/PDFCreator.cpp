@@ -285,7 +285,7 @@ PDFCreator::renderTableDocument(const QList<PDFModel> &rows, const std::optional
     if (!document)
         return nullptr;
     try {
-        PDFTextLayer::restoreTypedText(document->pdf());
+        PDFTextLayer::restoreTypedText(document->pdf(), context.typedText());
     } catch (const std::exception &e) {
         *error = QStringLiteral("The PDF's text could not be made copyable: %1").arg(QString::fromUtf8(e.what()));
         return nullptr;
@@ -579,6 +579,12 @@ QRectF PDFCreator::pageFrame(int pageNumber) const
 
 QByteArray PDFCreator::prepareData()
 {
+    // As with the form's PDF: without its fonts the text would be empty boxes.
+    const QString noFonts = PDFTypefaces::unavailableReason();
+    if (!noFonts.isEmpty()) {
+        qWarning("PDF: %s No PDF was made.", qPrintable(noFonts));
+        return QByteArray();
+    }
     const PDFDocumentInfo info{QStringLiteral("Pelora Forms"), QStringLiteral("Pelora Forms"),
                                QStringLiteral("Pelora Forms PDF")};
     PDFRendererContext context(pageRect().size(), info);
@@ -590,6 +596,12 @@ QByteArray PDFCreator::prepareData()
         drawn.isEmpty() ? PDFDocumentFile::empty() : PDFDocumentFile::fromBytes(drawn, QStringLiteral("text"), &error);
     if (!document) {
         qWarning("PDF: %s", qPrintable(error));
+        return QByteArray();
+    }
+    try {
+        PDFTextLayer::restoreTypedText(document->pdf(), context.typedText());
+    } catch (const std::exception &e) {
+        qWarning("PDF: the text could not be made copyable: %s", e.what());
         return QByteArray();
     }
     document->setInfoText("/Creator", info.creator, true);
@@ -606,8 +618,10 @@ qsizetype PDFCreator::addText(const QList<PDFModel> &rows, PDFRendererContext &c
     if (rows.isEmpty())
         return 0;
     m_context = &context;
-    // One flowing text, set page after page in the pages' frames: pages are
-    // filled to their foot and end between lines, never inside one.
+    // One flowing text, set page after page in the pages' frames. A page
+    // ends between paragraphs: one that does not fit below the last goes
+    // whole to the next page, and only one longer than a page is split
+    // (between two of its lines).
     PDFAttributedText text(m_folderName, headingStyle());
     text.append(QStringLiteral("\n"), headingStyle());
     // Where each label starts and where its answer starts: a page never ends
@@ -633,6 +647,16 @@ qsizetype PDFCreator::addText(const QList<PDFModel> &rows, PDFRendererContext &c
         drawPageNumber(m_currentPage);
         const PDFTextRange fits = framesetter.frame(at, pageFrame(m_currentPage), nullptr);
         qsizetype end = fits.location + fits.length;
+        if (end < characters.size() && end > at && characters.at(end - 1) != QLatin1Char('\n')) {
+            const qsizetype paragraphStart = characters.lastIndexOf(QLatin1Char('\n'), end - 1) + 1;
+            const qsizetype lineBreak = characters.indexOf(QLatin1Char('\n'), end);
+            const qsizetype paragraphEnd = lineBreak < 0 ? characters.size() : lineBreak + 1;
+            if (paragraphStart > at) {
+                const PDFTextRange next = framesetter.frame(paragraphStart, pageFrame(m_currentPage + 1), nullptr);
+                if (next.location + next.length >= paragraphEnd)
+                    end = paragraphStart;
+            }
+        }
         if (end < characters.size()) {
             for (const auto &[labelStart, answerStart] : labels) {
                 if (labelStart > at && end > labelStart && end <= answerStart)
@@ -713,8 +737,7 @@ PDFTextRange PDFCreator::renderPage(int pageNumber, PDFTextRange range, const PD
 {
     if (!m_context || !framesetter || m_context->pageCount() == 0)
         return PDFTextRange{range.location, 0};
-    const PDFTextRange shown =
-        framesetter->frame(range.location, pageFrame(pageNumber), &m_context->painter(), range.length);
+    const PDFTextRange shown = framesetter->frame(range.location, pageFrame(pageNumber), m_context, range.length);
     return PDFTextRange{shown.location + shown.length, 0};
 }
 

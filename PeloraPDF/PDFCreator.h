@@ -125,9 +125,11 @@ public:
     // The rows as flowing text with page numbers; the bytes are not written anywhere.
     virtual QByteArray prepareData();
     // Every page of the rows into the context: the heading, then each label
-    // with its answer below, set line by line into the page frames (a page
-    // ends between lines, and never right after a label). Returns the
-    // position in the document's text just after the last character shown.
+    // with its answer below, set line by line into the page frames. A page
+    // ends between paragraphs (each line of an answer is one), never right
+    // after a label; only a paragraph longer than a page is split between
+    // its lines. Returns the position in the document's text just after the
+    // last character shown.
     virtual qsizetype addText(const QList<PDFModel> &rows, PDFRendererContext &context);
     // The part of string that fits in remaining (which it lowers), and the rest.
     virtual std::pair<PDFAttributedText, QString> playaround(const QString &string, int &remaining);

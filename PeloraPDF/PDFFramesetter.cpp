@@ -1,6 +1,7 @@
 #include "PDFFramesetter.h"
 
-#include <QPainter>
+#include "PDFRendererContext.h"
+
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextLine>
@@ -85,7 +86,7 @@ std::unique_ptr<QTextLayout> PDFFramesetter::layoutPiece(qsizetype from, qsizety
     return layout;
 }
 
-PDFTextRange PDFFramesetter::frame(qsizetype start, const QRectF &frameRect, QPainter *painter,
+PDFTextRange PDFFramesetter::frame(qsizetype start, const QRectF &frameRect, PDFRendererContext *context,
                                    qsizetype length) const
 {
     start = std::clamp<qsizetype>(start, 0, m_text.size());
@@ -103,8 +104,8 @@ PDFTextRange PDFFramesetter::frame(qsizetype start, const QRectF &frameRect, QPa
             const QTextLine line = layout->lineAt(i);
             if (from + line.textStart() >= limit || y + line.height() > frameRect.height() + fitTolerance)
                 return PDFTextRange{start, shownEnd - start};
-            if (painter)
-                line.draw(painter, QPointF(frameRect.x(), frameRect.y() + y - line.y()));
+            if (context)
+                context->drawLine(line, layout->text(), QPointF(frameRect.x(), frameRect.y() + y - line.y()));
             y += line.height();
             shownEnd = from + line.textStart() + line.textLength();
         }

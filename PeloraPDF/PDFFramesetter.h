@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QPainter;
+class PDFRendererContext;
 class QTextLayout;
 
 // Sets styled text into frames: the lines that fit in a rectangle, from a
@@ -20,10 +20,11 @@ public:
     explicit PDFFramesetter(const PDFAttributedText &text);
 
     // Lays out whole lines from start while they fit in frame (top left
-    // origin) and draws them when a painter is given. Returns the range shown.
+    // origin) and draws them on the context's page when one is given.
+    // Returns the range shown.
     // A length other than 0 ends the frame before the first line that starts
     // at or after start + length.
-    PDFTextRange frame(qsizetype start, const QRectF &frame, QPainter *painter, qsizetype length = 0) const;
+    PDFTextRange frame(qsizetype start, const QRectF &frame, PDFRendererContext *context, qsizetype length = 0) const;
     // The height of all the text laid out at width.
     qreal suggestedHeight(qreal width) const;
     qsizetype length() const { return m_text.size(); }

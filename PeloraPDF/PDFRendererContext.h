@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PDFTypedText.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QPainter>
@@ -36,6 +38,13 @@ public:
 
     // Valid after the first beginPage().
     QPainter &painter() { return m_painter; }
+    // Draws a line of text on the current page, noting what its text layer
+    // needs (see PDFTypedText).
+    void drawLine(const QTextLine &line, const QString &text, const QPointF &position)
+    {
+        m_typedText.drawLine(m_painter, m_pageCount - 1, line, text, position);
+    }
+    const PDFTypedText &typedText() const { return m_typedText; }
 
     // Ends drawing and returns the document; empty when no page was begun or
     // drawing failed.
@@ -47,6 +56,7 @@ private:
     QBuffer m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
+    PDFTypedText m_typedText;
     int m_pageCount = 0;
     bool m_failed = false;
     bool m_finished = false;

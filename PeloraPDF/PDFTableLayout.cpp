@@ -154,7 +154,7 @@ void PDFTableLayout::drawLetterhead(const std::optional<QImage> &logo, const std
         p.save();
         p.setClipRect(box);
         p.setPen(Qt::black);
-        block.draw(p, 0, block.lineCount(), box.topLeft());
+        block.draw(m_context, 0, block.lineCount(), box.topLeft());
         p.restore();
     } else if (printed > 0) {
         // Longer than the page: it goes on over the next, line by line.
@@ -182,7 +182,7 @@ void PDFTableLayout::drawHeading(const QString &heading)
     }
     QPainter &p = m_context.painter();
     p.setPen(Qt::black);
-    block.draw(p, 0, block.lineCount(), QPointF(textLeft, top));
+    block.draw(m_context, 0, block.lineCount(), QPointF(textLeft, top));
     m_cursor = top + block.height() + 36;
 }
 
@@ -196,7 +196,8 @@ void PDFTableLayout::drawHeaderBar()
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     // Smaller titles keep the middle of the bar the large ones have.
     const qreal top = m_cursor + 8 + (QFontMetricsF(headerFont()).height() - QFontMetricsF(font).height()) * 0.5;
-    p.drawText(QRectF(10 + 15, top, columnWidth - 10, 20), flags, QStringLiteral("Field"));
+    // "Field" starts where the titles below it do, inside the left margin.
+    p.drawText(QRectF(textLeft, top, columnWidth - 10, 20), flags, QStringLiteral("Field"));
     p.drawText(QRectF(10 + columnWidth + 15, top, columnWidth - 10, 20), flags, QStringLiteral("Value"));
     m_cursor += 36 + rowGap;
 }
@@ -292,7 +293,7 @@ qreal PDFTableLayout::drawCells(QList<Cell> cells, qreal y, qreal keepBelow)
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const PDFTextBlock &block = *cells[i].block;
             const int first = cells[i].nextLine;
-            block.draw(p, first, ends[i], QPointF(cells[i].x, y));
+            block.draw(m_context, first, ends[i], QPointF(cells[i].x, y));
             cells[i].nextLine = ends[i];
         }
         if (!more)

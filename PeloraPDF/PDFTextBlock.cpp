@@ -1,6 +1,7 @@
 #include "PDFTextBlock.h"
 
-#include <QPainter>
+#include "PDFRendererContext.h"
+
 #include <QTextLine>
 #include <QTextOption>
 
@@ -71,11 +72,11 @@ qreal PDFTextBlock::height() const
     return n == 0 ? 0 : lineBottom(n - 1);
 }
 
-void PDFTextBlock::draw(QPainter &painter, int first, int last, const QPointF &topLeft) const
+void PDFTextBlock::draw(PDFRendererContext &context, int first, int last, const QPointF &topLeft) const
 {
     if (!m_layout || first >= last)
         return;
     const QPointF offset(topLeft.x(), topLeft.y() - lineTop(first));
     for (int i = first; i < last; ++i)
-        m_layout->lineAt(i).draw(&painter, offset);
+        context.drawLine(m_layout->lineAt(i), m_text, offset);
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QPainter;
+class PDFRendererContext;
 
 // One text wrapped at a width: lines break at word boundaries, and inside a
 // word (at a grapheme boundary) only when the word alone is wider than the
@@ -28,8 +28,9 @@ public:
     qreal height() const;
     const QString &text() const { return m_text; }
 
-    // Draws lines [first, last) so that line `first` has its top at y.
-    void draw(QPainter &painter, int first, int last, const QPointF &topLeft) const;
+    // Draws lines [first, last) on the context's page so that line `first`
+    // has its top at y.
+    void draw(PDFRendererContext &context, int first, int last, const QPointF &topLeft) const;
 
 private:
     QString m_text;

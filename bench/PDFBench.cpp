@@ -135,6 +135,26 @@ QList<PDFModel> formRows(int count, bool withPhoto)
     return list;
 }
 
+// A form filled in the scripts whose glyphs are shaped: every word of the
+// answers is found on the page again and marked with its typed text.
+QList<PDFModel> shapedRows(int count)
+{
+    static const char *answers[] = {"नमस्ते दुनिया, क्षेत्र की लिपि",
+                                    "বাংলা লিপি কোথায়",
+                                    "தமிழ் எழுத்து கொண்டு",
+                                    "తెలుగు లిపి",
+                                    "ગુજરાતી લિપિ",
+                                    "ਗੁਰਮੁਖੀ ਲਿਪੀ",
+                                    "ภาษาไทย ที่นี่",
+                                    "ភាសាខ្មែរ",
+                                    "မြန်မာဘာသာ",
+                                    "සිංහල භාෂාව"};
+    QList<PDFModel> list;
+    for (int i = 0; i < count; ++i)
+        list.append(PDFModel(QStringLiteral("Question %1").arg(i + 1), QString::fromUtf8(answers[i % 10])));
+    return list;
+}
+
 struct Assets {
     QImage logo = ::logo();
     QImage stamp = ::stamp();
@@ -142,6 +162,7 @@ struct Assets {
     QList<QImage> photos = {photo(1280, 960, 2), photo(960, 1280, 3), photo(1280, 720, 4)};
     QList<PDFModel> twentyRows = formRows(20, true);
     QList<PDFModel> thousandRows = formRows(1000, false);
+    QList<PDFModel> shapedForm = shapedRows(100);
 };
 
 Assets &assets()
@@ -193,6 +214,20 @@ void FiftyPageTableToFile(benchmark::State &state)
     }
 }
 
+// 100 rows of answers in ten shaped scripts over six pages, rendered,
+// their text layer marked, and written.
+void ShapedScriptFormToFile(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const PDFCreator creator(assets().shapedForm, QStringLiteral("Shaped scripts"),
+                                 QStringLiteral("Site inspection"), PDFFont(), std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt);
+        if (!creator.result().isWritten())
+            state.SkipWithError("not written");
+        state.counters["pages"] = creator.currentPage();
+    }
+}
+
 // On the branded form: stamp, logo, three photo pages, search text and
 // watermark, one after the other as the screen calls them.
 void RewritesOnBrandedForm(benchmark::State &state)
@@ -239,6 +274,7 @@ void configure(benchmark::internal::Benchmark *b, int repetitions)
 
 BENCHMARK(BrandedFormToFile)->Apply([](auto *b) { configure(b, 200); });
 BENCHMARK(FiftyPageTableToFile)->Apply([](auto *b) { configure(b, 60); });
+BENCHMARK(ShapedScriptFormToFile)->Apply([](auto *b) { configure(b, 100); });
 BENCHMARK(RewritesOnBrandedForm)->Apply([](auto *b) { configure(b, 100); });
 BENCHMARK(WatermarkOnFiftyPages)->Apply([](auto *b) { configure(b, 60); });
 

@@ -298,3 +298,70 @@ TEST_F(LetterheadPDF, ThePreviewWrapsAsThePDFDoesAndALongLetterheadStaysAboveThe
     }
     EXPECT_EQ(printed, pieces);
 }
+
+// A right-to-left line's full stop stands in the preview where the PDF puts
+// it, which sets the four lines as one text: at the line's left end when the
+// next line is right-to-left too, at its right end when no line follows.
+TEST_F(LetterheadPDF, ARightToLeftLineEndsInThePreviewWhereItEndsInThePDF)
+{
+    const struct {
+        const char *what;
+        QStringList lines;
+        bool stopAtLeft;
+    } cases[] = {
+        {"a right-to-left line follows", {"שלום עולם.", "חברה בעמ", "", ""}, true},
+        {"no line follows", {"שלום עולם.", "", "", ""}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CompanyNameView *screen = open();
+        for (int i = 0; i < 4; ++i) {
+            // A Hebrew keyboard's keys, one character each.
+            QLineEdit *field = screen->rows().at(i)->textField();
+            typeInto(screen->rows().at(i), QString());
+            for (const QChar letter : c.lines.at(i))
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+            ASSERT_EQ(field->text(), c.lines.at(i));
+        }
+        settleUi();
+        // The preview: which end of the first line has ink only low down, a full stop's.
+        CompanyViewUI *preview = screen->preview();
+        const QImage picture = preview->grab().toImage();
+        const QRect line = preview->lineRects().at(0);
+        int left = line.right(), right = line.left(), top = line.bottom();
+        const auto ink = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 160; };
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            for (int x = line.left(); x <= line.right(); ++x)
+                if (ink(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                }
+        ASSERT_LT(left, right);
+        const auto inkTopBetween = [&](int from, int to) {
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                for (int x = from; x <= to; ++x)
+                    if (ink(x, y))
+                        return y;
+            return line.bottom();
+        };
+        const int middle = (top + line.bottom()) / 2;
+        EXPECT_EQ(inkTopBetween(left, left + 2) > middle, c.stopAtLeft);
+        EXPECT_EQ(inkTopBetween(right - 2, right) > middle, !c.stopAtLeft);
+        save(screen);
+
+        // The PDF: the full stop's place among the first line's letters.
+        const QList<PDFTools::Word> words = PDFTools::words(nextPDF());
+        const auto stop = std::find_if(words.begin(), words.end(),
+                                       [](const PDFTools::Word &w) { return w.text == QLatin1String("."); });
+        ASSERT_NE(stop, words.end());
+        bool leftmost = true, rightmost = true;
+        for (const PDFTools::Word &w : words)
+            if (w.page == 1 && qAbs(w.box.top() - stop->box.top()) < 2 && &w != &*stop) {
+                leftmost = leftmost && w.box.left() > stop->box.left();
+                rightmost = rightmost && w.box.right() < stop->box.right();
+            }
+        EXPECT_EQ(leftmost, c.stopAtLeft);
+        EXPECT_EQ(rightmost, !c.stopAtLeft);
+    }
+}

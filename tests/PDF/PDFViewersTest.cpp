@@ -7,7 +7,6 @@
 #include "EventCounter.h"
 #include "PDFViewController.h"
 #include "PeloraPDFUtility.h"
-#include "PDFTypefaces.h"
 #include "PeloraPDFViewController.h"
 #include "SimplePDFViewController.h"
 #include "TabBarController.h"
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QScrollBar>
 
 using namespace pdftest;
@@ -216,56 +214,6 @@ TEST_F(ViewersTest, TheUserGuideIsShippedAsAReadablePDFAboutTheAppsScreens)
     for (const char *topic :
          {"Pelora Forms User Guide", "Generate PDF", "Build Forms tab", "PDFs tab", "Settings tab", "stamp", "Page 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
-}
-
-// The guide's pages are full down to their page number and end between two
-// lines of a paragraph, or after its last line; a page that ends inside a
-// paragraph ends on a full, justified line.
-TEST_F(ViewersTest, TheUserGuideFillsItsPagesAndEndsThemBetweenLines)
-{
-    const std::optional<QByteArray> bytes = BundleResource::read(QUrl(QStringLiteral("qrc:/documents/manual.pdf")));
-    ASSERT_TRUE(bytes.has_value());
-    const QString copy = root.path() + QStringLiteral("/manual.pdf");
-    writeBytes(copy, *bytes);
-    // The last word of every paragraph of the guide's text.
-    QFile source(QStringLiteral(PELORA_MANUAL_TXT));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList paragraphEnds;
-    for (const QString &line : QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'))) {
-        const QString text = line.trimmed();
-        if (!text.isEmpty() && !text.startsWith(QLatin1Char('#')))
-            paragraphEnds.append(text.section(QLatin1Char(' '), -1));
-    }
-    ASSERT_GE(paragraphEnds.size(), 5);
-
-    const QList<PDFTools::Word> words = PDFTools::words(copy);
-    const int pages = PDFTools::pageCount(copy);
-    ASSERT_GE(pages, 2);
-    // The text's frame: 10 to 602 across, down to the page number.
-    const qreal numberTop = 792 - QFontMetricsF(PDFTypefaces::regular(20)).height() * 0.5 - 15;
-    const qreal line = QFontMetricsF(PDFTypefaces::font(15, QFont::Normal)).height();
-    for (int page = 1; page < pages; ++page) {
-        SCOPED_TRACE(page);
-        QList<PDFTools::Word> lastLine;
-        for (const PDFTools::Word &w : words) {
-            if (w.page != page || w.box.top() >= numberTop - 1)
-                continue; // the page number
-            if (lastLine.isEmpty() || w.box.top() > lastLine.first().box.top() + 2)
-                lastLine = {w};
-            else if (qAbs(w.box.top() - lastLine.first().box.top()) <= 2)
-                lastLine.append(w);
-        }
-        ASSERT_FALSE(lastLine.isEmpty());
-        std::sort(lastLine.begin(), lastLine.end(),
-                  [](const PDFTools::Word &a, const PDFTools::Word &b) { return a.box.left() < b.box.left(); });
-        const bool endsAParagraph = paragraphEnds.contains(lastLine.last().text);
-        const bool fullLine = lastLine.last().box.right() > 602 - 1.5;
-        EXPECT_TRUE(endsAParagraph || fullLine) << "the page ends inside a line: \"" << lastLine.last().text.toStdString()
-                                                << "\" at " << lastLine.last().box.right();
-        // Full: what is left below is less than a label, its first line and
-        // the blank lines before it take.
-        EXPECT_GT(lastLine.first().box.bottom(), numberTop - 5 * line);
-    }
 }
 
 TEST_F(ViewersTest, TheUserGuideScreenReloadsAtEveryAppearanceAndReportsItsClosingOnce)

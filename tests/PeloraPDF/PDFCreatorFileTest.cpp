@@ -208,7 +208,7 @@ TEST_F(PDFCreatorFileTest, PageGeometryIsComputedOnFirstReadAndKeptOnceWritten)
 }
 
 // Run by the test below in a process of its own, on a platform without
-// fonts: tells what making a form's PDF gave.
+// fonts: tells what making a form's PDF, and its rows as flowing text, gave.
 TEST(PDFWithoutFontsChild, DISABLED_MakeAFormPDF)
 {
     PDFCreator::setDocumentsRoot(qEnvironmentVariable("PELORA_NO_FONTS_DOCUMENTS"));
@@ -220,6 +220,10 @@ TEST(PDFWithoutFontsChild, DISABLED_MakeAFormPDF)
                                                         std::nullopt, std::nullopt, std::nullopt,
                                                         QStringLiteral("Site"), std::nullopt);
     std::printf("table bytes|%lld\n", static_cast<long long>(table.size()));
+    PDFCreator text({PDFModel(QStringLiteral("Name"), QStringLiteral("Ann"))}, std::nullopt, std::nullopt, PDFFont(),
+                    std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    text.setDataList(QList<PDFModel>{PDFModel(QStringLiteral("Name"), QStringLiteral("Ann"))});
+    std::printf("text bytes|%lld\n", static_cast<long long>(text.prepareData().size()));
 }
 
 TEST(PDFWithoutFontsTest, AFormPDFWhoseFontsCannotBeLoadedIsRefusedWithTheReason)
@@ -239,6 +243,7 @@ TEST(PDFWithoutFontsTest, AFormPDFWhoseFontsCannotBeLoadedIsRefusedWithTheReason
     const QString said = QString::fromUtf8(child.readAllStandardOutput());
     EXPECT_TRUE(said.contains(QStringLiteral("failed|The fonts for PDFs could not be loaded"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("table bytes|0\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("text bytes|0\n"))) << said.toStdString(); // the flowing text too
     EXPECT_EQ(filesBelow(documents.path()), QStringList());
 }
 

@@ -76,7 +76,7 @@ TEST_F(PDFTableTest, NoRowsGiveOnePageWithLetterheadBarAndFoot)
     ASSERT_TRUE(heading && field && value && company);
     EXPECT_NEAR(heading->box.center().x(), 306, 2); // centred
     EXPECT_NEAR(heading->box.top(), 136, 3);
-    EXPECT_NEAR(field->box.left(), 25, 2);
+    EXPECT_NEAR(field->box.left(), PDFTableLayout::textLeft, 1); // over the titles, inside the margin
     EXPECT_NEAR(value->box.left(), 10 + 291 + 15, 2);
     EXPECT_NEAR(company->box.left(), 150, 2);
     EXPECT_NEAR(company->box.top(), 56, 3);

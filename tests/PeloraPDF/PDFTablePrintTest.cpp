@@ -1,14 +1,13 @@
 // The form table as a person prints, copies and reads it, checked with
 // poppler on the written file: every text inside the page with its margin,
-// pictures in their own shape, a glyph for every script, and a text layer
-// that gives back what was typed.
+// pictures in their own shape, and a text layer that gives back what was
+// typed (the scripts: PDFScriptsTest).
 #include "PDFTableLayout.h"
 #include "PDFTestSupport.h"
 #include "PDFTextLayer.h"
 #include "PDFTools.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <optional>
@@ -65,7 +64,7 @@ TEST_F(PDFTablePrintTest, EveryTextStaysInsideThePageWithItsMargin)
     ASSERT_GT(tableTop, 156);
     for (const Word &w : words) {
         const std::string where = w.text.toStdString() + " on page " + std::to_string(w.page);
-        EXPECT_GE(w.box.left(), 20) << where;
+        EXPECT_GE(w.box.left(), PDFTableLayout::textLeft - 0.5) << where;
         EXPECT_LE(w.box.right(), PDFTableLayout::textRight + 0.5) << where;
         EXPECT_LE(w.box.bottom(), PDFTableLayout::textLimit + 1) << where;
         // A label ends before the value column, a gutter apart.
@@ -195,128 +194,6 @@ TEST_F(PDFTablePrintTest, PicturesKeepTheirShapeCentredInTheirBoxes)
             EXPECT_NEAR(QRectF(drawn).center().y(), c.box.center().y(), 1.5) << c.what;
         }
     }
-}
-
-// A glyph no font has, drawn as the empty box, is looked for in each row.
-TEST_F(PDFTablePrintTest, EveryScriptIsDrawnWithAGlyphFromAnEmbeddedFont)
-{
-    // Scripts DejaVu lacks come from the fallbacks named for them (sans
-    // serif like the rest of the page, whatever the system would pick).
-    const struct {
-        const char *name;
-        QString text;
-        const char *font;
-    } samples[] = {
-        {"Emoji", QString::fromUtf8("👍 🏽 👍🏽 😀 ☀ ★ ✓ ♥ ☎"), "Symbola"},
-        {"Hebrew", QString::fromUtf8("שלום עולם"), "DejaVuSans"},
-        {"Arabic", QString::fromUtf8("مرحبا بالعالم"), "DejaVuSans"},
-        {"Chinese", QString::fromUtf8("中文字体测试"), "WenQuanYiMicroHei"},
-        {"Japanese", QString::fromUtf8("日本語のテキスト"), "WenQuanYiMicroHei"},
-        {"Korean", QString::fromUtf8("한국어 텍스트"), "WenQuanYiMicroHei"},
-        {"Marks", QString::fromUtf8("e\u0301 a\u0308 n\u0303 o\u0302\u0323 Z\u030C"), "DejaVuSans"},
-        {"Devanagari", QString::fromUtf8("नमस्ते क्षेत्र"), "NotoSansDevanagari"},
-        {"Bengali", QString::fromUtf8("বাংলা লিপি"), "NotoSansBengali"},
-        {"Tamil", QString::fromUtf8("தமிழ் எழுத்து"), "NotoSansTamil"},
-        {"Telugu", QString::fromUtf8("తెలుగు లిపి"), "NotoSansTelugu"},
-        {"Gujarati", QString::fromUtf8("ગુજરાતી લિપિ"), "NotoSansGujarati"},
-        {"Gurmukhi", QString::fromUtf8("ਗੁਰਮੁਖੀ ਲਿਪੀ"), "NotoSansGurmukhi"},
-        {"Thai", QString::fromUtf8("ภาษาไทย ที่นี่"), "NotoSansThai"},
-        {"Lao", QString::fromUtf8("ພາສາລາວ"), "DejaVuSans"},
-        {"Khmer", QString::fromUtf8("ភាសាខ្មែរ"), "NotoSansKhmer"},
-        {"Myanmar", QString::fromUtf8("မြန်မာဘာသာ"), "NotoSansMyanmar"},
-        {"Sinhala", QString::fromUtf8("සිංහල භාෂාව"), "NotoSansSinhala"},
-        {"Georgian", QString::fromUtf8("ქართული ენა"), "DejaVuSans"},
-        {"Armenian", QString::fromUtf8("Հայերեն լեզու"), "DejaVuSans"},
-        {"Ethiopic", QString::fromUtf8("ግዕዝ ፊደል"), "NotoSansEthiopic"},
-    };
-    QList<PDFModel> list{PDFModel(QStringLiteral("Missing"), QString::fromUtf8("\U0010FFFD"))};
-    for (const auto &s : samples)
-        list.append(PDFModel(QString::fromLatin1(s.name), s.text));
-    const QString path = make(list, QStringLiteral("Scripts"));
-
-    // Embedded, and only what the page uses: far less than the font's file.
-    const QStringList fonts =
-        QString::fromUtf8(PDFTools::run("pdffonts", {path}).out).split('\n', Qt::SkipEmptyParts).mid(2);
-    EXPECT_GE(fonts.size(), 3 + 11) << fonts.join('\n').toStdString(); // DejaVu, two fallbacks, the scripts
-    for (const QString &line : fonts) {
-        const QStringList columns = line.simplified().split(' ');
-        EXPECT_EQ(columns.at(columns.size() - 5), "yes") << line.toStdString(); // embedded
-    }
-    for (const auto &s : samples)
-        EXPECT_FALSE(PDFTools::glyphsDrawnIn(path, QString::fromLatin1(s.font)).isEmpty()) << s.name << " " << s.font;
-    for (const auto &[name, embedded] : PDFTools::embeddedFontSizes(path)) {
-        const QFileInfo file(QStringLiteral("/usr/share/fonts/truetype/noto/") + name + QStringLiteral(".ttf"));
-        if (file.exists()) {
-            EXPECT_LT(embedded, file.size() / 3) << name.toStdString();
-        }
-    }
-
-    constexpr int dpi = 144;
-    constexpr qreal scale = dpi / 72.0;
-    const QList<QImage> pages = PDFTools::renderAll(path, dpi);
-    const QList<Word> words = PDFTools::words(path);
-    // The value cell beside a title, and its page.
-    const auto valueCell = [&](const QString &title, int *page) {
-        for (const Word &w : words)
-            if (w.text == title) {
-                *page = w.page;
-                return QRect(int(PDFTableLayout::bodyX * scale), int((w.box.top() - 6) * scale),
-                             int(PDFTableLayout::cellWidth * scale), int((w.box.height() + 12) * scale));
-            }
-        return QRect();
-    };
-    const auto isDark = [&](const QImage &page, int x, int y) { return qGray(page.pixel(x, y)) < 128; };
-    int tofuPage = 0;
-    const QRect tofuCell = valueCell(QStringLiteral("Missing"), &tofuPage);
-    ASSERT_GT(tofuPage, 0);
-    const QImage &tofuImage = pages.at(tofuPage - 1);
-    QRect tofu;
-    for (int y = tofuCell.top(); y <= tofuCell.bottom(); ++y)
-        for (int x = tofuCell.left(); x <= tofuCell.right(); ++x)
-            if (isDark(tofuImage, x, y))
-                tofu = tofu.united(QRect(x, y, 1, 1));
-    ASSERT_GT(tofu.width(), 4);
-    ASSERT_GT(tofu.height(), 8);
-    // Where the missing glyph's box, white inside included, matches the page.
-    const auto findsTofu = [&](const QImage &page, const QRect &cell) {
-        const int area = tofu.width() * tofu.height();
-        for (int y = cell.top(); y + tofu.height() <= cell.bottom(); ++y)
-            for (int x = cell.left(); x + tofu.width() <= cell.right(); ++x) {
-                int differ = 0;
-                for (int dy = 0; dy < tofu.height() && differ * 20 <= area; ++dy)
-                    for (int dx = 0; dx < tofu.width(); ++dx)
-                        differ += isDark(page, x + dx, y + dy) != isDark(tofuImage, tofu.x() + dx, tofu.y() + dy)
-                                      ? 1
-                                      : 0;
-                if (differ * 20 <= area)
-                    return true;
-            }
-        return false;
-    };
-    for (const auto &s : samples) {
-        int page = 0;
-        const QRect cell = valueCell(QString::fromLatin1(s.name), &page);
-        ASSERT_FALSE(cell.isNull()) << s.name;
-        EXPECT_GT(PDFTools::darkPixels(pages.at(page - 1), cell, 128), 50) << s.name;
-        EXPECT_FALSE(findsTofu(pages.at(page - 1), cell)) << s.name << " has a character drawn as an empty box";
-    }
-}
-
-// Scripts whose letters change with their neighbours are drawn shaped: the
-// glyphs the page shows are the ones shaping picks, not one per character.
-TEST_F(PDFTablePrintTest, ShapedScriptsComeOutShaped)
-{
-    const QString path = make({PDFModel(QStringLiteral("Conjunct"), QString::fromUtf8("क्ष")),
-                               PDFModel(QStringLiteral("Tone"), QString::fromUtf8("ก่ กี่"))},
-                              QStringLiteral("Shaping"));
-    // Ka, virama and ssa make one conjunct glyph.
-    EXPECT_EQ(PDFTools::glyphsDrawnIn(path, QStringLiteral("NotoSansDevanagari")).size(), 1);
-    // The tone mark sits low over a bare consonant and high over a vowel
-    // mark: two different glyphs for the one character.
-    const QList<int> thai = PDFTools::glyphsDrawnIn(path, QStringLiteral("NotoSansThai"));
-    ASSERT_EQ(thai.size(), 5);
-    EXPECT_EQ(thai.at(0), thai.at(2)); // ko kai, twice
-    EXPECT_NE(thai.at(1), thai.at(4)); // the tone mark, low and high
 }
 
 TEST_F(PDFTablePrintTest, CopiedTextIsTheTextTypedWithoutLigatureCharacters)

@@ -172,6 +172,39 @@ TEST_F(PDFTextDocumentTest, PagesAreFilledAndALabelNeverEndsOne)
     EXPECT_GT(lowest.value(1), pageNumberTop() - 5 * line);
 }
 
+// Answers of several paragraphs (one per line of the answer) over three
+// pages: a paragraph that does not fit below the last goes whole to the
+// next page, so every paragraph is read on one page.
+TEST_F(PDFTextDocumentTest, APageEndsBetweenParagraphs)
+{
+    QList<PDFModel> list;
+    QList<QStringList> paragraphs;
+    for (int row = 1; row <= 8; ++row) {
+        QStringList answer;
+        for (int p = 1; p <= 3; ++p) {
+            QStringList words;
+            for (int w = 1; w <= 30; ++w)
+                words.append(QStringLiteral("r%1p%2w%3").arg(row).arg(p).arg(w));
+            paragraphs.append(words);
+            answer.append(words.join(' '));
+        }
+        list.append(PDFModel(QStringLiteral("Label%1").arg(row), answer.join('\n')));
+    }
+    auto creator = make(list);
+    creator->setCurrentPage(0);
+    const QString path = write(creator->prepareData());
+    ASSERT_GE(PDFTools::pageCount(path), 3);
+    QMap<QString, int> pageOf;
+    for (const Word &w : PDFTools::words(path))
+        pageOf.insert(w.text, w.page);
+    for (const QStringList &paragraph : paragraphs) {
+        ASSERT_TRUE(pageOf.contains(paragraph.first()) && pageOf.contains(paragraph.last()))
+            << paragraph.first().toStdString();
+        EXPECT_EQ(pageOf.value(paragraph.first()), pageOf.value(paragraph.last()))
+            << "the paragraph of " << paragraph.first().toStdString() << " is split between two pages";
+    }
+}
+
 TEST_F(PDFTextDocumentTest, EachTextSizeIsDrawnAndMeasuredAtItsOwnSize)
 {
     const QStringList answer = numbered(QStringLiteral("S"), 600);

@@ -5,13 +5,9 @@
 #include "PDFTestSupport.h"
 #include "PDFTools.h"
 
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
 #include <QFile>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -41,17 +37,47 @@ QList<PDFModel> inspectionRows()
     return list;
 }
 
-// The decoded drawing of every page, one after another.
-QByteArray pageContents(const QString &path)
+// One line of a page's text as a reader finds it: where its glyphs stand and
+// how tall they are, with the words for a message.
+struct TextLine {
+    int page = 0;
+    qreal top = 0;
+    qreal height = 0;
+    QString text;
+};
+
+// The words of each page grouped into lines by their tops (the two cells of
+// a row make one line), page by page, top to bottom.
+QList<TextLine> textLines(const QList<Word> &words)
 {
-    QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    Pl_Buffer buffer("contents");
-    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages())
-        page.pipeContents(&buffer);
-    buffer.finish();
-    std::unique_ptr<Buffer> data(buffer.getBuffer());
-    return QByteArray(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
+    QList<Word> sorted = words;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Word &a, const Word &b) {
+        return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+    });
+    QList<TextLine> lines;
+    for (const Word &w : sorted) {
+        if (lines.isEmpty() || lines.last().page != w.page || w.box.top() > lines.last().top + 2)
+            lines.append(TextLine{w.page, w.box.top(), w.box.height(), w.text});
+        else
+            lines.last().text += QLatin1Char(' ') + w.text;
+    }
+    return lines;
+}
+
+// "page top height text", one line each, as kept in the fixture.
+QList<TextLine> readLines(const QString &path)
+{
+    QList<TextLine> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() < 4)
+            continue;
+        lines.append(TextLine{parts[0].toInt(), parts[1].toDouble(), parts[2].toDouble(), parts.mid(3).join(' ')});
+    }
+    return lines;
 }
 
 class PDFTextSizeTest : public PDFTestBase {
@@ -71,11 +97,36 @@ protected:
     }
 };
 
-TEST_F(PDFTextSizeTest, LargeIsTheTableDrawnAsBeforeToTheByte)
+// "Large" is the table as it has always been drawn: the same pages, and on
+// them the same lines of text at the same heights and baselines, so the rows
+// keep their pitch. Kept within a quarter point, so a font or shaping update
+// that moves nothing a reader sees still passes.
+TEST_F(PDFTextSizeTest, LargeIsTheTableDrawnAsBefore)
 {
-    QFile recorded(QStringLiteral(PELORA_FIXTURES_DIR "/pdf/inspection_large_pages.txt"));
-    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pageContents(make(PDFFont(PDFFont::large), QStringLiteral("Large"))) == recorded.readAll());
+    const QString path = make(PDFFont(PDFFont::large), QStringLiteral("Large"));
+    const QList<TextLine> recorded = readLines(QStringLiteral(PELORA_FIXTURES_DIR "/pdf/inspection_large_lines.txt"));
+    ASSERT_GT(recorded.size(), 40);
+    EXPECT_EQ(PDFTools::pageCount(path), recorded.last().page);
+    const QList<TextLine> lines = textLines(PDFTools::words(path));
+    constexpr qreal tolerance = 0.25;
+    for (qsizetype i = 0; i < std::max(lines.size(), recorded.size()); ++i) {
+        if (i >= lines.size() || i >= recorded.size()) {
+            ADD_FAILURE() << "line " << i + 1 << ": "
+                          << (i >= lines.size() ? "missing, recorded \"" + recorded[i].text.toStdString() + "\""
+                                                : "not recorded: \"" + lines[i].text.toStdString() + "\"");
+            break;
+        }
+        const TextLine &a = lines[i];
+        const TextLine &b = recorded[i];
+        const bool same = a.page == b.page && qAbs(a.top - b.top) <= tolerance &&
+                          qAbs(a.height - b.height) <= tolerance && a.text == b.text;
+        if (!same) {
+            ADD_FAILURE() << "first difference at line " << i + 1 << ": page " << a.page << ", top " << a.top
+                          << ", height " << a.height << ", \"" << a.text.toStdString() << "\"; recorded page " << b.page
+                          << ", top " << b.top << ", height " << b.height << ", \"" << b.text.toStdString() << "\"";
+            break;
+        }
+    }
 }
 
 TEST_F(PDFTextSizeTest, MediumAndSmallDrawTheRowsSmallerAndFitMoreOnAPage)

@@ -19,6 +19,8 @@ protected:
     QFont lineFont(int line) const override;
     QStringList pieces(int line, const QString &text) const override;
     bool shrinksToFit() const override { return true; }
+    // The PDF sets the four lines as one text.
+    bool linesAreOneText() const override { return true; }
     QColor textColor() const override;
     void paintCard(QPainter &painter, const QRect &card) const override;
 };

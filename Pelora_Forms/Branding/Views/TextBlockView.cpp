@@ -2,9 +2,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 TextBlockView::TextBlockView(CurrentValueSubject<Themeable> &theme,
                              const std::vector<CurrentValueSubject<QString> *> &lines, Qt::Alignment lineAlignment,
@@ -50,9 +53,18 @@ const QList<TextBlockView::Piece> &TextBlockView::allPieces() const
     // while the base class binds the texts.
     if (!m_pieces) {
         QList<Piece> list;
-        for (int i = 0; i < m_texts.size(); ++i)
-            for (const QString &piece : pieces(i, m_texts.at(i)))
-                list.append(Piece{i, piece});
+        int lineStart = 0;
+        for (int i = 0; i < m_texts.size(); ++i) {
+            const QString &text = m_texts.at(i);
+            int from = 0;
+            for (const QString &piece : pieces(i, text)) {
+                const int at = int(text.indexOf(piece, from));
+                list.append(Piece{i, piece, at < 0 ? -1 : lineStart + at});
+                if (at >= 0)
+                    from = at + int(piece.size());
+            }
+            lineStart += int(text.size()) + 1;
+        }
         m_pieces = list;
     }
     return *m_pieces;
@@ -146,8 +158,45 @@ void TextBlockView::paintEvent(QPaintEvent *)
         // A piece taller than its frame is cut to it; one too wide ends in "…".
         p.save();
         p.setClipRect(rects.at(i));
-        const QString text = p.fontMetrics().elidedText(shown.at(i).text, Qt::ElideRight, rects.at(i).width());
-        p.drawText(rects.at(i), int(Qt::AlignVCenter | Qt::AlignLeft) | Qt::TextSingleLine, text);
+        if (!linesAreOneText() || !drawInItsText(p, shown.at(i), rects.at(i))) {
+            const QString text = p.fontMetrics().elidedText(shown.at(i).text, Qt::ElideRight, rects.at(i).width());
+            p.drawText(rects.at(i), int(Qt::AlignVCenter | Qt::AlignLeft) | Qt::TextSingleLine, text);
+        }
         p.restore();
     }
+}
+
+bool TextBlockView::drawInItsText(QPainter &painter, const Piece &piece, const QRect &rect) const
+{
+    if (piece.start < 0 || piece.text.isEmpty())
+        return false;
+    // The lines joined as the PDF's letterhead joins them, laid out in the
+    // piece's font with the PDF's options, broken so one line holds the piece.
+    QTextLayout layout(m_texts.join(QChar(QChar::LineSeparator)), painter.font(), painter.device());
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::optional<QTextLine> shown;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid() || line.textStart() > piece.start)
+            break;
+        if (line.textStart() == piece.start) {
+            line.setNumColumns(int(piece.text.size()));
+            shown = line;
+            break;
+        }
+        line.setNumColumns(piece.start - line.textStart());
+    }
+    layout.endLayout();
+    // The line may hold the space or line separator after the piece too.
+    if (!shown || shown->textLength() < piece.text.size() ||
+        !layout.text()
+             .mid(piece.start + piece.text.size(), shown->textLength() - piece.text.size())
+             .trimmed()
+             .isEmpty())
+        return false;
+    shown->draw(&painter, QPointF(rect.left(), rect.top() + (rect.height() - shown->height()) / 2 - shown->y()));
+    return true;
 }

@@ -62,6 +62,11 @@ protected:
     // Whether pieces wider than the card make the whole block's text
     // smaller, so that all of it shows, instead of ending in "…".
     virtual bool shrinksToFit() const { return false; }
+    // Whether the four lines are one text, set as the PDF sets them: then
+    // the lines around a piece decide which way its neutral characters go
+    // (a right-to-left line's full stop stands at its left end when the next
+    // line is right-to-left too). Otherwise each piece is a text of its own.
+    virtual bool linesAreOneText() const { return false; }
     // The pieces are to be asked for again (what they depend on changed).
     void piecesChanged();
     virtual QColor textColor() const = 0;
@@ -73,7 +78,12 @@ private:
     struct Piece {
         int line;
         QString text;
+        // Where the piece starts in the four lines joined by line
+        // separators; -1 when it is not found there.
+        int start = -1;
     };
+    // Draws a piece as the line of the joined text that holds just it.
+    bool drawInItsText(QPainter &painter, const Piece &piece, const QRect &rect) const;
     const QList<Piece> &allPieces() const;
     int stackHeight() const;
     int pieceWidth(const Piece &piece) const;

@@ -1,7 +1,10 @@
 // Renders the user guide text (manual.txt) into the bundled "manual.pdf" at
 // build time, with the app's own paginated text document: "# " gives the
 // heading, each "## " section a label and its paragraphs the text below it.
+// The guide keeps the side margins the form PDFs keep (30 points), and is
+// not made at all without its fonts.
 #include "PDFCreator.h"
+#include "PDFTableLayout.h"
 #include "PDFTypefaces.h"
 
 #include <QFile>
@@ -48,12 +51,19 @@ int main(int argc, char **argv)
     }
 
     PDFTypefaces::load();
+    const QString noFonts = PDFTypefaces::unavailableReason();
+    if (!noFonts.isEmpty()) {
+        std::fprintf(stderr, "%s The user guide was not made.\n", qPrintable(noFonts));
+        return 1;
+    }
     // No title and no folder: the creator writes no file of its own.
     PDFCreator creator({}, std::nullopt, std::nullopt, PDFFont::medium, std::nullopt, std::nullopt, std::nullopt,
                        std::nullopt);
     creator.setPdfFont(PDFFont::medium);
     creator.setFolderName(heading);
     creator.setDataList(sections);
+    // The text's frame runs between the side margins; top and foot as they are.
+    creator.setMarginPoint(QPointF(PDFTableLayout::textLeft, creator.marginPoint().y()));
     const QByteArray pdf = creator.prepareData();
     if (pdf.isEmpty()) {
         std::fprintf(stderr, "the user guide could not be drawn\n");
