@@ -147,6 +147,28 @@ protected:
         ASSERT_FALSE(error) << error->localizedDescription().toStdString();
     }
 
+    // The log tests save 64 KB pictures: 16 pages of data and a few of the
+    // tables' each.
+    static constexpr int pictureBytes = 64 * 1024;
+    static constexpr int pagesPerSave = pictureBytes / 4096 + 4;
+    static void savePicture(ObjectDatabase &db, int i)
+    {
+        Note n = note(QString::number(i));
+        n.picture = QByteArray(pictureBytes, 'p');
+        writeOk(db, [&](WriteTransaction &t) { t.add(n); });
+    }
+    // Saves that many pictures; gives the largest the log grew to.
+    static qint64 savePicturesWatchingLog(ObjectDatabase &db, int saves)
+    {
+        const QString log = db.filePath() + QStringLiteral("-wal");
+        qint64 largestLog = 0;
+        for (int i = 0; i < saves; ++i) {
+            savePicture(db, i);
+            largestLog = std::max(largestLog, QFileInfo(log).size());
+        }
+        return largestLog;
+    }
+
     // Runs raw SQL on the file, as another program (or an older app) would.
     void rawSql(const QString &path, const char *sql)
     {
@@ -839,19 +861,11 @@ TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSavi
     auto db = openDb();
     ASSERT_TRUE(db);
     const QString log = db->filePath() + QStringLiteral("-wal");
-    // Saves of 64 KB each, twice as much as the log may ever hold.
-    const QByteArray picture(64 * 1024, 'p');
-    const int pagesPerSave = picture.size() / 4096 + 4;
+    // Twice as much as the log may ever hold.
     const int saves = 2 * WalCheckpointer::writerWaitPages() / 16;
-    qint64 largestLog = 0;
-    for (int i = 0; i < saves; ++i) {
-        Note n = note(QString::number(i));
-        n.picture = picture;
-        writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
-        largestLog = std::max(largestLog, QFileInfo(log).size());
-    }
+    const qint64 largestLog = savePicturesWatchingLog(*db, saves);
     WalCheckpointer::shared().waitUntilIdle();
-    const qint64 written = qint64(saves) * picture.size();
+    const qint64 written = qint64(saves) * pictureBytes;
     // The pages were copied into the file, not only appended to the log: only
     // what came after the log last started over stays there, and a commit that
     // takes the log past the threshold asks for a checkpoint that has run now.
@@ -881,15 +895,11 @@ TEST_F(ObjectDatabaseTest, BetweenTheThresholdsTheCheckpointThreadAloneCopiesThe
     ASSERT_TRUE(db);
     // Enough saves to ask for checkpoints, too few for the writer to copy the
     // log back itself: whatever reaches the file, the thread copied.
-    const QByteArray picture(64 * 1024, 'p');
-    const int saves = (WalCheckpointer::pageThreshold() + WalCheckpointer::writerCheckpointPages()) / 2 / 20;
+    const int saves = (WalCheckpointer::pageThreshold() + WalCheckpointer::writerCheckpointPages()) / 2 / pagesPerSave;
     WalCheckpointer::shared().waitUntilIdle();
     const std::uint64_t before = WalCheckpointer::shared().completedCount();
-    for (int i = 0; i < saves; ++i) {
-        Note n = note(QString::number(i));
-        n.picture = picture;
-        writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
-    }
+    for (int i = 0; i < saves; ++i)
+        savePicture(*db, i);
     WalCheckpointer::shared().waitUntilIdle();
     EXPECT_GT(WalCheckpointer::shared().completedCount(), before);
     EXPECT_GT(QFileInfo(db->filePath()).size(), qint64(WalCheckpointer::pageThreshold()) * 4096);
@@ -903,14 +913,8 @@ TEST_F(ObjectDatabaseTest, ACheckpointThatFindsAnotherRunningAsksAgain)
         ASSERT_TRUE(db);
         const QString log = db->filePath() + QStringLiteral("-wal");
         const auto logFrames = [&] { return std::max<qint64>(0, (QFileInfo(log).size() - 32) / (4096 + 24)); };
-        const QByteArray picture(64 * 1024, 'p');
-        const int pagesPerSave = picture.size() / 4096 + 4;
         int saved = 0;
-        const auto save = [&] {
-            Note n = note(QString::number(saved++));
-            n.picture = picture;
-            writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
-        };
+        const auto save = [&] { savePicture(*db, saved++); };
         while (logFrames() + pagesPerSave < WalCheckpointer::pageThreshold() / 2)
             save();
         // Another checkpoint (another program's, or a writer's own) copies
@@ -950,17 +954,8 @@ TEST_F(ObjectDatabaseTest, TheWriterWaitsForASlowCheckpointRatherThanLetTheLogPa
         // The thread's first checkpoint takes as long as saves keep coming:
         // only the writer's wait past its limit lets it end.
         files.holdFirstCopyInto(db->filePath(), std::chrono::milliseconds(300));
-        const QString log = db->filePath() + QStringLiteral("-wal");
-        const QByteArray picture(64 * 1024, 'p');
-        const int pagesPerSave = picture.size() / 4096 + 4;
         const int saves = (WalCheckpointer::writerWaitPages() + WalCheckpointer::writerCheckpointPages()) / 16;
-        qint64 largestLog = 0;
-        for (int i = 0; i < saves; ++i) {
-            Note n = note(QString::number(i));
-            n.picture = picture;
-            writeOk(*db, [&](WriteTransaction &t) { t.add(n); });
-            largestLog = std::max(largestLog, QFileInfo(log).size());
-        }
+        const qint64 largestLog = savePicturesWatchingLog(*db, saves);
         EXPECT_TRUE(files.copyWasHeld());
         EXPECT_LT(largestLog, logBytesFor(WalCheckpointer::writerWaitPages() + pagesPerSave));
         EXPECT_EQ(db->count<Note>(), saves);
