@@ -34,8 +34,8 @@ QList<MenuRow> menuRows(const PDFSettingsViewController::Rows &rows)
     return out;
 }
 
-// The fifteen rows; the chat row before or after "Contact us".
-QList<MenuRow> expectedMenu(bool chatFirst)
+// The fifteen rows, in the one order they always have.
+QList<MenuRow> expectedMenu()
 {
     using K = PeloraRowInputTypes;
     QList<MenuRow> rows = {
@@ -55,8 +55,6 @@ QList<MenuRow> expectedMenu(bool chatFirst)
         {K::MasterDetail, "", "Update latest version"},
         {K::MasterDetailSimple, "", "Version 3.4.2"},
     };
-    if (chatFirst)
-        rows.swapItemsAt(9, 10);
     return rows;
 }
 
@@ -131,9 +129,9 @@ public:
 
 } // namespace
 
-TEST_F(SettingsMenuTest, TheFirstMenuListsContactUsFirstAndAfterASaveTheChatRowComesFirst)
+TEST_F(SettingsMenuTest, TheMenuKeepsOneOrderBeforeAndAfterTheFirstSave)
 {
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(false));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
     ASSERT_NE(menu()->form(), nullptr);
     EXPECT_EQ(menu()->form()->formRows().size(), 15);
     EXPECT_EQ(menu()->form()->submitButton()->titleText(), "Save settings");
@@ -144,14 +142,14 @@ TEST_F(SettingsMenuTest, TheFirstMenuListsContactUsFirstAndAfterASaveTheChatRowC
     reappear();
     EXPECT_FALSE(storedSettings().has_value());
     EXPECT_EQ(menu()->form(), first);
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(false));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
 
     pressSaveSettings();
     ASSERT_TRUE(storedSettings().has_value());
     // The rows change on the next appearance, in a new form.
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(false));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
     reappear();
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(true));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
     EXPECT_NE(menu()->form(), first);
     EXPECT_EQ(menu()->form()->formRows().size(), 15);
     EXPECT_TRUE(menu()->form()->isVisible());
