@@ -6,12 +6,13 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaMethod>
+#include <QToolButton>
 #include <QVariant>
 
 #include <algorithm>
@@ -20,8 +21,6 @@ namespace {
 
 const char *const roleProperty = "accessibleRole";
 const char *const selectedProperty = "accessibleSelected";
-const char *const valueProperty = "accessibleValue";
-const char *const maximumProperty = "accessibleMaximum";
 
 QAccessible::Role statedRole(const QWidget *widget)
 {
@@ -122,7 +121,7 @@ QString screenTitle(const QWidget *from)
 
 // A widget with a stated role. Lists, rows, tabs, alerts and tiles are
 // named and stated as a person sees them (see AccessibleRoles.h).
-class RoleAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class RoleAccessible : public QAccessibleWidget {
 public:
     RoleAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
@@ -135,8 +134,14 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        const QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Name || !own.isEmpty())
+        // A title set apart by a space (" Pelora Forms") is read without it.
+        return kind == QAccessible::Name ? spokenName().trimmed() : QAccessibleWidget::text(kind);
+    }
+
+    QString spokenName() const
+    {
+        const QString own = QAccessibleWidget::text(QAccessible::Name);
+        if (!own.isEmpty())
             return own;
         switch (role()) {
         case QAccessible::List:
@@ -252,20 +257,6 @@ public:
         QCoreApplication::sendEvent(target, &release);
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface && widget()->property(valueProperty).isValid())
-            return static_cast<QAccessibleValueInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    // The value interface: read only.
-    QVariant currentValue() const override { return widget()->property(valueProperty); }
-    void setCurrentValue(const QVariant &) override {}
-    QVariant maximumValue() const override { return widget()->property(maximumProperty); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 0; }
-
 private:
     bool isScrollingList() const
     {
@@ -316,6 +307,16 @@ QString name(QWidget *widget)
 {
     QAccessibleInterface *face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     return face ? face->text(QAccessible::Name) : QString();
+}
+
+void enableClearButton(QLineEdit *field, const QString &buttonName)
+{
+    if (!field)
+        return;
+    field->setClearButtonEnabled(true);
+    // The field's only tool button is the one Qt has just made.
+    for (QToolButton *button : field->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        button->setAccessibleName(buttonName);
 }
 
 } // namespace AccessibleRoles
