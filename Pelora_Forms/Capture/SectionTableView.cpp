@@ -79,12 +79,17 @@ void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
     for (QWidget *cell : cells) {
         auto *item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, rowHeight));
-        // The row draws no text of its own: a screen reader reads its cell's.
-        QStringList texts;
-        for (QLabel *label : cell->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
-                texts.append(label->text());
-        item->setData(Qt::AccessibleTextRole, texts.join(QStringLiteral(", ")));
+        // The row draws no text of its own: a screen reader reads its
+        // cell's name, else the texts the cell shows.
+        QString said = cell->accessibleName();
+        if (said.isEmpty()) {
+            QStringList texts;
+            for (QLabel *label : cell->findChildren<QLabel *>())
+                if (!label->text().isEmpty())
+                    texts.append(label->text());
+            said = texts.join(QStringLiteral(", "));
+        }
+        item->setData(Qt::AccessibleTextRole, said);
         m_list->setItemWidget(item, cell);
     }
 }
