@@ -5,13 +5,23 @@
 // every common row kind, saved forms, PDFs (one locked) and a stamp.
 //
 // With PELORA_ACCESSIBILITY_REPORT=1 the test also prints, per screen, how
-// many reachable controls it has and how many of them have no name.
+// many reachable controls it has and how many of them have no name; how many
+// nodes of its accessibility tree can take the focus and how many of them
+// have no name; and, for one Tab round, how many focus events Qt sent and
+// how many of them were about a node without a name.
+#include "AccessibleTreeProbe.h"
 #include "WholeAppFixture.h"
 
 #include <QAccessible>
 #include <QTest>
 
 #include <cstdio>
+
+// The actions AT-SPI offers for a node, as Qt's bridge lists them (Qt Gui
+// exports the function; its header is private).
+namespace QAccessibleBridgeUtils {
+QStringList effectiveActionNames(QAccessibleInterface *iface);
+} // namespace QAccessibleBridgeUtils
 
 namespace {
 
@@ -39,6 +49,9 @@ QString describe(QWidget *widget)
 struct Reach {
     int controls = 0;
     QStringList unnamed; // no name, or no role a reader can say
+    accessibletree::Reading tree;
+    int focusEvents = 0;
+    QStringList unnamedFocusEvents;
 };
 
 Reach reach(QWidget *window)
@@ -60,26 +73,65 @@ Reach reach(QWidget *window)
     return found;
 }
 
+// The window as it is now, as a person with a reader meets it: what can be
+// reached, the tree, and the focus events of one Tab round.
+Reach readWindow(QWidget *window)
+{
+    Reach found = reach(window);
+    found.tree = accessibletree::readTree(window);
+    {
+        accessibletree::FocusEvents events;
+        accessibletree::tabRound(found.tree.focusable + 1);
+        found.focusEvents = static_cast<int>(events.all.size());
+        found.unnamedFocusEvents = events.unnamedOnes;
+    }
+    settle();
+    return found;
+}
+
+void expectAllNamed(const QString &screen, const Reach &found)
+{
+    EXPECT_EQ(found.unnamed, QStringList()) << screen.toStdString();
+    EXPECT_EQ(found.tree.unnamedFocusable, QStringList()) << screen.toStdString();
+    EXPECT_EQ(found.tree.badlyNamedScreens, QStringList()) << screen.toStdString();
+    EXPECT_EQ(found.unnamedFocusEvents, QStringList()) << screen.toStdString();
+}
+
+void printReport(const QList<std::pair<QString, Reach>> &report)
+{
+    if (qEnvironmentVariable("PELORA_ACCESSIBILITY_REPORT") != QLatin1String("1"))
+        return;
+    std::printf("%-34s %8s %8s %9s %8s %8s %8s\n", "screen", "controls", "unnamed", "focusable", "unnamed",
+                "focus-ev", "unnamed");
+    for (const auto &[screen, found] : report) {
+        std::printf("%-34s %8d %8lld %9d %8lld %8d %8lld\n", qPrintable(screen), found.controls,
+                    static_cast<long long>(found.unnamed.size()), found.tree.focusable,
+                    static_cast<long long>(found.tree.unnamedFocusable.size()), found.focusEvents,
+                    static_cast<long long>(found.unnamedFocusEvents.size()));
+        for (const QString &line :
+             found.unnamed + found.tree.unnamedFocusable + found.tree.badlyNamedScreens + found.unnamedFocusEvents)
+            std::printf("    %s\n", qPrintable(line));
+    }
+}
+
 class ScreenReader : public WholeApp {
 protected:
     void TearDown() override
     {
         WholeApp::TearDown();
-        if (qEnvironmentVariable("PELORA_ACCESSIBILITY_REPORT") == QLatin1String("1")) {
-            std::printf("%-34s %8s %8s\n", "screen", "controls", "unnamed");
-            for (const auto &[screen, found] : report)
-                std::printf("%-34s %8d %8lld  %s\n", qPrintable(screen), found.controls,
-                            static_cast<long long>(found.unnamed.size()), qPrintable(found.unnamed.join(", ")));
-        }
+        printReport(report);
     }
 
     // Reads the window as it is now, under a name for the report.
+    // The tree is walked too, and one Tab round is listened to: every node
+    // that can take the focus has a name, and so has every node Qt says
+    // the focus went to.
     void read(const QString &screen)
     {
         settle();
-        const Reach found = reach(window.get());
+        const Reach found = readWindow(window.get());
         report.append({screen, found});
-        EXPECT_EQ(found.unnamed, QStringList()) << screen.toStdString();
+        expectAllNamed(screen, found);
     }
     // An alert or sheet up now is read as one, by its title and message.
     void readAlert(const QString &screen, QAccessible::Role role)
@@ -299,10 +351,11 @@ TEST(ScreenReaderLaunch, TheLandingScreenNamesEveryControl)
     auto app = std::make_shared<AppDelegate>();
     ASSERT_TRUE(app->didFinishLaunching());
     settle();
-    const Reach found = reach(app->window());
-    EXPECT_EQ(found.unnamed, QStringList());
-    if (qEnvironmentVariable("PELORA_ACCESSIBILITY_REPORT") == QLatin1String("1"))
-        std::printf("%-34s %8d %8lld\n", "Landing", found.controls, static_cast<long long>(found.unnamed.size()));
+    // The window is read by the app's name.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(app->window())->text(QAccessible::Name), "Pelora Forms");
+    const Reach found = readWindow(app->window());
+    expectAllNamed(QStringLiteral("Landing"), found);
+    printReport({{QStringLiteral("Landing"), found}});
     app.reset();
     settleUi();
     AnimationView::setBundleFolder({});
@@ -596,16 +649,17 @@ TEST_F(ScreenReader, ListRowsAreItemsNamedByWhatTheyShowAndTheKeyboardsRowIsAnno
     ASSERT_GE(listFace->childCount(), 1);
     EXPECT_EQ(listFace->child(0)->object(), row);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->parent()->object(), list);
-    // Its fill bar: named, with its value.
+    // Its fill bar: named, with its share, and only read: AT-SPI offers
+    // no Increase or Decrease on it.
     QWidget *bar = row->findChild<QWidget *>("PeloraProgressBar");
     ASSERT_NE(bar, nullptr);
     QAccessibleInterface *barFace = QAccessible::queryAccessibleInterface(bar);
     EXPECT_EQ(barFace->role(), QAccessible::ProgressBar);
     EXPECT_EQ(barFace->text(QAccessible::Name), "Filled");
-    ASSERT_NE(barFace->valueInterface(), nullptr);
-    EXPECT_EQ(barFace->valueInterface()->currentValue().toInt(), 100);
-    EXPECT_EQ(barFace->valueInterface()->maximumValue().toInt(), 100);
-
+    EXPECT_EQ(barFace->text(QAccessible::Description), "100%");
+    const QStringList offered = QAccessibleBridgeUtils::effectiveActionNames(barFace);
+    EXPECT_FALSE(offered.contains(QAccessibleActionInterface::increaseAction())) << offered.join(", ").toStdString();
+    EXPECT_FALSE(offered.contains(QAccessibleActionInterface::decreaseAction())) << offered.join(", ").toStdString();
 
     // Tabbing in and arrowing on move the reader's row with the keyboard's:
     // the row is the list's focused child, selected and focused. (Qt sends
