@@ -1,5 +1,6 @@
 #include "MapView.h"
 
+#include "LocalizationTable.h"
 #include "MainScheduler.h"
 #include "MapTileLoader.h"
 #include "MarkerClustering.h"
@@ -52,6 +53,8 @@ MapView::MapView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mapView"));
     setFocusPolicy(Qt::StrongFocus);
+    // What a screen reader says when the keys reach it.
+    setAccessibleName(localizedString(QStringLiteral("Map")));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);

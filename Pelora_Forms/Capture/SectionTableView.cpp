@@ -3,6 +3,7 @@
 #include "LocalizationTable.h"
 #include "UiAppearance.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -10,14 +11,23 @@
 
 namespace {
 
-// Return and Space report the current row, as a click does.
+// Return and Space report the current row, as a click does. Entered by
+// keys, the list lands on a row (the first, the last backwards), so that
+// Return has one.
 class RowKeys : public QObject {
 public:
     explicit RowKeys(std::function<void()> pressed, QObject *parent) : QObject(parent), m_pressed(std::move(pressed)) {}
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            auto *list = static_cast<QListWidget *>(watched);
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (list->currentRow() < 0 && list->count() > 0 && reason != Qt::MouseFocusReason)
+                list->setCurrentRow(reason == Qt::BacktabFocusReason ? list->count() - 1 : 0);
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
