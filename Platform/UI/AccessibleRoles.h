@@ -15,6 +15,10 @@ class QWidget;
 //   own interface serves the widget.
 // - "accessibleSelected" (bool): it can be selected (a tab, a list row) and
 //   is when true; a selected row of a focused list is the focused one.
+// - "accessiblePlaceholder" (text, on a QTextEdit, set from the start): the
+//   placeholder the view shows as grey text of its own now, empty while it
+//   shows what was typed; read as empty text with the placeholder as its
+//   description.
 // No widget offers a value interface: AT-SPI would offer Increase and
 // Decrease with it, also on what only shows a value (a fill bar).
 //
@@ -32,7 +36,9 @@ class QWidget;
 // a keyboard user would press.
 //
 // A list that scrolls (a QAbstractScrollArea) holds its rows as its own
-// children, in the order they are shown, not under its viewport.
+// children, in the order they are shown, not under its viewport. The
+// viewport of any scrolling view never says it has the focus: its view has
+// it.
 namespace AccessibleRoles {
 
 // Once per application; later calls do nothing. Screens install it when
