@@ -5,6 +5,8 @@
 
 #include "PDFGenerationJob.h"
 #include "PDFTools.h"
+#include "NavigationBar.h"
+#include "PeloraDoneToolbar.h"
 #include "PeloraSelectImageView.h"
 
 #include "ViewAnimator.h"
@@ -270,4 +272,34 @@ TEST_F(SettingsMenuTest, ASaveTheDatabaseRefusesShowsErrorWithTheReason)
         settle();
         EXPECT_FALSE(storedSettings().has_value());
     }
+}
+
+// While the watermark is edited its Done bar lies over the tab bar; a
+// setting's screen opened and left by mouse ends the editing, so the bar
+// goes and the tabs take clicks again.
+TEST_F(SettingsMenuTest, TheWatermarksDoneBarGoesWithAScreenOpenedAndLeft)
+{
+    QApplication::setActiveWindow(window.get());
+    settle();
+    auto *field = control<QLineEdit>("PDF Watermark");
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, "DRAFT");
+    settle();
+    ASSERT_NE(PeloraDoneToolbar::shownFor(field), nullptr) << "no Done bar while editing";
+
+    tap("Stamps");
+    ASSERT_EQ(navigation()->viewControllers().size(), 2);
+    QTest::mouseClick(navigation()->navigationBar()->backButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(navigation()->viewControllers().size(), 1);
+
+    for (PeloraDoneToolbar *doneBar : window->findChildren<PeloraDoneToolbar *>())
+        EXPECT_FALSE(doneBar->isVisible()) << "the Done bar stays for " << doneBar->field();
+    EXPECT_EQ(control<QLineEdit>("PDF Watermark")->text(), "DRAFT");
+    QWidget *pdfsTab = bar()->findChild<QWidget *>("tabBarButton:1");
+    ASSERT_NE(pdfsTab, nullptr);
+    QTest::mouseClick(pdfsTab, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(bar()->selectedIndex(), 1) << "the tab bar took no click";
 }

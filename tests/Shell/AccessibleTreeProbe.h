@@ -110,17 +110,27 @@ inline Reading readTree(QWidget *window)
     return reading;
 }
 
-// The focus events Qt sends while one lives (the platform's handler is put
-// back after), with the node each is about.
+// The focus events a reader hears while one lives: the one Qt sends for
+// the widget that takes the focus (Qt sends it only while a reader listens,
+// which the offscreen platform never has: it is made here as Qt makes it),
+// and those the app sends itself (a list's current row). The platform's
+// handler is put back after.
 class FocusEvents {
 public:
     FocusEvents()
     {
         current() = this;
         m_previous = QAccessible::installUpdateHandler(&FocusEvents::heard);
+        m_focusChanged = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget *, QWidget *now) {
+            if (!now || now->inherits("QMenu") || now->inherits("QMenuBar"))
+                return;
+            QAccessibleEvent event(now, QAccessible::Focus);
+            heard(&event);
+        });
     }
     ~FocusEvents()
     {
+        QObject::disconnect(m_focusChanged);
         QAccessible::installUpdateHandler(m_previous);
         current() = nullptr;
     }
@@ -129,12 +139,6 @@ public:
 
     QStringList all;
     QStringList unnamedOnes;
-
-    void clear()
-    {
-        all.clear();
-        unnamedOnes.clear();
-    }
 
 private:
     static FocusEvents *&current()
@@ -156,11 +160,27 @@ private:
     }
 
     QAccessible::UpdateHandler m_previous = nullptr;
+    QMetaObject::Connection m_focusChanged;
 };
 
+// The nodes of window's tree in view that say they have the focus and have
+// no name: where a reader that follows the focused state is silent.
+inline QStringList unnamedFocusedNodes(QWidget *window)
+{
+    QStringList found;
+    QSet<QAccessibleInterface *> seen;
+    walk(QAccessible::queryAccessibleInterface(window),
+         [&](QAccessibleInterface *face) {
+             if (face->state().focused && unnamed(face))
+                 found.append(describe(face));
+         },
+         seen);
+    return found;
+}
+
 // Presses Tab (forward) stops times from where the focus is, as a person
-// does, each key where a key press goes.
-inline void tabRound(int stops)
+// does, each key where a key press goes; after each, afterKey looks.
+inline void tabRound(int stops, const std::function<void()> &afterKey = {})
 {
     for (int i = 0; i < stops; ++i) {
         QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
@@ -171,6 +191,8 @@ inline void tabRound(int stops)
             return;
         QTest::keyClick(target, Qt::Key_Tab);
         settleUi();
+        if (afterKey)
+            afterKey();
     }
 }
 

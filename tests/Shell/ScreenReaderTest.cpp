@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cstdio>
 
@@ -81,9 +82,16 @@ Reach readWindow(QWidget *window)
     found.tree = accessibletree::readTree(window);
     {
         accessibletree::FocusEvents events;
-        accessibletree::tabRound(found.tree.focusable + 1);
+        QStringList focusedUnnamed;
+        accessibletree::tabRound(found.tree.focusable + 1, [&] {
+            for (const QString &node : accessibletree::unnamedFocusedNodes(window))
+                if (!focusedUnnamed.contains(node))
+                    focusedUnnamed.append(node);
+        });
         found.focusEvents = static_cast<int>(events.all.size());
         found.unnamedFocusEvents = events.unnamedOnes;
+        for (const QString &node : focusedUnnamed)
+            found.unnamedFocusEvents.append(QStringLiteral("focused: ") + node);
     }
     settle();
     return found;
@@ -689,3 +697,95 @@ TEST_F(ScreenReader, ListRowsAreItemsNamedByWhatTheyShowAndTheKeyboardsRowIsAnno
     EXPECT_FALSE(stateOf(first).focused);
     EXPECT_EQ(nameOf(second), "Visitors, Counter button");
 }
+
+// The multi-line rows show "Enter Text" in grey while empty: a reader reads
+// them as empty, by their title, with the placeholder as their description;
+// once typed in, by what was typed.
+TEST_F(ScreenReader, MultiLineRowsAreReadEmptyWithThePlaceholderAsDescription)
+{
+    auto *form = openNewVisitForm();
+    ASSERT_NE(form, nullptr);
+    const struct {
+        int row;
+        const char *title;
+    } rows[] = {{6, "Notes"}, {7, "Serial"}, {8, "Label"}, {9, "Place"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.title);
+        auto *view = qobject_cast<QTextEdit *>(form->form()->formRows().value(r.row)->rowInputView()->control());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->toPlainText(), "Enter Text") << "the placeholder shows";
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+        EXPECT_EQ(face->role(), QAccessible::EditableText);
+        EXPECT_EQ(face->text(QAccessible::Name), r.title);
+        EXPECT_EQ(face->text(QAccessible::Value), "");
+        EXPECT_EQ(face->text(QAccessible::Description), "Enter Text");
+        QAccessibleTextInterface *text = face->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), 0);
+        EXPECT_EQ(text->text(0, 20), "");
+
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(view, "Pier 4");
+        settleUi();
+        EXPECT_EQ(face->text(QAccessible::Value), "Pier 4");
+        EXPECT_EQ(face->text(QAccessible::Description), "");
+        EXPECT_EQ(text->characterCount(), 6);
+        EXPECT_EQ(text->text(0, 4), "Pier");
+    }
+}
+
+// Each search field, once it holds text, shows a button that empties it: a
+// reader reads it by what it does.
+TEST_F(ScreenReader, SearchFieldsNameTheButtonThatEmptiesThem)
+{
+    auto forms = tab<TabOneCoordinator>(0);
+    auto pdfs = tab<TabThreeCoordinator>(1);
+    const struct {
+        const char *screen;
+        const char *field;
+        std::function<void()> open;
+    } screens[] = {
+        {"forms list", "searchField",
+         [&] {
+             forms->showFormList(nullptr, QStringLiteral("Visit"));
+             settle(1.1);
+         }},
+        {"place search", "searchField",
+         [&] {
+             selectTab(0);
+             auto *form = openNewVisitForm();
+             ASSERT_NE(form, nullptr);
+             dynamic_cast<PeloraLocationTextView *>(form->form()->formRows().value(9)->rowInputView()->control())
+                 ->mapActionTapped();
+             settle(1.1);
+         }},
+        {"PDF preview", "previewSearch",
+         [&] {
+             selectTab(1);
+             pdfs->showPreview(nullptr, QStringLiteral("Visit"), QStringLiteral("Monday round.pdf"));
+             settle(1.0);
+         }},
+    };
+    for (const auto &s : screens) {
+        SCOPED_TRACE(s.screen);
+        ASSERT_NO_FATAL_FAILURE(s.open());
+        QLineEdit *field = shown<QLineEdit>();
+        for (QLineEdit *candidate : window->findChildren<QLineEdit *>(QString::fromUtf8(s.field)))
+            if (candidate->isVisible() && !KeyboardOwnership::isBlocked(candidate))
+                field = candidate;
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->objectName(), s.field);
+        field->setText(QStringLiteral("tate"));
+        settleUi();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+        QStringList buttons;
+        for (int i = 0; i < face->childCount(); ++i)
+            if (QAccessibleInterface *child = face->child(i);
+                child && child->role() == QAccessible::PushButton && !child->state().invisible)
+                buttons.append(child->text(QAccessible::Name));
+        EXPECT_EQ(buttons, QStringList{"Clear text"});
+        field->clear();
+        dismissAllPresented();
+    }
+}
+
