@@ -54,8 +54,10 @@ TEST_F(PlaceSearchTest, CompletionsAreReadByTheirPlainText)
     openSearch();
     typeInSearch(QStringLiteral("tate mo"));
     ASSERT_TRUE(waitFor([&] { return suggestions() && suggestions()->numberOfRows() == 2; }));
+    const std::optional<QList<LocalSearchCompletion>> completions = search->suggestionController()->completerResults();
+    ASSERT_TRUE(completions.has_value());
     QStringList expected;
-    for (const LocalSearchCompletion &completion : *search->suggestionController()->completerResults())
+    for (const LocalSearchCompletion &completion : *completions)
         expected.append(completion.title + ", " + completion.subtitle);
     ASSERT_EQ(expected.value(0), "Tate Modern, London");
 
