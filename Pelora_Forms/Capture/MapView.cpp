@@ -6,6 +6,7 @@
 #include "MarkerClustering.h"
 #include "WebMercator.h"
 
+#include <QAccessible>
 #include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMap>
@@ -53,7 +54,9 @@ MapView::MapView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mapView"));
     setFocusPolicy(Qt::StrongFocus);
-    // What a screen reader says when the keys reach it.
+    // What a screen reader says when the keys reach it: a picture of the
+    // places, named so.
+    setProperty("accessibleRole", static_cast<int>(QAccessible::Graphic));
     setAccessibleName(localizedString(QStringLiteral("Map")));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);

@@ -3,6 +3,7 @@
 #include "LocalizationTable.h"
 #include "UiAppearance.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +103,10 @@ void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
         item->setData(Qt::AccessibleTextRole, said);
         m_list->setItemWidget(item, cell);
     }
+    // Rows that come while the list has the keyboard's focus give it a row.
+    const QVariant keyboard = qApp->property("keyboardInUse");
+    if (m_list->hasFocus() && m_list->currentRow() < 0 && m_list->count() > 0 && (!keyboard.isValid() || keyboard.toBool()))
+        m_list->setCurrentRow(0);
 }
 
 int SectionTableView::numberOfRows() const

@@ -93,17 +93,15 @@ const ViewController *screenOf(const QWidget *widget)
     return nullptr;
 }
 
-// What a screen is called: the name given to it (a screen that shows no
-// title), else the title its own bar shows (a widget of it with a
-// "screenTitle"), else its title, else its navigation stack's top screen's,
-// or the tab's in view; a screen embedded in another one without a name of
-// its own (a grid on a dashboard) is read by the one it is in.
+// What a screen is called: the title its own bar shows (a widget of it
+// with a "screenTitle"), else its title, else the name given to it (a
+// screen that shows no title), else its navigation stack's top screen's, or
+// the tab's in view; a screen embedded in another one without a name of its
+// own (a grid on a dashboard) is read by the one it is in.
 QString screenName(const ViewController *screen)
 {
     if (!screen)
         return {};
-    if (!screen->accessibleName().isEmpty())
-        return screen->accessibleName();
     for (const QWidget *w : screen->findChildren<QWidget *>()) {
         const QString shown = w->property("screenTitle").toString();
         if (!shown.isEmpty() && w->isVisibleTo(screen) && screenOf(w) == screen)
@@ -111,6 +109,8 @@ QString screenName(const ViewController *screen)
     }
     if (!screen->title().isEmpty())
         return screen->title();
+    if (!screen->accessibleName().isEmpty())
+        return screen->accessibleName();
     if (auto *stack = qobject_cast<const NavigationController *>(screen); stack && stack->topViewController())
         return screenName(stack->topViewController());
     if (auto *tabs = qobject_cast<const TabBarController *>(screen); tabs && tabs->selectedViewController())

@@ -30,15 +30,18 @@
 #include "SearchBar.h"
 #include "SearchController.h"
 #include "SearchResultTableViewController.h"
+#include "SectionTableView.h"
 #include "SelectTemplateViewController.h"
 #include "SignViewController.h"
 #include "Stamp.h"
 #include "StampLocalStore.h"
+#include "SuggestionsTableViewController.h"
 #include "TabBarController.h"
 #include "Tavrix/ListTableView.h"
 #include "TemplateNameViewController.h"
 #include "ZwSelectionController.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QFile>
@@ -635,6 +638,12 @@ void expectTabRounds(QWidget *owner, int rounds, const QString &when)
             went.append(describe(focused()));
             EXPECT_TRUE(focusNotCovered()) << when.toStdString();
             EXPECT_TRUE(focusInView()) << when.toStdString();
+            // A list of rows is entered on one, for a reader and for Return.
+            if (auto *view = qobject_cast<QAbstractItemView *>(focused()); view && view->model()->rowCount() > 0) {
+                QAccessibleInterface *current = QAccessible::queryAccessibleInterface(view)->focusChild();
+                EXPECT_TRUE(current && current->role() == QAccessible::ListItem)
+                    << when.toStdString() << ": " << describe(view).toStdString() << " has no current row";
+            }
         }
         EXPECT_EQ(reached, stops) << when.toStdString() << ", round " << round << ": " << went.join(", ").toStdString();
     }
@@ -668,15 +677,17 @@ TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
 
     type(QStringLiteral("tate mo"));
     MainScheduler::advance(LocalSearchCompleter::typingPause);
-    ASSERT_TRUE(PlacesTest::waitFor([&] { return search->searchController()->showsResults(); }));
+    ASSERT_TRUE(PlacesTest::waitFor([&] {
+        return search->searchController()->showsResults() && search->suggestionController()->tableView() &&
+               search->suggestionController()->tableView()->numberOfRows() > 0;
+    }));
     settle();
     const int typed = keysPressed();
     ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 2, QStringLiteral("the completions open")));
     keysPressed() = typed;
 
-    // The first completion, by arrows and Return in the field.
-    ASSERT_TRUE(tabTo(named(QStringLiteral("Search for a place")), 8));
-    press(Qt::Key_Down);
+    // The first completion, by Return on the list of them.
+    ASSERT_TRUE(tabTo(isA<QListWidget>(), 8));
     press(Qt::Key_Return);
     ASSERT_TRUE(PlacesTest::waitFor([&] { return search->isUseLocationEnabled(); }));
     settle();

@@ -10,6 +10,7 @@
 // have no name; and, for one Tab round, how many focus events Qt sent and
 // how many of them were about a node without a name.
 #include "AccessibleTreeProbe.h"
+#include "SearchResultTableViewController.h"
 #include "WholeAppFixture.h"
 
 #include <QAccessible>
@@ -213,6 +214,13 @@ TEST_F(ScreenReader, TheFormsTabNamesEveryControlReadsAlertsAsAlertsAndRowsAsIte
     } captures[] = {
         {"Barcode scanner", 7, [](QWidget *c) { dynamic_cast<PeloraScanningTextView *>(c)->scanActionTapped(); }},
         {"Place search", 9, [](QWidget *c) { dynamic_cast<PeloraLocationTextView *>(c)->mapActionTapped(); }},
+        {"Map of places", 9,
+         [](QWidget *c) {
+             auto *place = dynamic_cast<PeloraLocationTextView *>(c);
+             place->mapActionTapped();
+             settle();
+             place->mapSearchVC()->performSegue(QStringLiteral("showAll"));
+         }},
         {"Measuring", 10, [](QWidget *c) { dynamic_cast<PeloraARTextField *>(c)->arMeasureTapped(); }},
         {"Picture sheet", 11,
          [](QWidget *c) { QTest::mouseClick(dynamic_cast<PeloraSelectMediaView *>(c)->photoButton(), Qt::LeftButton); }},
