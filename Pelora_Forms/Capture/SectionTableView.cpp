@@ -4,7 +4,6 @@
 #include "UiAppearance.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -12,23 +11,14 @@
 
 namespace {
 
-// Return and Space report the current row, as a click does. Entered by
-// keys, the list lands on a row (the first, the last backwards), so that
-// Return has one.
+// Return and Space report the current row, as a click does.
 class RowKeys : public QObject {
 public:
     explicit RowKeys(std::function<void()> pressed, QObject *parent) : QObject(parent), m_pressed(std::move(pressed)) {}
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
-            auto *list = static_cast<QListWidget *>(watched);
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (list->currentRow() < 0 && list->count() > 0 && reason != Qt::MouseFocusReason)
-                list->setCurrentRow(reason == Qt::BacktabFocusReason ? list->count() - 1 : 0);
-            return false;
-        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -103,7 +93,9 @@ void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
         item->setData(Qt::AccessibleTextRole, said);
         m_list->setItemWidget(item, cell);
     }
-    // Rows that come while the list has the keyboard's focus give it a row.
+    // Rows that come while the list has the keyboard's focus (a search
+    // answered after Tab went on to its list) give it a current row, as
+    // entering it by Tab does.
     const QVariant keyboard = qApp->property("keyboardInUse");
     if (m_list->hasFocus() && m_list->currentRow() < 0 && m_list->count() > 0 && (!keyboard.isValid() || keyboard.toBool()))
         m_list->setCurrentRow(0);
