@@ -405,6 +405,21 @@ TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
              ASSERT_NE(row, nullptr) << describe(focused()).toStdString();
              EXPECT_FALSE(row->isPickerOpen());
          }},
+        {"a place typed, on its own button of the Done bar",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openNewForm();
+             EXPECT_TRUE(tabTo(named(QStringLiteral("Place"))));
+             type(QStringLiteral("Pier 4"));
+             press(Qt::Key_Tab);
+             EXPECT_EQ(accessibleName(focused()), QStringLiteral("Search location"));
+             return t.shown<PeloraFormViewController>();
+         },
+         [] {
+             auto *field = qobject_cast<QTextEdit *>(focused());
+             ASSERT_NE(field, nullptr) << describe(focused()).toStdString();
+             EXPECT_EQ(field->toPlainText(), QStringLiteral("Pier 4"));
+             expectEditingEndedOn(field, QStringLiteral("Place"));
+         }},
         {"an e-mail subject typed",
          [](KeyboardFaults &t) -> ViewController * {
              t.openSettingsRow(QStringLiteral("Email configuration"));
