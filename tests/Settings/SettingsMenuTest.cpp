@@ -276,30 +276,41 @@ TEST_F(SettingsMenuTest, ASaveTheDatabaseRefusesShowsErrorWithTheReason)
 
 // While the watermark is edited its Done bar lies over the tab bar; a
 // setting's screen opened and left by mouse ends the editing, so the bar
-// goes and the tabs take clicks again.
+// goes and the tabs take clicks again: with nothing stored yet (the same
+// menu comes back) and with settings stored (a new menu is made).
 TEST_F(SettingsMenuTest, TheWatermarksDoneBarGoesWithAScreenOpenedAndLeft)
 {
     QApplication::setActiveWindow(window.get());
     settle();
-    auto *field = control<QLineEdit>("PDF Watermark");
-    ASSERT_NE(field, nullptr);
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, "DRAFT");
-    settle();
-    ASSERT_NE(PeloraDoneToolbar::shownFor(field), nullptr) << "no Done bar while editing";
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "settings stored" : "nothing stored");
+        if (stored) {
+            pressSaveSettings();
+            ASSERT_TRUE(storedSettings().has_value());
+            reappear();
+        }
+        bar()->setSelectedIndex(3);
+        settle();
+        auto *field = control<QLineEdit>("PDF Watermark");
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, "DRAFT");
+        settle();
+        ASSERT_NE(PeloraDoneToolbar::shownFor(field), nullptr) << "no Done bar while editing";
 
-    tap("Stamps");
-    ASSERT_EQ(navigation()->viewControllers().size(), 2);
-    QTest::mouseClick(navigation()->navigationBar()->backButton(), Qt::LeftButton);
-    settle();
-    ASSERT_EQ(navigation()->viewControllers().size(), 1);
+        tap("Stamps");
+        ASSERT_EQ(navigation()->viewControllers().size(), 2);
+        QTest::mouseClick(navigation()->navigationBar()->backButton(), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(navigation()->viewControllers().size(), 1);
 
-    for (PeloraDoneToolbar *doneBar : window->findChildren<PeloraDoneToolbar *>())
-        EXPECT_FALSE(doneBar->isVisible()) << "the Done bar stays for " << doneBar->field();
-    EXPECT_EQ(control<QLineEdit>("PDF Watermark")->text(), "DRAFT");
-    QWidget *pdfsTab = bar()->findChild<QWidget *>("tabBarButton:1");
-    ASSERT_NE(pdfsTab, nullptr);
-    QTest::mouseClick(pdfsTab, Qt::LeftButton);
-    settle();
-    EXPECT_EQ(bar()->selectedIndex(), 1) << "the tab bar took no click";
+        for (PeloraDoneToolbar *doneBar : window->findChildren<PeloraDoneToolbar *>())
+            EXPECT_FALSE(doneBar->isVisible()) << "the Done bar stays for " << doneBar->field();
+        EXPECT_TRUE(control<QLineEdit>("PDF Watermark")->text().endsWith("DRAFT"));
+        QWidget *pdfsTab = bar()->findChild<QWidget *>("tabBarButton:1");
+        ASSERT_NE(pdfsTab, nullptr);
+        QTest::mouseClick(pdfsTab, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(bar()->selectedIndex(), 1) << "the tab bar took no click";
+    }
 }
