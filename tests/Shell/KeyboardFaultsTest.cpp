@@ -679,6 +679,7 @@ TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
     ASSERT_NO_FATAL_FAILURE(openNewForm());
     keysPressed() = 0;
     ASSERT_TRUE(tabTo(named(QStringLiteral("Place"))));
+    const int toRow = keysPressed();
     QPointer<QTextEdit> place = qobject_cast<QTextEdit *>(focused());
     ASSERT_NE(place, nullptr);
     press(Qt::Key_Tab);
@@ -740,8 +741,11 @@ TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
     EXPECT_TRUE(PlacesTest::waitFor([&] { return KeyboardOwnership::owner(window) == nullptr; }));
     ASSERT_TRUE(place);
     EXPECT_EQ(place->toPlainText(), taken);
-    std::printf("[ keys     ] the place search at %dx%d: %d keys, from the Place row to the place taken\n",
-                GetParam().width(), GetParam().height(), keysPressed());
+    std::printf("[ keys     ] the place search at %dx%d: %d keys from the form's first field to the place taken "
+                "(%d to the Place row, %d to the search and typed, %d to a completion and Return, %d to Use "
+                "Location and Return)\n",
+                GetParam().width(), GetParam().height(), keysPressed(), toRow, typed - toRow, searched - typed,
+                keysPressed() - searched);
 }
 
 // After a picker sheet's "Done" the focus is back on its row, in view.
