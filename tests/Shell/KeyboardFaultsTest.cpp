@@ -132,6 +132,13 @@ public:
         ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Add")), QStringLiteral("forms of Visit")));
         ASSERT_NE(shown<PeloraFormViewController>(), nullptr);
     }
+    // The rows of the first template, opened by Return on it.
+    void openTemplateRows()
+    {
+        ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar")));
+        ASSERT_NE(focusList(), nullptr);
+        press(Qt::Key_Return);
+    }
     void openSettingsRow(const QString &title)
     {
         ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Settings")), QStringLiteral("tab bar")));
@@ -167,12 +174,7 @@ TEST_F(KeyboardFaults, DeleteAsksFirstInEveryList)
         QString message;
         std::function<int()> stored; // what the list stands for, on disk or in the database
     } cases[] = {
-        {"rows of a template",
-         [](KeyboardFaults &t) {
-             t.pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar"));
-             ASSERT_NE(t.focusList(), nullptr);
-             press(Qt::Key_Return);
-         },
+        {"rows of a template", [](KeyboardFaults &t) { t.openTemplateRows(); },
          QStringLiteral("Are you sure to delete the row?"), [] { return stored<PeloraFormTemplate>(); }},
         {"forms",
          [](KeyboardFaults &t) {
@@ -237,9 +239,7 @@ TEST_F(KeyboardFaults, AListWithTheFocusHasACurrentRow)
     } cases[] = {
         {"rows of a template opened by Return",
          [](KeyboardFaults &t) {
-             t.pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar"));
-             ASSERT_NE(t.focusList(), nullptr);
-             press(Qt::Key_Return);
+             t.openTemplateRows();
              settle(1.1);
          }},
         {"stamps opened by Return", [](KeyboardFaults &t) { t.openSettingsRow(QStringLiteral("Stamps")); }},
