@@ -322,6 +322,13 @@ void expectEditingEndedOn(QWidget *field, const QString &name)
 // nothing open leaves.
 TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
 {
+    // The place typed, its editing over, the focus still on it.
+    const auto placeKept = [] {
+        auto *field = qobject_cast<QTextEdit *>(focused());
+        ASSERT_NE(field, nullptr) << describe(focused()).toStdString();
+        EXPECT_EQ(field->toPlainText(), QStringLiteral("Pier 4"));
+        expectEditingEndedOn(field, QStringLiteral("Place"));
+    };
     const struct {
         const char *what;
         // Opens the screen and the thing; the screen is what must stay.
@@ -357,12 +364,7 @@ TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
              type(QStringLiteral("Pier 4"));
              return t.shown<PeloraFormViewController>();
          },
-         [] {
-             auto *field = qobject_cast<QTextEdit *>(focused());
-             ASSERT_NE(field, nullptr) << describe(focused()).toStdString();
-             EXPECT_EQ(field->toPlainText(), QStringLiteral("Pier 4"));
-             expectEditingEndedOn(field, QStringLiteral("Place"));
-         }},
+         placeKept},
         {"an option picker open, in its list",
          [](KeyboardFaults &t) -> ViewController * {
              t.openNewForm();
@@ -414,12 +416,7 @@ TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
              EXPECT_EQ(accessibleName(focused()), QStringLiteral("Search location"));
              return t.shown<PeloraFormViewController>();
          },
-         [] {
-             auto *field = qobject_cast<QTextEdit *>(focused());
-             ASSERT_NE(field, nullptr) << describe(focused()).toStdString();
-             EXPECT_EQ(field->toPlainText(), QStringLiteral("Pier 4"));
-             expectEditingEndedOn(field, QStringLiteral("Place"));
-         }},
+         placeKept},
         {"an e-mail subject typed",
          [](KeyboardFaults &t) -> ViewController * {
              t.openSettingsRow(QStringLiteral("Email configuration"));
