@@ -192,7 +192,8 @@ void DocumentPreviewViewController::viewDidLoad()
     });
     connect(m_view, &QPdfView::zoomFactorChanged, this, &DocumentPreviewViewController::refresh);
     connect(m_view, &QPdfView::zoomModeChanged, this, &DocumentPreviewViewController::refresh);
-    m_view->viewport()->installEventFilter(this);
+    m_viewport = m_view->viewport();
+    m_viewport->installEventFilter(this);
 
     BarButtonItem done;
     done.title = QStringLiteral("Done");
@@ -368,7 +369,8 @@ void DocumentPreviewViewController::finish()
 
 bool DocumentPreviewViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+    // Compared by address: the view may be going, the viewport with it.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         refresh();
     return ViewController::eventFilter(watched, event);
 }

@@ -106,6 +106,8 @@ private:
     QString m_fileName;
     QPdfDocument *m_document = nullptr;
     QPdfView *m_view = nullptr;
+    // The view's viewport, whose size a fitted zoom follows.
+    QObject *m_viewport = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_toolbar = nullptr;
     QHBoxLayout *m_toolbarLayout = nullptr;
