@@ -644,10 +644,12 @@ void expectTabRounds(QWidget *owner, int rounds, const QString &when)
     for (int round = 1; round <= rounds; ++round) {
         QSet<QWidget *> reached;
         QStringList went;
+        QStringList heard; // what a reader says at each stop
         for (qsizetype i = 0; i < stops.size(); ++i) {
             press(Qt::Key_Tab);
             reached.insert(focused());
             went.append(describe(focused()));
+            heard.append(accessibleName(focused()));
             EXPECT_TRUE(focusNotCovered()) << when.toStdString();
             EXPECT_TRUE(focusInView()) << when.toStdString();
             // A list of rows is entered on one, for a reader and for Return.
@@ -658,6 +660,9 @@ void expectTabRounds(QWidget *owner, int rounds, const QString &when)
             }
         }
         EXPECT_EQ(reached, stops) << when.toStdString() << ", round " << round << ": " << went.join(", ").toStdString();
+        if (round == 1)
+            std::printf("[ round    ] %s: %lld Tab stops: %s\n", qPrintable(when), static_cast<long long>(stops.size()),
+                        qPrintable(heard.join(QStringLiteral(" | "))));
     }
 }
 
