@@ -176,6 +176,10 @@ void ListTableView::reloadData()
         scrollToRow(follow);
         setSelectedRow(follow);
     }
+    // Rows that come after the focus (a list read anew, after a lock) give
+    // the keyboard its row too.
+    if (hasFocus())
+        takeCurrentRow();
 }
 
 bool ListTableView::canReorder() const
@@ -537,7 +541,7 @@ void ListTableView::announceCurrentRow()
     // The keyboard's row is where a screen reader is: say it, as Qt says a
     // newly focused control.
     ListTableRow *current = m_rows.value(m_selectedRow);
-    if (!current || !hasFocus())
+    if (!current || !hasFocus() || m_enteringFocus)
         return;
     QAccessibleEvent focus(current, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
@@ -556,20 +560,33 @@ void ListTableView::showCurrentRow()
         setProperty("focusRingTarget", QVariant::fromValue(target));
 }
 
+void ListTableView::takeCurrentRow(bool last, bool byTab)
+{
+    if (m_selectedRow >= 0 || m_rowCount == 0)
+        return;
+    // A person with a mouse picks their row themselves (the app's keyboard
+    // handling says whether the keyboard is in use; without it, it is).
+    const QVariant keyboard = qApp->property("keyboardInUse");
+    if (!byTab && keyboard.isValid() && !keyboard.toBool())
+        return;
+    const int row = last ? m_rowCount - 1 : 0;
+    scrollToRow(row);
+    setSelectedRow(row);
+}
+
 void ListTableView::focusInEvent(QFocusEvent *event)
 {
-    // Tabbing into the list lands on a row, so arrows and Return have one.
-    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    const bool selects = byTab && m_selectedRow < 0 && m_rowCount > 0;
-    if (selects) {
-        const int row = event->reason() == Qt::TabFocusReason ? 0 : m_rowCount - 1;
-        scrollToRow(row);
-        setSelectedRow(row);
-    }
+    // Entering the list by Tab, or having the focus given to it (a screen
+    // opened by Return), lands on a row, so arrows and Return have one.
+    m_enteringFocus = true;
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason)
+        takeCurrentRow(reason == Qt::BacktabFocusReason,
+                       reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+    m_enteringFocus = false;
     QAbstractScrollArea::focusInEvent(event);
-    // Qt has said the list; the row in it comes after.
-    if (!selects)
-        announceCurrentRow();
+    // Qt says the list once it has the focus; the row in it comes after.
+    QMetaObject::invokeMethod(this, &ListTableView::announceCurrentRow, Qt::QueuedConnection);
 }
 
 void ListTableView::runDestructiveAction()

@@ -167,6 +167,10 @@ private:
     int rowAtContentY(qint64 y) const;
     void resetHeights(int count);
     void setSelectedRow(int row);
+    // With the focus and the keyboard in use (Tab says it is), the list
+    // always has a row for arrows, Return, Delete and the menu key: the
+    // first, or the last when it was entered backwards.
+    void takeCurrentRow(bool last = false, bool byTab = false);
     void showCurrentRow();
     // Tells screen readers which row the keyboard is on, while the list has
     // the focus.
@@ -193,6 +197,8 @@ private:
     void hideDropIndicator();
     void autoScrollNear(const QPoint &viewportPoint);
 
+    // The focus is coming in: the row is said after the list, not before.
+    bool m_enteringFocus = false;
     std::weak_ptr<TableViewDataSource> m_dataSource;
     std::weak_ptr<TableViewDelegate> m_delegate;
     std::weak_ptr<TableViewDragDelegate> m_dragDelegate;

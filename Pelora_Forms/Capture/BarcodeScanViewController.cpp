@@ -8,6 +8,7 @@
 #include "DismissAndPresent.h"
 #include "KuvButton.h"
 #include "KuvConstants.h"
+#include "LocalizationTable.h"
 #include "MainScheduler.h"
 #include "MediaPicker.h"
 #include "SystemSound.h"
@@ -27,6 +28,8 @@ BarcodeScanViewController::BarcodeScanViewController(QWidget *parent)
       m_metadataOutput(new BarcodeFrameReader(this))
 {
     setObjectName(QStringLiteral("barcodeScan"));
+    // It shows no title; a screen reader still says what it is.
+    setAccessibleName(localizedString(QStringLiteral("Scan Barcode")));
     setModalPresentationStyle(PresentationStyle::FullScreen);
     m_scanButton->setObjectName(QStringLiteral("barcodeCloseButton"));
 }

@@ -1,10 +1,12 @@
 #include "MapView.h"
 
+#include "LocalizationTable.h"
 #include "MainScheduler.h"
 #include "MapTileLoader.h"
 #include "MarkerClustering.h"
 #include "WebMercator.h"
 
+#include <QAccessible>
 #include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMap>
@@ -52,6 +54,10 @@ MapView::MapView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mapView"));
     setFocusPolicy(Qt::StrongFocus);
+    // What a screen reader says when the keys reach it: a picture of the
+    // places, named so.
+    setProperty("accessibleRole", static_cast<int>(QAccessible::Graphic));
+    setAccessibleName(localizedString(QStringLiteral("Map")));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);

@@ -49,6 +49,8 @@ QIcon compassIcon(double bearing)
 MapViewController::MapViewController(QWidget *parent) : ViewController(parent), m_mapView(new MapView(this))
 {
     setObjectName(QStringLiteral("MapViewController"));
+    // Read so while no title names its places.
+    setAccessibleName(localizedString(QStringLiteral("Map")));
 }
 
 MapViewController::~MapViewController() = default;
@@ -82,6 +84,8 @@ void MapViewController::showCompass()
     BarButtonItem compass;
     compass.icon = compassIcon(m_mapView->bearing());
     compass.objectName = QStringLiteral("compassButton");
+    // The picture turns with the map; a screen reader says what a press does.
+    compass.accessibilityLabel = localizedString(QStringLiteral("Turn the map north up"));
     QPointer<MapView> map = m_mapView;
     compass.action = [map] {
         if (map)

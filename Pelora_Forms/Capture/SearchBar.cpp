@@ -1,5 +1,6 @@
 #include "SearchBar.h"
 
+#include "AccessibleRoles.h"
 #include "LocalizationTable.h"
 #include "UiAppearance.h"
 
@@ -18,7 +19,7 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent), m_field(new QLineEdit(t
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(localizedString(QStringLiteral("Search for a place")));
     m_field->setAccessibleName(localizedString(QStringLiteral("Search for a place")));
-    m_field->setClearButtonEnabled(true);
+    AccessibleRoles::enableClearButton(m_field, localizedString(QStringLiteral("Clear text")));
     m_field->setMinimumHeight(36);
     QFont f = m_field->font();
     f.setPixelSize(17);

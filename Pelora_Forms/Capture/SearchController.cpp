@@ -69,6 +69,8 @@ void SearchController::refreshResults()
         ViewController::transition(m_results, nullptr);
         m_results->hide();
     }
+    if (resultsShownChanged)
+        resultsShownChanged(show);
 }
 
 void SearchController::layoutResults()

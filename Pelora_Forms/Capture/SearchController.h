@@ -33,6 +33,9 @@ public:
 
     // The results updater's call.
     std::function<void(SearchController *)> updateSearchResults;
+    // The results came into view (true) or went; the host's own content
+    // under them is covered meanwhile.
+    std::function<void(bool shown)> resultsShownChanged;
 
     // Keeps the results under the bar; the host calls it when laid out.
     void layoutResults();

@@ -158,6 +158,12 @@ void SearchResultTableViewController::viewDidLoad()
         self->didSelectRow(list, list->currentRow());
         return true;
     };
+    // What the completions cover is out of sight: no Tab stop, nothing a
+    // reader finds.
+    m_searchController->resultsShownChanged = [self](bool shown) {
+        if (self && self->m_resultsArea)
+            self->m_resultsArea->setVisible(!shown);
+    };
     // The completions show over this screen only.
     setDefinesPresentationContext(true);
     m_searchController->install(this);

@@ -3,6 +3,7 @@
 #include "LocalizationTable.h"
 #include "UiAppearance.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -79,14 +80,25 @@ void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
     for (QWidget *cell : cells) {
         auto *item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, rowHeight));
-        // The row draws no text of its own: a screen reader reads its cell's.
-        QStringList texts;
-        for (QLabel *label : cell->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
-                texts.append(label->text());
-        item->setData(Qt::AccessibleTextRole, texts.join(QStringLiteral(", ")));
+        // The row draws no text of its own: a screen reader reads its
+        // cell's name, else the texts the cell shows.
+        QString said = cell->accessibleName();
+        if (said.isEmpty()) {
+            QStringList texts;
+            for (QLabel *label : cell->findChildren<QLabel *>())
+                if (!label->text().isEmpty())
+                    texts.append(label->text());
+            said = texts.join(QStringLiteral(", "));
+        }
+        item->setData(Qt::AccessibleTextRole, said);
         m_list->setItemWidget(item, cell);
     }
+    // Rows that come while the list has the keyboard's focus (a search
+    // answered after Tab went on to its list) give it a current row, as
+    // entering it by Tab does.
+    const QVariant keyboard = qApp->property("keyboardInUse");
+    if (m_list->hasFocus() && m_list->currentRow() < 0 && m_list->count() > 0 && (!keyboard.isValid() || keyboard.toBool()))
+        m_list->setCurrentRow(0);
 }
 
 int SectionTableView::numberOfRows() const

@@ -97,6 +97,11 @@ void SuggestionsTableViewController::reloadData()
         auto *cell = new SuggestedCompletionTableViewCell;
         cell->textLabel()->setText(highlightedText(completion.title, completion.titleHighlightRanges));
         cell->detailTextLabel()->setText(highlightedText(completion.subtitle, completion.subtitleHighlightRanges));
+        // Read by its plain text, not by the marks of what matched.
+        QStringList said{completion.title};
+        if (!completion.subtitle.isEmpty())
+            said.append(completion.subtitle);
+        cell->setAccessibleName(said.join(QStringLiteral(", ")));
         cells.append(cell);
     }
     m_table->setCells(cells, SubtitleTableViewCell::rowHeight);

@@ -6,6 +6,7 @@
 #include "AlertController.h"
 #include "Color.h"
 #include "ConsoleLog.h"
+#include "Constants.h"
 #include "DocumentPickerView.h"
 #include "ElidedPushButton.h"
 #include "ExternalURLOpener.h"
@@ -102,8 +103,11 @@ HostingViewController *AWSConfigView::push(ViewController *from)
     auto *view = new AWSConfigView;
     HostingViewController *hosting = HostingViewController::push(from, view);
     // Pushed now, shown on the next turn: connected before it appears.
-    if (hosting)
+    if (hosting) {
         connect(hosting, &HostingViewController::willAppear, view, &AWSConfigView::appear);
+        // The screen shows no title; a screen reader names it as the menu row does.
+        hosting->setAccessibleName(Constants::Navigation::awsS3Configuration());
+    }
     return hosting;
 }
 

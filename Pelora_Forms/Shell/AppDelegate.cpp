@@ -36,6 +36,8 @@ bool AppDelegate::didFinishLaunching()
     // The platform widgets' own texts ("Back") come from the app's table.
     UiAppearance::setTextLocalizer([](const QString &key) { return localizedString(key); });
     m_window = std::make_unique<AppWindow>();
+    // What the desktop and screen readers call the window.
+    m_window->setWindowTitle(QStringLiteral("Pelora Forms"));
     // The app icon, in the sizes the desktop shows it at.
     const QIcon icon = ImageAssets::windowIcon(appIconName());
     QApplication::setWindowIcon(icon);

@@ -1,17 +1,21 @@
 #include "AccessibleRoles.h"
 
 #include "NavigationController.h"
+#include "TabBarController.h"
 #include "ViewController.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaMethod>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVariant>
 
 #include <algorithm>
@@ -20,8 +24,7 @@ namespace {
 
 const char *const roleProperty = "accessibleRole";
 const char *const selectedProperty = "accessibleSelected";
-const char *const valueProperty = "accessibleValue";
-const char *const maximumProperty = "accessibleMaximum";
+const char *const placeholderProperty = "accessiblePlaceholder";
 
 QAccessible::Role statedRole(const QWidget *widget)
 {
@@ -91,8 +94,10 @@ const ViewController *screenOf(const QWidget *widget)
 }
 
 // What a screen is called: the title its own bar shows (a widget of it
-// with a "screenTitle"), else its title, else its navigation stack's top
-// screen's.
+// with a "screenTitle"), else its title, else the name given to it (a
+// screen that shows no title), else its navigation stack's top screen's, or
+// the tab's in view; a screen embedded in another one without a name of its
+// own (a grid on a dashboard) is read by the one it is in.
 QString screenName(const ViewController *screen)
 {
     if (!screen)
@@ -104,8 +109,17 @@ QString screenName(const ViewController *screen)
     }
     if (!screen->title().isEmpty())
         return screen->title();
+    if (!screen->accessibleName().isEmpty())
+        return screen->accessibleName();
     if (auto *stack = qobject_cast<const NavigationController *>(screen); stack && stack->topViewController())
         return screenName(stack->topViewController());
+    if (auto *tabs = qobject_cast<const TabBarController *>(screen); tabs && tabs->selectedViewController())
+        return screenName(tabs->selectedViewController());
+    // Embedded: the enclosing screen, unless that is the container that
+    // shows it (which is named after it).
+    const ViewController *around = screen->isPresented() ? nullptr : screenOf(screen->parentWidget());
+    if (around && !qobject_cast<const NavigationController *>(around) && !qobject_cast<const TabBarController *>(around))
+        return screenName(around);
     return {};
 }
 
@@ -122,7 +136,7 @@ QString screenTitle(const QWidget *from)
 
 // A widget with a stated role. Lists, rows, tabs, alerts and tiles are
 // named and stated as a person sees them (see AccessibleRoles.h).
-class RoleAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class RoleAccessible : public QAccessibleWidget {
 public:
     RoleAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
@@ -135,8 +149,14 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        const QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Name || !own.isEmpty())
+        // A title set apart by a space (" Pelora Forms") is read without it.
+        return kind == QAccessible::Name ? spokenName().trimmed() : QAccessibleWidget::text(kind);
+    }
+
+    QString spokenName() const
+    {
+        const QString own = QAccessibleWidget::text(QAccessible::Name);
+        if (!own.isEmpty())
             return own;
         switch (role()) {
         case QAccessible::List:
@@ -252,20 +272,6 @@ public:
         QCoreApplication::sendEvent(target, &release);
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface && widget()->property(valueProperty).isValid())
-            return static_cast<QAccessibleValueInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    // The value interface: read only.
-    QVariant currentValue() const override { return widget()->property(valueProperty); }
-    void setCurrentValue(const QVariant &) override {}
-    QVariant maximumValue() const override { return widget()->property(maximumProperty); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 0; }
-
 private:
     bool isScrollingList() const
     {
@@ -285,8 +291,145 @@ private:
     }
 };
 
+// A text view that shows its placeholder as grey text of its own: read as
+// the empty text that it stands for, with the placeholder as its
+// description, as a field with a placeholder is read.
+class PlaceholderTextViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PlaceholderTextViewAccessible(QTextEdit *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return shown();
+        if (kind != QAccessible::Description)
+            return QAccessibleWidget::text(kind);
+        QStringList parts;
+        if (const QString own = QAccessibleWidget::text(kind); !own.isEmpty())
+            parts.append(own);
+        if (showsPlaceholder())
+            parts.append(placeholder());
+        return parts.join(QStringLiteral(", "));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.multiLine = true;
+        state.editable = !view()->isReadOnly();
+        state.readOnly = view()->isReadOnly();
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text interface, over the text shown (none while the placeholder is).
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = shown();
+        const qsizetype from = std::clamp<qsizetype>(startOffset, 0, all.size());
+        return all.mid(from, std::clamp<qsizetype>(endOffset, from, all.size()) - from);
+    }
+    int cursorPosition() const override { return showsPlaceholder() ? 0 : view()->textCursor().position(); }
+    void setCursorPosition(int position) override { setSelection(0, position, position); }
+    int selectionCount() const override
+    {
+        return !showsPlaceholder() && view()->textCursor().hasSelection() ? 1 : 0;
+    }
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || selectionCount() == 0)
+            return;
+        const QTextCursor cursor = view()->textCursor();
+        *startOffset = cursor.selectionStart();
+        *endOffset = cursor.selectionEnd();
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override { setCursorPosition(cursorPosition()); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        if (showsPlaceholder())
+            return;
+        QTextCursor cursor = view()->textCursor();
+        cursor.setPosition(clamped(startOffset));
+        cursor.setPosition(clamped(endOffset), QTextCursor::KeepAnchor);
+        view()->setTextCursor(cursor);
+    }
+    QRect characterRect(int offset) const override
+    {
+        QTextCursor cursor(view()->document());
+        cursor.setPosition(clamped(offset));
+        QRect at = view()->cursorRect(cursor);
+        if (offset < characterCount()) {
+            cursor.movePosition(QTextCursor::NextCharacter);
+            const QRect next = view()->cursorRect(cursor);
+            if (next.top() == at.top() && next.left() > at.left())
+                at.setRight(next.left() - 1);
+        }
+        return QRect(view()->viewport()->mapToGlobal(at.topLeft()), at.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        if (showsPlaceholder())
+            return -1;
+        return view()->cursorForPosition(view()->viewport()->mapFromGlobal(point)).position();
+    }
+    void scrollToSubstring(int startIndex, int) override
+    {
+        setCursorPosition(startIndex);
+        view()->ensureCursorVisible();
+    }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QTextEdit *view() const { return static_cast<QTextEdit *>(widget()); }
+    QString placeholder() const { return widget()->property(placeholderProperty).toString(); }
+    bool showsPlaceholder() const { return !placeholder().isEmpty(); }
+    QString shown() const { return showsPlaceholder() ? QString() : view()->toPlainText(); }
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
+// The viewport of a scrolling view (a text view's, a PDF's pages): a part
+// of the view, not a second focus. Qt says it has the focus whenever its
+// view has (the view is its focus proxy), and a reader following the
+// focused state lands on it, where there is nothing to name.
+class ViewportAccessible : public QAccessibleWidget {
+public:
+    explicit ViewportAccessible(QWidget *viewport) : QAccessibleWidget(viewport, QAccessible::Client) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        state.focusable = false;
+        return state;
+    }
+};
+
+bool isViewport(const QWidget *widget)
+{
+    const auto *view = widget ? qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()) : nullptr;
+    return view && view->viewport() == widget;
+}
+
 QAccessibleInterface *roleFactory(const QString &, QObject *object)
 {
+    if (auto *viewport = qobject_cast<QWidget *>(object); isViewport(viewport))
+        return new ViewportAccessible(viewport);
+    if (auto *view = qobject_cast<QTextEdit *>(object); view && view->property(placeholderProperty).isValid())
+        return new PlaceholderTextViewAccessible(view);
     auto *widget = qobject_cast<QWidget *>(object);
     const QAccessible::Role role = statedRole(widget);
     if (role == QAccessible::NoRole)
@@ -316,6 +459,16 @@ QString name(QWidget *widget)
 {
     QAccessibleInterface *face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     return face ? face->text(QAccessible::Name) : QString();
+}
+
+void enableClearButton(QLineEdit *field, const QString &buttonName)
+{
+    if (!field)
+        return;
+    field->setClearButtonEnabled(true);
+    // The field's only tool button is the one Qt has just made.
+    for (QToolButton *button : field->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        button->setAccessibleName(buttonName);
 }
 
 } // namespace AccessibleRoles

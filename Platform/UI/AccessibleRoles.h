@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // What a screen reader (through Qt's accessibility interface, which AT-SPI
@@ -14,8 +15,12 @@ class QWidget;
 //   own interface serves the widget.
 // - "accessibleSelected" (bool): it can be selected (a tab, a list row) and
 //   is when true; a selected row of a focused list is the focused one.
-// - "accessibleValue", "accessibleMaximum" (numbers): a value from 0 to the
-//   maximum (a progress bar), read through the value interface.
+// - "accessiblePlaceholder" (text, on a QTextEdit, set from the start): the
+//   placeholder the view shows as grey text of its own now, empty while it
+//   shows what was typed; read as empty text with the placeholder as its
+//   description.
+// No widget offers a value interface: AT-SPI would offer Increase and
+// Decrease with it, also on what only shows a value (a fill bar).
 //
 // Names: the widget's own accessible name; else a button's text; a list's
 // screen title; a screen's, a dialog's or an alert's title (the text of a
@@ -31,7 +36,9 @@ class QWidget;
 // a keyboard user would press.
 //
 // A list that scrolls (a QAbstractScrollArea) holds its rows as its own
-// children, in the order they are shown, not under its viewport.
+// children, in the order they are shown, not under its viewport. The
+// viewport of any scrolling view never says it has the focus: its view has
+// it.
 namespace AccessibleRoles {
 
 // Once per application; later calls do nothing. Screens install it when
@@ -41,5 +48,9 @@ void install();
 // The name a screen reader reads for widget now (for checks and for
 // screens that announce it).
 QString name(QWidget *widget);
+
+// Shows field's button that empties it, named buttonName for screen
+// readers (Qt's own is a nameless icon).
+void enableClearButton(QLineEdit *field, const QString &buttonName);
 
 } // namespace AccessibleRoles

@@ -166,10 +166,36 @@ bool AppWindow::endEditing()
     // Read-only text takes no input method: there is no editing to end.
     if (!focus || focus->window() != this || !focus->testAttribute(Qt::WA_InputMethodEnabled))
         return false;
-    if (KeyboardNavigation *navigation = KeyboardNavigation::instance())
-        navigation->setTabAnchor(focus);
-    focus->clearFocus();
+    if (focus == m_editingEnded)
+        return false;
+    forgetEndedEditing();
+    m_editingEnded = focus;
+    focus->installEventFilter(this);
+    QEvent ended(KeyboardNavigation::editingEndedEvent());
+    QCoreApplication::sendEvent(focus, &ended);
     return true;
+}
+
+void AppWindow::forgetEndedEditing()
+{
+    if (m_editingEnded)
+        m_editingEnded->removeEventFilter(this);
+    m_editingEnded = nullptr;
+}
+
+bool AppWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Typing, a click or the focus going elsewhere: the next Esc ends
+    // editing again before it goes back.
+    if (watched == m_editingEnded) {
+        const QEvent::Type type = event->type();
+        const bool typed = (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty() &&
+                            static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape) ||
+                           type == QEvent::InputMethod;
+        if (typed || type == QEvent::MouseButtonPress || type == QEvent::FocusOut)
+            forgetEndedEditing();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppWindow::keyPressEvent(QKeyEvent *event)

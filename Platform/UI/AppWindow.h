@@ -17,8 +17,9 @@ class ViewController;
 // inside it, it cancels that screen (its Cancel or Close). Esc closes the
 // innermost thing first: what a control closes itself (an open picker, a
 // list of completions, an alert), then the editing of a text field (it
-// gives up the focus and keeps its text); only with nothing open does it go
-// back as Alt+Left does.
+// keeps its text and the focus, so that a screen reader stays on it; the
+// field hears KeyboardNavigation::editingEndedEvent()); only with nothing
+// open does it go back as Alt+Left does.
 class AppWindow : public QWidget {
     Q_OBJECT
 public:
@@ -45,17 +46,23 @@ public:
     // Presses the back button of the navigation stack in view, as Alt+Left
     // does; false when there is none to press.
     bool goBack();
-    // The text field being typed in gives up the keyboard, keeping its
-    // text; Tab goes on from it. False when no text field has the focus.
+    // The editing of the text field with the focus ends; it keeps its text
+    // and the focus until something is typed again. False when no text
+    // field has the focus, or its editing ended already.
     bool endEditing();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void forgetEndedEditing();
+
     QPointer<ViewController> m_root;
     bool m_visible = false;
+    // The field whose editing Esc ended, while nothing was typed since.
+    QPointer<QWidget> m_editingEnded;
 };

@@ -7,6 +7,7 @@
 #include "PeloraPDFView.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -190,6 +192,8 @@ void DocumentPreviewViewController::viewDidLoad()
     });
     connect(m_view, &QPdfView::zoomFactorChanged, this, &DocumentPreviewViewController::refresh);
     connect(m_view, &QPdfView::zoomModeChanged, this, &DocumentPreviewViewController::refresh);
+    m_viewport = m_view->viewport();
+    m_viewport->installEventFilter(this);
 
     BarButtonItem done;
     done.title = QStringLiteral("Done");
@@ -273,9 +277,29 @@ void DocumentPreviewViewController::setZoom(double factor)
     m_view->setZoomFactor(factor);
 }
 
+double DocumentPreviewViewController::shownZoom() const
+{
+    if (!m_view || m_view->zoomMode() == QPdfView::ZoomMode::Custom || pageCount() == 0)
+        return m_view ? m_view->zoomFactor() : 1.0;
+    // As the view fits the page: into its width less the document's
+    // margins, or into all of it less the spacing between pages.
+    const QSizeF points = m_document->pagePointSize(m_shownPage);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double perPoint = (screen ? screen->logicalDotsPerInch() : 72.0) / 72.0;
+    if (points.isEmpty() || perPoint <= 0)
+        return m_view->zoomFactor();
+    const QMargins margins = m_view->documentMargins();
+    const QSize room = m_view->viewport()->size();
+    const double across = (room.width() - margins.left() - margins.right()) / (points.width() * perPoint);
+    if (m_view->zoomMode() == QPdfView::ZoomMode::FitToWidth)
+        return std::max(0.0, across);
+    const double down = (room.height() - m_view->pageSpacing()) / (points.height() * perPoint);
+    return std::max(0.0, std::min(across, down));
+}
+
 void DocumentPreviewViewController::zoomIn()
 {
-    const double now = m_view->zoomFactor();
+    const double now = shownZoom();
     for (const double step : zoomSteps) {
         if (step > now + 0.001) {
             setZoom(step);
@@ -286,7 +310,7 @@ void DocumentPreviewViewController::zoomIn()
 
 void DocumentPreviewViewController::zoomOut()
 {
-    const double now = m_view->zoomFactor();
+    const double now = shownZoom();
     for (auto it = zoomSteps.rbegin(); it != zoomSteps.rend(); ++it) {
         if (*it < now - 0.001) {
             setZoom(*it);
@@ -308,9 +332,9 @@ void DocumentPreviewViewController::refresh()
     m_pageLabel->setText(pages ? QStringLiteral("%1 / %2").arg(m_shownPage + 1).arg(pages) : QString());
     m_previous->setEnabled(pages && m_shownPage > 0);
     m_next->setEnabled(pages && m_shownPage < pages - 1);
-    m_zoomLabel->setText(m_view->zoomMode() == QPdfView::ZoomMode::Custom
-                             ? QStringLiteral("%1 %").arg(qRound(m_view->zoomFactor() * 100))
-                             : QStringLiteral("Fit"));
+    // The zoom as a number, also while fitted: the "Fit" button beside it
+    // says how it is fitted.
+    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(shownZoom() * 100)));
 }
 
 void DocumentPreviewViewController::openWith()
@@ -341,6 +365,14 @@ void DocumentPreviewViewController::finish()
     const std::function<void()> call = std::move(m_dismissed);
     m_dismissed = nullptr;
     call();
+}
+
+bool DocumentPreviewViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Compared by address: the view may be going, the viewport with it.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
+        refresh();
+    return ViewController::eventFilter(watched, event);
 }
 
 void DocumentPreviewViewController::keyPressEvent(QKeyEvent *event)

@@ -18,7 +18,8 @@ class QWidget;
 
 // The app's preview of a PDF held in memory: the pages one under another,
 // buttons for the previous and next page with "page / pages" between them,
-// zoom out, in and fit to width, and in the bar "Done" and "Open with…"
+// zoom out, in (the zoom shown between them, also while the page is fitted)
+// and fit to width, and in the bar "Done" and "Open with…"
 // (a copy goes to the desktop's default application; objectNames
 // "previewDone", "previewOpenWith"). A document locked with
 // a password asks for it in a row above the pages.
@@ -50,6 +51,9 @@ public:
     void zoomIn();
     void zoomOut();
     void fitToWidth();
+    // How large the shown page is drawn, 1 for its size at the screen's
+    // resolution; also while it is fitted to the view.
+    double shownZoom() const;
     // Tries the password; false when it does not open the document.
     bool unlock(const QString &password);
     void openWith();
@@ -61,6 +65,8 @@ public:
 protected:
     // Escape is "Done", as on every presented screen.
     void keyPressEvent(QKeyEvent *event) override;
+    // A fitted page's zoom follows the view's size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Starts with nothing shown, until setData().
     explicit DocumentPreviewViewController(const QString &fileName, QWidget *parent = nullptr);
 
@@ -100,6 +106,8 @@ private:
     QString m_fileName;
     QPdfDocument *m_document = nullptr;
     QPdfView *m_view = nullptr;
+    // The view's viewport, whose size a fitted zoom follows.
+    QObject *m_viewport = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_toolbar = nullptr;
     QHBoxLayout *m_toolbarLayout = nullptr;

@@ -23,6 +23,7 @@
 
 namespace {
 const char *const ringTargetProperty = "focusRingTarget";
+const char *const keyboardInUseProperty = "keyboardInUse";
 
 KeyboardNavigation *&shared()
 {
@@ -94,6 +95,7 @@ void KeyboardNavigation::install()
     navigation->setParent(app);
     shared() = navigation;
     QObject::connect(navigation, &QObject::destroyed, [] { shared() = nullptr; });
+    app->setProperty(keyboardInUseProperty, navigation->m_keyboardInUse);
     app->installEventFilter(navigation);
     QObject::connect(app, &QApplication::focusChanged, navigation, &KeyboardNavigation::focusChanged);
     AccessibleRoles::install();
@@ -104,11 +106,18 @@ KeyboardNavigation *KeyboardNavigation::instance()
     return shared();
 }
 
+QEvent::Type KeyboardNavigation::editingEndedEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 void KeyboardNavigation::setKeyboardInUse(bool inUse)
 {
     if (m_keyboardInUse == inUse)
         return;
     m_keyboardInUse = inUse;
+    qApp->setProperty(keyboardInUseProperty, inUse);
     placeRing();
 }
 

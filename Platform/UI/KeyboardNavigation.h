@@ -2,6 +2,7 @@
 
 #include "FocusRing.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -25,7 +26,10 @@ class QWidget;
 //   row) through the "focusRingTarget" property, or name none (a null
 //   object) when it draws the ring itself (FocusRing::paint);
 // - widgets can state their accessible role through the "accessibleRole"
-//   property (a tile is a button), for screen readers (AccessibleRoles).
+//   property (a tile is a button), for screen readers (AccessibleRoles);
+// - whether the keyboard is in use is the application's "keyboardInUse"
+//   property, for widgets that cannot ask this class (a list picks a
+//   current row for the keyboard, not for the mouse).
 class KeyboardNavigation : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +47,11 @@ public:
     // editing was ended by a key gives the focus up, but Tab continues from
     // it. Forgotten as soon as something takes the focus.
     void setTabAnchor(QWidget *anchor);
+
+    // Sent to the focused text field when Esc ends its editing (AppWindow):
+    // it keeps the focus; a field with editing of its own (a Done bar)
+    // ends it on hearing this.
+    static QEvent::Type editingEndedEvent();
 
     // The first Tab stop of window in reading order (inside what owns it,
     // when something does), or none.

@@ -5,6 +5,7 @@
 #include "UiAppearance.h"
 #include "ViewController.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 
@@ -15,19 +16,17 @@
 
 namespace {
 
-void clear(QHBoxLayout *layout)
+void discard(QLayoutItem *item)
 {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            // Out of the bar at once, so the old button is neither seen nor
-            // found; deleted later, since the tap on it may be what asked
-            // for the new items.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
+    if (QWidget *w = item->widget()) {
+        // Out of the bar at once, so the old button is neither seen nor
+        // found; deleted later, since the tap on it may be what asked for
+        // the new items.
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
     }
+    delete item;
 }
 
 QString tintStyle()
@@ -79,16 +78,27 @@ void NavigationBar::display(const NavigationItem &item, const QString &title, bo
     m_back->setAccessibleName(back);
     m_back->setVisible(showBack && !item.hidesBackButton);
     m_title->setText(item.title.isEmpty() ? title : item.title);
-    fill(m_leftLayout, item.leftItems);
-    fill(m_rightLayout, item.rightItems);
+    // A button with the focus keeps it through new items (a button that
+    // turns on or off): the focus moves before the old one goes, so that it
+    // never wanders off the bar.
+    QWidget *focus = QApplication::focusWidget();
+    const QString focusedName =
+        focus && (m_left->isAncestorOf(focus) || m_right->isAncestorOf(focus)) ? focus->objectName() : QString();
+    const QList<QLayoutItem *> old = fill(m_leftLayout, item.leftItems) + fill(m_rightLayout, item.rightItems);
+    if (!focusedName.isEmpty())
+        keepFocus(focusedName);
+    for (QLayoutItem *gone : old)
+        discard(gone);
     m_left->adjustSize();
     m_right->adjustSize();
     placeTitle();
 }
 
-void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
+QList<QLayoutItem *> NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
 {
-    clear(layout);
+    QList<QLayoutItem *> old;
+    while (QLayoutItem *item = layout->takeAt(0))
+        old.append(item);
     for (const BarButtonItem &item : items) {
         auto *button = new ElidedToolButton;
         button->setObjectName(item.objectName.isEmpty() ? QStringLiteral("barButton:") + item.title : item.objectName);
@@ -117,6 +127,30 @@ void NavigationBar::fill(QHBoxLayout *layout, const QList<BarButtonItem> &items)
         // At once, not on the next turn: a hidden button would not count in
         // the size the bar gives its side, and a visible bar is not laid out again.
         button->show();
+    }
+    return old;
+}
+
+void NavigationBar::keepFocus(const QString &buttonName)
+{
+    QList<QWidget *> buttons;
+    for (QHBoxLayout *layout : {m_leftLayout, m_rightLayout})
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget *button = layout->itemAt(i)->widget())
+                buttons.append(button);
+    const auto takes = [](QWidget *button) { return button->isVisible() && button->isEnabled(); };
+    for (QWidget *button : buttons) {
+        if (button->objectName() == buttonName && takes(button)) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    buttons.prepend(m_back);
+    for (QWidget *button : buttons) {
+        if (takes(button)) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

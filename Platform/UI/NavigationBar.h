@@ -8,6 +8,7 @@
 
 class QLabel;
 class QHBoxLayout;
+class QLayoutItem;
 class QToolButton;
 
 // The bar on top of a navigation stack: back button, centred title, and the
@@ -35,7 +36,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fill(QHBoxLayout *layout, const QList<BarButtonItem> &items);
+    // Puts new buttons in the layout; the old ones are handed back, still
+    // there, for the caller to discard.
+    QList<QLayoutItem *> fill(QHBoxLayout *layout, const QList<BarButtonItem> &items);
+    // The focus, on a button being replaced, goes to its successor of the
+    // same name, else to another button of the bar that can take it.
+    void keepFocus(const QString &buttonName);
     void placeTitle();
 
     ElidedToolButton *m_back;

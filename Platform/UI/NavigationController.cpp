@@ -4,6 +4,7 @@
 #include "NavigationBar.h"
 #include "TransitionQueue.h"
 
+#include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -130,7 +131,15 @@ void NavigationController::sync()
         if (target) {
             if (isAppeared())
                 target->loadViewIfNeeded();
+            // Coming back, the stack hands the focus back to where it was in
+            // the screen; that widget is told it is only given back.
+            QPointer<QWidget> returning =
+                from && !m_stack.contains(from) ? target->focusWidget() : nullptr;
+            if (returning)
+                returning->setProperty(focusReturnsProperty, true);
             m_stackLayout->setCurrentWidget(target);
+            if (returning)
+                returning->setProperty(focusReturnsProperty, QVariant());
         }
         m_displayed = target;
         if (isAppeared()) {

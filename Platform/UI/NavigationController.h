@@ -16,6 +16,10 @@ public:
     explicit NavigationController(ViewController *root = nullptr, QWidget *parent = nullptr);
     ~NavigationController() override;
 
+    // Set (true) on the widget the stack gives the focus back to, while it
+    // does, as a screen comes back: a text field takes up no editing for it.
+    static constexpr const char *focusReturnsProperty = "focusReturnsWithScreen";
+
     void pushViewController(ViewController *vc, bool animated = true);
     ViewController *popViewController(bool animated = true);
     QList<ViewController *> popToRootViewController(bool animated = true);

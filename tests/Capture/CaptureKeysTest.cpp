@@ -12,6 +12,7 @@
 #include "PointMeasureController.h"
 #include "ScanTestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -98,6 +99,40 @@ TEST_F(PlaceSearchKeysTest, EveryBarButtonIsATabStopAndEscClosesTheInnermostFirs
     pressKey(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !navigation || !navigation->isPresented(); }));
     EXPECT_FALSE(handedBack);
+}
+
+// Tab went on to the list of places while the search ran: the place that
+// comes is its current row, for a screen reader and for Return.
+TEST_F(PlaceSearchKeysTest, APlaceThatComesAfterTabReachedTheListIsItsCurrentRow)
+{
+    openSearch();
+    // A search that keeps the list empty for now.
+    geocoder.intercept = [](const FakeHttpRequest &request) -> std::optional<FakeHttpResponse> {
+        if (request.path.endsWith("search"))
+            return FakeHttpResponse::held();
+        return std::nullopt;
+    };
+    bar()->searchField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(bar()->searchField(), QStringLiteral("tate"));
+    pressKey(Qt::Key_Return);
+    QListWidget *places = search->tableView()->list();
+    ASSERT_EQ(places->count(), 0);
+    for (int i = 0; i < 6 && QApplication::focusWidget() != places; ++i)
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), places) << focusedName().toStdString();
+
+    // The places come (the search again, answered this time).
+    geocoder.intercept = nullptr;
+    search->searchBarSearchButtonClicked();
+    ASSERT_TRUE(waitFor([&] { return search->places().has_value(); }));
+    settleUi();
+    ASSERT_EQ(places->count(), 1);
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(places)->focusChild();
+    ASSERT_NE(row, nullptr) << "the list has no current row";
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), "Tate Modern, Bankside London");
+    pressKey(Qt::Key_Return);
+    EXPECT_NE(shownMap(), nullptr) << "Return on the place did nothing";
 }
 
 // A search that waits says so; its answer, or the next search's, takes

@@ -5,6 +5,8 @@
 #include "FailingPositionSource.h"
 #include "IsolatedConfigFolders.h"
 
+#include <QAccessible>
+
 TEST_F(PlaceSearchTest, TheHeaderNamesTheCityOfThePositionOnceItIsKnown)
 {
     openSearch();
@@ -43,6 +45,29 @@ TEST_F(PlaceSearchTest, TypingShowsCompletionsWithTheTypedWordsMarked)
         EXPECT_FALSE(asked.query.hasQueryItem("focus.point.lat"));
     // One request for the one pause.
     EXPECT_EQ(geocoder.requests(QStringLiteral("autocomplete")).size(), 1);
+}
+
+// A screen reader reads each completion by its plain text, not by the
+// marks of what matched.
+TEST_F(PlaceSearchTest, CompletionsAreReadByTheirPlainText)
+{
+    openSearch();
+    typeInSearch(QStringLiteral("tate mo"));
+    ASSERT_TRUE(waitFor([&] { return suggestions() && suggestions()->numberOfRows() == 2; }));
+    const std::optional<QList<LocalSearchCompletion>> completions = search->suggestionController()->completerResults();
+    ASSERT_TRUE(completions.has_value());
+    QStringList expected;
+    for (const LocalSearchCompletion &completion : *completions)
+        expected.append(completion.title + ", " + completion.subtitle);
+    ASSERT_EQ(expected.value(0), "Tate Modern, London");
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(suggestions()->list());
+    ASSERT_NE(list, nullptr);
+    QStringList read;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface *row = list->child(i); row && row->role() == QAccessible::ListItem)
+            read.append(row->text(QAccessible::Name));
+    EXPECT_EQ(read, expected);
 }
 
 TEST_F(PlaceSearchTest, ChoosingACompletionSearchesForItAndClosesTheList)

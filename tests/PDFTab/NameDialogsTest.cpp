@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+#include <functional>
+
 using namespace pdftab;
 
 namespace {
@@ -246,4 +248,31 @@ TEST_F(NameDialogs, PasswordDialogAsksTwiceAndRefusesAnEmptyOrMismatchedPassword
     EXPECT_EQ(passwords, QStringList{"s3cret!"});
     advance(0.25);
     EXPECT_FALSE(dialog && dialog->isPresented());
+}
+
+// The bar's title of each naming dialog shows whole on a phone-sized
+// window, narrow or wide ("Add New Passwo…" told less than it should).
+TEST_F(NameDialogs, EveryDialogsTitleShowsWholeAtPhoneSizes)
+{
+    const struct {
+        const char *title;
+        std::function<NameDialogViewController *()> make;
+    } dialogs[] = {
+        {"Add New Name", [] { return new UpdateNameViewController; }},
+        {"Add New Password", [] { return new SetPasswordViewController; }},
+    };
+    for (const QSize size : {QSize(390, 844), QSize(320, 480)}) {
+        window.resize(size);
+        settleUi();
+        for (const auto &d : dialogs) {
+            SCOPED_TRACE(std::string(d.title) + " at " + std::to_string(size.width()));
+            QPointer<NameDialogViewController> dialog = present(d.make());
+            ASSERT_TRUE(dialog);
+            ElidedLabel *title = dialog->navigationBar()->title();
+            EXPECT_EQ(title->text(), d.title);
+            EXPECT_FALSE(title->isElided()) << title->displayedText().toStdString();
+            dialog->dismissSelf();
+            settleUi();
+        }
+    }
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -307,16 +309,35 @@ TEST_F(ShareAndPreview, APdfPreviewShowsTheFileEvenAfterItIsDeleted)
     QTest::mouseClick(previous, Qt::LeftButton);
     EXPECT_EQ(label->text(), "2 / 3");
 
+    // Fitted to the width, the zoom reads as a number: the bar says each
+    // thing once ("− Fit + Fit" told nothing).
     auto *zoom = find<QLabel>("previewZoomLabel");
-    EXPECT_EQ(zoom->text(), "Fit");
+    const auto barTexts = [&] {
+        QList<QWidget *> parts;
+        for (QWidget *part : find<QWidget>("previewToolbar")->findChildren<QWidget *>())
+            if (part->isVisible() && (qobject_cast<QLabel *>(part) || qobject_cast<QAbstractButton *>(part)))
+                parts.append(part);
+        std::sort(parts.begin(), parts.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (QWidget *part : parts)
+            texts.append(qobject_cast<QLabel *>(part) ? qobject_cast<QLabel *>(part)->text()
+                                                      : qobject_cast<QAbstractButton *>(part)->text());
+        return texts;
+    };
+    const QString fitted = zoom->text();
+    EXPECT_TRUE(fitted.endsWith(" %")) << fitted.toStdString();
+    QStringList once = barTexts();
+    EXPECT_EQ(once.removeDuplicates(), 0) << barTexts().join(" ").toStdString();
+    // Zooming goes on from the fitted size.
     QTest::mouseClick(find<QPushButton>("previewZoomIn"), Qt::LeftButton);
     const QString zoomedIn = zoom->text();
     EXPECT_TRUE(zoomedIn.endsWith(" %"));
+    EXPECT_GT(zoomedIn.chopped(2).toInt(), fitted.chopped(2).toInt());
     QTest::mouseClick(find<QPushButton>("previewZoomOut"), Qt::LeftButton);
     QTest::mouseClick(find<QPushButton>("previewZoomOut"), Qt::LeftButton);
     EXPECT_LT(zoom->text().chopped(2).toInt(), zoomedIn.chopped(2).toInt());
     QTest::mouseClick(find<QPushButton>("previewFitWidth"), Qt::LeftButton);
-    EXPECT_EQ(zoom->text(), "Fit");
+    EXPECT_EQ(zoom->text(), fitted);
 
     // "Open with…" hands over what is shown, though the file is gone.
     auto *openWith = find<QAbstractButton>("previewOpenWith");

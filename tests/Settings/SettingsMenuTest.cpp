@@ -5,6 +5,8 @@
 
 #include "PDFGenerationJob.h"
 #include "PDFTools.h"
+#include "NavigationBar.h"
+#include "PeloraDoneToolbar.h"
 #include "PeloraSelectImageView.h"
 
 #include "ViewAnimator.h"
@@ -34,8 +36,8 @@ QList<MenuRow> menuRows(const PDFSettingsViewController::Rows &rows)
     return out;
 }
 
-// The fifteen rows; the chat row before or after "Contact us".
-QList<MenuRow> expectedMenu(bool chatFirst)
+// The fifteen rows, in the one order they always have.
+QList<MenuRow> expectedMenu()
 {
     using K = PeloraRowInputTypes;
     QList<MenuRow> rows = {
@@ -55,8 +57,6 @@ QList<MenuRow> expectedMenu(bool chatFirst)
         {K::MasterDetail, "", "Update latest version"},
         {K::MasterDetailSimple, "", "Version 3.4.2"},
     };
-    if (chatFirst)
-        rows.swapItemsAt(9, 10);
     return rows;
 }
 
@@ -131,9 +131,9 @@ public:
 
 } // namespace
 
-TEST_F(SettingsMenuTest, TheFirstMenuListsContactUsFirstAndAfterASaveTheChatRowComesFirst)
+TEST_F(SettingsMenuTest, TheMenuKeepsOneOrderBeforeAndAfterTheFirstSave)
 {
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(false));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
     ASSERT_NE(menu()->form(), nullptr);
     EXPECT_EQ(menu()->form()->formRows().size(), 15);
     EXPECT_EQ(menu()->form()->submitButton()->titleText(), "Save settings");
@@ -144,14 +144,14 @@ TEST_F(SettingsMenuTest, TheFirstMenuListsContactUsFirstAndAfterASaveTheChatRowC
     reappear();
     EXPECT_FALSE(storedSettings().has_value());
     EXPECT_EQ(menu()->form(), first);
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(false));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
 
     pressSaveSettings();
     ASSERT_TRUE(storedSettings().has_value());
     // The rows change on the next appearance, in a new form.
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(false));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
     reappear();
-    expectMenu(menuRows(menu()->formModel()), expectedMenu(true));
+    expectMenu(menuRows(menu()->formModel()), expectedMenu());
     EXPECT_NE(menu()->form(), first);
     EXPECT_EQ(menu()->form()->formRows().size(), 15);
     EXPECT_TRUE(menu()->form()->isVisible());
@@ -271,5 +271,46 @@ TEST_F(SettingsMenuTest, ASaveTheDatabaseRefusesShowsErrorWithTheReason)
         EXPECT_TRUE(alert->pressAction("OK"));
         settle();
         EXPECT_FALSE(storedSettings().has_value());
+    }
+}
+
+// While the watermark is edited its Done bar lies over the tab bar; a
+// setting's screen opened and left by mouse ends the editing, so the bar
+// goes and the tabs take clicks again: with nothing stored yet (the same
+// menu comes back) and with settings stored (a new menu is made).
+TEST_F(SettingsMenuTest, TheWatermarksDoneBarGoesWithAScreenOpenedAndLeft)
+{
+    QApplication::setActiveWindow(window.get());
+    settle();
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "settings stored" : "nothing stored");
+        if (stored) {
+            pressSaveSettings();
+            ASSERT_TRUE(storedSettings().has_value());
+            reappear();
+        }
+        bar()->setSelectedIndex(3);
+        settle();
+        auto *field = control<QLineEdit>("PDF Watermark");
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, "DRAFT");
+        settle();
+        ASSERT_NE(PeloraDoneToolbar::shownFor(field), nullptr) << "no Done bar while editing";
+
+        tap("Stamps");
+        ASSERT_EQ(navigation()->viewControllers().size(), 2);
+        QTest::mouseClick(navigation()->navigationBar()->backButton(), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(navigation()->viewControllers().size(), 1);
+
+        for (PeloraDoneToolbar *doneBar : window->findChildren<PeloraDoneToolbar *>())
+            EXPECT_FALSE(doneBar->isVisible()) << "the Done bar stays for " << doneBar->field();
+        EXPECT_TRUE(control<QLineEdit>("PDF Watermark")->text().endsWith("DRAFT"));
+        QWidget *pdfsTab = bar()->findChild<QWidget *>("tabBarButton:1");
+        ASSERT_NE(pdfsTab, nullptr);
+        QTest::mouseClick(pdfsTab, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(bar()->selectedIndex(), 1) << "the tab bar took no click";
     }
 }

@@ -42,7 +42,7 @@ TEST_F(SettingsTabRoutesTest, EachRowOpensItsScreenOrLinkAndGoingBackLeavesNoChi
         QString opened;  // what was handed to the desktop
         QString console; // what the tab said instead
     } cases[] = {
-        {"PDF font size", "HostingViewController", "", "", "", ""},
+        {"PDF font size", "HostingViewController", "PDF font size", "", "", ""},
         {"User guide", "SimplePDFViewController", "User guide", "", "", ""},
         {"Contact us", "ContactUsViewController", "Contact us", "https://support.pelora.test/contact", "", ""},
         {"Privacy Policy", "ContactUsViewController", "Privacy Policy", "https://support.pelora.test/privacy", "", ""},

@@ -2,13 +2,18 @@
 // whole app driven by keys alone.
 #include "DashboardTestData.h"
 #include "DocumentsHandler.h"
-#include "PeloraFormEntity.h"
+#include "FakeHttpServer.h"
+#include "FakePlacesServer.h"
 #include "FormBuilderViewController.h"
 #include "KeyboardAppFixture.h"
 #include "KeyboardOwnership.h"
+#include "LocalSearchCompleter.h"
+#include "MapViewController.h"
 #include "NavigationController.h"
 #include "PDFSettingsViewController.h"
 #include "PeloraDatePickerView.h"
+#include "PeloraDoneToolbar.h"
+#include "PeloraFormEntity.h"
 #include "PeloraFormViewController.h"
 #include "PeloraFormVistrel.h"
 #include "PeloraLabel.h"
@@ -20,17 +25,25 @@
 #include "PeloraPickerView.h"
 #include "PeloraScrollView.h"
 #include "PeloraTimePickerView.h"
+#include "PlacesTestSupport.h"
 #include "PointMeasureController.h"
+#include "SearchBar.h"
+#include "SearchController.h"
 #include "SearchResultTableViewController.h"
+#include "SectionTableView.h"
 #include "SelectTemplateViewController.h"
 #include "SignViewController.h"
 #include "Stamp.h"
 #include "StampLocalStore.h"
+#include "SuggestionsTableViewController.h"
 #include "TabBarController.h"
 #include "Tavrix/ListTableView.h"
 #include "TemplateNameViewController.h"
 #include "ZwSelectionController.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -38,7 +51,11 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QTextEdit>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace keyboard;
 
@@ -115,6 +132,13 @@ public:
         ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Add")), QStringLiteral("forms of Visit")));
         ASSERT_NE(shown<PeloraFormViewController>(), nullptr);
     }
+    // The rows of the first template, opened by Return on it.
+    void openTemplateRows()
+    {
+        ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar")));
+        ASSERT_NE(focusList(), nullptr);
+        press(Qt::Key_Return);
+    }
     void openSettingsRow(const QString &title)
     {
         ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Settings")), QStringLiteral("tab bar")));
@@ -150,12 +174,7 @@ TEST_F(KeyboardFaults, DeleteAsksFirstInEveryList)
         QString message;
         std::function<int()> stored; // what the list stands for, on disk or in the database
     } cases[] = {
-        {"rows of a template",
-         [](KeyboardFaults &t) {
-             t.pressByTab(named(QStringLiteral("Build Forms")), QStringLiteral("tab bar"));
-             ASSERT_NE(t.focusList(), nullptr);
-             press(Qt::Key_Return);
-         },
+        {"rows of a template", [](KeyboardFaults &t) { t.openTemplateRows(); },
          QStringLiteral("Are you sure to delete the row?"), [] { return stored<PeloraFormTemplate>(); }},
         {"forms",
          [](KeyboardFaults &t) {
@@ -209,6 +228,72 @@ TEST_F(KeyboardFaults, DeleteAsksFirstInEveryList)
     }
 }
 
+// A list that has the focus, however it got it (a screen opened by Return,
+// the list read anew after a lock), has a current row: a screen reader is
+// on it, and Return, Delete and the menu key act on it at once.
+TEST_F(KeyboardFaults, AListWithTheFocusHasACurrentRow)
+{
+    const struct {
+        const char *what;
+        std::function<void(KeyboardFaults &)> open;
+    } cases[] = {
+        {"rows of a template opened by Return",
+         [](KeyboardFaults &t) {
+             t.openTemplateRows();
+             settle(1.1);
+         }},
+        {"stamps opened by Return", [](KeyboardFaults &t) { t.openSettingsRow(QStringLiteral("Stamps")); }},
+        {"PDFs after one was locked",
+         [](KeyboardFaults &t) {
+             // A PDF that can be locked.
+             const QString pdf = AppPaths::documents() + QStringLiteral("/PDF/Visit/Visit 1.pdf");
+             QFile::remove(pdf);
+             ASSERT_TRUE(QFile::copy(QStringLiteral(PELORA_FIXTURES_DIR "/pdf/preview_text_and_photo.pdf"), pdf));
+             t.pressByTab(named(QStringLiteral("PDFs")), QStringLiteral("tab bar"));
+             t.pressByTab(startsWith(QStringLiteral("Visit")), QStringLiteral("folder"));
+             Tavrix::ListTableView *list = t.focusList();
+             ASSERT_NE(list, nullptr);
+             press(Qt::Key_Menu);
+             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             for (int i = 0; i < 6 && !(menu->activeAction() && menu->activeAction()->text() == "More"); ++i)
+                 press(Qt::Key_Down);
+             ASSERT_NE(menu->activeAction(), nullptr);
+             press(Qt::Key_Return);
+             ASSERT_TRUE(tabTo(named(QStringLiteral("Lock PDF")), 8));
+             press(Qt::Key_Return);
+             // The password, and again to confirm it.
+             for (int field = 0; field < 2; ++field) {
+                 ASSERT_TRUE(tabTo(isA<QLineEdit>(), 8));
+                 type(QStringLiteral("s3cret"));
+                 press(Qt::Key_Tab);
+             }
+             ASSERT_TRUE(tabTo(named(QStringLiteral("Save")), 8));
+             press(Qt::Key_Return);
+             settle(1.1);
+             ASSERT_EQ(KeyboardOwnership::owner(t.window), nullptr) << "the password screen stays";
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+        ASSERT_NO_FATAL_FAILURE(c.open(*this));
+        auto *list = qobject_cast<Tavrix::ListTableView *>(focused());
+        ASSERT_NE(list, nullptr) << describe(focused()).toStdString();
+        // The reader's row is the keyboard's.
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(list)->focusChild();
+        ASSERT_NE(row, nullptr) << "the list has no current row";
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_TRUE(row->state().focused);
+        EXPECT_TRUE(row->state().selected);
+        // The menu key opens its menu at once.
+        press(Qt::Key_Menu);
+        EXPECT_NE(qobject_cast<QMenu *>(QApplication::activePopupWidget()), nullptr) << "the menu key did nothing";
+        press(Qt::Key_Escape);
+        stop();
+    }
+}
+
 namespace {
 
 QLineEdit *fieldWithPlaceholder(QWidget *root, const QString &placeholder)
@@ -219,12 +304,31 @@ QLineEdit *fieldWithPlaceholder(QWidget *root, const QString &placeholder)
     return nullptr;
 }
 
+// The editing of field ended (its Done bar went) and the focus stayed on
+// it: a screen reader is on the field, by its name.
+void expectEditingEndedOn(QWidget *field, const QString &name)
+{
+    EXPECT_EQ(PeloraDoneToolbar::shownFor(field), nullptr) << "the editing goes on";
+    EXPECT_TRUE(field->hasFocus()) << "the focus went to " << describe(focused()).toStdString();
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+    EXPECT_TRUE(face->state().focused);
+    EXPECT_EQ(face->text(QAccessible::Name), name);
+}
+
 } // namespace
 
 // Esc closes what is open (a picker, the editing of a field, keeping what
-// was typed) and stays on the screen; only an Esc with nothing open leaves.
+// was typed and the focus) and stays on the screen; only an Esc with
+// nothing open leaves.
 TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
 {
+    // The place typed, its editing over, the focus still on it.
+    const auto placeKept = [] {
+        auto *field = qobject_cast<QTextEdit *>(focused());
+        ASSERT_NE(field, nullptr) << describe(focused()).toStdString();
+        EXPECT_EQ(field->toPlainText(), QStringLiteral("Pier 4"));
+        expectEditingEndedOn(field, QStringLiteral("Place"));
+    };
     const struct {
         const char *what;
         // Opens the screen and the thing; the screen is what must stay.
@@ -251,8 +355,16 @@ TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
                  }());
              ASSERT_NE(field, nullptr);
              EXPECT_EQ(field->text(), QStringLiteral("5"));
-             EXPECT_FALSE(field->hasFocus()) << "the editing ended";
+             expectEditingEndedOn(field, QStringLiteral("Rooms"));
          }},
+        {"a place typed",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openNewForm();
+             EXPECT_TRUE(tabTo(named(QStringLiteral("Place"))));
+             type(QStringLiteral("Pier 4"));
+             return t.shown<PeloraFormViewController>();
+         },
+         placeKept},
         {"an option picker open, in its list",
          [](KeyboardFaults &t) -> ViewController * {
              t.openNewForm();
@@ -295,6 +407,16 @@ TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
              ASSERT_NE(row, nullptr) << describe(focused()).toStdString();
              EXPECT_FALSE(row->isPickerOpen());
          }},
+        {"a place typed, on its own button of the Done bar",
+         [](KeyboardFaults &t) -> ViewController * {
+             t.openNewForm();
+             EXPECT_TRUE(tabTo(named(QStringLiteral("Place"))));
+             type(QStringLiteral("Pier 4"));
+             press(Qt::Key_Tab);
+             EXPECT_EQ(accessibleName(focused()), QStringLiteral("Search location"));
+             return t.shown<PeloraFormViewController>();
+         },
+         placeKept},
         {"an e-mail subject typed",
          [](KeyboardFaults &t) -> ViewController * {
              t.openSettingsRow(QStringLiteral("Email configuration"));
@@ -317,6 +439,7 @@ TEST_F(KeyboardFaults, EscClosesTheInnermostThingAndKeepsWhatWasTyped)
                      subject = field;
              ASSERT_NE(subject, nullptr);
              EXPECT_EQ(subject->text(), QStringLiteral("Visit report"));
+             EXPECT_TRUE(subject->hasFocus()) << "the focus went from the field";
          }},
     };
     ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
@@ -484,6 +607,147 @@ TEST_P(KeyboardFaultsAtSize, WhatTakesTheFocusIsInView)
         ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("Pelora Forms")), QStringLiteral("tab bar")));
         backToTabRoot();
     }
+}
+
+namespace {
+
+// What shows at the middle of the focused control is the control itself,
+// not something drawn over it.
+::testing::AssertionResult focusNotCovered()
+{
+    QWidget *focus = focused();
+    if (!focus)
+        return ::testing::AssertionSuccess();
+    QWidget *window = focus->window();
+    const QPoint middle = focus->mapTo(window, focus->rect().center());
+    QWidget *shown = window->childAt(middle);
+    if (shown && (shown == focus || focus->isAncestorOf(shown)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(focus).toStdString() << " lies under "
+                                         << describe(shown).toStdString();
+}
+
+// The Tab stops inside owner now: what a round must reach.
+QSet<QWidget *> tabStops(QWidget *owner)
+{
+    QSet<QWidget *> stops;
+    for (QWidget *w : owner->findChildren<QWidget *>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            stops.insert(w);
+    return stops;
+}
+
+// rounds Tab rounds of owner, each reaching every stop, each stop seen.
+void expectTabRounds(QWidget *owner, int rounds, const QString &when)
+{
+    const QSet<QWidget *> stops = tabStops(owner);
+    for (int round = 1; round <= rounds; ++round) {
+        QSet<QWidget *> reached;
+        QStringList went;
+        QStringList heard; // what a reader says at each stop
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            press(Qt::Key_Tab);
+            reached.insert(focused());
+            went.append(describe(focused()));
+            heard.append(accessibleName(focused()));
+            EXPECT_TRUE(focusNotCovered()) << when.toStdString();
+            EXPECT_TRUE(focusInView()) << when.toStdString();
+            // A list of rows is entered on one, for a reader and for Return.
+            if (auto *view = qobject_cast<QAbstractItemView *>(focused()); view && view->model()->rowCount() > 0) {
+                QAccessibleInterface *current = QAccessible::queryAccessibleInterface(view)->focusChild();
+                EXPECT_TRUE(current && current->role() == QAccessible::ListItem)
+                    << when.toStdString() << ": " << describe(view).toStdString() << " has no current row";
+            }
+        }
+        EXPECT_EQ(reached, stops) << when.toStdString() << ", round " << round << ": " << went.join(", ").toStdString();
+        if (round == 1)
+            std::printf("[ round    ] %s: %lld Tab stops: %s\n", qPrintable(when), static_cast<long long>(stops.size()),
+                        qPrintable(heard.join(QStringLiteral(" | "))));
+    }
+}
+
+} // namespace
+
+// The place search by keys alone, from the form's row to the place taken:
+// every Tab round goes through every control in sight, "Cancel" and "Use
+// Location" among them, with the completions open, after a search, after
+// an answer that comes while the focus is on a bar button, and back from
+// the map; "Use Location" by keys puts the place in the row.
+TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
+{
+    FakePlacesServer geocoder;
+    PlacesTest::ScopedPlaceProvider provider{geocoder.configuration()};
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(openNewForm());
+    keysPressed() = 0;
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Place"))));
+    const int toRow = keysPressed();
+    QPointer<QTextEdit> place = qobject_cast<QTextEdit *>(focused());
+    ASSERT_NE(place, nullptr);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(accessibleName(focused()), QStringLiteral("Search location"));
+    press(Qt::Key_Return);
+    QPointer<QWidget> owner = KeyboardOwnership::owner(window);
+    ASSERT_NE(owner, nullptr);
+    auto *search = owner->findChild<SearchResultTableViewController *>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(accessibleName(focused()), QStringLiteral("Search for a place"));
+
+    type(QStringLiteral("tate mo"));
+    MainScheduler::advance(LocalSearchCompleter::typingPause);
+    ASSERT_TRUE(PlacesTest::waitFor([&] {
+        return search->searchController()->showsResults() && search->suggestionController()->tableView() &&
+               search->suggestionController()->tableView()->numberOfRows() > 0;
+    }));
+    settle();
+    const int typed = keysPressed();
+    ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 2, QStringLiteral("the completions open")));
+    keysPressed() = typed;
+
+    // The first completion, by Return on the list of them.
+    ASSERT_TRUE(tabTo(isA<QListWidget>(), 8));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(PlacesTest::waitFor([&] { return search->isUseLocationEnabled(); }));
+    settle();
+    const int searched = keysPressed();
+    ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 3, QStringLiteral("a search answered")));
+
+    // A search answered while a bar button has the focus leaves it on the
+    // bar: on "Cancel", also from "Use Location", which is off meanwhile.
+    for (const QString &button : {QStringLiteral("Cancel"), QStringLiteral("Use Location")}) {
+        ASSERT_TRUE(tabTo(named(button), 8));
+        search->searchBarSearchButtonClicked();
+        ASSERT_TRUE(PlacesTest::waitFor([&] { return search->isUseLocationEnabled(); }));
+        settle();
+        EXPECT_EQ(accessibleName(focused()), QStringLiteral("Cancel"))
+            << "searched on " << button.toStdString() << ", the focus went to " << describe(focused()).toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 1, QStringLiteral("answered on ") + button));
+    }
+
+    // The map of the place, and back.
+    ASSERT_TRUE(tabTo(isA<QListWidget>(), 8));
+    press(Qt::Key_Return);
+    ASSERT_NE(owner->findChild<MapViewController *>(), nullptr);
+    press(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 2, QStringLiteral("back from the map")));
+    keysPressed() = searched;
+
+    // "Use Location" by keys: the first place found is the row's.
+    ASSERT_TRUE(search->places() && !search->places()->isEmpty());
+    const MapItem first = search->places()->first();
+    const QString taken = first.name.value_or(QString()) + QStringLiteral(",\n") +
+                          first.placemark.formattedAddress().value_or(QString());
+    ASSERT_TRUE(taken.startsWith(QStringLiteral("Tate Modern"))) << taken.toStdString();
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Use Location")), 8));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(PlacesTest::waitFor([&] { return KeyboardOwnership::owner(window) == nullptr; }));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->toPlainText(), taken);
+    std::printf("[ keys     ] the place search at %dx%d: %d keys from the form's first field to the place taken "
+                "(%d to the Place row, %d to the search and typed, %d to a completion and Return, %d to Use "
+                "Location and Return)\n",
+                GetParam().width(), GetParam().height(), keysPressed(), toRow, typed - toRow, searched - typed,
+                keysPressed() - searched);
 }
 
 // After a picker sheet's "Done" the focus is back on its row, in view.

@@ -5,13 +5,25 @@
 // every common row kind, saved forms, PDFs (one locked) and a stamp.
 //
 // With PELORA_ACCESSIBILITY_REPORT=1 the test also prints, per screen, how
-// many reachable controls it has and how many of them have no name.
+// many reachable controls it has and how many of them have no name; how many
+// nodes of its accessibility tree can take the focus and how many of them
+// have no name; and, for one Tab round, how many focus events Qt sent and
+// how many of them were about a node without a name.
+#include "AccessibleTreeProbe.h"
+#include "SearchResultTableViewController.h"
 #include "WholeAppFixture.h"
 
 #include <QAccessible>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cstdio>
+
+// The actions AT-SPI offers for a node, as Qt's bridge lists them (Qt Gui
+// exports the function; its header is private).
+namespace QAccessibleBridgeUtils {
+QStringList effectiveActionNames(QAccessibleInterface *iface);
+} // namespace QAccessibleBridgeUtils
 
 namespace {
 
@@ -39,6 +51,9 @@ QString describe(QWidget *widget)
 struct Reach {
     int controls = 0;
     QStringList unnamed; // no name, or no role a reader can say
+    accessibletree::Reading tree;
+    int focusEvents = 0;
+    QStringList unnamedFocusEvents;
 };
 
 Reach reach(QWidget *window)
@@ -60,26 +75,72 @@ Reach reach(QWidget *window)
     return found;
 }
 
+// The window as it is now, as a person with a reader meets it: what can be
+// reached, the tree, and the focus events of one Tab round.
+Reach readWindow(QWidget *window)
+{
+    Reach found = reach(window);
+    found.tree = accessibletree::readTree(window);
+    {
+        accessibletree::FocusEvents events;
+        QStringList focusedUnnamed;
+        accessibletree::tabRound(found.tree.focusable + 1, [&] {
+            for (const QString &node : accessibletree::unnamedFocusedNodes(window))
+                if (!focusedUnnamed.contains(node))
+                    focusedUnnamed.append(node);
+        });
+        found.focusEvents = static_cast<int>(events.all.size());
+        found.unnamedFocusEvents = events.unnamedOnes;
+        for (const QString &node : focusedUnnamed)
+            found.unnamedFocusEvents.append(QStringLiteral("focused: ") + node);
+    }
+    settle();
+    return found;
+}
+
+void expectAllNamed(const QString &screen, const Reach &found)
+{
+    EXPECT_EQ(found.unnamed, QStringList()) << screen.toStdString();
+    EXPECT_EQ(found.tree.unnamedFocusable, QStringList()) << screen.toStdString();
+    EXPECT_EQ(found.tree.badlyNamedScreens, QStringList()) << screen.toStdString();
+    EXPECT_EQ(found.unnamedFocusEvents, QStringList()) << screen.toStdString();
+}
+
+void printReport(const QList<std::pair<QString, Reach>> &report)
+{
+    if (qEnvironmentVariable("PELORA_ACCESSIBILITY_REPORT") != QLatin1String("1"))
+        return;
+    std::printf("%-34s %8s %8s %9s %8s %8s %8s\n", "screen", "controls", "unnamed", "focusable", "unnamed",
+                "focus-ev", "unnamed");
+    for (const auto &[screen, found] : report) {
+        std::printf("%-34s %8d %8lld %9d %8lld %8d %8lld\n", qPrintable(screen), found.controls,
+                    static_cast<long long>(found.unnamed.size()), found.tree.focusable,
+                    static_cast<long long>(found.tree.unnamedFocusable.size()), found.focusEvents,
+                    static_cast<long long>(found.unnamedFocusEvents.size()));
+        for (const QString &line :
+             found.unnamed + found.tree.unnamedFocusable + found.tree.badlyNamedScreens + found.unnamedFocusEvents)
+            std::printf("    %s\n", qPrintable(line));
+    }
+}
+
 class ScreenReader : public WholeApp {
 protected:
     void TearDown() override
     {
         WholeApp::TearDown();
-        if (qEnvironmentVariable("PELORA_ACCESSIBILITY_REPORT") == QLatin1String("1")) {
-            std::printf("%-34s %8s %8s\n", "screen", "controls", "unnamed");
-            for (const auto &[screen, found] : report)
-                std::printf("%-34s %8d %8lld  %s\n", qPrintable(screen), found.controls,
-                            static_cast<long long>(found.unnamed.size()), qPrintable(found.unnamed.join(", ")));
-        }
+        printReport(report);
     }
 
     // Reads the window as it is now, under a name for the report.
+    // The tree is walked too, and one Tab round is listened to: every node
+    // that can take the focus has a name, and so has every node Qt says
+    // the focus went to.
     void read(const QString &screen)
     {
         settle();
-        const Reach found = reach(window.get());
+        const Reach found = readWindow(window.get());
         report.append({screen, found});
-        EXPECT_EQ(found.unnamed, QStringList()) << screen.toStdString();
+        expectAllNamed(screen, found);
     }
     // An alert or sheet up now is read as one, by its title and message.
     void readAlert(const QString &screen, QAccessible::Role role)
@@ -153,6 +214,13 @@ TEST_F(ScreenReader, TheFormsTabNamesEveryControlReadsAlertsAsAlertsAndRowsAsIte
     } captures[] = {
         {"Barcode scanner", 7, [](QWidget *c) { dynamic_cast<PeloraScanningTextView *>(c)->scanActionTapped(); }},
         {"Place search", 9, [](QWidget *c) { dynamic_cast<PeloraLocationTextView *>(c)->mapActionTapped(); }},
+        {"Map of places", 9,
+         [](QWidget *c) {
+             auto *place = dynamic_cast<PeloraLocationTextView *>(c);
+             place->mapActionTapped();
+             settle();
+             place->mapSearchVC()->performSegue(QStringLiteral("showAll"));
+         }},
         {"Measuring", 10, [](QWidget *c) { dynamic_cast<PeloraARTextField *>(c)->arMeasureTapped(); }},
         {"Picture sheet", 11,
          [](QWidget *c) { QTest::mouseClick(dynamic_cast<PeloraSelectMediaView *>(c)->photoButton(), Qt::LeftButton); }},
@@ -299,10 +367,11 @@ TEST(ScreenReaderLaunch, TheLandingScreenNamesEveryControl)
     auto app = std::make_shared<AppDelegate>();
     ASSERT_TRUE(app->didFinishLaunching());
     settle();
-    const Reach found = reach(app->window());
-    EXPECT_EQ(found.unnamed, QStringList());
-    if (qEnvironmentVariable("PELORA_ACCESSIBILITY_REPORT") == QLatin1String("1"))
-        std::printf("%-34s %8d %8lld\n", "Landing", found.controls, static_cast<long long>(found.unnamed.size()));
+    // The window is read by the app's name.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(app->window())->text(QAccessible::Name), "Pelora Forms");
+    const Reach found = readWindow(app->window());
+    expectAllNamed(QStringLiteral("Landing"), found);
+    printReport({{QStringLiteral("Landing"), found}});
     app.reset();
     settleUi();
     AnimationView::setBundleFolder({});
@@ -596,16 +665,17 @@ TEST_F(ScreenReader, ListRowsAreItemsNamedByWhatTheyShowAndTheKeyboardsRowIsAnno
     ASSERT_GE(listFace->childCount(), 1);
     EXPECT_EQ(listFace->child(0)->object(), row);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->parent()->object(), list);
-    // Its fill bar: named, with its value.
+    // Its fill bar: named, with its share, and only read: AT-SPI offers
+    // no Increase or Decrease on it.
     QWidget *bar = row->findChild<QWidget *>("PeloraProgressBar");
     ASSERT_NE(bar, nullptr);
     QAccessibleInterface *barFace = QAccessible::queryAccessibleInterface(bar);
     EXPECT_EQ(barFace->role(), QAccessible::ProgressBar);
     EXPECT_EQ(barFace->text(QAccessible::Name), "Filled");
-    ASSERT_NE(barFace->valueInterface(), nullptr);
-    EXPECT_EQ(barFace->valueInterface()->currentValue().toInt(), 100);
-    EXPECT_EQ(barFace->valueInterface()->maximumValue().toInt(), 100);
-
+    EXPECT_EQ(barFace->text(QAccessible::Description), "100%");
+    const QStringList offered = QAccessibleBridgeUtils::effectiveActionNames(barFace);
+    EXPECT_FALSE(offered.contains(QAccessibleActionInterface::increaseAction())) << offered.join(", ").toStdString();
+    EXPECT_FALSE(offered.contains(QAccessibleActionInterface::decreaseAction())) << offered.join(", ").toStdString();
 
     // Tabbing in and arrowing on move the reader's row with the keyboard's:
     // the row is the list's focused child, selected and focused. (Qt sends
@@ -635,3 +705,95 @@ TEST_F(ScreenReader, ListRowsAreItemsNamedByWhatTheyShowAndTheKeyboardsRowIsAnno
     EXPECT_FALSE(stateOf(first).focused);
     EXPECT_EQ(nameOf(second), "Visitors, Counter button");
 }
+
+// The multi-line rows show "Enter Text" in grey while empty: a reader reads
+// them as empty, by their title, with the placeholder as their description;
+// once typed in, by what was typed.
+TEST_F(ScreenReader, MultiLineRowsAreReadEmptyWithThePlaceholderAsDescription)
+{
+    auto *form = openNewVisitForm();
+    ASSERT_NE(form, nullptr);
+    const struct {
+        int row;
+        const char *title;
+    } rows[] = {{6, "Notes"}, {7, "Serial"}, {8, "Label"}, {9, "Place"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.title);
+        auto *view = qobject_cast<QTextEdit *>(form->form()->formRows().value(r.row)->rowInputView()->control());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->toPlainText(), "Enter Text") << "the placeholder shows";
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+        EXPECT_EQ(face->role(), QAccessible::EditableText);
+        EXPECT_EQ(face->text(QAccessible::Name), r.title);
+        EXPECT_EQ(face->text(QAccessible::Value), "");
+        EXPECT_EQ(face->text(QAccessible::Description), "Enter Text");
+        QAccessibleTextInterface *text = face->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), 0);
+        EXPECT_EQ(text->text(0, 20), "");
+
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(view, "Pier 4");
+        settleUi();
+        EXPECT_EQ(face->text(QAccessible::Value), "Pier 4");
+        EXPECT_EQ(face->text(QAccessible::Description), "");
+        EXPECT_EQ(text->characterCount(), 6);
+        EXPECT_EQ(text->text(0, 4), "Pier");
+    }
+}
+
+// Each search field, once it holds text, shows a button that empties it: a
+// reader reads it by what it does.
+TEST_F(ScreenReader, SearchFieldsNameTheButtonThatEmptiesThem)
+{
+    auto forms = tab<TabOneCoordinator>(0);
+    auto pdfs = tab<TabThreeCoordinator>(1);
+    const struct {
+        const char *screen;
+        const char *field;
+        std::function<void()> open;
+    } screens[] = {
+        {"forms list", "searchField",
+         [&] {
+             forms->showFormList(nullptr, QStringLiteral("Visit"));
+             settle(1.1);
+         }},
+        {"place search", "searchField",
+         [&] {
+             selectTab(0);
+             auto *form = openNewVisitForm();
+             ASSERT_NE(form, nullptr);
+             dynamic_cast<PeloraLocationTextView *>(form->form()->formRows().value(9)->rowInputView()->control())
+                 ->mapActionTapped();
+             settle(1.1);
+         }},
+        {"PDF preview", "previewSearch",
+         [&] {
+             selectTab(1);
+             pdfs->showPreview(nullptr, QStringLiteral("Visit"), QStringLiteral("Monday round.pdf"));
+             settle(1.0);
+         }},
+    };
+    for (const auto &s : screens) {
+        SCOPED_TRACE(s.screen);
+        ASSERT_NO_FATAL_FAILURE(s.open());
+        QLineEdit *field = shown<QLineEdit>();
+        for (QLineEdit *candidate : window->findChildren<QLineEdit *>(QString::fromUtf8(s.field)))
+            if (candidate->isVisible() && !KeyboardOwnership::isBlocked(candidate))
+                field = candidate;
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->objectName(), s.field);
+        field->setText(QStringLiteral("tate"));
+        settleUi();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+        QStringList buttons;
+        for (int i = 0; i < face->childCount(); ++i)
+            if (QAccessibleInterface *child = face->child(i);
+                child && child->role() == QAccessible::PushButton && !child->state().invisible)
+                buttons.append(child->text(QAccessible::Name));
+        EXPECT_EQ(buttons, QStringList{"Clear text"});
+        field->clear();
+        dismissAllPresented();
+    }
+}
+

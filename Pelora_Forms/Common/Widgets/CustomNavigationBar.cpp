@@ -132,10 +132,21 @@ void CustomNavigationBar::placeSubviews()
     const int side = px(NB::rightButtonWidth());
     m_rightButton->setIconSize(QSize(side - 8, px(NB::rightButtonHeight()) - 8));
     m_rightButton->setGeometry(width() - padding - side, px(NB::topPadding()), side, px(NB::rightButtonHeight()));
-    // 160 points in the middle, narrowed (on both sides, so it stays
-    // centred) only where the buttons need the room; what does not fit is cut.
+    // 160 points in the middle, wider for a title that needs it. Centred
+    // while the buttons leave room on both sides; a title too wide for that
+    // moves off the centre into the room between them, and only what does
+    // not fit there is cut.
+    const int wanted = std::max(px(NB::titleWidth()), m_title->sizeHint().width());
+    const int leftEdge = padding + backWidth + gap;
+    const int rightEdge = width() - padding - (m_rightButton->isVisibleTo(this) ? side + gap : 0);
     const int sideWidth = std::max(backWidth, side) + padding + gap;
-    const int titleWidth = std::max(0, std::min(px(NB::titleWidth()), width() - 2 * sideWidth));
+    const int centred = width() - 2 * sideWidth;
+    int titleWidth = std::max(0, std::min(wanted, centred));
+    int titleX = (width() - titleWidth) / 2;
+    if (wanted > centred) {
+        titleWidth = std::max(0, std::min(wanted, rightEdge - leftEdge));
+        titleX = std::clamp((width() - titleWidth) / 2, leftEdge, std::max(leftEdge, rightEdge - titleWidth));
+    }
     const int titleHeight = px(NB::buttonHeight());
-    m_title->setGeometry((width() - titleWidth) / 2, (height() - titleHeight) / 2, titleWidth, titleHeight);
+    m_title->setGeometry(titleX, (height() - titleHeight) / 2, titleWidth, titleHeight);
 }

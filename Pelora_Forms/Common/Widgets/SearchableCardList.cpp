@@ -1,5 +1,6 @@
 #include "SearchableCardList.h"
 
+#include "AccessibleRoles.h"
 #include "LocalizationTable.h"
 #include "MainScheduler.h"
 #include "ViewController.h"
@@ -14,7 +15,7 @@ QLineEdit *SearchableCardList::makeSearchField(QWidget *parent)
     field->setObjectName(QStringLiteral("searchField"));
     field->setPlaceholderText(localizedString(QStringLiteral("Search")));
     field->setAccessibleName(localizedString(QStringLiteral("Search")));
-    field->setClearButtonEnabled(true);
+    AccessibleRoles::enableClearButton(field, localizedString(QStringLiteral("Clear text")));
     field->setMinimumHeight(36);
     // Black text from the palette: a style sheet colour would also make the
     // placeholder a half-transparent black, too light on the grey (3.6:1).

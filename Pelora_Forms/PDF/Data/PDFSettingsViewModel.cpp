@@ -68,8 +68,7 @@ void PDFSettingsViewModel::executeRead()
 }
 
 PDFSettingsViewModel::Rows PDFSettingsViewModel::menuRows(const std::shared_ptr<PeloraRowTemplate> &logoRow,
-                                                          const std::shared_ptr<PeloraRowTemplate> &watermarkRow,
-                                                          bool chatFirst)
+                                                          const std::shared_ptr<PeloraRowTemplate> &watermarkRow)
 {
     using K = PeloraRowInputTypes;
     using N = Constants::Navigation;
@@ -77,17 +76,11 @@ PDFSettingsViewModel::Rows PDFSettingsViewModel::menuRows(const std::shared_ptr<
     rows.append(titledRow(K::GoogleSignIn, QString()));
     rows.append(logoRow);
     rows.append(watermarkRow);
+    // One order before and after the first save: a menu whose rows swap
+    // places between visits sends a person (and their keys) to the wrong one.
     for (const QString &text : {N::pdfFontSize(), N::companyLetterhead(), N::emailConfiguration(), N::stamps(),
-                                N::awsS3Configuration(), N::userGuide()})
-        rows.append(navigationRow(K::MasterDetail, text));
-    if (chatFirst) {
-        rows.append(navigationRow(K::MasterDetail, N::contactUsOnWhatsapp()));
-        rows.append(navigationRow(K::MasterDetail, N::contactUs()));
-    } else {
-        rows.append(navigationRow(K::MasterDetail, N::contactUs()));
-        rows.append(navigationRow(K::MasterDetail, N::contactUsOnWhatsapp()));
-    }
-    for (const QString &text : {N::privacyPolicy(), N::termsAndConditions(), N::updateLatestVersion()})
+                                N::awsS3Configuration(), N::userGuide(), N::contactUs(), N::contactUsOnWhatsapp(),
+                                N::privacyPolicy(), N::termsAndConditions(), N::updateLatestVersion()})
         rows.append(navigationRow(K::MasterDetail, text));
     rows.append(navigationRow(K::MasterDetailSimple, N::appVersion()));
     return rows;
@@ -96,8 +89,7 @@ PDFSettingsViewModel::Rows PDFSettingsViewModel::menuRows(const std::shared_ptr<
 PDFSettingsViewModel::Rows PDFSettingsViewModel::initialMenu()
 {
     return menuRows(titledRow(PeloraRowInputTypes::ImagePicker, localizedString(QStringLiteral("Choose Logo"))),
-                    titledRow(PeloraRowInputTypes::SimpleTextField, localizedString(QStringLiteral("PDF Watermark"))),
-                    false);
+                    titledRow(PeloraRowInputTypes::SimpleTextField, localizedString(QStringLiteral("PDF Watermark"))));
 }
 
 void PDFSettingsViewModel::makeMenuRows(const PDFSettings &record)
@@ -105,7 +97,7 @@ void PDFSettingsViewModel::makeMenuRows(const PDFSettings &record)
     Rows rows;
     makeLogoRow(record, rows);
     makeWatermarkRow(record, rows);
-    passSubject->send(menuRows(rows.value(0), rows.value(1), true));
+    passSubject->send(menuRows(rows.value(0), rows.value(1)));
 }
 
 void PDFSettingsViewModel::makeLogoRow(const PDFSettings &record, Rows &rows) const

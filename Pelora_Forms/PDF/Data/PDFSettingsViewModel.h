@@ -68,7 +68,7 @@ public:
 private:
     // The fourteen rows; logo and watermark rows as given.
     static Rows menuRows(const std::shared_ptr<PeloraRowTemplate> &logoRow,
-                         const std::shared_ptr<PeloraRowTemplate> &watermarkRow, bool chatFirst);
+                         const std::shared_ptr<PeloraRowTemplate> &watermarkRow);
 
     std::shared_ptr<const char> m_alive = std::make_shared<const char>('\0');
 };

@@ -1,5 +1,7 @@
 #include "PDFSearchBar.h"
 
+#include "AccessibleRoles.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +20,7 @@ PDFSearchBar::PDFSearchBar(QWidget *parent)
     m_field->setObjectName(QStringLiteral("previewSearch"));
     m_field->setPlaceholderText(QStringLiteral("Search"));
     m_field->setAccessibleName(QStringLiteral("Search in the PDF"));
-    m_field->setClearButtonEnabled(true);
+    AccessibleRoles::enableClearButton(m_field, QStringLiteral("Clear text"));
     m_count->setObjectName(QStringLiteral("previewSearchCount"));
     m_count->setMinimumWidth(56);
     m_count->setAlignment(Qt::AlignCenter);

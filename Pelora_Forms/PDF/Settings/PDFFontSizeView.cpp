@@ -1,5 +1,6 @@
 #include "PDFFontSizeView.h"
 
+#include "Constants.h"
 #include "LocalizationTable.h"
 #include "UserDefaultHandler.h"
 
@@ -16,6 +17,8 @@ PDFFontSizeView::PDFFontSizeView(QWidget *parent)
       m_label(new QLabel(localizedString(QStringLiteral("Please select PDF font size: ")))), m_picker(new QComboBox)
 {
     setObjectName(QStringLiteral("PDFFontSizeView"));
+    // The title of the screen that shows it, as the menu row reads.
+    setWindowTitle(Constants::Navigation::pdfFontSize());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 8, 4, 0);
     column->setSpacing(0);

@@ -183,8 +183,11 @@ void PDFSettingsViewController::restorePlace()
                 target = form->submitButton();
             else if (place.focusedRow >= 0 && place.focusedRow < form->formRows().size())
                 target = KeyboardOwnership::firstFocusable(form->formRows().at(place.focusedRow));
+            // As when the window comes back: the place is kept, the editing
+            // of a field that had the focus is not taken up again (its Done
+            // bar would lie over the tab bar) until the person types.
             if (target)
-                target->setFocus(Qt::OtherFocusReason);
+                target->setFocus(Qt::ActiveWindowFocusReason);
         },
         Qt::QueuedConnection);
 }

@@ -69,6 +69,8 @@ LandingViewController::~LandingViewController() = default;
 
 void LandingViewController::viewDidLoad()
 {
+    // No bar shows it: the title names the screen for screen readers.
+    setTitle(KuvConstants::LandingScreen::Text::whatsInThere());
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("LandingViewController { background: white; }"));
     setUpViewModel();

@@ -23,11 +23,11 @@ PeloraProgressBar::PeloraProgressBar(double progress, QWidget *parent) : QWidget
     setObjectName(QStringLiteral("PeloraProgressBar"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(barHeight);
-    // Read as a progress bar from 0 to 100 per cent (AccessibleRoles).
+    // Read as a progress bar with its share ("Filled, 100%"). Only read:
+    // a value a reader could set would come with Increase and Decrease.
     setProperty("accessibleRole", static_cast<int>(QAccessible::ProgressBar));
-    setProperty("accessibleValue", percent(progress));
-    setProperty("accessibleMaximum", 100);
     setAccessibleName(localizedString(QStringLiteral("Filled")));
+    setAccessibleDescription(QStringLiteral("%1%").arg(percent(progress)));
 }
 
 int PeloraProgressBar::percent(double progress)

@@ -85,6 +85,13 @@ void PeloraBoxedLineEdit::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
 }
 
+bool PeloraBoxedLineEdit::event(QEvent *event)
+{
+    if (m_editing.editingEnded(event))
+        return true;
+    return QLineEdit::event(event);
+}
+
 void PeloraBoxedLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

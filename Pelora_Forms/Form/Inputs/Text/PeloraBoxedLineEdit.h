@@ -37,6 +37,7 @@ protected:
     // is how the keyboard reaches it without Tab.
     void setToolbarAction(const QString &title, std::function<void()> action);
 
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -1,8 +1,10 @@
 #include "PeloraDoneToolbar.h"
 
+#include "AppWindow.h"
 #include "Color.h"
 #include "KeyboardOwnership.h"
 #include "PeloraKeyboardAvoidance.h"
+#include "ViewController.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -214,7 +216,11 @@ bool PeloraDoneToolbar::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_leadingButton || watched == m_doneButton) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            // The innermost thing open is the editing: Esc ends it, as "Done".
+            // The innermost thing open is the editing: Esc ends it as on the
+            // field, which keeps the focus.
+            focusField();
+            if (auto *window = qobject_cast<AppWindow *>(this->window()); window && window->endEditing())
+                return true;
             done();
             return true;
         }

@@ -19,9 +19,11 @@ class QToolButton;
 //
 // By keys, the field's own button comes right after the field in the Tab
 // order: the field stays in editing while the focus is on it, a press gives
-// the focus back to the field before it acts, Esc on it is "Done", and the
-// editing ends once the focus goes anywhere else. "Done" is no Tab stop:
-// Esc and Tab end the editing by keys. A click leaves the focus in the field.
+// the focus back to the field before it acts, Esc on it ends the editing
+// as Esc in the field does (the field takes the focus back and keeps it),
+// and the editing ends once the focus goes anywhere else. "Done" is no Tab
+// stop: Esc and Tab end the editing by keys. A click leaves the focus in
+// the field.
 class PeloraDoneToolbar : public QWidget {
     Q_OBJECT
 public:

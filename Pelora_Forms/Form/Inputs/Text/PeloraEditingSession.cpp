@@ -1,6 +1,7 @@
 #include "PeloraEditingSession.h"
 
 #include "KeyboardNavigation.h"
+#include "NavigationController.h"
 #include "PeloraDoneToolbar.h"
 #include "PeloraKeyboardAvoidance.h"
 
@@ -47,8 +48,11 @@ void PeloraEditingSession::begin()
 
 void PeloraEditingSession::focusIn(Qt::FocusReason reason)
 {
-    // A window that comes back finds the field still editing.
-    if (reason == Qt::ActiveWindowFocusReason && !m_editing)
+    // A window or a screen that comes back finds the field with the focus,
+    // not in editing: it begins at the first key.
+    const bool cameBack = reason == Qt::ActiveWindowFocusReason ||
+                          m_field->property(NavigationController::focusReturnsProperty).toBool();
+    if (cameBack && !m_editing)
         m_focusedUnasked = true;
     else
         begin();
@@ -79,4 +83,14 @@ void PeloraEditingSession::personActed()
 {
     if (m_focusedUnasked)
         begin();
+}
+
+bool PeloraEditingSession::editingEnded(QEvent *event)
+{
+    if (event->type() != KeyboardNavigation::editingEndedEvent())
+        return false;
+    end();
+    m_focusedUnasked = true;
+    event->accept();
+    return true;
 }

@@ -6,16 +6,18 @@
 
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 // When a text input counts as being edited, the same for the one-line fields
 // and the multi-line views. Editing begins when the person gives the field
 // the focus (a click, Tab, the program for them); when the field only got
-// the focus because its window opened, it begins at their first key, click
-// or typed text instead. It ends when the focus goes elsewhere in the
+// the focus because its window opened, or got it back because its screen
+// came back, it begins at their first key, click or typed text instead. It ends when the focus goes elsewhere in the
 // window; another window or a context menu taking the focus for a while
 // does not end it, nor does Tab to the field's own button on its Done bar (it
-// ends when the focus leaves the bar for anything but the field). While
+// ends when the focus leaves the bar for anything but the field), and when
+// Esc ends it, the field keeping the focus. While
 // editing, the field's Done bar shows (when it has one) and the form
 // scrolls the field into view.
 class PeloraEditingSession {
@@ -34,6 +36,10 @@ public:
     void focusOut(Qt::FocusReason reason);
     // A key that types, a click, input-method text, a paste or a drop.
     void personActed();
+    // Esc ended the editing (KeyboardNavigation::editingEndedEvent): the
+    // field keeps the focus, and the person's next act begins it again.
+    // True when event was that.
+    bool editingEnded(QEvent *event);
 
 private:
     void begin();

@@ -49,6 +49,8 @@ PeloraMultilineTextView::PeloraMultilineTextView(std::shared_ptr<PeloraRowInputT
     setPalette(look);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(smallestHeight);
+    // Screen readers read the placeholder as what it is (AccessibleRoles).
+    setProperty("accessiblePlaceholder", QString());
 
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &PeloraMultilineTextView::updateHeight);
@@ -121,12 +123,14 @@ void PeloraMultilineTextView::showText(const QString &text)
     setPalette(look);
     setPlainText(text);
     moveCursor(QTextCursor::End);
+    setProperty("accessiblePlaceholder", QString());
     m_settingText = false;
 }
 
 void PeloraMultilineTextView::showPlaceholder()
 {
     showText(m_placeholder);
+    setProperty("accessiblePlaceholder", m_placeholder);
     m_shownTextColor = placeholderColor();
     QPalette look = palette();
     look.setColor(QPalette::Text, m_shownTextColor);
@@ -189,6 +193,8 @@ void PeloraMultilineTextView::keyboardWillHide()
 
 bool PeloraMultilineTextView::event(QEvent *event)
 {
+    if (m_editing.editingEnded(event))
+        return true;
     // The view's own area (the viewport lies inside it): the box.
     if (event->type() == QEvent::Paint) {
         QPainter p(this);

@@ -1,0 +1,199 @@
+#pragma once
+
+// What a screen reader meets on a window, read through Qt's accessibility
+// interface (what AT-SPI serves to Orca): the nodes of the tree from the
+// window (or the screen that owns it now) down, and the focus events Qt
+// sends while the keyboard moves.
+#include "KeyboardOwnership.h"
+#include "UiTestSupport.h"
+#include "ViewController.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMetaEnum>
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+
+namespace accessibletree {
+
+inline QString roleName(QAccessible::Role role)
+{
+    const char *key = QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
+    return key ? QString::fromLatin1(key) : QString::number(role);
+}
+
+// "[Role] 'name' (Class objectName)", as a report line names a node.
+inline QString describe(QAccessibleInterface *face)
+{
+    if (!face)
+        return QStringLiteral("<none>");
+    QObject *object = face->object();
+    return QStringLiteral("[%1] '%2' (%3 %4)")
+        .arg(roleName(face->role()), face->text(QAccessible::Name),
+             object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("-"),
+             object ? object->objectName() : QString());
+}
+
+inline bool unnamed(QAccessibleInterface *face)
+{
+    return face->text(QAccessible::Name).trimmed().isEmpty();
+}
+
+// Visits every node in view under face, face first; hidden nodes and what
+// they hold are left out.
+inline void walk(QAccessibleInterface *face, const std::function<void(QAccessibleInterface *)> &visit,
+                 QSet<QAccessibleInterface *> &seen, int depth = 0)
+{
+    if (!face || !face->isValid() || seen.contains(face) || depth > 60 || face->state().invisible)
+        return;
+    seen.insert(face);
+    visit(face);
+    for (int i = 0; i < face->childCount(); ++i)
+        walk(face->child(i), visit, seen, depth + 1);
+}
+
+// Where a reader starts on window now: the presented screen or alert that
+// owns it, else the window.
+inline QWidget *readRoot(QWidget *window)
+{
+    QWidget *owner = KeyboardOwnership::owner(window);
+    return owner ? owner : window;
+}
+
+// Buttons are controls a reader reaches by its own keys, focus or not.
+inline bool isButton(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Reading {
+    int focusable = 0;
+    QStringList unnamedFocusable;
+    // Screens (panes, dialogs) without a name, or with one that starts or
+    // ends with a space.
+    QStringList badlyNamedScreens;
+};
+
+// The nodes of window's tree that can take the focus or are buttons, and
+// those of them a reader has no name for; and the screens as they are
+// named.
+inline Reading readTree(QWidget *window)
+{
+    Reading reading;
+    QSet<QAccessibleInterface *> seen;
+    walk(QAccessible::queryAccessibleInterface(readRoot(window)),
+         [&](QAccessibleInterface *face) {
+             if (qobject_cast<ViewController *>(face->object())) {
+                 const QString name = face->text(QAccessible::Name);
+                 if (name.isEmpty() || name != name.trimmed())
+                     reading.badlyNamedScreens.append(describe(face));
+             }
+             if (!(face->state().focusable || isButton(face->role())) || face->state().disabled)
+                 return;
+             ++reading.focusable;
+             if (unnamed(face))
+                 reading.unnamedFocusable.append(describe(face));
+         },
+         seen);
+    return reading;
+}
+
+// The focus events a reader hears while one lives: the one Qt sends for
+// the widget that takes the focus (Qt sends it only while a reader listens,
+// which the offscreen platform never has: it is made here as Qt makes it),
+// and those the app sends itself (a list's current row). The platform's
+// handler is put back after.
+class FocusEvents {
+public:
+    FocusEvents()
+    {
+        current() = this;
+        m_previous = QAccessible::installUpdateHandler(&FocusEvents::heard);
+        m_focusChanged = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget *, QWidget *now) {
+            if (!now || now->inherits("QMenu") || now->inherits("QMenuBar"))
+                return;
+            QAccessibleEvent event(now, QAccessible::Focus);
+            heard(&event);
+        });
+    }
+    ~FocusEvents()
+    {
+        QObject::disconnect(m_focusChanged);
+        QAccessible::installUpdateHandler(m_previous);
+        current() = nullptr;
+    }
+    FocusEvents(const FocusEvents &) = delete;
+    FocusEvents &operator=(const FocusEvents &) = delete;
+
+    QStringList all;
+    QStringList unnamedOnes;
+
+private:
+    static FocusEvents *&current()
+    {
+        static FocusEvents *listening = nullptr;
+        return listening;
+    }
+    static void heard(QAccessibleEvent *event)
+    {
+        FocusEvents *self = current();
+        if (!self || event->type() != QAccessible::Focus)
+            return;
+        QAccessibleInterface *face = event->accessibleInterface();
+        if (!face)
+            return;
+        self->all.append(describe(face));
+        if (unnamed(face))
+            self->unnamedOnes.append(describe(face));
+    }
+
+    QAccessible::UpdateHandler m_previous = nullptr;
+    QMetaObject::Connection m_focusChanged;
+};
+
+// The nodes of window's tree in view that say they have the focus and have
+// no name: where a reader that follows the focused state is silent.
+inline QStringList unnamedFocusedNodes(QWidget *window)
+{
+    QStringList found;
+    QSet<QAccessibleInterface *> seen;
+    walk(QAccessible::queryAccessibleInterface(window),
+         [&](QAccessibleInterface *face) {
+             if (face->state().focused && unnamed(face))
+                 found.append(describe(face));
+         },
+         seen);
+    return found;
+}
+
+// Presses Tab (forward) stops times from where the focus is, as a person
+// does, each key where a key press goes; after each, afterKey looks.
+inline void tabRound(int stops, const std::function<void()> &afterKey = {})
+{
+    for (int i = 0; i < stops; ++i) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                             : QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (!target)
+            return;
+        QTest::keyClick(target, Qt::Key_Tab);
+        settleUi();
+        if (afterKey)
+            afterKey();
+    }
+}
+
+} // namespace accessibletree
