@@ -42,19 +42,21 @@ inline QStringList reportLines(int count, int wordsPerLine, quint32 seed, bool n
     return lines;
 }
 
-// A letter page (8.5 × 11 in) at the given pixel size, 11 pt serif, the
-// lines in `columns` columns filled one after the other.
-inline QImage letterPage(QSize size, const QStringList &lines, int columns = 1)
+// A letter page (8.5 × 11 in) at the given pixel size, 11 pt serif (or
+// `points`), the lines in `columns` columns filled one after the other, in
+// ink on paper.
+inline QImage letterPage(QSize size, const QStringList &lines, int columns = 1, double points = 11,
+                         QColor ink = Qt::black, QColor paper = Qt::white)
 {
     QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
+    page.fill(paper);
     QPainter p(&page);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Serif"));
     const double inch = size.width() / 8.5;
-    font.setPixelSize(qRound(inch * 11 / 72));
+    font.setPixelSize(qRound(inch * points / 72));
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(ink);
     const int perColumn = int((lines.size() + columns - 1) / columns);
     const double pitch = (size.height() - 2 * inch) / std::max(perColumn, 40);
     const double columnWidth = (size.width() - 2 * inch) / columns;
@@ -101,6 +103,45 @@ inline QImage phonePhoto(const QImage &page, QSize photoSize, double tilt, int n
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     photo.save(&buffer, "JPG", jpegQuality);
+    return QImage::fromData(jpeg, "JPG");
+}
+
+// A phone photo (3:4, photoSize) of a page printed small in grey on grey
+// paper: lit unevenly, a little out of focus, with some sensor noise, kept
+// as JPEG. Scaled down to the size the engine first reads at, its print is
+// too small to read.
+inline QImage faintPhoto(const QStringList &lines, QSize photoSize)
+{
+    const QImage page = letterPage(QSize(2550, 3300), lines, 1, 6, QColor(100, 100, 100), QColor(170, 170, 170));
+    QImage photo(photoSize, QImage::Format_RGB32);
+    photo.fill(QColor(90, 80, 70));
+    {
+        QPainter p(&photo);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(photo.width() / 2.0, photo.height() / 2.0);
+        p.rotate(-0.7);
+        const QImage fitted = page.scaled(photoSize * 0.92, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.drawImage(QPointF(-fitted.width() / 2.0, -fitted.height() / 2.0), fitted);
+        p.resetTransform();
+        QLinearGradient light(0, 0, photo.width(), photo.height());
+        light.setColorAt(0, QColor(255, 255, 255, 0));
+        light.setColorAt(1, QColor(0, 0, 0, 60));
+        p.fillRect(photo.rect(), light);
+    }
+    photo = photo.scaled(photoSize / 1.3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .scaled(photoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QRandomGenerator random(11);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grey = std::clamp(qGray(row[x]) + int(random.bounded(31)) - 15, 0, 255);
+            row[x] = qRgb(grey, grey, grey);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 70);
     return QImage::fromData(jpeg, "JPG");
 }
 
