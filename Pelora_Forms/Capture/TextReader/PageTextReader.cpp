@@ -1,5 +1,7 @@
 #include "PageTextReader.h"
 
+#include "PictureShrinker.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -220,9 +222,8 @@ QStringList PageTextReader::read(const QImage &page)
     if (!m_ready || page.isNull())
         return {};
     const QImage full = page.convertToFormat(QImage::Format_Grayscale8);
-    const QImage grey = std::max(full.width(), full.height()) > readingSide
-                            ? full.scaled(readingSide, readingSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                            : full;
+    // Averaged down in grey: Qt's smooth scaling would first make it 32 bits.
+    const QImage grey = PictureShrinker::shrunk(full, PictureShrinker::fitted(full.size(), readingSide));
     // The turns to read the page at, in order, until one reads as text.
     // Most pages come upright; a page wider than high is mostly a page
     // photographed sideways, and reading one sideways costs two or three
