@@ -16,9 +16,9 @@
 //
 // What one decoding holds is reckoned from the file's header before it
 // starts, by the picture's real format (a progressive JPEG all its
-// coefficients, a HEIC all its pixels several times over, a greyscale PNG
-// one byte a pixel), and a picture beyond maximumDecodeBytes is refused
-// with the reason. A damaged JPEG (cut short, or corrupt) is refused too:
+// coefficients, a HEIC its tiles and then its whole picture in YCbCr, a
+// greyscale PNG one byte a pixel), and a picture beyond maximumDecodeBytes
+// is refused with the reason. A damaged JPEG (cut short, or corrupt) is refused too:
 // a picture with a part missing is not one the person chose.
 class PictureFileReader {
 public:
