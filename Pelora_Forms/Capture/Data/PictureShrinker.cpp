@@ -60,7 +60,9 @@ QImage PictureShrinker::shrunk(const QImage &picture, QSize size)
     if (picture.isNull() || size.isEmpty() || size == picture.size())
         return picture;
     const int channels = channelsOf(picture.format());
-    if (channels == 0 || size.width() > picture.width() || size.height() > picture.height())
+    // Qt's smooth scaling takes RGB32 as it is (no copy), and is faster.
+    if (channels == 0 || picture.format() == QImage::Format_RGB32 || size.width() > picture.width() ||
+        size.height() > picture.height())
         return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage out(size, picture.format());
     if (out.isNull())

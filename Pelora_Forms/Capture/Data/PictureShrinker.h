@@ -11,8 +11,9 @@ class PictureShrinker {
 public:
     PictureShrinker() = delete;
 
-    // The picture at size (no larger than it is on either side); other
-    // formats go through Qt's smooth scaling.
+    // The picture at size (no larger than it is on either side); RGB32,
+    // which Qt scales without a copy, and other formats go through Qt's
+    // smooth scaling.
     static QImage shrunk(const QImage &picture, QSize size);
     // The size that fits into longestSide on both sides, keeping the shape;
     // never larger than size (longestSide 0: size itself).
