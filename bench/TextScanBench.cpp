@@ -1,6 +1,7 @@
 // Text scanning speed as a person meets it: one printed page read (a 300 dpi
 // letter scan, a 12 MP phone photo of a page, two columns, a page turned
-// sideways, a half-size page) with its character errors, the pages of one
+// sideways, a half-size page, phone photos turned either way, a faint photo
+// of small print) with its character errors, the pages of one
 // scan read side by side, a page added to the document camera (12 and 48 MP
 // JPEG, HEIC), and the
 // longest the window stands still while a page is added and while a
@@ -80,12 +81,20 @@ struct Page {
 const Page &page(int kind)
 {
     static const QImage letter = letterPage(QSize(2550, 3300), report());
+    static const QImage photo = phonePhoto(letter, QSize(3024, 4032), 0.6, 60, 60);
+    static const QImage smallPhoto =
+        phonePhoto(letterPage(QSize(1275, 1650), report()), QSize(1512, 2016), 0.6, 60, 60);
     static const Page pages[] = {
         {"letter300dpi", letter, &report()},
-        {"phonePhoto12MP", phonePhoto(letter, QSize(3024, 4032), 0.6, 60, 60), &report()},
+        {"phonePhoto12MP", photo, &report()},
         {"twoColumns300dpi", letterPage(QSize(2550, 3300), newsletter(), 2), &newsletter()},
         {"sidewaysLetter300dpi", turned(letter, 90), &report()},
         {"halfSizeLetter", letterPage(QSize(1275, 1650), report()), &report()},
+        {"phonePhoto12MPTurnedClockwise", turned(photo, 90), &report()},
+        {"phonePhoto12MPTurnedCounterClockwise", turned(photo, 270), &report()},
+        {"smallPhotoTurnedClockwise", turned(smallPhoto, 90), &report()},
+        {"smallPhotoTurnedCounterClockwise", turned(smallPhoto, 270), &report()},
+        {"faintPhotoOfSmallPrint12MP", faintPhoto(report(), QSize(3024, 4032)), &report()},
     };
     return pages[kind];
 }
@@ -281,7 +290,7 @@ void FourPageScanLongestMainThreadStall(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(ReadOnePrintedPage)->DenseRange(0, 4)->Apply([](auto *b) { singleOperations(b, 5); });
+BENCHMARK(ReadOnePrintedPage)->DenseRange(0, 9)->Apply([](auto *b) { singleOperations(b, 5); });
 BENCHMARK(ReadPagesOfOneScan)->Args({1, 1})->Args({1, 4})->Args({0, 4})->Apply([](auto *b) { singleOperations(b, 3); });
 BENCHMARK(AddPhotoFilePageToDocumentCamera)->DenseRange(0, 2)->Apply([](auto *b) { singleOperations(b, 10); });
 BENCHMARK(IdleWindowLongestMainThreadStall)->Apply([](auto *b) { singleOperations(b, 3); });

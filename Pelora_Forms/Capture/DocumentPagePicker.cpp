@@ -20,8 +20,10 @@ void DocumentPagePicker::pick(MediaPicker::SourceType source)
 void DocumentPagePicker::didFinishPickingMediaWithInfo(const MediaPicker::Info &info)
 {
     if (info.editedImage && !info.editedImage->isNull()) {
+        // Kept grey, as the engine reads it: a quarter of the memory of a
+        // colour page of 12 megapixels.
         if (pageAdded)
-            pageAdded(*info.editedImage);
+            pageAdded(info.editedImage->convertToFormat(QImage::Format_Grayscale8));
         return;
     }
     if (!info.failure.isEmpty())

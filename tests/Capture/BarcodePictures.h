@@ -225,6 +225,20 @@ inline QImage spoiledFrame(int spoiling, int kind, int look)
     return cameraFrame(code(nine[kind]), how, static_cast<quint32>(1 + 100 * spoiling + 10 * kind + look));
 }
 
+// The code with a strip of tape across it, at `at` of its width, turned by
+// degrees from upright: light and glossy, so that the bars under it are
+// gone and the gap it leaves looks like a quiet zone.
+inline QImage taped(const QImage &code, double at, double width, double degrees)
+{
+    QImage out = code.convertToFormat(QImage::Format_RGB32);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(out.width() * at, out.height() / 2.0);
+    p.rotate(degrees);
+    p.fillRect(QRectF(-width / 2, -out.height(), width, 2.0 * out.height()), QColor(235, 235, 227));
+    return out;
+}
+
 // A code printed straight on a carton, as a black-on-white picture of it
 // (zint's, say) gives it: ink on kraft board, each mark spread by the
 // printer's ink by spread pixels on every side, board all round.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -112,9 +113,10 @@ TEST_F(BarcodeScanTest, TheLuminanceIsFoundInEachCameraPixelFormat)
 TEST(BarcodeDecoderTest, SpoiledCameraFramesAreReadAtLeastThisOften)
 {
     // Of the nine kinds times the class's looks (27, clean 9); one look at
-    // the frame as it is read 9, 9, 17, 5, 3 and 9 of them.
+    // the frame as it is read 9, 9, 17, 5, 3 and 9 of them. The passes read
+    // all 25 noisy frames they can: two of them only at half size.
     const std::map<std::string, int> minimumRead{{"clean", 9},    {"far", 19},   {"turned", 22},
-                                                 {"blurred", 18}, {"noisy", 23}, {"combined", 18}};
+                                                 {"blurred", 18}, {"noisy", 25}, {"combined", 18}};
     const std::vector<BarcodePictures::Spoiling> &spoilings = BarcodePictures::spoilings();
     ASSERT_EQ(spoilings.size(), minimumRead.size());
     for (int s = 0; s < static_cast<int>(spoilings.size()); ++s) {
@@ -140,6 +142,54 @@ TEST(BarcodeDecoderTest, SpoiledCameraFramesAreReadAtLeastThisOften)
         }
         EXPECT_GE(read, minimumRead.at(spoiling.name)) << "missed: " << missed.join(", ").toStdString();
     }
+}
+
+// A strip of tape across an Interleaved 2 of 5 or ITF-14 code leaves its
+// first or last bars with a light gap after them, which the reader takes
+// for a quiet zone: a shorter number, and another one at that. Either the
+// whole code or nothing.
+TEST(BarcodeDecoderTest, ATapedCodeReadsAsTheWholeCodeOrNothing)
+{
+    using BarcodePictures::Look;
+    const std::vector<const char *> codes{"12345670", "1234567890", "15400141288763"};
+    const std::vector<Look> looks{
+        {"sharp", 1, 0, 0, 4}, {"soft", 1, 0, 0.8, 8}, {"turned", 1, 8, 0.6, 6}, {"far", 0.6, 0, 0.8, 8}};
+    struct Tape {
+        double at;
+        double degrees;
+    };
+    const std::vector<Tape> tapes{{0.35, 0}, {0.75, 0}, {0.75, 15}, {0.62, 15}};
+    const int count = static_cast<int>(codes.size() * tapes.size() * looks.size());
+    std::vector<std::optional<QString>> got(static_cast<size_t>(count));
+    const auto frame = [&](int i) {
+        const char *digits = codes[static_cast<size_t>(i) / (tapes.size() * looks.size())];
+        const Tape &tape = tapes[static_cast<size_t>(i) / looks.size() % tapes.size()];
+        const QImage code = BarcodePictures::code(ZXing::BarcodeFormat::ITF, QString::fromLatin1(digits),
+                                                  QSize(static_cast<int>(std::strlen(digits)) * 45 + 100, 200));
+        return BarcodePictures::cameraFrame(BarcodePictures::taped(code, tape.at, 40, tape.degrees),
+                                            looks[static_cast<size_t>(i) % looks.size()], static_cast<quint32>(i));
+    };
+    sideBySide(count, [&](int i) { got[static_cast<size_t>(i)] = BarcodeDecoder::read(frame(i)); });
+    for (int i = 0; i < count; ++i) {
+        const char *digits = codes[static_cast<size_t>(i) / (tapes.size() * looks.size())];
+        const std::optional<QString> &code = got[static_cast<size_t>(i)];
+        EXPECT_TRUE(!code || *code == QLatin1String(digits))
+            << digits << ", tape " << i / looks.size() % tapes.size() << ", "
+            << looks[static_cast<size_t>(i) % looks.size()].name << ": read as " << code->toStdString();
+    }
+}
+
+TEST(BarcodeDecoderTest, AnITF14IsFourteenDigitsWhoseLastIsTheirCheckDigit)
+{
+    const struct {
+        const char *digits;
+        bool itf14;
+    } cases[] = {
+        {"15400141288763", true},  {"00012345678905", true},  {"15400141288764", false},
+        {"1540014128876", false},  {"154001412887630", false}, {"1540014128876A", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BarcodeDecoder::isITF14(QString::fromLatin1(c.digits)), c.itf14) << c.digits;
 }
 
 // The extra looks at a frame must not make codes out of sensor noise.

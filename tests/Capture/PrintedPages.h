@@ -42,19 +42,21 @@ inline QStringList reportLines(int count, int wordsPerLine, quint32 seed, bool n
     return lines;
 }
 
-// A letter page (8.5 × 11 in) at the given pixel size, 11 pt serif, the
-// lines in `columns` columns filled one after the other.
-inline QImage letterPage(QSize size, const QStringList &lines, int columns = 1)
+// A letter page (8.5 × 11 in) at the given pixel size, 11 pt serif (or
+// `points`), the lines in `columns` columns filled one after the other, in
+// ink on paper.
+inline QImage letterPage(QSize size, const QStringList &lines, int columns = 1, double points = 11,
+                         QColor ink = Qt::black, QColor paper = Qt::white)
 {
     QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
+    page.fill(paper);
     QPainter p(&page);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Serif"));
     const double inch = size.width() / 8.5;
-    font.setPixelSize(qRound(inch * 11 / 72));
+    font.setPixelSize(qRound(inch * points / 72));
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(ink);
     const int perColumn = int((lines.size() + columns - 1) / columns);
     const double pitch = (size.height() - 2 * inch) / std::max(perColumn, 40);
     const double columnWidth = (size.width() - 2 * inch) / columns;
@@ -63,35 +65,49 @@ inline QImage letterPage(QSize size, const QStringList &lines, int columns = 1)
     return page;
 }
 
-// A phone photo of the page (3:4, photoSize) on a desk: the page fills most
-// of it, turned by `tilt` degrees, under light that falls off to one
-// corner, out of focus by a pixel or two, with sensor noise of ±noise, kept
-// as JPEG at the given quality.
-inline QImage phonePhoto(const QImage &page, QSize photoSize, double tilt, int noise, int jpegQuality)
+// How a phone photographs a page on a desk: the page filling pageShare of
+// the photo, turned by `tilt` degrees, under light that falls off to one
+// corner (lightFalloff: the far corner's darkening, 0 to 255), out of focus
+// (down to 1 / outOfFocus of the size and back), in grey or colour, with
+// sensor noise of ±noise, kept as JPEG at the given quality.
+struct Camera {
+    double tilt;
+    double pageShare;
+    QColor desk;
+    int lightFalloff;
+    double outOfFocus;
+    bool grey;
+    int noise;
+    quint32 seed;
+    int jpegQuality;
+};
+
+inline QImage photographed(const QImage &page, QSize photoSize, const Camera &camera)
 {
     QImage photo(photoSize, QImage::Format_RGB32);
-    photo.fill(QColor(120, 96, 70));
+    photo.fill(camera.desk);
     {
         QPainter p(&photo);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.translate(photo.width() / 2.0, photo.height() / 2.0);
-        p.rotate(tilt);
-        const QImage fitted = page.scaled(photoSize * 0.9, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.rotate(camera.tilt);
+        const QImage fitted = page.scaled(photoSize * camera.pageShare, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         p.drawImage(QPointF(-fitted.width() / 2.0, -fitted.height() / 2.0), fitted);
         p.resetTransform();
         QLinearGradient light(0, 0, photo.width(), photo.height());
         light.setColorAt(0, QColor(255, 255, 255, 0));
-        light.setColorAt(1, QColor(0, 0, 0, 90));
+        light.setColorAt(1, QColor(0, 0, 0, camera.lightFalloff));
         p.fillRect(photo.rect(), light);
     }
-    // Out of focus: down to half and back.
-    photo = photo.scaled(photoSize / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    photo = photo.scaled(photoSize / camera.outOfFocus, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .scaled(photoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QRandomGenerator random(7);
+    if (camera.grey)
+        photo = photo.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+    QRandomGenerator random(camera.seed);
     for (int y = 0; y < photo.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
         for (int x = 0; x < photo.width(); ++x) {
-            const int n = int(random.bounded(2 * noise + 1)) - noise;
+            const int n = int(random.bounded(2 * camera.noise + 1)) - camera.noise;
             const QRgb c = row[x];
             row[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
                           std::clamp(qBlue(c) + n, 0, 255));
@@ -100,8 +116,27 @@ inline QImage phonePhoto(const QImage &page, QSize photoSize, double tilt, int n
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", jpegQuality);
+    photo.save(&buffer, "JPG", camera.jpegQuality);
     return QImage::fromData(jpeg, "JPG");
+}
+
+// A phone photo of the page (3:4, photoSize) on a desk: the page fills most
+// of it, turned by `tilt` degrees, under light that falls off to one
+// corner, out of focus by a pixel or two, with sensor noise of ±noise, kept
+// as JPEG at the given quality.
+inline QImage phonePhoto(const QImage &page, QSize photoSize, double tilt, int noise, int jpegQuality)
+{
+    return photographed(page, photoSize, {tilt, 0.9, QColor(120, 96, 70), 90, 2, false, noise, 7, jpegQuality});
+}
+
+// A phone photo (3:4, photoSize) of a page printed small in grey on grey
+// paper: lit unevenly, a little out of focus, with some sensor noise, kept
+// as JPEG. Scaled down to the size the engine first reads at, its print is
+// too small to read.
+inline QImage faintPhoto(const QStringList &lines, QSize photoSize)
+{
+    const QImage page = letterPage(QSize(2550, 3300), lines, 1, 6, QColor(100, 100, 100), QColor(170, 170, 170));
+    return photographed(page, photoSize, {-0.7, 0.92, QColor(90, 80, 70), 60, 1.3, true, 15, 11, 70});
 }
 
 // The page turned clockwise by degrees (a multiple of 90).

@@ -2,6 +2,7 @@
 // people scan them, each held to a bound on character errors: a change of
 // mode, scale or language data shows here.
 #include "DesktopTextRecognizer.h"
+#include "PageTextProcess.h"
 #include "PrintedPages.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,11 @@ TEST(TextRecognition, PagesAsPeopleScanThemAreReadWithFewCharacterErrors)
     const QStringList report = reportLines(40, 7, 43);
     const QStringList newsletter = reportLines(60, 4, 44, false);
     const QImage page = letterPage(QSize(1700, 2200), report);
+    // Small and noisy: the orientation detection is unsure of it (at twenty
+    // characters 0.2 and 2.3, and the first the wrong way round).
+    const QImage smallPhoto = phonePhoto(letterPage(QSize(1275, 1650), report), QSize(1512, 2016), 0.6, 60, 60);
+    // Smaller still: the detection finds no text to go by at all.
+    const QImage smallerPhoto = phonePhoto(letterPage(QSize(1275, 1650), report), QSize(1275, 1700), 0.6, 60, 60);
     struct Case {
         const char *name;
         QImage picture;
@@ -33,6 +39,14 @@ TEST(TextRecognition, PagesAsPeopleScanThemAreReadWithFewCharacterErrors)
         {"two columns", letterPage(QSize(1700, 2200), newsletter, 2), newsletter, 0.02},
         {"the page turned sideways", turned(page, 90), report, 0.01},
         {"the page upside down", turned(page, 180), report, 0.01},
+        // Read as they come, three quarters wrong.
+        {"a small phone photo turned clockwise", turned(smallPhoto, 90), report, 0.12},
+        {"a small phone photo turned counter-clockwise", turned(smallPhoto, 270), report, 0.12},
+        // Upright it reads 31 % wrong: as small as it is, this noisy.
+        {"a smaller phone photo turned clockwise", turned(smallerPhoto, 90), report, 0.4},
+        // At the size the engine first reads at, its lines are too small
+        // and some are dropped (29 % errors).
+        {"a faint photo of small print", faintPhoto(report, QSize(3024, 4032)), report, 0.02},
     };
     QList<QImage> pages;
     for (const Case &c : cases)
@@ -53,4 +67,15 @@ TEST(TextRecognition, PagesAsPeopleScanThemAreReadWithFewCharacterErrors)
         EXPECT_LE(errors, c.bound) << errors * 100 << " % character errors; read:\n"
                                    << result.lines.mid(0, 6).join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The helper is held to the processor time it is given, whatever the wall
+// clock says: a page that needs more is given up, and says so.
+TEST(TextRecognition, APageThatTakesMoreThanItsProcessorTimeIsGivenUp)
+{
+    using namespace printedpages;
+    const QImage sideways = turned(letterPage(QSize(1700, 2200), reportLines(40, 7, 43)), 90);
+    const RecognizedPage read = PageTextProcess::read(sideways, nullptr, 1);
+    EXPECT_TRUE(read.lines.isEmpty());
+    EXPECT_EQ(read.failure.toStdString(), "Reading the page took too long and was given up.");
 }

@@ -220,6 +220,7 @@ TEST_F(TextScanTest, TheDocumentCameraSavesOnlyPagesItHas)
     picker->pickImage(picture(Qt::white));
     settleUi();
     EXPECT_EQ(camera->scan().pageCount(), 1);
+    EXPECT_EQ(camera->scan().imageOfPage(0).format(), QImage::Format_Grayscale8) << "kept as the engine reads it";
     EXPECT_TRUE(camera->saveButton()->isEnabled());
     // Return saves, as "Save" does.
     QTest::keyClick(camera, Qt::Key_Return);

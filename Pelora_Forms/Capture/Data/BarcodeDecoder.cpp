@@ -1,16 +1,20 @@
 #include "BarcodeDecoder.h"
 
 #include "BarcodePassPictures.h"
+#include "LinearCodeEnds.h"
 
 #include <ZXing/ReadBarcode.h>
 
+#include <QLineF>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <map>
 
 namespace {
 
@@ -43,7 +47,36 @@ struct Pass {
     // The picture this pass reads, from the frame; a null one skips it.
     QImage (*picture)(const Frame &frame);
     ZXing::DecodeHints hints;
+    // Where a point of that picture lies in the frame.
+    QTransform (*toFrame)(const Frame &frame);
 };
+
+QTransform same(const Frame &)
+{
+    return {};
+}
+
+// BarcodePassPictures::middle's offset.
+QTransform middleOf(const Frame &frame, int divisor)
+{
+    const QSize size = frame.grey.size();
+    return QTransform::fromTranslate((size.width() - size.width() / divisor) / 2,
+                                     (size.height() - size.height() / divisor) / 2);
+}
+
+QTransform fromHalfSize(const Frame &)
+{
+    return QTransform(2, 0, 0, 2, 0.5, 0.5);
+}
+
+// BarcodePassPictures::turnedBack of the middle, half the frame's size.
+QTransform fromTurnedBack(const Frame &frame, double degrees)
+{
+    const QSize size = frame.grey.size();
+    const QSize half = size / 2;
+    return QTransform::fromTranslate(-half.width() / 2.0, -half.height() / 2.0) * QTransform().rotate(degrees) *
+           QTransform::fromTranslate(size.width() / 2.0, size.height() / 2.0);
+}
 
 constexpr int passCount = 8;
 
@@ -56,27 +89,33 @@ const std::array<Pass, passCount> &passes()
         // The frame as it is: sharp, level codes, small ones too. PDF417's
         // search costs much on a noisy full-size frame: it is read at full
         // size in the middle only.
-        {[](const Frame &frame) { return frame.grey; }, look(linearKinds, true)},
+        {[](const Frame &frame) { return frame.grey; }, look(linearKinds, true), same},
         // A far code, small and soft, is mostly held in the scanning frame.
         {[](const Frame &frame) {
              return frame.noisy ? QImage() : Pictures::sharpened(Pictures::middle(frame.grey, 2));
          },
-         look(nineKinds, false)},
+         look(nineKinds, false), [](const Frame &frame) { return middleOf(frame, 2); }},
         // Blur.
         {[](const Frame &frame) { return Pictures::sharpened(Pictures::halfSize(frame.grey)); },
-         look(linearKinds, false)},
+         look(linearKinds, false), fromHalfSize},
         // Sensor noise, averaged away; a code close up also at a sixth.
-        {[](const Frame &frame) { return Pictures::halfSize(frame.grey); }, look(nineKinds, true, true)},
+        {[](const Frame &frame) { return Pictures::halfSize(frame.grey); }, look(nineKinds, true, true), fromHalfSize},
         // A tilted code, turned back either way.
         {[](const Frame &frame) { return Pictures::turnedBack(frame.grey, 25, frame.grey.size() / 2); },
-         look(linearKinds, true)},
+         look(linearKinds, true), [](const Frame &frame) { return fromTurnedBack(frame, 25); }},
         {[](const Frame &frame) { return Pictures::turnedBack(frame.grey, -25, frame.grey.size() / 2); },
-         look(linearKinds, true)},
+         look(linearKinds, true), [](const Frame &frame) { return fromTurnedBack(frame, -25); }},
         // Noise and small codes in the scanning frame, between the pixels.
         {[](const Frame &frame) { return Pictures::doubled(Pictures::middle(frame.grey, 3)); },
-         look(linearKinds, false)},
+         look(linearKinds, false),
+         [](const Frame &frame) {
+             // Each pixel of the doubled picture samples the one it came
+             // from a quarter of a pixel back.
+             return QTransform(0.5, 0, 0, 0.5, -0.25, -0.25) * middleOf(frame, 3);
+         }},
         // ITF-14 in its bearer box (printed level on cartons).
-        {[](const Frame &frame) { return Pictures::bearerSidesMasked(frame.grey); }, look(BarcodeFormat::ITF, false)},
+        {[](const Frame &frame) { return Pictures::bearerSidesMasked(frame.grey); }, look(BarcodeFormat::ITF, false),
+         same},
     }};
     return list;
 }
@@ -96,19 +135,43 @@ QThreadPool &passThreads()
 struct Read {
     QString text;
     bool itf = false;
+    // For ITF: no more bars past its ends in the frame.
+    bool whole = true;
 };
 
-std::optional<Read> readPicture(const QImage &grey, const ZXing::DecodeHints &hints)
+// ITF's narrow bar, from the code's length: a start of four modules, a stop
+// of about four and a half, and each digit about eight (wide bars of two
+// to three narrow ones).
+double itfModule(const QLineF &code, qsizetype digits)
 {
+    return code.length() / (8.0 * static_cast<double>(digits) + 8.5);
+}
+
+std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
+{
+    const QImage grey = pass.picture(frame);
     // zxing needs a few pixels to look at.
     if (grey.width() < 8 || grey.height() < 8)
         return std::nullopt;
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    const ZXing::Result result = ZXing::ReadBarcode(view, pass.hints);
     if (!result.isValid())
         return std::nullopt;
-    return Read{QString::fromStdString(result.text()), result.format() == BarcodeFormat::ITF};
+    Read read{QString::fromStdString(result.text()), result.format() == BarcodeFormat::ITF};
+    if (read.itf) {
+        // The line through the middle of where the code was read, in the
+        // frame, whose own pixels tell best what lies beyond it.
+        const ZXing::Position &at = result.position();
+        const auto middle = [](const ZXing::PointI &a, const ZXing::PointI &b) {
+            return QPointF((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+        };
+        const QTransform toFrame = pass.toFrame(frame);
+        const QLineF code(toFrame.map(middle(at.topLeft(), at.bottomLeft())),
+                          toFrame.map(middle(at.topRight(), at.bottomRight())));
+        read.whole = !LinearCodeEnds::barsGoOn(frame.grey, code, itfModule(code, read.text.size()));
+    }
+    return read;
 }
 
 std::optional<QString> readInPasses(const QImage &grey)
@@ -124,8 +187,7 @@ std::optional<QString> readInPasses(const QImage &grey)
             // A pass after one that has read a code can no longer win.
             if (earliest.load() < i)
                 continue;
-            const Pass &pass = list[static_cast<size_t>(i)];
-            std::optional<Read> read = readPicture(pass.picture(frame), pass.hints);
+            std::optional<Read> read = readPicture(frame, list[static_cast<size_t>(i)]);
             if (!read)
                 continue;
             const bool itf = read->itf;
@@ -149,20 +211,39 @@ std::optional<QString> readInPasses(const QImage &grey)
     work();
     finished.acquire(helpers);
 
-    const auto winner = std::find_if(reads.begin(), reads.end(), [](const auto &read) { return read.has_value(); });
-    if (winner == reads.end())
-        return std::nullopt;
-    if (!(*winner)->itf)
-        return (*winner)->text;
-    // ITF has no fixed length: a scan line that leaves a tilted code through
-    // its top or bottom edge can read the first digits alone, with the
-    // background for a quiet zone. The longest ITF any pass read is the
-    // whole code.
-    QString longest;
-    for (const std::optional<Read> &read : reads)
-        if (read && read->itf && read->text.size() > longest.size())
-            longest = read->text;
-    return longest;
+    // ITF: an ITF-14 whose check digit holds; else a whole Interleaved 2 of
+    // 5 that two passes read alike (a misread bar is seldom misread twice).
+    int itfPass = passCount;
+    QString itfCode;
+    struct Seen {
+        int first = 0;
+        int times = 0;
+    };
+    std::map<QString, Seen> wholeReads;
+    for (int i = 0; i < passCount; ++i) {
+        const std::optional<Read> &read = reads[static_cast<size_t>(i)];
+        if (!read || !read->itf)
+            continue;
+        if (BarcodeDecoder::isITF14(read->text)) {
+            itfPass = i;
+            itfCode = read->text;
+            break;
+        }
+        if (!read->whole)
+            continue;
+        Seen &seen = wholeReads.try_emplace(read->text, Seen{i, 0}).first->second;
+        if (++seen.times == 2) {
+            itfPass = seen.first;
+            itfCode = read->text;
+            break;
+        }
+    }
+    const int other = earliest.load();
+    if (other < passCount && other < itfPass)
+        return reads[static_cast<size_t>(other)]->text;
+    if (itfPass < passCount)
+        return itfCode;
+    return std::nullopt;
 }
 
 } // namespace
@@ -189,4 +270,18 @@ std::optional<QString> BarcodeDecoder::read(const QImage &image)
     if (image.isNull())
         return std::nullopt;
     return readInPasses(image.convertToFormat(QImage::Format_Grayscale8));
+}
+
+bool BarcodeDecoder::isITF14(const QString &digits)
+{
+    if (digits.size() != 14)
+        return false;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    int sum = 0;
+    // From the left, weights 3 and 1 in turn.
+    for (int i = 0; i < 13; ++i)
+        sum += (digits.at(i).unicode() - '0') * (i % 2 == 0 ? 3 : 1);
+    return digits.at(13).unicode() - '0' == (10 - sum % 10) % 10;
 }

@@ -19,8 +19,16 @@
 // middle doubled; and the frame with a bearer box's sides painted over. The
 // passes share a few threads, so that a frame takes about the time one
 // full-size look took. The earliest pass in that order that reads a code
-// gives the answer, whichever thread finishes first; but of ITF, which has
-// no fixed length, the longest any pass read.
+// gives the answer, whichever thread finishes first.
+//
+// A reading is right or there is none. Interleaved 2 of 5 has no check
+// digit and no fixed length: a piece of a code (a strip of tape across it,
+// a scan line leaving a tilted code through its edge) reads as a shorter,
+// wrong number, and a misread bar as another digit. So an ITF is taken
+// only when it is an ITF-14 whose check digit holds, or when it is whole
+// (LinearCodeEnds: no more bars past its ends) and two passes read the same.
+// One pass alone is not enough, even twice over in frames that follow: a
+// still camera shows the same strip of tape in each.
 //
 // Only zxing's single-code read is used: the many-codes read of the
 // zxing-cpp 1.4.0 that Debian ships stops the process on an assertion for
@@ -32,4 +40,8 @@ public:
     static std::optional<QString> read(const uchar *luminance, int width, int height, int rowStride,
                                        int pixelStride = 1);
     static std::optional<QString> read(const QImage &image);
+
+    // Whether digits are an ITF-14 (a GTIN-14): fourteen digits, the last
+    // the check digit of the others.
+    static bool isITF14(const QString &digits);
 };

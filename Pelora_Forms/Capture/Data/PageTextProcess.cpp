@@ -14,9 +14,16 @@
 
 namespace {
 
+QString tookTooLong()
+{
+    return QStringLiteral("Reading the page took too long and was given up.");
+}
+
 QString failureFor(int exitCode)
 {
     switch (exitCode) {
+    case TextReaderProtocol::TookTooLong:
+        return tookTooLong();
     case TextReaderProtocol::NoLanguageData:
         return QStringLiteral("The English language data of the text recognition (%1.traineddata) is missing or "
                               "damaged, so nothing could be read. Install the package tesseract-ocr-eng again.")
@@ -52,7 +59,7 @@ QByteArray PageTextProcess::prepared(const QImage &page)
     return pgm;
 }
 
-RecognizedPage PageTextProcess::read(const QImage &page, const std::atomic_bool *cancelled)
+RecognizedPage PageTextProcess::read(const QImage &page, const std::atomic_bool *cancelled, int cpuSeconds)
 {
     RecognizedPage result;
     if (page.isNull())
@@ -64,7 +71,7 @@ RecognizedPage PageTextProcess::read(const QImage &page, const std::atomic_bool 
     // OpenMP reads it once, when the helper starts.
     environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     helper.setProcessEnvironment(environment);
-    helper.start(helperPath(), QStringList());
+    helper.start(helperPath(), QStringList{QString::number(cpuSeconds)});
     if (!helper.waitForStarted()) {
         result.failure = QStringLiteral("The text recognition could not be started (%1).").arg(helper.errorString());
         return result;
@@ -73,7 +80,7 @@ RecognizedPage PageTextProcess::read(const QImage &page, const std::atomic_bool 
     helper.closeWriteChannel();
 
     const auto isCancelled = [cancelled] { return cancelled && cancelled->load(); };
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(qint64(cpuSeconds) * wallTimePerCpuSecond * 1000);
     // Short waits, so that a cancel is seen soon.
     while (!helper.waitForFinished(50)) {
         if (helper.state() == QProcess::NotRunning)
@@ -81,8 +88,7 @@ RecognizedPage PageTextProcess::read(const QImage &page, const std::atomic_bool 
         if (isCancelled() || deadline.hasExpired()) {
             helper.kill();
             helper.waitForFinished();
-            result.failure = isCancelled() ? QStringLiteral("Cancelled.")
-                                           : QStringLiteral("Reading the page took too long and was given up.");
+            result.failure = isCancelled() ? QStringLiteral("Cancelled.") : tookTooLong();
             return result;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecognizedPage.h"
+#include "TextReaderProtocol.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -14,20 +15,24 @@
 // read: call it on a worker thread, never on the main thread.
 class PageTextProcess {
 public:
-    // The longer side of the picture the engine gets: a photo is scaled
-    // down to it (about 180 dpi for a letter page). Printed text reads as
-    // well as from the full picture, in less time; 2,500 pixels read a
-    // noisy phone photo worse (more of the noise is seen: 2.1 % character
-    // errors against 0.7 %) and take a fifth longer.
-    static constexpr int longestSide = 2000;
-    // A page that takes longer than this is given up.
-    static constexpr int timeoutMs = 120000;
+    // The longer side of the picture the helper gets: a phone photo of 12
+    // megapixels whole, a larger one scaled down to it. The helper reads
+    // the page smaller first, and this large only when small print or a
+    // faint photo is lost at that size.
+    static constexpr int longestSide = 4096;
+    // A helper that has not ended this many times its processor time after
+    // it started is given up even so: the processor time is the helper's
+    // own limit, and this much wall time allows for a machine busy enough
+    // to give it a sixth of a core.
+    static constexpr int wallTimePerCpuSecond = 6;
 
     // The page's lines, or why it could not be read. cancelled, when it
-    // turns true, stops the helper and gives up the page.
-    static RecognizedPage read(const QImage &page, const std::atomic_bool *cancelled = nullptr);
+    // turns true, stops the helper and gives up the page; a page that takes
+    // more than cpuSeconds of processor time is given up.
+    static RecognizedPage read(const QImage &page, const std::atomic_bool *cancelled = nullptr,
+                               int cpuSeconds = TextReaderProtocol::cpuSeconds);
 
-    // The picture as the engine gets it: greyscale, scaled down to
+    // The picture as the helper gets it: greyscale, scaled down to
     // longestSide, as a binary PGM.
     static QByteArray prepared(const QImage &page);
     // The helper program: beside the running program, else where it was built.

@@ -1,10 +1,15 @@
 #include "PictureFileReader.h"
 
+#include "HeifColours.h"
+#include "JpegPictureDecoder.h"
+#include "PngPictureDecoder.h"
+#include "PictureShrinker.h"
 #include "RegularFileReader.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTransform>
 
 #include <libheif/heif.h>
 
@@ -24,18 +29,13 @@ QString notAFile(const QString &name)
     return QStringLiteral("\"%1\" is not a picture file (a folder, a pipe or a device), so it was not read.").arg(name);
 }
 
-// The most pixels a picture may have when decoding takes bytesPerPixel of
-// each (0: decoded straight to a smaller size) within decodeLimit bytes.
-qint64 pixelBound(qint64 bytesPerPixel, qint64 decodeLimit)
+// Refuses a picture beyond the bound, with its size and the bound: at most
+// maximumPixels, and when decoding holds bytesPerPixel of each (0: its
+// decoder reckons for itself), at most what fits in decodeLimit bytes.
+std::optional<QString> tooLarge(const QString &name, QSize size, qint64 bytesPerPixel = 0, qint64 decodeLimit = 0)
 {
-    return bytesPerPixel > 0 ? std::min(PictureFileReader::maximumPixels, decodeLimit / bytesPerPixel)
-                             : PictureFileReader::maximumPixels;
-}
-
-// Refuses a picture beyond the bound, with its size and the bound.
-std::optional<QString> tooLarge(const QString &name, QSize size, qint64 bytesPerPixel, qint64 decodeLimit)
-{
-    const qint64 bound = pixelBound(bytesPerPixel, decodeLimit);
+    const qint64 bound = bytesPerPixel > 0 ? std::min(PictureFileReader::maximumPixels, decodeLimit / bytesPerPixel)
+                                           : PictureFileReader::maximumPixels;
     if (qint64(size.width()) * size.height() <= bound)
         return std::nullopt;
     return QStringLiteral("\"%1\" is too large to read: %2 × %3 pixels, and this app reads pictures of this kind up "
@@ -44,14 +44,6 @@ std::optional<QString> tooLarge(const QString &name, QSize size, qint64 bytesPer
         .arg(size.width())
         .arg(size.height())
         .arg(bound / 1'000'000);
-}
-
-// The size that fits into longestSide on both sides, keeping the shape.
-QSize fitted(QSize size, int longestSide)
-{
-    if (longestSide <= 0 || (size.width() <= longestSide && size.height() <= longestSide))
-        return size;
-    return size.scaled(longestSide, longestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 struct HeifDeleter {
@@ -94,31 +86,110 @@ PictureFileReader::Result decodeHeif(const QByteArray &bytes, const QString &nam
         result.failure = holdsNoPicture(name, QStringLiteral("no picture size"));
         return result;
     }
-    if (std::optional<QString> refused =
-            tooLarge(name, size, alpha ? 4 : 3, PictureFileReader::maximumHeifDecodeBytes)) {
+    if (std::optional<QString> refused = tooLarge(name, size, PictureFileReader::heifBytesPerPixel + (alpha ? 1 : 0),
+                                                  PictureFileReader::maximumDecodeBytes)) {
         result.failure = *refused;
         return result;
     }
+    // YCbCr as the file has it (libheif's RGB would hold twice as much),
+    // turned into RGB only at the size the use needs.
+    const std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options *)> options(
+        heif_decoding_options_alloc(), heif_decoding_options_free);
+    options->convert_hdr_to_8bit = 1;
     heif_image *decoded = nullptr;
-    error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+    error = heif_decode_image(handle.get(), &decoded, heif_colorspace_YCbCr, heif_chroma_420, options.get());
     const HeifPointer<heif_image> image(decoded);
     if (error.code != heif_error_Ok)
         return failed(error);
-    int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const QSize got(heif_image_get_width(image.get(), heif_channel_interleaved),
-                    heif_image_get_height(image.get(), heif_channel_interleaved));
-    if (!pixels || got.isEmpty()) {
+    const auto plane = [&image](heif_channel channel) {
+        int stride = 0;
+        const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), channel, &stride);
+        const QSize planeSize(heif_image_get_width(image.get(), channel), heif_image_get_height(image.get(), channel));
+        if (!pixels || planeSize.isEmpty() || heif_image_get_bits_per_pixel_range(image.get(), channel) != 8)
+            return QImage();
+        // A view of libheif's pixels.
+        return QImage(pixels, planeSize.width(), planeSize.height(), stride, QImage::Format_Grayscale8);
+    };
+    const QImage luma = plane(heif_channel_Y);
+    const QImage blue = plane(heif_channel_Cb);
+    const QImage red = plane(heif_channel_Cr);
+    const QImage opacity = alpha ? plane(heif_channel_Alpha) : QImage();
+    if (luma.isNull() || blue.isNull() || red.isNull() || (alpha && opacity.isNull())) {
         result.failure = holdsNoPicture(name, QStringLiteral("no pixels decoded"));
         return result;
     }
-    // A view of libheif's pixels; the copy or the scaled picture is ours.
-    const QImage view(pixels, got.width(), got.height(), stride,
-                      alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    const QSize wanted = fitted(got, longestSide);
-    result.picture = wanted == got ? view.copy() : view.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize wanted = PictureShrinker::fitted(luma.size(), longestSide);
+    result.picture = HeifColours::toRgb(
+        PictureShrinker::shrunk(luma, wanted), PictureShrinker::shrunk(blue, blue.size().boundedTo(wanted)),
+        PictureShrinker::shrunk(red, red.size().boundedTo(wanted)),
+        alpha ? PictureShrinker::shrunk(opacity, wanted) : QImage(), HeifColours::matrixOf(image.get()));
     return result;
+}
+
+// The picture turned as its file says (EXIF orientation): mirrored first,
+// then turned a quarter, as Qt's own readers do.
+QImage upright(const QImage &picture, QImageIOHandler::Transformations turn)
+{
+    QImage out = picture;
+    if (turn & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
+        out = out.mirrored(turn & QImageIOHandler::TransformationMirror, turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        out = out.transformed(QTransform().rotate(90));
+    return out;
+}
+
+// What the app's own decoders made of a picture, or why not.
+PictureFileReader::Result fromDecoded(const QString &name, const DecodedPicture &decoded,
+                                      QImageIOHandler::Transformations turn)
+{
+    PictureFileReader::Result result;
+    switch (decoded.problem) {
+    case DecodedPicture::Problem::none:
+        result.picture = upright(decoded.picture, turn);
+        break;
+    case DecodedPicture::Problem::damaged:
+        result.failure = QStringLiteral("\"%1\" is damaged: part of its picture is missing (%2), so it was not read.")
+                             .arg(name, decoded.detail);
+        break;
+    case DecodedPicture::Problem::tooLarge:
+        if (qint64(decoded.size.width()) * decoded.size.height() > PictureFileReader::maximumPixels) {
+            result.failure = *tooLarge(name, decoded.size);
+            break;
+        }
+        result.failure = QStringLiteral("\"%1\" is too large to read: %2 of %3 × %4 pixels takes %5 MB to decode, "
+                                        "and this app decodes a picture in up to %6 MB.")
+                             .arg(name, decoded.kind)
+                             .arg(decoded.size.width())
+                             .arg(decoded.size.height())
+                             .arg((decoded.neededBytes + (1 << 20) - 1) >> 20)
+                             .arg(PictureFileReader::maximumDecodeBytes >> 20);
+        break;
+    case DecodedPicture::Problem::unreadable:
+        result.failure = holdsNoPicture(name, decoded.detail);
+        break;
+    }
+    return result;
+}
+
+// The turn the file's header gives (EXIF), which Qt reads without the
+// picture; and whether the picture has more pixels than allowed.
+struct Header {
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
+    std::optional<QString> refused;
+};
+
+Header headerOf(const QByteArray &bytes, const QString &name, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    Header header;
+    const QSize size = reader.size();
+    if (size.isValid())
+        header.refused = tooLarge(name, size);
+    header.turn = reader.transformation();
+    return header;
 }
 
 } // namespace
@@ -133,34 +204,46 @@ PictureFileReader::Result PictureFileReader::decode(const QByteArray &bytes, con
 {
     if (isHeif(bytes))
         return decodeHeif(bytes, name, longestSide);
+    if (JpegPictureDecoder::isJpeg(bytes) || PngPictureDecoder::isPng(bytes)) {
+        const bool jpeg = JpegPictureDecoder::isJpeg(bytes);
+        const Header header = headerOf(bytes, name, jpeg ? "jpeg" : "png");
+        if (header.refused) {
+            Result refused;
+            refused.failure = *header.refused;
+            return refused;
+        }
+        return fromDecoded(name,
+                           jpeg ? JpegPictureDecoder::decode(bytes, longestSide, maximumDecodeBytes)
+                                : PngPictureDecoder::decode(bytes, longestSide, maximumDecodeBytes, maximumPixels),
+                           header.turn);
+    }
     Result result;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    // Smooth scaling: the picture may be read for its text.
-    reader.setQuality(100);
     const QSize size = reader.size();
     if (size.isValid()) {
-        // JPEG is decoded straight to a smaller size (libjpeg's scaling) and
-        // holds little more than that; the other handlers decode the whole
-        // picture first, 4 bytes a pixel, within Qt's own bound on one
-        // decoded picture (left as it is: it guards every picture the app
-        // decodes).
-        const bool scaledWhileDecoding = reader.format() == "jpeg";
-        if (std::optional<QString> refused = tooLarge(name, size, scaledWhileDecoding ? 0 : 4,
-                                                      qint64(QImageReader::allocationLimit()) << 20)) {
+        // Qt's other readers decode the whole picture, in its own format,
+        // within Qt's own bound on one decoded picture (left as it is: it
+        // guards every picture the app decodes).
+        const QImage::Format format = reader.imageFormat();
+        const qint64 bytesPerPixel =
+            format == QImage::Format_Invalid ? 4 : (QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8;
+        if (std::optional<QString> refused =
+                tooLarge(name, size, bytesPerPixel,
+                         std::min(maximumDecodeBytes, qint64(QImageReader::allocationLimit()) << 20))) {
             result.failure = *refused;
             return result;
         }
-        const QSize wanted = fitted(size, longestSide);
-        if (wanted != size)
-            reader.setScaledSize(wanted);
     }
-    result.picture = reader.read();
-    if (result.picture.isNull())
+    const QImage whole = reader.read();
+    if (whole.isNull()) {
         result.failure = holdsNoPicture(name, reader.errorString());
+        return result;
+    }
+    result.picture = PictureShrinker::shrunk(whole, PictureShrinker::fitted(whole.size(), longestSide));
     return result;
 }
 

@@ -1,13 +1,19 @@
 #include "PageTextReader.h"
 
+#include "PictureShrinker.h"
+
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <QRect>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,6 +40,21 @@ bool isText(tesseract::PolyBlockType type)
     }
 }
 
+// Processor time this process has used, in seconds: what a reading costs
+// whatever else the machine runs.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The page turned back by degrees clockwise (exact for quarter turns).
+QImage turnedBack(const QImage &grey, int degrees)
+{
+    return degrees == 0 ? grey : grey.transformed(QTransform().rotate(-degrees));
+}
+
 } // namespace
 
 PageTextReader::PageTextReader(const QString &language) : m_api(std::make_unique<tesseract::TessBaseAPI>())
@@ -45,17 +66,15 @@ PageTextReader::PageTextReader(const QString &language) : m_api(std::make_unique
 
 bool PageTextReader::detectsOrientation()
 {
-    // Orientation detection has its own data and engine, which take half a
-    // second to load: only for a page that needs it. Without the data pages
-    // are still read.
+    // Orientation detection has its own data and engine, which take a
+    // fifth of a second to load: only for a page that needs it. Without the
+    // data pages are still read.
     if (!m_orientationTried) {
         m_orientationTried = true;
         auto orientation = std::make_unique<tesseract::TessBaseAPI>();
         if (orientation->Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
             orientation->SetPageSegMode(tesseract::PSM_OSD_ONLY);
-            // Twenty characters tell a page's turn as surely as the fifty
-            // the engine would try, in half the time.
-            orientation->SetVariable("min_characters_to_try", "20");
+            orientation->SetVariable("min_characters_to_try", std::to_string(orientationCharacters).c_str());
             m_orientation = std::move(orientation);
         }
     }
@@ -69,21 +88,23 @@ PageTextReader::~PageTextReader()
     m_api->End();
 }
 
-int PageTextReader::turnedBy(const QImage &grey)
+PageTextReader::Orientation PageTextReader::orientationOf(const QImage &grey)
 {
+    Orientation guess;
     if (!detectsOrientation())
-        return 0;
+        return guess;
     setImage(*m_orientation, grey);
     int degrees = 0;
     float confidence = 0;
     const char *script = nullptr;
     float scriptConfidence = 0;
-    const bool found =
-        m_orientation->DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
+    const bool found = m_orientation->DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
     m_orientation->Clear();
-    if (!found || confidence < minimumOrientationConfidence)
-        return 0;
-    return ((degrees % 360) + 360) % 360;
+    if (found) {
+        guess.degrees = ((degrees % 360) + 360) % 360;
+        guess.confidence = confidence;
+    }
+    return guess;
 }
 
 bool PageTextReader::hasColumns(const QImage &grey)
@@ -125,13 +146,29 @@ bool PageTextReader::hasColumns(const QImage &grey)
     return false;
 }
 
-PageTextReader::Reading PageTextReader::readAs(const QImage &grey, int pageSegmentation)
+PageTextReader::Reading PageTextReader::readAs(const QImage &grey, int pageSegmentation, double cpuSeconds)
 {
     Reading reading;
+    reading.pageSegmentation = pageSegmentation;
     m_api->SetPageSegMode(static_cast<tesseract::PageSegMode>(pageSegmentation));
     setImage(*m_api, grey);
-    if (m_api->Recognize(nullptr) != 0) {
+    // The engine asks, word by word, whether to go on.
+    struct Limit {
+        double until = 0;
+        bool reached = false;
+    } limit{cpuSeconds > 0 ? processorSeconds() + cpuSeconds : 0};
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel_this = &limit;
+    monitor.cancel = [](void *data, int) {
+        auto *l = static_cast<Limit *>(data);
+        if (l->until > 0 && processorSeconds() > l->until)
+            l->reached = true;
+        return l->reached;
+    };
+    const bool recognized = m_api->Recognize(&monitor) == 0;
+    if (!recognized || limit.reached) {
         m_api->Clear();
+        reading.cutShort = limit.reached;
         return reading;
     }
     {
@@ -146,6 +183,7 @@ PageTextReader::Reading PageTextReader::readAs(const QImage &grey, int pageSegme
         }
         const std::unique_ptr<tesseract::ResultIterator> word(m_api->GetIterator());
         float confidence = 0;
+        std::vector<int> heights;
         if (word) {
             do {
                 const std::unique_ptr<char[]> text(word->GetUTF8Text(tesseract::RIL_WORD));
@@ -156,20 +194,26 @@ PageTextReader::Reading PageTextReader::readAs(const QImage &grey, int pageSegme
                 confidence += sure;
                 if (sure >= confidentWord)
                     reading.confidentCharacters += static_cast<int>(std::strlen(text.get()));
+                int left = 0, top = 0, right = 0, bottom = 0;
+                if (word->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
+                    heights.push_back(bottom - top);
             } while (word->Next(tesseract::RIL_WORD));
         }
         reading.meanConfidence = reading.words > 0 ? confidence / float(reading.words) : 0;
+        if (!heights.empty()) {
+            std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+            reading.wordHeight = heights[heights.size() / 2];
+        }
     }
     m_api->Clear();
     return reading;
 }
 
-PageTextReader::Reading PageTextReader::readAsLaidOut(const QImage &grey)
+PageTextReader::Reading PageTextReader::withColumns(const QImage &grey, Reading oneBlock)
 {
     if (!hasColumns(grey))
-        return readAs(grey, tesseract::PSM_SINGLE_BLOCK);
+        return oneBlock;
     Reading byBlocks = readAs(grey, tesseract::PSM_AUTO);
-    Reading oneBlock = readAs(grey, tesseract::PSM_SINGLE_BLOCK);
     return byBlocks.confidentCharacters >= blockReadingShare * oneBlock.confidentCharacters ? byBlocks : oneBlock;
 }
 
@@ -177,15 +221,61 @@ QStringList PageTextReader::read(const QImage &page)
 {
     if (!m_ready || page.isNull())
         return {};
-    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
-    // Most pages come upright: they are read once, without asking for the
-    // turn.
-    Reading asItCame = readAsLaidOut(grey);
-    if (asItCame.words == 0 || asItCame.meanConfidence >= turnedPageConfidence)
-        return asItCame.lines;
-    const int turned = turnedBy(grey);
-    if (turned == 0)
-        return asItCame.lines;
-    Reading upright = readAsLaidOut(grey.transformed(QTransform().rotate(-turned)));
-    return upright.confidentCharacters >= asItCame.confidentCharacters ? upright.lines : asItCame.lines;
+    const QImage full = page.convertToFormat(QImage::Format_Grayscale8);
+    // Averaged down in grey: Qt's smooth scaling would first make it 32 bits.
+    const QImage grey = PictureShrinker::shrunk(full, PictureShrinker::fitted(full.size(), readingSide));
+    // The turns to read the page at, in order, until one reads as text.
+    // Most pages come upright; a page wider than high is mostly a page
+    // photographed sideways, and reading one sideways costs two or three
+    // times an upright reading: its turn is asked first.
+    std::vector<int> turns;
+    std::optional<Orientation> guess;
+    if (grey.width() > grey.height()) {
+        guess = orientationOf(grey);
+        if (guess->degrees != 0 && guess->confidence >= minimumOrientationConfidence)
+            turns.push_back(guess->degrees);
+    }
+    turns.push_back(0);
+    Reading best;
+    int degrees = 0;
+    double firstReading = 0;
+    for (size_t i = 0; i < turns.size(); ++i) {
+        if (i > 0 && best.meanConfidence >= turnedPageConfidence)
+            break;
+        const double started = processorSeconds();
+        Reading reading = readAs(turnedBack(grey, turns[i]), tesseract::PSM_SINGLE_BLOCK);
+        if (i == 0)
+            firstReading = processorSeconds() - started;
+        if (i == 0 || reading.confidentCharacters > best.confidentCharacters) {
+            best = std::move(reading);
+            degrees = turns[i];
+        }
+        // Garbage, not nothing: read it turned as the detection says; when
+        // it is unsure (or finds no text to go by, as in small print), its
+        // guess first and then either way sideways.
+        if (best.words == 0 || best.meanConfidence >= turnedPageConfidence || turns[i] != 0)
+            continue;
+        if (!guess)
+            guess = orientationOf(grey);
+        const auto add = [&turns](int turn) {
+            if (turn != 0 && std::find(turns.begin(), turns.end(), turn) == turns.end())
+                turns.push_back(turn);
+        };
+        add(guess->degrees);
+        if (guess->confidence < minimumOrientationConfidence) {
+            add(90);
+            add(270);
+        }
+    }
+    if (best.meanConfidence >= turnedPageConfidence)
+        best = withColumns(turnedBack(grey, degrees), std::move(best));
+    const bool unsure = best.words == 0 || best.meanConfidence < turnedPageConfidence;
+    if (full.size() != grey.size() && (unsure || best.wordHeight <= smallTextHeight)) {
+        const double morePixels = double(full.width()) * full.height() / (double(grey.width()) * grey.height());
+        Reading larger = readAs(turnedBack(full, degrees), best.pageSegmentation,
+                                largerReadingTimeFactor * morePixels * std::max(firstReading, 1.0));
+        if (!larger.cutShort && larger.confidentCharacters > best.confidentCharacters)
+            best = std::move(larger);
+    }
+    return best.lines;
 }

@@ -8,7 +8,10 @@
 #include <QImage>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -27,10 +30,35 @@ QByteArray readAll(int fd)
     return data;
 }
 
+void tookTooLong(int)
+{
+    static const char message[] = "The page took all the processor time it was given.\n";
+    // Only what is safe in a signal handler.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(TextReaderProtocol::TookTooLong);
+}
+
+// The kernel counts the processor time, so a busy machine, which gives the
+// helper less of it, does not make a page run out of time: SIGXCPU at the
+// limit, and SIGKILL a little after, should the handler not end it.
+void limitProcessorTime(const char *argument)
+{
+    char *end = nullptr;
+    long seconds = argument ? std::strtol(argument, &end, 10) : 0;
+    if (!argument || *end != '\0' || seconds <= 0)
+        seconds = TextReaderProtocol::cpuSeconds;
+    struct sigaction action = {};
+    action.sa_handler = tookTooLong;
+    sigaction(SIGXCPU, &action, nullptr);
+    const rlimit limit{static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds + 2)};
+    setrlimit(RLIMIT_CPU, &limit);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    limitProcessorTime(argc > 1 ? argv[1] : nullptr);
     const QImage page = QImage::fromData(readAll(STDIN_FILENO), "PGM");
     if (page.isNull()) {
         std::fputs("The input holds no PGM picture.\n", stderr);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "DecodedPicture.h"
+
+#include <QByteArray>
+
+// Decodes a JPEG with libjpeg, straight to about the size its use needs
+// (libjpeg scales while it decodes), within a bound on memory reckoned
+// from the file's own header: a progressive JPEG holds all of its picture's
+// coefficients while it decodes (3 bytes a pixel for a phone photo), a
+// baseline one a few rows. A damaged file (one that ends early, or whose
+// data is corrupt) is refused: Qt's reader hands it over with the missing
+// part grey and only logs it.
+class JpegPictureDecoder {
+public:
+    JpegPictureDecoder() = delete;
+
+    // Whether the bytes start as a JPEG does.
+    static bool isJpeg(const QByteArray &bytes);
+
+    // The picture, as the file stores it (not turned), scaled down (never
+    // up) so that neither side is longer than longestSide (0: its own
+    // size). Refused when decoding would hold more than memoryLimit bytes.
+    static DecodedPicture decode(const QByteArray &bytes, int longestSide, qint64 memoryLimit);
+};
