@@ -945,6 +945,55 @@ TEST_F(ObjectDatabaseTest, ACheckpointThatFindsAnotherRunningAsksAgain)
     WalCheckpointer::shared().truncateIdleLogs();
 }
 
+TEST_F(ObjectDatabaseTest, WhatTheWritersOwnCheckpointFindsHeldIsAskedOfTheThreadAgain)
+{
+    WatchedFiles files;
+    {
+        auto db = openDb();
+        ASSERT_TRUE(db);
+        const QString log = db->filePath() + QStringLiteral("-wal");
+        const auto logFrames = [&] { return std::max<qint64>(0, (QFileInfo(log).size() - 32) / (4096 + 24)); };
+        int saved = 0;
+        const auto save = [&] { savePicture(*db, saved++); };
+        // A reader (another program) keeps the log from being copied back
+        // until it is just short of the writer's own threshold.
+        save();
+        sqlite3 *reader = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db->filePath()).constData(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        while (logFrames() + pagesPerSave < WalCheckpointer::writerCheckpointPages())
+            save();
+        WalCheckpointer::shared().waitUntilIdle();
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        // The thread's checkpoint now copies what the log holds, slowly: it
+        // lasts as long as saves keep coming. The saves pass the writer's
+        // threshold, and the writer's own checkpoints find the thread's running.
+        files.holdFirstCopyInto(db->filePath(), std::chrono::milliseconds(1000));
+        WalCheckpointer::shared().request(db->filePath());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!files.copyWasHeld() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(files.copyWasHeld());
+        for (int i = 0; i < 8; ++i)
+            save();
+        ASSERT_LT(logFrames(), WalCheckpointer::writerWaitPages());
+        WalCheckpointer::shared().waitUntilIdle();
+        // Nothing was left only in the log: another checkpoint finds nothing
+        // more to copy into the file.
+        const qint64 copiedBack = QFileInfo(db->filePath()).size();
+        int frames = -1;
+        int copied = -1;
+        ASSERT_EQ(WalCheckpointer::checkpoint(db->filePath(), SQLITE_CHECKPOINT_PASSIVE, &frames, &copied), SQLITE_OK);
+        EXPECT_EQ(QFileInfo(db->filePath()).size(), copiedBack) << "log of " << frames << " pages, " << saved << " saves";
+        EXPECT_EQ(db->count<Note>(), saved);
+    }
+    ObjectDatabase::closeThreadConnections();
+    WalCheckpointer::shared().waitUntilIdle();
+    WalCheckpointer::shared().truncateIdleLogs();
+}
+
 TEST_F(ObjectDatabaseTest, TheWriterWaitsForASlowCheckpointRatherThanLetTheLogPassItsLimit)
 {
     WatchedFiles files;

@@ -41,19 +41,31 @@ bool SqliteConnection::open(const QString &filePath, int busyTimeoutMilliseconds
 
 int SqliteConnection::walCommitted(void *connection, sqlite3 *db, const char *name, int pages)
 {
+    const QString &filePath = static_cast<SqliteConnection *>(connection)->m_filePath;
+    // The writer's own checkpoint is passive: when the thread's is running it
+    // copies nothing, and the thread's copies only what the log held when it
+    // began. What neither copied is asked of the thread again, or it would
+    // stay only in the log after the last save.
+    const auto copyBackOrAsk = [&] {
+        int logFrames = -1;
+        int copied = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        if (rc != SQLITE_OK || copied < logFrames)
+            WalCheckpointer::shared().request(filePath);
+    };
     if (pages >= WalCheckpointer::writerWaitPages()) {
         // The disk cannot keep up: a checkpoint that is running holds the
         // log, so this save waits for it, then copies the rest itself.
         WalCheckpointer::shared().waitUntilIdle();
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        copyBackOrAsk();
     } else if (pages >= WalCheckpointer::writerCheckpointPages()) {
         // The checkpoint thread fell behind: this commit copies the log back
-        // itself, passively (when a checkpoint is running, it does nothing).
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // itself.
+        copyBackOrAsk();
     } else if (pages >= WalCheckpointer::pageThreshold()) {
-        WalCheckpointer::shared().request(static_cast<SqliteConnection *>(connection)->m_filePath);
+        WalCheckpointer::shared().request(filePath);
     }
-    WalCheckpointer::shared().committed(static_cast<SqliteConnection *>(connection)->m_filePath);
+    WalCheckpointer::shared().committed(filePath);
     return SQLITE_OK;
 }
 
