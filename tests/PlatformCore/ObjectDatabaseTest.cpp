@@ -13,9 +13,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
-#include <chrono>
 #include <thread>
 
 #include <sys/stat.h>
@@ -706,6 +706,14 @@ public:
         m_still = still;
     }
     bool copyWasHeld() const { return m_held; }
+    // Waits (20 s at most) until another thread's copy is being held.
+    bool waitUntilCopyIsHeld() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!m_held && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_held;
+    }
 
     std::atomic<int> logSyncs = 0;
 
@@ -722,8 +730,7 @@ private:
     static File *file(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
     static std::int64_t nowNs()
     {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
 
@@ -747,8 +754,8 @@ private:
         File *ours = file(f);
         ours->owner = self;
         ours->isLog = (flags & SQLITE_OPEN_WAL) != 0;
-        ours->isHeldDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && !self->m_heldPath.isEmpty() &&
-                               self->m_heldPath == name;
+        ours->isHeldDatabase =
+            (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && !self->m_heldPath.isEmpty() && self->m_heldPath == name;
         const int rc = self->m_base->xOpen(self->m_base, name, ours->inner(), flags, outFlags);
         ours->real = ours->inner()->pMethods;
         if (!ours->real) {
@@ -832,6 +839,21 @@ qint64 logBytesFor(qint64 pages)
     return 32 + pages * (4096 + 24);
 }
 
+// Pages the log of the database at `path` holds now.
+qint64 logPagesOf(const QString &path)
+{
+    return std::max<qint64>(0, (QFileInfo(path + QStringLiteral("-wal")).size() - 32) / (4096 + 24));
+}
+
+// Closes this thread's connections and folds every log in, so that none
+// outlives a watching layer.
+void letGoOfEveryConnection()
+{
+    ObjectDatabase::closeThreadConnections();
+    WalCheckpointer::shared().waitUntilIdle();
+    WalCheckpointer::shared().truncateIdleLogs();
+}
+
 TEST_F(ObjectDatabaseTest, EveryCommitSyncsItsLogToDisk)
 {
     // The suites run without syncs; the app never does.
@@ -850,10 +872,8 @@ TEST_F(ObjectDatabaseTest, EveryCommitSyncsItsLogToDisk)
         EXPECT_GE(files.logSyncs - before, 1) << "commit " << i;
     }
     db.reset();
-    ObjectDatabase::closeThreadConnections();
     // No connection outlives the counting layer.
-    WalCheckpointer::shared().waitUntilIdle();
-    WalCheckpointer::shared().truncateIdleLogs();
+    letGoOfEveryConnection();
 }
 
 TEST_F(ObjectDatabaseTest, TheLogIsCopiedBackIntoTheFileAndStaysBoundedWhileSaving)
@@ -911,8 +931,7 @@ TEST_F(ObjectDatabaseTest, ACheckpointThatFindsAnotherRunningAsksAgain)
     {
         auto db = openDb();
         ASSERT_TRUE(db);
-        const QString log = db->filePath() + QStringLiteral("-wal");
-        const auto logFrames = [&] { return std::max<qint64>(0, (QFileInfo(log).size() - 32) / (4096 + 24)); };
+        const auto logFrames = [&] { return logPagesOf(db->filePath()); };
         int saved = 0;
         const auto save = [&] { savePicture(*db, saved++); };
         while (logFrames() + pagesPerSave < WalCheckpointer::pageThreshold() / 2)
@@ -925,9 +944,7 @@ TEST_F(ObjectDatabaseTest, ACheckpointThatFindsAnotherRunningAsksAgain)
             int copied = -1;
             WalCheckpointer::checkpoint(db->filePath(), SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!files.copyWasHeld() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        files.waitUntilCopyIsHeld();
         // Meanwhile the log passes the threshold: the checkpoint asked for
         // finds the other one running, and nothing asks again after the last save.
         while (logFrames() < WalCheckpointer::pageThreshold() + 16 * pagesPerSave)
@@ -940,9 +957,7 @@ TEST_F(ObjectDatabaseTest, ACheckpointThatFindsAnotherRunningAsksAgain)
         EXPECT_GT(QFileInfo(db->filePath()).size(), qint64(WalCheckpointer::pageThreshold()) * 4096);
         EXPECT_EQ(db->count<Note>(), saved);
     }
-    ObjectDatabase::closeThreadConnections();
-    WalCheckpointer::shared().waitUntilIdle();
-    WalCheckpointer::shared().truncateIdleLogs();
+    letGoOfEveryConnection();
 }
 
 TEST_F(ObjectDatabaseTest, WhatTheWritersOwnCheckpointFindsHeldIsAskedOfTheThreadAgain)
@@ -951,8 +966,7 @@ TEST_F(ObjectDatabaseTest, WhatTheWritersOwnCheckpointFindsHeldIsAskedOfTheThrea
     {
         auto db = openDb();
         ASSERT_TRUE(db);
-        const QString log = db->filePath() + QStringLiteral("-wal");
-        const auto logFrames = [&] { return std::max<qint64>(0, (QFileInfo(log).size() - 32) / (4096 + 24)); };
+        const auto logFrames = [&] { return logPagesOf(db->filePath()); };
         int saved = 0;
         const auto save = [&] { savePicture(*db, saved++); };
         // A reader (another program) keeps the log from being copied back
@@ -972,10 +986,7 @@ TEST_F(ObjectDatabaseTest, WhatTheWritersOwnCheckpointFindsHeldIsAskedOfTheThrea
         // threshold, and the writer's own checkpoints find the thread's running.
         files.holdFirstCopyInto(db->filePath(), std::chrono::milliseconds(1000));
         WalCheckpointer::shared().request(db->filePath());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!files.copyWasHeld() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(files.copyWasHeld());
+        ASSERT_TRUE(files.waitUntilCopyIsHeld());
         for (int i = 0; i < 8; ++i)
             save();
         ASSERT_LT(logFrames(), WalCheckpointer::writerWaitPages());
@@ -986,12 +997,11 @@ TEST_F(ObjectDatabaseTest, WhatTheWritersOwnCheckpointFindsHeldIsAskedOfTheThrea
         int frames = -1;
         int copied = -1;
         ASSERT_EQ(WalCheckpointer::checkpoint(db->filePath(), SQLITE_CHECKPOINT_PASSIVE, &frames, &copied), SQLITE_OK);
-        EXPECT_EQ(QFileInfo(db->filePath()).size(), copiedBack) << "log of " << frames << " pages, " << saved << " saves";
+        EXPECT_EQ(QFileInfo(db->filePath()).size(), copiedBack)
+            << "log of " << frames << " pages, " << saved << " saves";
         EXPECT_EQ(db->count<Note>(), saved);
     }
-    ObjectDatabase::closeThreadConnections();
-    WalCheckpointer::shared().waitUntilIdle();
-    WalCheckpointer::shared().truncateIdleLogs();
+    letGoOfEveryConnection();
 }
 
 TEST_F(ObjectDatabaseTest, TheWriterWaitsForASlowCheckpointRatherThanLetTheLogPassItsLimit)
@@ -1009,10 +1019,8 @@ TEST_F(ObjectDatabaseTest, TheWriterWaitsForASlowCheckpointRatherThanLetTheLogPa
         EXPECT_LT(largestLog, logBytesFor(WalCheckpointer::writerWaitPages() + pagesPerSave));
         EXPECT_EQ(db->count<Note>(), saves);
     }
-    ObjectDatabase::closeThreadConnections();
     // No connection outlives the watching layer.
-    WalCheckpointer::shared().waitUntilIdle();
-    WalCheckpointer::shared().truncateIdleLogs();
+    letGoOfEveryConnection();
 }
 
 TEST_F(ObjectDatabaseTest, WhenSavesPauseTheLogIsFoldedInAndCutToNothingOnItsOwn)
