@@ -14,7 +14,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -267,6 +271,59 @@ TEST_F(MailAndLauncher, TheMailProgramXdgEmailStartsOutlivesItAndKeepsWritingToI
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(alive); }, 10000))
         << "the mail program died when it wrote to its error output";
+}
+
+// What xdg-email starts must not hang on the app: a session of its own, so
+// closing the app's terminal does not end the mail being written; none of the
+// app's descriptors (a pipe the app was handed at its start would stay open
+// as long as the mail program runs); and SIGPIPE as the system sets it, even
+// when the app ignores it.
+TEST_F(MailAndLauncher, XdgEmailStartsInASessionOfItsOwnWithNoneOfTheAppsDescriptorsAndSigpipeAsTheSystemSetsIt)
+{
+    const QString bin = root.path() + "/bin";
+    const QString seen = root.path() + "/seen";
+    writeFile(bin + "/xdg-email", "#!/bin/sh\n"
+                                  "{ cut -d' ' -f1,6 /proc/$$/stat\n"
+                                  "  grep '^SigIgn:' /proc/$$/status | cut -f2\n"
+                                  "  for f in /proc/$$/fd/*; do readlink \"$f\" || true; done\n"
+                                  "} > '" +
+                                      seen.toUtf8() + ".part' && mv '" + seen.toUtf8() + ".part' '" + seen.toUtf8() +
+                                      "'\n");
+    QFile::setPermissions(bin + "/xdg-email", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A pipe handed to the app without close-on-exec, as a parent may.
+    int handed[2] = {-1, -1};
+    ASSERT_EQ(::pipe(handed), 0);
+    struct stat pipeInfo {};
+    ASSERT_EQ(::fstat(handed[1], &pipeInfo), 0);
+    const QString handedPipe = QStringLiteral("pipe:[%1]").arg(pipeInfo.st_ino);
+    const auto oldSigpipe = ::signal(SIGPIPE, SIG_IGN);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
+    std::optional<std::pair<bool, QString>> result;
+    {
+        DesktopMailComposer composer;
+        composer.compose(nullptr, {{"someone@example.com"}, {}, "Report", "Body", {}},
+                         [&](bool handedOn, const QString &error) { result = std::make_pair(handedOn, error); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    }
+    qputenv("PATH", oldPath);
+    ::signal(SIGPIPE, oldSigpipe);
+    ::close(handed[0]);
+    ::close(handed[1]);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, std::make_pair(true, QString()));
+    QFile file(seen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    const QStringList processAndSession = lines[0].split(QLatin1Char(' '));
+    ASSERT_EQ(processAndSession.size(), 2);
+    EXPECT_EQ(processAndSession[0], processAndSession[1]) << "xdg-email does not lead a session of its own";
+    EXPECT_NE(processAndSession[1].toLongLong(), qint64(::getsid(0)));
+    const qulonglong ignored = lines[1].toULongLong(nullptr, 16);
+    EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U) << "SIGPIPE is ignored in xdg-email";
+    const QStringList descriptors = lines.mid(2);
+    EXPECT_FALSE(descriptors.contains(handedPipe)) << descriptors.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(MailAndLauncher, TooManyRecipientsAreRefusedBeforeAnythingStarts)
