@@ -139,7 +139,8 @@ TEST_F(AWSHandlerTest, AnImportReplacesTheConfigurationOnlyWhenThePickedFileCanB
 
     // The next import removes the configuration files an import wrote, and
     // nothing the person or another program put there.
-    const QStringList strays{".hidden", ".hidden.json", "README", "UPPER.JSON", "notes.txt", "first.json.bak"};
+    const QStringList strays{".hidden",   ".hidden.json",   "README",    "UPPER.JSON",
+                             "notes.txt", "first.json.bak", "notes.json"};
     for (const QString &stray : strays)
         awstest::writeFile(AWSHandler::configFolderPath() + "/" + stray, "the person's own: " + stray.toUtf8());
     awstest::writeFile(AWSHandler::configFolderPath() + "/older.json", configuration());
@@ -152,7 +153,8 @@ TEST_F(AWSHandlerTest, AnImportReplacesTheConfigurationOnlyWhenThePickedFileCanB
     expected.sort();
     EXPECT_EQ(kept, expected);
     for (const QString &stray : strays) {
-        EXPECT_EQ(awstest::contents(AWSHandler::configFolderPath() + "/" + stray), "the person's own: " + stray.toUtf8());
+        EXPECT_EQ(awstest::contents(AWSHandler::configFolderPath() + "/" + stray),
+                  "the person's own: " + stray.toUtf8());
         QFile::remove(AWSHandler::configFolderPath() + "/" + stray);
     }
     EXPECT_EQ(inFolder(), QStringList{"second.json"});
@@ -312,7 +314,8 @@ TEST_F(AWSHandlerTest, AConfigurationFileThatIsNoRegularFileIsPassedOverWithWhat
     for (const auto &p : passedOver)
         EXPECT_TRUE(said.contains(QStringLiteral("The configuration file %1/%2 is not used: %3")
                                       .arg(folder, QLatin1String(p.name), QLatin1String(p.reason))))
-            << p.name << " in:\n" << said.toStdString();
+            << p.name << " in:\n"
+            << said.toStdString();
 }
 
 TEST_F(AWSHandlerTest, WhenAnInterruptedImportLeftTwoFilesTheOneWrittenLastIsTheOnlyOneListedAndUsed)
@@ -743,8 +746,9 @@ TEST_F(AWSHandlerAnswersTest, AnAnswerOfS3BeforeTheWholeFileWentOutIsNeverAStore
         ASSERT_EQ(outcomes.size(), 1);
         EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
         if (c.kind == K::refuseAtHead) {
-            EXPECT_TRUE(outcomes[0].reason.startsWith("S3 answered before the whole file was sent, so it was not "
-                                                      "stored: the service answered before the whole body was sent (0 of "))
+            EXPECT_TRUE(
+                outcomes[0].reason.startsWith("S3 answered before the whole file was sent, so it was not "
+                                              "stored: the service answered before the whole body was sent (0 of "))
                 << outcomes[0].reason.toStdString();
         }
     }

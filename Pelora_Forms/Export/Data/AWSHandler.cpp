@@ -129,16 +129,29 @@ bool newerThan(const FolderEntry &a, const FolderEntry &b)
     return a.name < b.name;
 }
 
+// Whether the regular file `name` of the configuration folder is one an
+// import could have written: it reads as a configuration.
+bool readsAsConfiguration(const QString &name)
+{
+    RegularFileReader::Failure failure{};
+    const std::optional<QByteArray> bytes =
+        RegularFileReader::read(QDir(AWSHandler::configFolderPath()).filePath(name),
+                                AWSHandler::maximumConfigurationBytes, &failure, RegularFileReader::Links::refuse);
+    QString problem;
+    return bytes && AWSStorageConfiguration::fromJSON(*bytes, &problem);
+}
+
 // Removes the configuration files of the open folder but `keep`: regular
-// files named as an import names them. What the person or another program
-// put there (notes, "X.JSON", hidden files), links and folders stay, and
-// nothing below is looked into. Says what stayed.
+// files named as an import names them that read as a configuration. What the
+// person or another program put there (notes, "X.JSON", hidden files, JSON of
+// their own), links and folders stay, and nothing below is looked into. Says
+// what stayed.
 void removeFilesBut(int folder, const QString &keep)
 {
     for (const FolderEntry &entry : entriesOf(folder)) {
         if (entry.name == keep)
             continue;
-        if (!S_ISREG(entry.mode) || !isConfigurationName(entry.name)) {
+        if (!S_ISREG(entry.mode) || !isConfigurationName(entry.name) || !readsAsConfiguration(entry.name)) {
             ConsoleLog::print(
                 QStringLiteral("“%1” in the configuration folder is left in place: it is not a file the app wrote.")
                     .arg(entry.name));
