@@ -35,6 +35,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -131,10 +132,14 @@ struct Scene {
     }
 };
 
+// Made at its first use; goes in afterRuns, before the application does.
+std::unique_ptr<Scene> theScene;
+
 Scene &scene()
 {
-    static Scene s;
-    return s;
+    if (!theScene)
+        theScene = std::make_unique<Scene>();
+    return *theScene;
 }
 
 const QByteArray word = QByteArrayLiteral("tatemodern");
@@ -198,5 +203,5 @@ BENCHMARK(CompletionPauseToList)->Apply([](auto *b) { singleOperations(b, 200); 
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv, {}, [] { theScene.reset(); });
 }
