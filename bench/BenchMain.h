@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,23 @@ inline benchmark::internal::Benchmark *repeatByDefault(benchmark::internal::Benc
     defaultRepetitions().emplace_back(b, count);
     return b;
 }
+
+// One T shared by a program's benchmarks, made at its first use. A T that
+// holds widgets must go before the application object: let go of it with
+// Kept<T>::letGo() in afterRuns.
+template <class T> class Kept {
+public:
+    static T &get()
+    {
+        if (!kept)
+            kept = std::make_unique<T>();
+        return *kept;
+    }
+    static void letGo() { kept.reset(); }
+
+private:
+    static inline std::unique_ptr<T> kept;
+};
 
 inline bool givesRepetitions(int argc, char **argv)
 {

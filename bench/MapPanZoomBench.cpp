@@ -38,8 +38,8 @@ QList<std::shared_ptr<PlaceAnnotation>> cityPlaces()
     QRandomGenerator random(44);
     // A spread of plus or minus half of span.
     auto spread = [&random](double span) { return (random.generateDouble() - 0.5) * span; };
-    const QList<QGeoCoordinate> quarters{{51.5079, -0.0985}, {51.5145, -0.1270}, {51.4995, -0.1245},
-                                         {51.5226, -0.0780}, {51.5033, -0.0195}};
+    const QList<QGeoCoordinate> quarters{
+        {51.5079, -0.0985}, {51.5145, -0.1270}, {51.4995, -0.1245}, {51.5226, -0.0780}, {51.5033, -0.0195}};
     QList<std::shared_ptr<PlaceAnnotation>> places;
     for (int i = 0; i < 1000; ++i) {
         QGeoCoordinate at;
@@ -107,8 +107,7 @@ struct Scene {
 
 Scene &scene()
 {
-    static Scene s;
-    return s;
+    return Kept<Scene>::get();
 }
 
 // A drag step of 12 x 8 points and its frame; the drag turns back every 40 steps.
@@ -175,5 +174,5 @@ BENCHMARK(MapZoomRestFrame1000Places)->Apply([](auto *b) { singleOperations(b, 1
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv, {}, [] { Kept<Scene>::letGo(); });
 }

@@ -10,9 +10,9 @@
 #include "AppWindow.h"
 #include "BenchMain.h"
 #include "Latency.h"
-#include "LoopbackHttpServer.h"
 #include "LocalSearchCompleter.h"
 #include "LocationManager.h"
+#include "LoopbackHttpServer.h"
 #include "MainScheduler.h"
 #include "MainStoryboard.h"
 #include "NavigationController.h"
@@ -35,7 +35,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <memory>
 
 namespace {
 
@@ -50,8 +49,8 @@ double seconds(Clock::time_point start)
 QByteArray eightPlaces()
 {
     QJsonArray features;
-    const QStringList names{"Tate Modern", "Tate Modern Cafe", "Tate Modern Shop", "Tate Modern Restaurant",
-                            "Tate Britain", "Tate Liverpool", "Tate St Ives", "Tate Modern Blavatnik Building"};
+    const QStringList names{"Tate Modern",  "Tate Modern Cafe", "Tate Modern Shop", "Tate Modern Restaurant",
+                            "Tate Britain", "Tate Liverpool",   "Tate St Ives",     "Tate Modern Blavatnik Building"};
     for (int i = 0; i < names.size(); ++i) {
         features.append(QJsonObject{
             {"type", "Feature"},
@@ -132,14 +131,9 @@ struct Scene {
     }
 };
 
-// Made at its first use; goes in afterRuns, before the application does.
-std::unique_ptr<Scene> theScene;
-
 Scene &scene()
 {
-    if (!theScene)
-        theScene = std::make_unique<Scene>();
-    return *theScene;
+    return Kept<Scene>::get();
 }
 
 const QByteArray word = QByteArrayLiteral("tatemodern");
@@ -203,5 +197,5 @@ BENCHMARK(CompletionPauseToList)->Apply([](auto *b) { singleOperations(b, 200); 
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv, {}, [] { theScene.reset(); });
+    return runBenchmarks<QApplication>(argc, argv, {}, [] { Kept<Scene>::letGo(); });
 }
