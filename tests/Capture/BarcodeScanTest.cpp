@@ -114,9 +114,11 @@ TEST(BarcodeDecoderTest, SpoiledCameraFramesAreReadAtLeastThisOften)
 {
     // Of the nine kinds times the class's looks (27, clean 9); one look at
     // the frame as it is read 9, 9, 17, 5, 3 and 9 of them. The passes read
-    // all 25 noisy frames they can: two of them only at half size.
+    // 24 noisy frames, two of them only at half size; the Interleaved 2 of 5
+    // at the heaviest noise is given up, its quiet zone too noisy to tell the
+    // whole code from a piece.
     const std::map<std::string, int> minimumRead{{"clean", 9},    {"far", 19},   {"turned", 22},
-                                                 {"blurred", 18}, {"noisy", 25}, {"combined", 18}};
+                                                 {"blurred", 18}, {"noisy", 24}, {"combined", 18}};
     const std::vector<BarcodePictures::Spoiling> &spoilings = BarcodePictures::spoilings();
     ASSERT_EQ(spoilings.size(), minimumRead.size());
     for (int s = 0; s < static_cast<int>(spoilings.size()); ++s) {
@@ -146,8 +148,9 @@ TEST(BarcodeDecoderTest, SpoiledCameraFramesAreReadAtLeastThisOften)
 
 // A strip of tape across an Interleaved 2 of 5 or ITF-14 code leaves its
 // first or last bars with a light gap after them, which the reader takes
-// for a quiet zone: a shorter number, and another one at that. Either the
-// whole code or nothing.
+// for a quiet zone: a shorter number, and another one at that. Tape over
+// the first digits leaves only the start's two narrow bars beyond the gap.
+// Either the whole code or nothing.
 TEST(BarcodeDecoderTest, ATapedCodeReadsAsTheWholeCodeOrNothing)
 {
     using BarcodePictures::Look;
@@ -158,7 +161,7 @@ TEST(BarcodeDecoderTest, ATapedCodeReadsAsTheWholeCodeOrNothing)
         double at;
         double degrees;
     };
-    const std::vector<Tape> tapes{{0.35, 0}, {0.75, 0}, {0.75, 15}, {0.62, 15}};
+    const std::vector<Tape> tapes{{0.35, 0}, {0.75, 0}, {0.75, 15}, {0.62, 15}, {0.20, 0}, {0.20, 15}};
     const int count = static_cast<int>(codes.size() * tapes.size() * looks.size());
     std::vector<std::optional<QString>> got(static_cast<size_t>(count));
     const auto frame = [&](int i) {
@@ -185,8 +188,8 @@ TEST(BarcodeDecoderTest, AnITF14IsFourteenDigitsWhoseLastIsTheirCheckDigit)
         const char *digits;
         bool itf14;
     } cases[] = {
-        {"15400141288763", true},  {"00012345678905", true},  {"15400141288764", false},
-        {"1540014128876", false},  {"154001412887630", false}, {"1540014128876A", false},
+        {"15400141288763", true}, {"00012345678905", true},   {"15400141288764", false},
+        {"1540014128876", false}, {"154001412887630", false}, {"1540014128876A", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BarcodeDecoder::isITF14(QString::fromLatin1(c.digits)), c.itf14) << c.digits;

@@ -20,10 +20,13 @@ std::optional<double> greyAt(const QImage &grey, double x, double y)
     return (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
 }
 
-constexpr int barsInARow = 3;
+// Two: a strip of tape over a code's first digits leaves only the two narrow
+// bars of its start beyond the gap. Heavy sensor noise in a quiet zone can
+// look like two bars too; such a code then reads as nothing, never as a piece.
+constexpr int barsInARow = 2;
 constexpr double widestBar = 4.5; // modules: ITF's wide bars are 2 to 3
 constexpr double narrowestBar = 0.6;
-constexpr double leastReach = 40;  // modules
+constexpr double leastReach = 40; // modules
 constexpr int leastContrast = 25; // grey levels between the code's bars and gaps
 
 } // namespace

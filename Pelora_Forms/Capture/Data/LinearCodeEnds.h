@@ -18,7 +18,7 @@ public:
     // pixels. Looks along the code's line and along lines beside it (a
     // tilted code read by a scan line that leaves it through its top or
     // bottom edge), from two modules past each end to the code's own length
-    // or 40 modules, whichever is more; three bars in a row, each up to
-    // 4.5 modules wide with gaps no wider, are more of the code.
+    // or 40 modules, whichever is more; two bars in a row, each up to
+    // 4.5 modules wide with a gap no wider, are more of the code.
     static bool barsGoOn(const QImage &grey, const QLineF &code, double module);
 };
