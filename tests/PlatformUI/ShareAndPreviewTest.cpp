@@ -328,14 +328,19 @@ TEST_F(ShareAndPreview, APdfPreviewShowsTheFileEvenAfterItIsDeleted)
     EXPECT_TRUE(fitted.endsWith(" %")) << fitted.toStdString();
     QStringList once = barTexts();
     EXPECT_EQ(once.removeDuplicates(), 0) << barTexts().join(" ").toStdString();
-    // Zooming goes on from the fitted size.
+    // Zooming goes on from the fitted size: to the next step above it, or
+    // below it.
+    const std::vector<int> steps{25, 50, 75, 100, 125, 150, 200, 300, 400};
+    const int fittedPercent = fitted.chopped(2).toInt();
+    const auto above = std::find_if(steps.begin(), steps.end(), [&](int step) { return step > fittedPercent; });
+    const auto below = std::find_if(steps.rbegin(), steps.rend(), [&](int step) { return step < fittedPercent; });
+    ASSERT_TRUE(above != steps.end() && below != steps.rend()) << fitted.toStdString();
     QTest::mouseClick(find<QPushButton>("previewZoomIn"), Qt::LeftButton);
-    const QString zoomedIn = zoom->text();
-    EXPECT_TRUE(zoomedIn.endsWith(" %"));
-    EXPECT_GT(zoomedIn.chopped(2).toInt(), fitted.chopped(2).toInt());
+    EXPECT_EQ(zoom->text(), QStringLiteral("%1 %").arg(*above));
+    QTest::mouseClick(find<QPushButton>("previewFitWidth"), Qt::LeftButton);
+    EXPECT_EQ(zoom->text(), fitted);
     QTest::mouseClick(find<QPushButton>("previewZoomOut"), Qt::LeftButton);
-    QTest::mouseClick(find<QPushButton>("previewZoomOut"), Qt::LeftButton);
-    EXPECT_LT(zoom->text().chopped(2).toInt(), zoomedIn.chopped(2).toInt());
+    EXPECT_EQ(zoom->text(), QStringLiteral("%1 %").arg(*below));
     QTest::mouseClick(find<QPushButton>("previewFitWidth"), Qt::LeftButton);
     EXPECT_EQ(zoom->text(), fitted);
 
