@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
+#include <thread>
+
+#include <csignal>
+#include <unistd.h>
 
 TEST(TextRecognition, PagesAsPeopleScanThemAreReadWithFewCharacterErrors)
 {
@@ -78,4 +85,56 @@ TEST(TextRecognition, APageThatTakesMoreThanItsProcessorTimeIsGivenUp)
     const RecognizedPage read = PageTextProcess::read(sideways, nullptr, 1);
     EXPECT_TRUE(read.lines.isEmpty());
     EXPECT_EQ(read.failure.toStdString(), "Reading the page took too long and was given up.");
+}
+
+namespace {
+
+// The pid of this process's running text helper, or -1.
+pid_t runningTextHelper()
+{
+    const QString ownPid = QString::number(::getpid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid …; comm is cut at 15 characters.
+        const QString line = QString::fromLatin1(stat.readAll());
+        const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
+        const QString name = line.mid(line.indexOf(QLatin1Char('(')) + 1, close - line.indexOf(QLatin1Char('(')) - 1);
+        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
+        if (rest.size() > 1 && rest[1] == ownPid && QString::fromLatin1(TextReaderProtocol::program).startsWith(name))
+            return pid;
+    }
+    return -1;
+}
+
+} // namespace
+
+// A machine too busy to give the helper the processor for a while does not
+// make the page run out of time: only the helper's own processor time counts.
+TEST(TextRecognition, AHelperKeptWaitingLongerThanItsProcessorTimeStillReadsThePage)
+{
+    using namespace printedpages;
+    const QStringList printed = reportLines(8, 6, 45);
+    const QImage page = letterPage(QSize(850, 1100), printed);
+    const int cpuSeconds = 2;
+    std::optional<RecognizedPage> read;
+    std::thread reading([&] { read = PageTextProcess::read(page, nullptr, cpuSeconds); });
+    pid_t helper = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((helper = runningTextHelper()) < 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(helper, 0);
+    // Stopped for twice its processor time, then let go on.
+    ::kill(helper, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(2 * cpuSeconds));
+    ::kill(helper, SIGCONT);
+    reading.join();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->failure.toStdString(), "");
+    EXPECT_FALSE(read->lines.isEmpty());
 }
