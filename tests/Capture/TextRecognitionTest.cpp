@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QPainter>
 #include <QTest>
 
 #include <chrono>
@@ -85,6 +86,37 @@ TEST(TextRecognition, APageThatTakesMoreThanItsProcessorTimeIsGivenUp)
     const RecognizedPage read = PageTextProcess::read(sideways, nullptr, 1);
     EXPECT_TRUE(read.lines.isEmpty());
     EXPECT_EQ(read.failure.toStdString(), "Reading the page took too long and was given up.");
+}
+
+// The helper gets the page in grey, no larger than its longest side allows,
+// its shape and its ink kept.
+TEST(TextRecognition, TheHelperGetsThePageInGreyAtMostItsLongestSide)
+{
+    const struct {
+        QSize page;
+        QSize sent;
+    } cases[] = {
+        {QSize(6000, 4000), QSize(4096, 2730)},
+        {QSize(3000, 9000), QSize(1365, 4096)},
+        {QSize(2000, 1500), QSize(2000, 1500)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page.width());
+        QImage page(c.page, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        // The left half black: what the helper gets is half dark too.
+        QPainter(&page).fillRect(QRect(QPoint(0, 0), QSize(c.page.width() / 2, c.page.height())), Qt::black);
+        const QByteArray pgm = PageTextProcess::prepared(page);
+        const QByteArray header =
+            QStringLiteral("P5\n%1 %2\n255\n").arg(c.sent.width()).arg(c.sent.height()).toLatin1();
+        ASSERT_TRUE(pgm.startsWith(header)) << pgm.left(24).toStdString();
+        ASSERT_EQ(pgm.size(), header.size() + qsizetype(c.sent.width()) * c.sent.height());
+        const auto at = [&](int x, int y) { return uchar(pgm[header.size() + qsizetype(y) * c.sent.width() + x]); };
+        EXPECT_EQ(at(0, 0), 0);
+        EXPECT_EQ(at(c.sent.width() - 1, c.sent.height() - 1), 255);
+        EXPECT_LT(at(c.sent.width() / 2 - 2, c.sent.height() / 2), 16);
+        EXPECT_GT(at(c.sent.width() / 2 + 2, c.sent.height() / 2), 239);
+    }
 }
 
 namespace {

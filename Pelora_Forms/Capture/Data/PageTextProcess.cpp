@@ -1,5 +1,6 @@
 #include "PageTextProcess.h"
 
+#include "PictureShrinker.h"
 #include "TextReaderProtocol.h"
 
 #include <QCoreApplication>
@@ -46,9 +47,9 @@ QString PageTextProcess::helperPath()
 
 QByteArray PageTextProcess::prepared(const QImage &page)
 {
+    // Averaged down in grey: Qt's smooth scaling would make a large page 32 bits first.
     QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
-    if (std::max(grey.width(), grey.height()) > longestSide)
-        grey = grey.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    grey = PictureShrinker::shrunk(grey, PictureShrinker::fitted(grey.size(), longestSide));
     QByteArray pgm = QStringLiteral("P5\n%1 %2\n255\n").arg(grey.width()).arg(grey.height()).toLatin1();
     const qsizetype header = pgm.size();
     pgm.resize(header + qsizetype(grey.width()) * grey.height());
