@@ -3,6 +3,7 @@
 #include "PeloraButton.h"
 #include "StackView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -53,6 +54,9 @@ QLabel *PeloraStepperView::valueLabel()
     if (!m_valueLabel) {
         m_valueLabel = new QLabel(QStringLiteral("  "), this);
         m_valueLabel->setObjectName(QStringLiteral("valueLabel"));
+        // Only the gap between the buttons: nothing a screen reader should
+        // stop on and read out as blanks.
+        m_valueLabel->setProperty("accessibleRole", static_cast<int>(QAccessible::Whitespace));
     }
     return m_valueLabel;
 }
