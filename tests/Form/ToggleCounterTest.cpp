@@ -180,7 +180,7 @@ TEST_F(ToggleCounterTest, AReaderMeetsTheCountAndTheTwoButtonsAndNoBlankBetweenT
     visit(QAccessible::queryAccessibleInterface(counter));
     EXPECT_EQ(blanks, QStringList());
     EXPECT_EQ(texts, QStringList{"7"});
-    EXPECT_EQ(buttons, (QStringList{"-", "+"}));
+    EXPECT_EQ(buttons, (QStringList{"Decrease Stepper, 7", "Increase Stepper, 7"}));
 }
 
 TEST_F(ToggleCounterTest, MinusAtZeroStaysAtZeroAndStillStores)
