@@ -185,5 +185,6 @@ TEST_F(CaptureReadingTest, WithACameraTheMeasuringScreenAsksForTapsAndSaysNothin
     settleUi();
     ASSERT_NE(Toast::current(measure), nullptr);
     EXPECT_EQ(Toast::current(measure)->text(), "Tap on plane to place the points");
-    EXPECT_FALSE(measure->noCameraLabel()->isVisible());
+    auto *said = measure->findChild<QLabel *>(QStringLiteral("measureNoCamera"));
+    EXPECT_TRUE(!said || !said->isVisible());
 }
