@@ -18,6 +18,7 @@
 #include "Toast.h"
 #include "UiAppearance.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -400,12 +401,15 @@ TEST_F(ReadableText, ButtonsAndTitlesAreWholeAndKeepApartOnTheScreensThatCutThem
                 const QRect full(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
                 EXPECT_EQ(shownPart(widget), full) << widget->objectName().toStdString() << ": cut by an edge";
                 EXPECT_FALSE(textIsCut(widget)) << widget->objectName().toStdString() << ": its text is cut";
-                // A title on the bar's ground is drawn inside its button,
-                // not cut off by the button's own edges.
-                if (qobject_cast<ElidedToolButton *>(widget) || qobject_cast<ElidedPushButton *>(widget)) {
+                // A title on the bar's ground is drawn whole: its ink spans
+                // (nearly) the width the whole title takes.
+                if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                    button && !button->text().isEmpty() &&
+                    (qobject_cast<ElidedToolButton *>(widget) || qobject_cast<ElidedPushButton *>(widget))) {
                     const auto [first, last] = inkColumns(picture, full);
-                    EXPECT_GT(first, full.left()) << widget->objectName().toStdString() << ": drawn cut at the left";
-                    EXPECT_LT(last, full.right()) << widget->objectName().toStdString() << ": drawn cut at the right";
+                    const int whole = QFontMetrics(button->font()).horizontalAdvance(button->text());
+                    EXPECT_GE(last - first + 1, whole - 6)
+                        << widget->objectName().toStdString() << ": drawn cut, " << last - first + 1 << " of " << whole;
                 }
             }
             if (c.apart) {
