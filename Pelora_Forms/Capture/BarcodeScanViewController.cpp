@@ -4,7 +4,6 @@
 #include "BarcodeFrameReader.h"
 #include "BarcodePreviewView.h"
 #include "ConsoleLog.h"
-#include "Constants.h"
 #include "DismissAndPresent.h"
 #include "KuvButton.h"
 #include "KuvConstants.h"
@@ -43,7 +42,8 @@ BarcodeScanViewController::~BarcodeScanViewController()
 void BarcodeScanViewController::viewDidLoad()
 {
     UiAppearance::fillBackground(this, Qt::white);
-    m_scanButton->setAccessibleName(Constants::FloatingButton::scanImage());
+    // Read as what it does, as it reads on screen: it closes the scanner.
+    m_scanButton->setAccessibleName(m_scanButton->text());
     m_scanButton->show();
     m_captureSession = VideoFrameSource::make();
     connect(m_metadataOutput, &BarcodeFrameReader::codeRead, this,

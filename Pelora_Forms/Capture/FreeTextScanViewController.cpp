@@ -7,12 +7,17 @@
 #include "SpinnerViewController.h"
 #include "TextRecognizer.h"
 
+#include <QAccessible>
+
 FreeTextScanViewController::FreeTextScanViewController(QWidget *parent) : ViewController(parent)
 {
     setObjectName(QStringLiteral("freeTextScan"));
+    setTitle(screenTitle());
     // The form stays in sight under the camera's comings and goings and the
     // spinner's dimming.
     setModalPresentationStyle(PresentationStyle::OverFullScreen);
+    // The camera comes up inside this screen, not as a second dialog beside it.
+    setDefinesPresentationContext(true);
 }
 
 void FreeTextScanViewController::setIsShowDocumentScan(bool show)
@@ -35,6 +40,11 @@ void FreeTextScanViewController::presentDocumentCamera()
     if (!isPresented())
         return;
     auto *camera = new DocumentCameraViewController;
+    // Over all of this screen (which covers the window), read as a part of
+    // this dialog: the camera's controls are what the focus goes to.
+    camera->setModalPresentationStyle(PresentationStyle::CurrentContext);
+    camera->setProperty("accessibleRole", static_cast<int>(QAccessible::Client));
+    camera->setAccessibleName(screenTitle());
     camera->setDelegate(this);
     present(camera);
 }

@@ -22,11 +22,16 @@
 // scan of its row, each scan starting with no text. Esc (or Back) while the
 // pages are read gives the reading up: the screen closes, nothing is handed
 // over, and what the reading still brings is dropped.
+//
+// A screen reader meets one dialog, "Scan Text": the camera comes up inside
+// it, and the focus goes straight to the camera's first control.
 class FreeTextScanViewController : public ViewController, public DocumentCameraViewControllerDelegate {
     Q_OBJECT
 public:
     explicit FreeTextScanViewController(QWidget *parent = nullptr);
 
+    // What a screen reader calls the scan, camera and reading alike.
+    static QString screenTitle() { return QStringLiteral("Scan Text"); }
     static QString recognizedTextTitle() { return QStringLiteral("Recognized Text"); }
     static QString failureTitle() { return QStringLiteral("Text not recognized"); }
 

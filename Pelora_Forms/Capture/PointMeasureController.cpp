@@ -68,6 +68,32 @@ FloatingButton *PointMeasureController::floatingButton()
     return m_floatingButton;
 }
 
+QLabel *PointMeasureController::noCameraLabel()
+{
+    if (!m_noCameraLabel) {
+        m_noCameraLabel = new QLabel(noCameraText(), this);
+        m_noCameraLabel->setObjectName(QStringLiteral("measureNoCamera"));
+        m_noCameraLabel->setAccessibleName(noCameraText());
+        m_noCameraLabel->setAlignment(Qt::AlignCenter);
+        m_noCameraLabel->setWordWrap(true);
+        m_noCameraLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont body = m_noCameraLabel->font();
+        body.setPixelSize(17); // the body text style, as the barcode scanner's
+        m_noCameraLabel->setFont(body);
+        // Light on the scene's dark ground.
+        QPalette look = m_noCameraLabel->palette();
+        look.setColor(QPalette::WindowText, Qt::white);
+        m_noCameraLabel->setPalette(look);
+        m_noCameraLabel->hide();
+    }
+    return m_noCameraLabel;
+}
+
+bool PointMeasureController::hasCamera()
+{
+    return MediaPicker::shared().isSourceTypeAvailable(MediaPicker::SourceType::Camera);
+}
+
 CustomNavigationBar *PointMeasureController::navigationBar()
 {
     if (!m_navigationBar) {
@@ -88,7 +114,8 @@ void PointMeasureController::viewDidLoad()
 {
     QPointer<PointMeasureController> self = this;
     MainScheduler::after(1.0, this, [self] {
-        if (self)
+        // Without a camera no tap places a point: the screen says why instead.
+        if (self && hasCamera())
             Toast::show(self, Constants::Hint::placePoints(), Constants::Hint::spacing());
     });
 }
@@ -142,6 +169,9 @@ void PointMeasureController::layoutScreen()
     content->addWidget(infoLabel());
     m_blurEffectView->hide();
 
+    // Looked at each time the screen appears: a camera may have been plugged in.
+    noCameraLabel()->setVisible(!hasCamera());
+
     FloatingButton *reset = floatingButton();
     reset->buttonPressedAction = [self] {
         if (self)
@@ -157,6 +187,12 @@ void PointMeasureController::viewDidLayoutSubviews()
         m_navigationBar->setGeometry(0, barTop, width(), static_cast<int>(Constants::NavBar::height()));
     if (m_sceneView)
         m_sceneView->setGeometry(0, sceneTop, width(), std::max(0, height() - sceneTop));
+    if (m_noCameraLabel) {
+        const int margin = 20;
+        m_noCameraLabel->setGeometry(margin, sceneTop, std::max(0, width() - 2 * margin),
+                                     std::max(0, height() - sceneTop));
+        m_noCameraLabel->raise();
+    }
     if (m_blurEffectView) {
         m_blurEffectView->setGeometry(width() - panelInset - panelWidth, sceneTop + panelInset, panelWidth,
                                       panelHeight);

@@ -22,7 +22,9 @@ class QLabel;
 // screen keeps its value.
 //
 // A desktop has no tracking: its hit tester finds no surface, so taps place
-// nothing, as a phone's taps where it sees none.
+// nothing, as a phone's taps where it sees none. Without any camera the
+// screen says so ("No camera was found.", as the barcode scanner does)
+// instead of asking for taps.
 class PointMeasureController : public ViewController {
     Q_OBJECT
 public:
@@ -42,6 +44,9 @@ public:
 
     // The total as shown: "%.2f m".
     static QString formattedLength(double meters);
+    static QString noCameraText() { return QStringLiteral("No camera was found."); }
+    // What the screen shows over the scene without a camera (hidden with one).
+    QLabel *noCameraLabel();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -60,6 +65,7 @@ protected:
 private:
     void setupSceneSession();
     void layoutScreen();
+    static bool hasCamera();
     void presentPermissionAlert();
 
     QList<MeasureSceneView::Node> m_arrNodes;
@@ -70,5 +76,6 @@ private:
     QPointer<QWidget> m_blurEffectView;
     FloatingButton *m_floatingButton = nullptr;
     QLabel *m_infoLabel = nullptr;
+    QLabel *m_noCameraLabel = nullptr;
     CustomNavigationBar *m_navigationBar = nullptr;
 };

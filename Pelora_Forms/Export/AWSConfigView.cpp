@@ -30,6 +30,8 @@ AWSConfigView::AWSConfigView(QWidget *parent)
       m_knowMore(new QPushButton(localizedString(QStringLiteral("Click to know more"))))
 {
     setObjectName(QStringLiteral("AWSConfigView"));
+    // The title of the screen that shows it, as the settings menu names it.
+    setWindowTitle(Constants::Navigation::awsS3Configuration());
     UiAppearance::fillBackground(this, Qt::white);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 15);
@@ -103,11 +105,8 @@ HostingViewController *AWSConfigView::push(ViewController *from)
     auto *view = new AWSConfigView;
     HostingViewController *hosting = HostingViewController::push(from, view);
     // Pushed now, shown on the next turn: connected before it appears.
-    if (hosting) {
+    if (hosting)
         connect(hosting, &HostingViewController::willAppear, view, &AWSConfigView::appear);
-        // The screen shows no title; a screen reader names it as the menu row does.
-        hosting->setAccessibleName(Constants::Navigation::awsS3Configuration());
-    }
     return hosting;
 }
 

@@ -22,7 +22,7 @@ class ViewController;
 // file becomes the configuration), what the configuration is for, and
 // "Click to know more" (the storage's setup guide, in the browser). The list
 // is read again each time the screen comes into view and when the picker
-// closes. Shown by a hosting screen without a title of its own.
+// closes. Shown by a hosting screen whose bar carries that title.
 class AWSConfigView : public QWidget {
     Q_OBJECT
 public:

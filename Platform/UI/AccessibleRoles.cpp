@@ -8,7 +8,9 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -401,6 +403,101 @@ private:
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
+// A combo box given a name of its own: read by that name, with its choice
+// as its value and as its text ("PDF font size, combo box, Large"). Qt's
+// own reads the choice as the name on Linux and leaves what it sets to the
+// label beside it, which a reader that asks for the name never hears.
+class NamedComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit NamedComboBoxAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return choice();
+        const QString own = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && own.isEmpty() ? choice() : own;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view() && box()->view()->isVisible();
+        state.editable = box()->isEditable();
+        state.readOnly = !box()->isEditable();
+        return state;
+    }
+
+    // The list it opens, as Qt's own offers it.
+    int childCount() const override { return box()->view() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && box()->view() ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && box()->view() && child->object() == box()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name != showMenuAction() && name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (!box()->isEnabled())
+            return;
+        if (state().expanded)
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text interface, over the choice shown; read only.
+    int characterCount() const override { return static_cast<int>(choice().size()); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = choice();
+        const qsizetype from = std::clamp<qsizetype>(startOffset, 0, all.size());
+        return all.mid(from, std::clamp<qsizetype>(endOffset, from, all.size()) - from);
+    }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+    QString choice() const { return box()->currentText(); }
+};
+
 // The viewport of a scrolling view (a text view's, a PDF's pages): a part
 // of the view, not a second focus. Qt says it has the focus whenever its
 // view has (the view is its focus proxy), and a reader following the
@@ -430,6 +527,8 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
         return new ViewportAccessible(viewport);
     if (auto *view = qobject_cast<QTextEdit *>(object); view && view->property(placeholderProperty).isValid())
         return new PlaceholderTextViewAccessible(view);
+    if (auto *box = qobject_cast<QComboBox *>(object); box && !box->accessibleName().isEmpty())
+        return new NamedComboBoxAccessible(box);
     auto *widget = qobject_cast<QWidget *>(object);
     const QAccessible::Role role = statedRole(widget);
     if (role == QAccessible::NoRole)

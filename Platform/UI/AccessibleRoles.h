@@ -19,6 +19,8 @@ class QWidget;
 //   placeholder the view shows as grey text of its own now, empty while it
 //   shows what was typed; read as empty text with the placeholder as its
 //   description.
+// A combo box given an accessible name is read by it, with its choice as
+// its value and text (Qt's own, on Linux, reads the choice as its name).
 // No widget offers a value interface: AT-SPI would offer Increase and
 // Decrease with it, also on what only shows a value (a fill bar).
 //

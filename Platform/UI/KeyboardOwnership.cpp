@@ -121,12 +121,27 @@ void KeyboardOwnership::focusInside(QWidget *owner, Qt::FocusReason reason)
 
 void KeyboardOwnership::claim(QWidget *owner, QWidget *focusTarget)
 {
-    if (!owner || !QCoreApplication::instance())
+    if (!take(owner))
         return;
+    if (focusTarget && inside(owner, focusTarget))
+        focusTarget->setFocus(Qt::OtherFocusReason);
+    else
+        focusInside(owner, Qt::OtherFocusReason);
+}
+
+void KeyboardOwnership::claimLeavingFocus(QWidget *owner)
+{
+    take(owner);
+}
+
+bool KeyboardOwnership::take(QWidget *owner)
+{
+    if (!owner || !QCoreApplication::instance())
+        return false;
     instance();
     for (const Entry &e : entries())
         if (e.owner == owner)
-            return;
+            return false;
     QWidget *window = owner->window();
     Entry entry;
     entry.owner = owner;
@@ -136,11 +151,7 @@ void KeyboardOwnership::claim(QWidget *owner, QWidget *focusTarget)
         entry.returnFocus = focused;
     entries().append(entry);
     connect(owner, &QObject::destroyed, &instance(), &KeyboardOwnership::ownerDestroyed, Qt::UniqueConnection);
-
-    if (focusTarget && inside(owner, focusTarget))
-        focusTarget->setFocus(Qt::OtherFocusReason);
-    else
-        focusInside(owner, Qt::OtherFocusReason);
+    return true;
 }
 
 void KeyboardOwnership::release(QWidget *owner)

@@ -21,6 +21,9 @@ public:
     // owner takes its window's input. Focus moves to focusTarget when given,
     // else to the first widget in owner that takes Tab focus, else to owner.
     static void claim(QWidget *owner, QWidget *focusTarget = nullptr);
+    // owner takes its window's input and leaves the focus where it is, for
+    // an owner claimed right after it (inside or over it) to take.
+    static void claimLeavingFocus(QWidget *owner);
     // Gives the input back; focus returns where it was when owner claimed
     // it, when that widget is still there and free to take it.
     static void release(QWidget *owner);
@@ -47,6 +50,8 @@ private:
     };
     KeyboardOwnership() = default;
     static KeyboardOwnership &instance();
+    // Records owner as its window's owner; false when it already is one.
+    static bool take(QWidget *owner);
     static QList<Entry> &entries();
     static void releaseAt(qsizetype index, bool deferFocus);
     static void focusInside(QWidget *owner, Qt::FocusReason reason);

@@ -347,10 +347,17 @@ void ViewController::performPresent(ViewController *vc, const std::function<void
     vc->raise();
     // Whatever it covers, it takes the keyboard from all of the window.
     // Focus goes to a text field, not to a button that Space would press.
-    QWidget *focus = vc->initialFocusWidget();
-    if (!focus)
-        focus = KeyboardOwnership::firstTextInput(vc);
-    KeyboardOwnership::claim(vc, focus ? focus : vc);
+    // A screen that presents another in the same turn (a scanner opening
+    // its camera) leaves the focus to that one: it never stops on a screen
+    // that is covered at once.
+    if (vc->m_presented) {
+        KeyboardOwnership::claimLeavingFocus(vc);
+    } else {
+        QWidget *focus = vc->initialFocusWidget();
+        if (!focus)
+            focus = KeyboardOwnership::firstTextInput(vc);
+        KeyboardOwnership::claim(vc, focus ? focus : vc);
+    }
     vc->m_covered.clear();
     if (m_appeared) {
         if (covers(style)) {

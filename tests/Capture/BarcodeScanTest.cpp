@@ -301,7 +301,8 @@ TEST_F(BarcodeScanTest, TheCameraPictureFrameHintAndCloseAreWhereTheyBelong)
     EXPECT_EQ(close.height(), 56);
     EXPECT_EQ(close.bottom() + 1, view.height() - 40);
     EXPECT_EQ(scanner->scanButton()->text(), "Close");
-    EXPECT_EQ(scanner->scanButton()->accessibleName(), "Scan");
+    // Read as it reads on screen: it closes the scanner.
+    EXPECT_EQ(scanner->scanButton()->accessibleName(), "Close");
 
     QLabel *hint = scanner->hintLabel();
     EXPECT_TRUE(hint->isVisible());

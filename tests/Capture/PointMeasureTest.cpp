@@ -36,6 +36,8 @@ public:
     {
         CaptureFormTest::SetUp();
         picker->authorization = MediaPicker::AuthorizationStatus::Authorized;
+        // Tracking needs a camera.
+        picker->hasCamera = true;
         PointHitTester::setMaker([points = points] { return std::make_unique<ScriptedHitTester>(points); });
     }
     void TearDown() override

@@ -1,3 +1,4 @@
+#include "AccessibleRoles.h"
 #include "InputTestSupport.h"
 #include "PeloraButton.h"
 #include "PeloraFormRowInputFactory.h"
@@ -7,6 +8,9 @@
 #include "PeloraSwitch.h"
 #include "PeloraSwitchView.h"
 
+#include <QAccessible>
+
+#include <functional>
 #include <limits>
 
 using namespace InputTest;
@@ -147,6 +151,36 @@ TEST_F(ToggleCounterTest, PlusAndMinusChangeTheCountAtOnceAndStoreIt)
     EXPECT_EQ(model->inputType()->checkedInValue(), "7"); // nothing more when the shrink ends
     MainScheduler::advance(0.3);
     EXPECT_DOUBLE_EQ(buttons->minusButton()->currentScale(), 1.0);
+}
+
+// A reader going through the counter meets its count and its two buttons;
+// the gap between the buttons is nothing it stops on and reads as blanks.
+TEST_F(ToggleCounterTest, AReaderMeetsTheCountAndTheTwoButtonsAndNoBlankBetweenThem)
+{
+    AccessibleRoles::install(); // as the app's first screen does
+    auto form = showForm({row(PeloraRowInputTypes::Stepper, "7")});
+    auto *counter = control<PeloraStepper>(*form, 0);
+    ASSERT_NE(counter, nullptr);
+    QStringList texts;
+    QStringList blanks;
+    QStringList buttons;
+    const std::function<void(QAccessibleInterface *)> visit = [&](QAccessibleInterface *face) {
+        if (!face || face->state().invisible)
+            return;
+        const QString name = face->text(QAccessible::Name);
+        if (!name.isEmpty() && name.trimmed().isEmpty())
+            blanks.append(QStringLiteral("'%1' (%2)").arg(name, face->object()->objectName()));
+        if (face->role() == QAccessible::StaticText)
+            texts.append(name);
+        if (face->role() == QAccessible::Button)
+            buttons.append(name);
+        for (int i = 0; i < face->childCount(); ++i)
+            visit(face->child(i));
+    };
+    visit(QAccessible::queryAccessibleInterface(counter));
+    EXPECT_EQ(blanks, QStringList());
+    EXPECT_EQ(texts, QStringList{"7"});
+    EXPECT_EQ(buttons, (QStringList{"Decrease Stepper, 7", "Increase Stepper, 7"}));
 }
 
 TEST_F(ToggleCounterTest, MinusAtZeroStaysAtZeroAndStillStores)

@@ -91,7 +91,8 @@ TEST_F(AWSConfigScreenTest, WithNothingImportedTheScreenShowsTheButtonTheExplana
 {
     tap("AWS S3 Configuration");
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(top()->title(), "");
+    // Its bar says what it is, as the menu row does.
+    EXPECT_EQ(top()->title(), "AWS S3 Configuration");
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(screen()->importButton()->text(), "Import AWS amplifyconfiguration json");
     EXPECT_EQ(screen()->explanation()->text(),

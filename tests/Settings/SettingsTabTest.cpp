@@ -4,6 +4,7 @@
 
 #include "ContactUsViewController.h"
 #include "HostingViewController.h"
+#include "NavigationBar.h"
 #include "PDFFontSizeView.h"
 #include "PDFGenerationJob.h"
 #include "QtMessageCapture.h"
@@ -11,6 +12,7 @@
 #include "SimplePDFViewController.h"
 #include "UserDefaultHandler.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QPdfDocument>
@@ -53,7 +55,7 @@ TEST_F(SettingsTabRoutesTest, EachRowOpensItsScreenOrLinkAndGoingBackLeavesNoChi
         {"Company letterhead", "HostingViewController", "Company letterhead", "", "", ""},
         {"Email configuration", "HostingViewController", "Configure Email", "", "", ""},
         {"Stamps", "StampVistrel", "Stamps", "", "", ""},
-        {"AWS S3 Configuration", "HostingViewController", "", "", "", ""},
+        {"AWS S3 Configuration", "HostingViewController", "AWS S3 Configuration", "", "", ""},
         {"Version 3.4.2", "", "", "", "", ""},
     };
     for (const auto &c : cases) {
@@ -73,6 +75,10 @@ TEST_F(SettingsTabRoutesTest, EachRowOpensItsScreenOrLinkAndGoingBackLeavesNoChi
         ASSERT_EQ(navigation()->viewControllers().size(), 2);
         EXPECT_EQ(top()->metaObject()->className(), c.screen);
         EXPECT_EQ(top()->title(), c.title);
+        // Its bar says it where the screen draws no title of its own.
+        if (!navigation()->isNavigationBarHidden()) {
+            EXPECT_EQ(navigation()->navigationBar()->titleLabel()->text(), c.title);
+        }
         if (qobject_cast<ContactUsViewController *>(top())) {
             ASSERT_FALSE(webViews.made.isEmpty());
             ASSERT_TRUE(webViews.made.last());
@@ -144,4 +150,37 @@ TEST_F(SettingsTabRoutesTest, TheTextSizeIsStoredWhenTheScreenGoesAndTheNextPDFU
     UserDefaultHandler::shared().defaults()->remove("PDFFontSize");
     goBack();
     EXPECT_EQ(stored(), "Medium");
+}
+
+// A reader says the setting's name, then the choice: "PDF font size, combo
+// box, Large", and the new choice once another is picked.
+TEST_F(SettingsTabRoutesTest, TheTextSizePickerIsReadByItsNameWithTheChoiceAsItsValue)
+{
+    tap("PDF font size");
+    PDFFontSizeView *view = fontSizeView();
+    ASSERT_NE(view, nullptr);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view->picker());
+    ASSERT_NE(face, nullptr);
+    const auto heard = [face] {
+        QAccessibleTextInterface *text = face->textInterface();
+        return QStringList{face->text(QAccessible::Name), face->text(QAccessible::Value),
+                           text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>")};
+    };
+    EXPECT_EQ(face->role(), QAccessible::ComboBox);
+    EXPECT_EQ(heard(), (QStringList{"PDF font size", "Large", "Large"}));
+    // Still labelled by the text beside it.
+    QStringList labelledBy;
+    for (const auto &[label, relation] : face->relations(QAccessible::Label))
+        labelledBy.append(label->text(QAccessible::Name));
+    EXPECT_EQ(labelledBy, QStringList{"Please select PDF font size: "});
+
+    view->picker()->setFocus(Qt::TabFocusReason);
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    settleUi();
+    EXPECT_EQ(heard(), (QStringList{"PDF font size", "Medium", "Medium"}));
+    // It opens its list as Qt's own does.
+    EXPECT_TRUE(face->actionInterface() && face->actionInterface()->actionNames().contains(
+                                               QAccessibleActionInterface::showMenuAction()));
+    EXPECT_EQ(face->childCount(), 1);
 }

@@ -110,15 +110,21 @@ TEST_F(LandingViewControllerTest, AWindowTooShortScrollsTheContentInsteadOfRunni
         // Top to bottom, nothing overlaps: the tile, the list, "Continue".
         const QRect tile = landing.imageContainer()->geometry();
         const QRect list = landing.highlightView()->frame();
-        const QRect button = landing.scanButton()->geometry();
         EXPECT_GE(tile.top(), 0);
         EXPECT_LT(tile.bottom(), list.top());
-        EXPECT_LT(list.bottom(), button.top());
-        EXPECT_LE(button.bottom(), landing.scanButton()->parentWidget()->height());
-        // "Continue" can be scrolled to and pressed.
-        bar->setValue(bar->maximum());
-        const QPoint buttonInScreen = landing.scanButton()->mapTo(&landing, QPoint(0, 0));
-        EXPECT_LE(buttonInScreen.y() + button.height(), landing.height());
+        // "Continue" is whole on the screen, however the content is
+        // scrolled, and what scrolls is shown above it only.
+        QWidget *viewport = landing.scrollArea()->viewport();
+        for (const int scrolled : {0, bar->maximum()}) {
+            bar->setValue(scrolled);
+            const QRect button(landing.scanButton()->mapTo(&landing, QPoint(0, 0)), landing.scanButton()->size());
+            const QRect shown(viewport->mapTo(&landing, QPoint(0, 0)), viewport->size());
+            const QRect listShown =
+                QRect(landing.highlightView()->mapTo(&landing, QPoint(0, 0)), landing.highlightView()->size())
+                    .intersected(shown);
+            EXPECT_TRUE(landing.rect().contains(button)) << scrolled;
+            EXPECT_FALSE(listShown.intersects(button)) << scrolled;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // phone's (390 x 844): whole where there is room to wrap, "…" where it is
 // cut, the start of a long stored text, hints beside the control they name
 // (not over it), and placeholders dark enough to read (4.5:1).
+#include "AccessibleRoles.h"
 #include "DrawnContrast.h"
 #include "WholeAppFixture.h"
 
@@ -12,14 +13,17 @@
 #include "ElidedToolButton.h"
 #include "FloatingButton.h"
 #include "GoogleSiginInButtonView.h"
+#include "LandingViewController.h"
 #include "SubtitleTableViewCell.h"
 #include "Toast.h"
 #include "UiAppearance.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScopeGuard>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -271,4 +275,160 @@ TEST_F(ReadableText, PlaceholdersAreDarkEnoughToReadOnWhite)
             pdfSearch = field;
     ASSERT_NE(pdfSearch, nullptr);
     expectReadable(pdfSearch, "PDF search");
+}
+
+namespace {
+
+// The part of widget its window shows: its rectangle, in the window's
+// coordinates, cut by every widget it lies in.
+QRect shownPart(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *around = widget->parentWidget(); around && around != window; around = around->parentWidget())
+        shown = shown.intersected(QRect(around->mapTo(window, QPoint(0, 0)), around->size()));
+    return shown.intersected(window->rect());
+}
+
+bool textIsCut(const QWidget *widget)
+{
+    if (auto *button = qobject_cast<const ElidedPushButton *>(widget))
+        return button->isElided();
+    if (auto *button = qobject_cast<const ElidedToolButton *>(widget))
+        return button->isElided();
+    if (auto *label = qobject_cast<const ElidedLabel *>(widget))
+        return label->isElided();
+    return false;
+}
+
+// The columns of the window's picture where area (window coordinates) has
+// ink: pixels far from the background's colour. {-1, -1}: none.
+std::pair<int, int> inkColumns(const QImage &picture, const QRect &area)
+{
+    const QColor background = picture.pixelColor(area.right(), area.top());
+    int first = -1;
+    int last = -1;
+    for (int x = std::max(0, area.left()); x <= std::min(picture.width() - 1, area.right()); ++x)
+        for (int y = std::max(0, area.top()); y <= std::min(picture.height() - 1, area.bottom()); ++y) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) >
+                120) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+} // namespace
+
+// What a person must read or press, at the smallest window and the phone's:
+// shown whole (nothing cut by an edge, no text cut short) and, where two
+// stand side by side, with air between what they draw.
+TEST_F(ReadableText, ButtonsAndTitlesAreWholeAndKeepApartOnTheScreensThatCutThem)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> open;
+        std::function<QList<QWidget *>()> whole;
+        // Two that stand side by side, left first; none: nothing to keep apart.
+        std::function<std::pair<QWidget *, QWidget *>()> apart;
+    };
+    auto pdfs = [this] { return tab<TabThreeCoordinator>(1); };
+    const auto visible = [this](const QString &name) -> QWidget * {
+        for (QWidget *w : window->findChildren<QWidget *>(name))
+            if (w->isVisible() && !KeyboardOwnership::isBlocked(w))
+                return w;
+        return nullptr;
+    };
+    const QList<Case> cases{
+        {"the landing's Continue",
+         [this] {
+             auto *landing = new LandingViewController;
+             top(0)->present(landing);
+             settle(1.0);
+         },
+         [visible] { return QList<QWidget *>{visible("continueButton")}; },
+         {}},
+        {"the preview's Back while marking up",
+         [this, pdfs] {
+             selectTab(1);
+             pdfs()->showPDFList(nullptr, QStringLiteral("Visit"));
+             settle(1.1);
+             pdfs()->showPreview(nullptr, QStringLiteral("Visit"), QStringLiteral("Monday round.pdf"));
+             settle(1.0);
+             QWidget *markup = window->findChild<QWidget *>("previewMarkup");
+             ASSERT_NE(markup, nullptr);
+             QTest::mouseClick(markup, Qt::LeftButton);
+             settle();
+         },
+         [visible] { return QList<QWidget *>{visible("navigationBackButton"), visible("previewMarkupDone")}; },
+         {}},
+        {"the lock dialog's Cancel and title",
+         [this, pdfs] {
+             selectTab(1);
+             pdfs()->showPDFList(nullptr, QStringLiteral("Visit"));
+             settle(1.1);
+             auto *list = shown<Tavrix::ListTableView>();
+             ASSERT_NE(list, nullptr);
+             // "Monday round.pdf": the other one is locked already.
+             const int monday =
+                 AccessibleRoles::name(list->rowView(0)).contains(QStringLiteral("Monday")) ? 0 : 1;
+             rowMenu(list, monday, QStringLiteral("More"));
+             ASSERT_NE(AlertController::presentedAlert(), nullptr);
+             AlertController::presentedAlert()->pressAction(QStringLiteral("Lock PDF"));
+             settle();
+         },
+         [visible] {
+             return QList<QWidget *>{visible("customNavigationBackButton"), visible("customNavigationTitle")};
+         },
+         [visible] {
+             return std::pair<QWidget *, QWidget *>{visible("customNavigationBackButton"),
+                                                    visible("customNavigationTitle")};
+         }},
+    };
+    for (const QSize &size : {QSize(320, 480), QSize(390, 844)}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QString("%1 at %2 x %3").arg(c.what).arg(size.width()).arg(size.height()).toStdString());
+            resizeTo(size);
+            c.open();
+            const QImage picture = window->grab().toImage();
+            for (QWidget *widget : c.whole()) {
+                ASSERT_NE(widget, nullptr);
+                const QRect full(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+                EXPECT_EQ(shownPart(widget), full) << widget->objectName().toStdString() << ": cut by an edge";
+                EXPECT_FALSE(textIsCut(widget)) << widget->objectName().toStdString() << ": its text is cut";
+                // A title on the bar's ground is drawn whole: its ink spans
+                // (nearly) the width the whole title takes.
+                if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                    button && !button->text().isEmpty() &&
+                    (qobject_cast<ElidedToolButton *>(widget) || qobject_cast<ElidedPushButton *>(widget))) {
+                    const auto [first, last] = inkColumns(picture, full);
+                    const int whole = QFontMetrics(button->font()).horizontalAdvance(button->text());
+                    EXPECT_GE(last - first + 1, whole - 6)
+                        << widget->objectName().toStdString() << ": drawn cut, " << last - first + 1 << " of " << whole;
+                }
+            }
+            if (c.apart) {
+                const auto [left, right] = c.apart();
+                ASSERT_TRUE(left && right);
+                const auto inkOf = [&](QWidget *w) {
+                    return inkColumns(picture, QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()));
+                };
+                const int leftEnds = inkOf(left).second;
+                const int rightStarts = inkOf(right).first;
+                ASSERT_GE(leftEnds, 0);
+                ASSERT_GE(rightStarts, 0);
+                EXPECT_GE(rightStarts - leftEnds, 12) << "they run into each other";
+            }
+            dismissAllPresented();
+            for (int i = 0; i < 4; ++i)
+                if (navigation(1)->viewControllers().size() > 1)
+                    back(1);
+            selectTab(0);
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // moved, the order kept; the template shared and imported back.
 #include "TemplateListTestSupport.h"
 
+#include "AccessibleRoles.h"
 #include "FormTemplateRoot.h"
 #include "RecordingFilePicker.h"
 #include "RecordingShareSheet.h"
@@ -335,4 +336,43 @@ TEST_F(BuildTabFlowTest, TheRowMenuMovesARowUpOrDownAsDraggingDoesAndTheRowStays
             EXPECT_EQ(table->indexPathForSelectedRow()->row, now);
         }
     }
+}
+
+// By keys alone, as the desktop delivers them: "+" , the name, Return. The
+// template's rows screen opens with the focus in it, on its first control,
+// and Tab goes on from there.
+TEST_F(BuildTabFlowTest, ReturnThatNamesANewTemplateLeavesTheFocusOnItsRowsScreen)
+{
+    App &a = start();
+    QWindow *keys = a.window.windowHandle();
+    ASSERT_NE(keys, nullptr);
+    const auto press = [keys](Qt::Key key) {
+        QTest::keyClick(keys, key);
+        settleUi();
+    };
+    FloatingButton *plus = a.templateList()->floatingButton();
+    plus->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    App::settle();
+    TemplateNameViewController *dialog = a.nameDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isAncestorOf(QApplication::focusWidget())) << "the name field has the focus";
+    for (const QChar c : QStringLiteral("Audit"))
+        QTest::keyClick(keys, c.toLatin1());
+    press(Qt::Key_Return);
+    MainScheduler::advance(0.15);
+    App::settle();
+
+    auto *rows = a.top<FormTemplateController>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(a.nameDialog(), nullptr);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    EXPECT_TRUE(focus == rows || rows->isAncestorOf(focus)) << focus->metaObject()->className() << " "
+                                                            << focus->objectName().toStdString();
+    EXPECT_FALSE(AccessibleRoles::name(focus).isEmpty()) << focus->objectName().toStdString();
+    // Tab goes on from there.
+    press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), focus);
 }

@@ -137,8 +137,11 @@ void CustomNavigationBar::placeSubviews()
     // moves off the centre into the room between them, and only what does
     // not fit there is cut.
     const int wanted = std::max(px(NB::titleWidth()), m_title->sizeHint().width());
-    const int leftEdge = padding + backWidth + gap;
-    const int rightEdge = width() - padding - (m_rightButton->isVisibleTo(this) ? side + gap : 0);
+    // Beside a button, the title keeps some air from it: the buttons' own
+    // padding is not enough to tell "Cancel" from the title's first word.
+    const int air = 16;
+    const int leftEdge = padding + backWidth + air;
+    const int rightEdge = width() - padding - (m_rightButton->isVisibleTo(this) ? side + air : 0);
     const int sideWidth = std::max(backWidth, side) + padding + gap;
     const int centred = width() - 2 * sideWidth;
     int titleWidth = std::max(0, std::min(wanted, centred));

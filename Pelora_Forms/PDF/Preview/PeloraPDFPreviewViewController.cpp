@@ -196,7 +196,13 @@ void PeloraPDFPreviewViewController::configureBar()
     markup.objectName = m_markingUp ? QStringLiteral("previewMarkupDone") : QStringLiteral("previewMarkup");
     markup.action = [this] { setMarkingUp(!m_markingUp); };
     markup.enabled = m_markingUp || document()->status() == QPdfDocument::Status::Ready;
-    item.rightItems = {stamp, shareItem, markup};
+    // Marking up, the stamp steps aside for "Done" (wider than the pen), so
+    // that on a narrow window the back button keeps its whole title; it is
+    // back once "Done" is pressed.
+    if (m_markingUp)
+        item.rightItems = {shareItem, markup};
+    else
+        item.rightItems = {stamp, shareItem, markup};
     navigationItemChanged();
 }
 

@@ -31,7 +31,7 @@ int px(double points)
 
 LandingViewController::LandingViewController(QWidget *parent)
     : ViewController(parent), m_scrollArea(new QScrollArea(this)), m_canvas(new QWidget),
-      m_scanButton(new KuvButton(KuvConstants::LandingScreen::Text::continueTitle(), QRect(), m_canvas)),
+      m_scanButton(new KuvButton(KuvConstants::LandingScreen::Text::continueTitle(), QRect(), this)),
       m_highlightView(new HightlightView(QRect(), m_canvas)), m_imageContainer(new QWidget(m_canvas))
 {
     setObjectName(QStringLiteral("LandingViewController"));
@@ -43,9 +43,9 @@ LandingViewController::LandingViewController(QWidget *parent)
     m_canvas->setMinimumHeight(minimumContentHeight());
     m_canvas->installEventFilter(this);
     m_scrollArea->setWidget(m_canvas);
-    auto *fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scrollArea);
+    m_fill = new QVBoxLayout(this);
+    m_fill->setContentsMargins(0, 0, 0, 0);
+    m_fill->addWidget(m_scrollArea);
     m_scanButton->setObjectName(QStringLiteral("continueButton"));
     m_scanButton->hide();
     m_highlightView->hide();
@@ -178,9 +178,31 @@ int LandingViewController::minimumContentHeight()
     // air) below it each need their share on both sides of it.
     const int list = px(Metrics::listHeight());
     const int tile = px(Metrics::imageHeight()) - px(Metrics::imageOffset());
-    const int button = px(Metrics::buttonHeight()) - px(Metrics::buttonTrailing());
+    return list + 2 * std::max(tile, buttonRoom());
+}
+
+int LandingViewController::buttonRoom()
+{
     const int air = 16;
-    return list + 2 * std::max(tile, button + air);
+    return px(Metrics::buttonHeight()) - px(Metrics::buttonTrailing()) + air;
+}
+
+int LandingViewController::scrollingContentHeight()
+{
+    // The list centred with the tile's share above and below it.
+    const int tile = px(Metrics::imageHeight()) - px(Metrics::imageOffset());
+    return px(Metrics::listHeight()) + 2 * tile;
+}
+
+void LandingViewController::viewDidLayoutSubviews()
+{
+    // Too short for everything: "Continue" keeps its room at the bottom,
+    // whole, and only the tile and the list scroll, above it.
+    const bool tooShort = height() < minimumContentHeight();
+    m_fill->setContentsMargins(0, 0, 0, tooShort ? buttonRoom() : 0);
+    m_canvas->setMinimumHeight(tooShort ? scrollingContentHeight() : minimumContentHeight());
+    m_fill->activate();
+    applyLayout();
 }
 
 bool LandingViewController::eventFilter(QObject *watched, QEvent *event)
@@ -197,10 +219,13 @@ void LandingViewController::applyLayout()
     const int w = m_canvas->width();
     const int h = m_canvas->height();
     if (m_buttonLaidOut) {
-        const int buttonWidth = px(w * Metrics::buttonWidthRatio());
+        // On the screen itself, over the content's bottom: never scrolled
+        // out of sight, never cut by the content's edge.
+        const int buttonWidth = px(width() * Metrics::buttonWidthRatio());
         const int buttonHeight = px(Metrics::buttonHeight());
-        m_scanButton->setGeometry((w - buttonWidth) / 2, h + px(Metrics::buttonTrailing()) - buttonHeight, buttonWidth,
-                                  buttonHeight);
+        m_scanButton->setGeometry((width() - buttonWidth) / 2, height() + px(Metrics::buttonTrailing()) - buttonHeight,
+                                  buttonWidth, buttonHeight);
+        m_scanButton->raise();
     }
     const int listWidth = px(w * Metrics::listWidthRatio());
     const int listHeight = px(Metrics::listHeight());

@@ -13,10 +13,12 @@ class KuvButton;
 class LandingViewModel;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 // The first-launch screen: the "pelora" tile, the highlights under
 // "What's in there?" and "Continue". In a window too short for all of it
-// (under minimumContentHeight) the content scrolls instead of overlapping.
+// (under minimumContentHeight) "Continue" keeps its place at the bottom,
+// whole, and the tile and the list scroll above it instead of overlapping.
 class LandingViewController : public ViewController {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     void setUpViewModel();
     void bind();
@@ -51,6 +54,8 @@ public:
     // The height below which the tile, the list and "Continue" would run
     // into each other; the content keeps it and scrolls.
     static int minimumContentHeight();
+    // The room "Continue" keeps at the bottom of the screen.
+    static int buttonRoom();
     QScrollArea *scrollArea() const { return m_scrollArea; }
 
 protected:
@@ -58,9 +63,12 @@ protected:
 
 private:
     void applyLayout();
+    // What the tile and the list need when they scroll.
+    static int scrollingContentHeight();
 
+    QVBoxLayout *m_fill = nullptr;
     QScrollArea *m_scrollArea;
-    QWidget *m_canvas; // what scrolls: the tile, the list and "Continue"
+    QWidget *m_canvas; // what scrolls: the tile and the list
     std::unique_ptr<LandingViewModel> m_viewModel;
     Cancellable m_cancellable;
     KuvButton *m_scanButton;

@@ -3,6 +3,7 @@
 #include "PeloraButton.h"
 #include "StackView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -51,8 +52,13 @@ PeloraButton *PeloraStepperView::plusButton()
 QLabel *PeloraStepperView::valueLabel()
 {
     if (!m_valueLabel) {
-        m_valueLabel = new QLabel(QStringLiteral("  "), this);
+        m_valueLabel = new QLabel(this);
         m_valueLabel->setObjectName(QStringLiteral("valueLabel"));
+        // Only the gap between the buttons: nothing a screen reader should
+        // stop on and read out as blanks. Stated before the text is set: a
+        // reader that listens reads the label when its text changes.
+        m_valueLabel->setProperty("accessibleRole", static_cast<int>(QAccessible::Whitespace));
+        m_valueLabel->setText(QStringLiteral("  "));
     }
     return m_valueLabel;
 }
