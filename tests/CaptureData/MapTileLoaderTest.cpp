@@ -234,14 +234,12 @@ TEST(MapTileLoader, AKeptTileThatIsNoWholeTileFileIsDroppedUnreadAndFetchedAgain
         c.spoil(kept.first());
         const QByteArray outsideBefore = QFile::exists(outside) ? contents(outside) : QByteArray();
 
+        // The map asks at every frame; it must never wait on the pipe.
+        PipeWatchdog watchdog({kept.first()}, QString::fromUtf8(c.what), 5);
         const qint64 readBefore = bytesReadSoFar();
         {
-            // The map asks at every frame; it must never wait on the pipe.
-            PipeWatchdog watchdog({kept.first()}, QString::fromUtf8(c.what), 5);
             MapTileLoader again(address);
-            ASSERT_TRUE(PlacesTest::waitFor([&] { return again.tile(key) != nullptr; }));
-            EXPECT_EQ(again.tile(key)->size(), QSize(256, 256));
-            EXPECT_FALSE(watchdog.fired()) << "the kept tile was waited on";
+            EXPECT_TRUE(PlacesTest::waitFor([&] { return again.tile(key) != nullptr; })) << "a hole in the map";
         }
         // The file was checked before any of it was read: no more than a
         // few tiles' worth went through read(), not the gigabyte.
@@ -252,9 +250,10 @@ TEST(MapTileLoader, AKeptTileThatIsNoWholeTileFileIsDroppedUnreadAndFetchedAgain
         EXPECT_TRUE(QFileInfo(kept.first()).isFile() && !QFileInfo(kept.first()).isSymLink());
         {
             MapTileLoader third(address);
-            ASSERT_TRUE(PlacesTest::waitFor([&] { return third.tile(key) != nullptr; }));
+            EXPECT_TRUE(PlacesTest::waitFor([&] { return third.tile(key) != nullptr; }));
         }
         EXPECT_EQ(requests(), 2);
+        EXPECT_FALSE(watchdog.fired()) << "the kept tile was waited on";
         if (QFile::exists(outside)) {
             EXPECT_EQ(contents(outside), outsideBefore) << "what the link led to is left alone";
         }

@@ -416,8 +416,10 @@ TEST_F(AWSHandlerTest, TheConfigurationInUseIsTheNewestFileThatReadsAsOneAndNone
             continue;
         }
         EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadSuccess) << outcomes[0].reason.toStdString();
-        ASSERT_EQ(puts().size(), 1);
-        EXPECT_TRUE(puts()[0].rawPath.startsWith("/" + c.bucket.toUtf8() + "/")) << puts()[0].rawPath.toStdString();
+        EXPECT_EQ(puts().size(), 1);
+        if (!puts().isEmpty()) {
+            EXPECT_TRUE(puts()[0].rawPath.startsWith("/" + c.bucket.toUtf8() + "/")) << puts()[0].rawPath.toStdString();
+        }
         // The person's files stay as they were.
         for (const File &f : c.files)
             EXPECT_EQ(awstest::contents(folder + "/" + f.name), f.text) << f.name;
