@@ -267,6 +267,9 @@ TEST(MapTileLoader, TheServicesCacheControlSaysHowLongATileIsKeptAndNoStoreOrNoC
     const QByteArray tag = "\"v1\"";
     const QByteArray inAnHour =
         QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(3600), "ddd, dd MMM yyyy HH:mm:ss 'GMT'").toLatin1();
+    QList<Header> manyLines(100, Header("Cache-Control", "public, max-age=86400"));
+    manyLines.append(Header("Cache-Control", "no-store"));
+    const QByteArray longTag = '"' + QByteArray(2000, 'e') + '"';
     const struct {
         const char *what;
         QList<Header> headers;
@@ -282,6 +285,9 @@ TEST(MapTileLoader, TheServicesCacheControlSaysHowLongATileIsKeptAndNoStoreOrNoC
         {"no-cache, then max-age", {{"Cache-Control", "no-cache, max-age=60"}, {"ETag", tag}}, {"", tag}},
         {"no-cache with an Expires", {{"Cache-Control", "no-cache"}, {"Expires", inAnHour}, {"ETag", tag}}, {"", tag}},
         {"max-age=0", {{"Cache-Control", "max-age=0"}, {"ETag", tag}}, {"", tag}},
+        {"no-store after a hundred lines of max-age", manyLines, {"", ""}},
+        // Kept without it: a tag that long is no validator worth its room.
+        {"no-cache with a tag of 2000 characters", {{"Cache-Control", "no-cache"}, {"ETag", longTag}}, {"", ""}},
     };
     const int count = int(std::size(cases));
     FakeHttpServer server([&](const FakeHttpRequest &request) {
