@@ -20,8 +20,8 @@ public:
                         return;
                     ++requests;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType +
-                                  "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(m_body.size()) +
-                                  "\r\n\r\n" + m_body);
+                                  "\r\n" + extraHeaders + "Connection: close\r\nContent-Length: " +
+                                  QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -35,6 +35,8 @@ public:
     }
 
     int requests = 0;
+    // More header lines for every answer, each ending in "\r\n".
+    QByteArray extraHeaders;
 
 private:
     QByteArray m_contentType;

@@ -352,6 +352,80 @@ TEST_F(AWSHandlerTest, WhenAnInterruptedImportLeftTwoFilesTheOneWrittenLastIsThe
     }
 }
 
+TEST_F(AWSHandlerTest, TheConfigurationInUseIsTheNewestFileThatReadsAsOneAndNoneSaysSo)
+{
+    const QString folder = AWSHandler::configFolderPath();
+    struct File {
+        const char *name;
+        QByteArray text;
+        qint64 secondsAgo;
+    };
+    const QByteArray own = R"({"my":"own notes"})";
+    const QByteArray uploads = awstest::amplifyConfiguration(cognito.poolId, "pelora-uploads");
+    const QByteArray older = awstest::amplifyConfiguration(cognito.poolId, "older-bucket");
+    const struct {
+        const char *what;
+        QList<File> files;
+        QStringList listed;
+        QString bucket; // empty: no upload, for the reason below
+        QString reason;
+    } cases[] = {
+        {"the person's own JSON newer than the configuration",
+         {{"amplifyconfiguration.json", uploads, 3600}, {"notes.json", own, 60}},
+         {"amplifyconfiguration.json"},
+         "pelora-uploads",
+         {}},
+        {"a damaged newer configuration beside an older whole one",
+         {{"a-old.json", older, 3600}, {"z-new.json", "{ \"auth\": ", 60}, {"b-empty.json", "", 30}},
+         {"a-old.json"},
+         "older-bucket",
+         {}},
+        {"the person's own JSON older than the configuration",
+         {{"notes.json", own, 3600}, {"amplifyconfiguration.json", uploads, 60}},
+         {"amplifyconfiguration.json"},
+         "pelora-uploads",
+         {}},
+        {"only the person's own JSON",
+         {{"notes.json", own, 60}},
+         {},
+         {},
+         "None of the files in " + folder +
+             " is a cloud configuration: “notes.json” can't be used: \"auth\" is missing."},
+    };
+    pdf("Inspection", "visit.pdf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        AWSHandler::shared().reset();
+        s3.clearRequests();
+        for (const File &f : c.files) {
+            awstest::writeFile(folder + "/" + f.name, f.text);
+            QFile file(folder + "/" + f.name);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-f.secondsAgo),
+                                         QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(listed(), c.listed);
+        const QList<Outcome> outcomes = upload("visit.pdf", "Inspection");
+        ASSERT_EQ(outcomes.size(), 1);
+        if (c.bucket.isEmpty()) {
+            EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+            EXPECT_EQ(outcomes[0].reason, c.reason);
+            EXPECT_FALSE(AWSHandler::shared().isConfigured());
+            EXPECT_TRUE(puts().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadSuccess) << outcomes[0].reason.toStdString();
+        EXPECT_EQ(puts().size(), 1);
+        if (!puts().isEmpty()) {
+            EXPECT_TRUE(puts()[0].rawPath.startsWith("/" + c.bucket.toUtf8() + "/")) << puts()[0].rawPath.toStdString();
+        }
+        // The person's files stay as they were.
+        for (const File &f : c.files)
+            EXPECT_EQ(awstest::contents(folder + "/" + f.name), f.text) << f.name;
+    }
+}
+
 TEST_F(AWSHandlerTest, ConfigureReadsTheListedFileAndAnEmptyFolderChangesNothing)
 {
     AWSHandler &handler = AWSHandler::shared();

@@ -179,8 +179,11 @@ TEST_F(AWSConfigScreenTest, APickedFileIsListedAndShownAndAFailedImportKeepsTheO
         ASSERT_EQ(rows(), QStringList{"second.json"});
     }
 
-    // The folder is listed again on each appearance: the file written last.
-    awstest::writeFile(AWSHandler::configFolderPath() + "/added.json", "{}");
+    // The folder is listed again on each appearance: the configuration
+    // written last, never a JSON file of the person's own beside it.
+    awstest::writeFile(AWSHandler::configFolderPath() + "/added.json",
+                       awstest::amplifyConfiguration("us-east-1:pool-three", "added-bucket"));
+    awstest::writeFile(AWSHandler::configFolderPath() + "/notes.json", R"({"my":"own notes"})");
     openRow("second.json");
     goBack();
     EXPECT_EQ(rows(), QStringList{"added.json"});
@@ -204,10 +207,13 @@ TEST_F(AWSConfigScreenTest, TheViewerShowsTheTextAsItIsOrSaysWhyNot)
     ConsoleLog::Capture console;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        // Put there by other means, one at a time: the list shows one file.
+        // Listed as the configuration, then changed by other means before
+        // it is opened: the viewer reads the file as it is then.
         QDir(AWSHandler::configFolderPath()).removeRecursively();
-        awstest::writeFile(AWSHandler::configFolderPath() + "/" + c.name, c.bytes);
+        awstest::writeFile(AWSHandler::configFolderPath() + "/" + c.name,
+                           awstest::amplifyConfiguration("us-east-1:pool", "bucket"));
         tap("AWS S3 Configuration");
+        awstest::writeFile(AWSHandler::configFolderPath() + "/" + c.name, c.bytes);
         openRow(c.name);
         ASSERT_NE(viewer(), nullptr);
         EXPECT_EQ(viewer()->text()->toPlainText(), c.shown);

@@ -4,11 +4,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDebug>
 #include <QImageReader>
 #include <QLocale>
-#include <QNetworkDiskCache>
-
-#include <memory>
 
 namespace {
 
@@ -35,28 +33,35 @@ QDateTime httpDate(const QByteArray &text)
 }
 
 // Until when a tile may be shown without asking again: Cache-Control's
-// max-age, else Expires; invalid when the service gives neither (asked
-// again each time) or forbids keeping it at all (*storable false).
+// max-age, else Expires; invalid when the service gives neither or says
+// no-cache (asked again each time). *storable is false when it says
+// no-store. Either wins wherever it stands among the directives, also in a
+// second Cache-Control line.
 QDateTime freshUntil(const QList<HttpClient::Header> &headers, bool *storable)
 {
     *storable = true;
-    const QByteArray control = headerOf(headers, "cache-control").toLower();
-    for (const QByteArray &directive : control.split(',')) {
-        const QByteArray d = directive.trimmed();
-        if (d == "no-store") {
-            *storable = false;
-            return {};
-        }
-        if (d == "no-cache")
-            return {};
-        if (d.startsWith("max-age=")) {
-            bool ok = false;
-            const qint64 seconds = d.mid(8).toLongLong(&ok);
-            if (ok && seconds > 0)
-                return QDateTime::currentDateTimeUtc().addSecs(seconds);
-            return {};
+    bool noCache = false;
+    std::optional<qint64> maxAge;
+    for (const auto &[name, value] : headers) {
+        if (name.compare("cache-control", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &directive : value.toLower().split(',')) {
+            const QByteArray d = directive.trimmed();
+            if (d == "no-store")
+                *storable = false;
+            else if (d == "no-cache" || d.startsWith("no-cache="))
+                noCache = true;
+            else if (d.startsWith("max-age=") && !maxAge) {
+                bool ok = false;
+                const qint64 seconds = d.mid(8).toLongLong(&ok);
+                maxAge = ok ? seconds : 0;
+            }
         }
     }
+    if (!*storable || noCache)
+        return {};
+    if (maxAge)
+        return *maxAge > 0 ? QDateTime::currentDateTimeUtc().addSecs(*maxAge) : QDateTime();
     const QDateTime expires = httpDate(headerOf(headers, "expires"));
     return expires.isValid() && expires > QDateTime::currentDateTimeUtc() ? expires : QDateTime();
 }
@@ -70,9 +75,10 @@ MapTileLoader::MapTileLoader(const QString &urlTemplate, QObject *parent) : QObj
     // the network without taking the computer.
     m_decoders.setMaxThreadCount(2);
     if (hasSource()) {
-        m_disk = new QNetworkDiskCache(this);
-        m_disk->setCacheDirectory(AppPaths::caches() + QStringLiteral("/Map tiles"));
-        m_disk->setMaximumCacheSize(100 * 1024 * 1024);
+        m_disk = std::make_unique<MapTileDiskCache>(AppPaths::caches() + QStringLiteral("/Map tiles"),
+                                                    maximumTileBytes, 100 * 1024 * 1024);
+        if (!m_disk->isUsable())
+            m_disk.reset();
     }
 }
 
@@ -124,119 +130,123 @@ void MapTileLoader::fetchMore()
         const quint64 id = keyOf(key);
         if (isPending(id) || m_failed.contains(id) || m_memory.contains(id))
             continue;
-        const QUrl address = url(key);
-        std::optional<Kept> before = kept(address);
-        if (before && before->fresh) {
-            startDecoding(key, before->bytes);
+        std::optional<MapTileDiskCache::Tile> before;
+        if (m_disk && !m_distrusted.contains(id)) {
+            // Checked before any of it is read: a regular file no larger
+            // than a tile's file, else dropped.
+            QString dropped;
+            before = m_disk->find(url(key), &dropped);
+            if (!dropped.isEmpty())
+                qWarning().noquote() << QStringLiteral("A kept map tile for %1 was dropped and is fetched again: %2")
+                                            .arg(BoundedHttpGet::describe(url(key)), dropped);
+        }
+        if (before && before->isFresh(QDateTime::currentDateTimeUtc())) {
+            startDecoding(key, before->bytes, Source::disk);
             continue;
         }
-        BoundedHttpGet::Headers validators;
-        if (before && !before->etag.isEmpty())
-            validators.append({"If-None-Match", before->etag});
-        if (before && !before->lastModified.isEmpty())
-            validators.append({"If-Modified-Since", before->lastModified});
-        m_inFlight[id] = BoundedHttpGet::get(
-            address, {maximumTileBytes, 20},
-            [this, key, before](const BoundedHttpGet::Result &result) { arrived(key, result, before); }, validators);
+        fetch(key, before);
     }
 }
 
-std::optional<MapTileLoader::Kept> MapTileLoader::kept(const QUrl &address) const
+void MapTileLoader::fetch(const TileKey &key, const std::optional<MapTileDiskCache::Tile> &before)
 {
-    if (!m_disk)
-        return std::nullopt;
-    const QNetworkCacheMetaData meta = m_disk->metaData(address);
-    if (!meta.isValid())
-        return std::nullopt;
-    const std::unique_ptr<QIODevice> data(m_disk->data(address));
-    if (!data)
-        return std::nullopt;
-    Kept found;
-    found.bytes = data->read(maximumTileBytes + 1);
-    if (found.bytes.isEmpty() || found.bytes.size() > maximumTileBytes)
-        return std::nullopt;
-    found.fresh = meta.expirationDate().isValid() && meta.expirationDate() > QDateTime::currentDateTimeUtc();
-    for (const auto &[name, value] : meta.rawHeaders()) {
-        if (name.compare("etag", Qt::CaseInsensitive) == 0)
-            found.etag = value;
-        else if (name.compare("last-modified", Qt::CaseInsensitive) == 0)
-            found.lastModified = value;
-    }
-    return found;
+    BoundedHttpGet::Headers validators;
+    if (before && !before->etag.isEmpty())
+        validators.append({"If-None-Match", before->etag});
+    if (before && !before->lastModified.isEmpty())
+        validators.append({"If-Modified-Since", before->lastModified});
+    m_inFlight[keyOf(key)] = BoundedHttpGet::get(
+        url(key), {maximumTileBytes, 20},
+        [this, key, before](const BoundedHttpGet::Result &result) { arrived(key, result, before); }, validators);
 }
 
 void MapTileLoader::keep(const QUrl &address, const BoundedHttpGet::Result &result, const QByteArray &bytes)
 {
+    if (!m_disk)
+        return;
     bool storable = true;
-    const QDateTime until = freshUntil(result.headers, &storable);
-    if (!m_disk || !storable)
-        return;
-    QNetworkCacheMetaData meta;
-    meta.setUrl(address);
-    meta.setSaveToDisk(true);
-    meta.setExpirationDate(until);
-    meta.setLastModified(httpDate(headerOf(result.headers, "last-modified")));
-    QNetworkCacheMetaData::RawHeaderList validators;
-    for (const char *name : {"ETag", "Last-Modified"})
-        if (const QByteArray value = headerOf(result.headers, name); !value.isEmpty())
-            validators.append({QByteArray(name), value});
-    meta.setRawHeaders(validators);
-    if (result.httpStatus == 304) {
-        // Still the same: only its time is new.
-        m_disk->updateMetaData(meta);
+    MapTileDiskCache::Tile tile;
+    tile.freshUntil = freshUntil(result.headers, &storable);
+    if (!storable) {
+        // What was kept before is not to be shown again either.
+        m_disk->drop(address);
         return;
     }
-    if (QIODevice *device = m_disk->prepare(meta)) {
-        if (device->write(bytes) == bytes.size())
-            m_disk->insert(device);
-        else
-            m_disk->remove(address);
-    }
+    tile.bytes = bytes;
+    tile.etag = headerOf(result.headers, "etag");
+    tile.lastModified = headerOf(result.headers, "last-modified");
+    m_disk->keep(address, tile);
 }
 
-void MapTileLoader::arrived(const TileKey &key, const BoundedHttpGet::Result &result, const std::optional<Kept> &before)
+void MapTileLoader::arrived(const TileKey &key, const BoundedHttpGet::Result &result,
+                            const std::optional<MapTileDiskCache::Tile> &before)
 {
     const quint64 id = keyOf(key);
     // The handle of a finished request: nothing left to cancel.
     m_inFlight.erase(id);
     if (result.httpStatus == 304 && before) {
-        keep(url(key), result, before->bytes);
-        startDecoding(key, before->bytes);
+        // Still the same: kept again with its new time once it proves whole,
+        // with the validators it had unless the answer brings new ones.
+        BoundedHttpGet::Result same = result;
+        same.body = before->bytes;
+        if (headerOf(same.headers, "etag").isEmpty() && !before->etag.isEmpty())
+            same.headers.append({"ETag", before->etag});
+        if (headerOf(same.headers, "last-modified").isEmpty() && !before->lastModified.isEmpty())
+            same.headers.append({"Last-Modified", before->lastModified});
+        m_pendingKeep.insert(id, same);
+        startDecoding(key, before->bytes, Source::disk);
     } else if (result.error) {
         failed(key, *result.error);
     } else {
         m_pendingKeep.insert(id, result);
-        startDecoding(key, result.body);
+        startDecoding(key, result.body, Source::service);
     }
     fetchMore();
 }
 
-void MapTileLoader::startDecoding(const TileKey &key, const QByteArray &bytes)
+void MapTileLoader::startDecoding(const TileKey &key, const QByteArray &bytes, Source source)
 {
     m_decoding.insert(keyOf(key));
-    m_decoders.start([this, key, bytes] {
+    m_decoders.start([this, key, bytes, source] {
         const Decoded tile = decode(bytes);
         // Posted to this loader's thread; dropped if the loader is gone by then.
-        QMetaObject::invokeMethod(this, [this, key, tile] { decoded(key, tile); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, key, tile, source] { decoded(key, tile, source); }, Qt::QueuedConnection);
     });
 }
 
-void MapTileLoader::decoded(const TileKey &key, const Decoded &tile)
+void MapTileLoader::decoded(const TileKey &key, const Decoded &tile, Source source)
 {
     const quint64 id = keyOf(key);
     m_decoding.remove(id);
-    // Kept on disk only once it proved to be a tile.
     const BoundedHttpGet::Result fetched = m_pendingKeep.take(id);
-    if (!tile.image.isNull() && fetched.httpStatus != 0)
-        keep(url(key), fetched, fetched.body);
     if (tile.image.isNull()) {
+        if (source == Source::disk)
+            return dropKept(key, QStringLiteral("it %1").arg(tile.problem));
         failed(key, QStringLiteral("a tile from %1 %2").arg(BoundedHttpGet::describe(url(key)), tile.problem));
         return;
     }
+    // Kept on disk only once it proved to be a tile.
+    if (fetched.httpStatus != 0)
+        keep(url(key), fetched, fetched.body);
     const int kilobytes = std::max<qsizetype>(1, tile.image.sizeInBytes() / 1024);
     m_memory.insert(id, new QImage(tile.image), kilobytes);
     m_failing = false;
     Q_EMIT tileLoaded();
+}
+
+void MapTileLoader::dropKept(const TileKey &key, const QString &why)
+{
+    const QUrl address = url(key);
+    qWarning().noquote() << QStringLiteral("A kept map tile for %1 was dropped and is fetched again: %2")
+                                .arg(BoundedHttpGet::describe(address), why);
+    if (m_disk)
+        m_disk->drop(address);
+    // Its file is not read again, also when it could not be removed.
+    m_distrusted.insert(keyOf(key));
+    m_wanted.removeAll(key);
+    m_wanted.append(key);
+    fetchMore();
 }
 
 void MapTileLoader::failed(const TileKey &key, const QString &error)

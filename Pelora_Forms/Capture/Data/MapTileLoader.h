@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoundedHttpGet.h"
+#include "MapTileDiskCache.h"
 
 #include <QCache>
 #include <QHash>
@@ -11,16 +12,18 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
-
-class QNetworkDiskCache;
 
 // Map tiles from an XYZ address such as https://tiles.example/{z}/{x}/{y}.png,
 // kept in memory (the most recently used, up to about 64 MB of pictures) and
 // on disk in Caches/"Map tiles" (up to 100 MB; fresh for the time the service's
 // Cache-Control or Expires allows, then asked again with its ETag or date,
-// and a "304 Not Modified" keeps it). A tile not
+// and a "304 Not Modified" keeps it; never kept when the service says
+// no-store, always asked again when it says no-cache). A kept tile that is
+// not a whole tile file (too large, not a regular file, damaged, not a
+// picture of the tile size) is dropped and fetched again at once. A tile not
 // at hand is fetched, a few at a time, the newest wanted first, and decoded
 // away from the main thread; tileLoaded says when it came. A tile that fails
 // (no answer, not a picture, not 256 by 256 pixels) is not asked again while
@@ -65,24 +68,22 @@ Q_SIGNALS:
     void loadingFailed(const QString &error);
 
 private:
+    // Where the bytes being decoded came from.
+    enum class Source { service, disk };
     void fetchMore();
-    // The tile's file kept on disk: whether it is still fresh, its bytes.
-    struct Kept {
-        bool fresh = false;
-        QByteArray bytes;
-        QByteArray etag;
-        QByteArray lastModified;
-    };
-    std::optional<Kept> kept(const QUrl &url) const;
+    void fetch(const TileKey &key, const std::optional<MapTileDiskCache::Tile> &before);
     void keep(const QUrl &url, const BoundedHttpGet::Result &result, const QByteArray &bytes);
-    void arrived(const TileKey &key, const BoundedHttpGet::Result &result, const std::optional<Kept> &before);
-    void startDecoding(const TileKey &key, const QByteArray &bytes);
-    void decoded(const TileKey &key, const Decoded &tile);
+    void arrived(const TileKey &key, const BoundedHttpGet::Result &result,
+                 const std::optional<MapTileDiskCache::Tile> &before);
+    void startDecoding(const TileKey &key, const QByteArray &bytes, Source source);
+    void decoded(const TileKey &key, const Decoded &tile, Source source);
+    // A kept tile that proved no tile: gone from disk, and fetched.
+    void dropKept(const TileKey &key, const QString &why);
     void failed(const TileKey &key, const QString &error);
     bool isPending(quint64 id) const;
 
     QString m_template;
-    QNetworkDiskCache *m_disk = nullptr;
+    std::unique_ptr<MapTileDiskCache> m_disk;
     QCache<quint64, QImage> m_memory;
     QList<TileKey> m_wanted;
     std::unordered_map<quint64, Cancellable> m_inFlight;
@@ -90,6 +91,8 @@ private:
     // Fetched tiles being decoded, kept on disk once they prove whole.
     QHash<quint64, BoundedHttpGet::Result> m_pendingKeep;
     QSet<quint64> m_failed;
+    // Tiles whose kept file proved no tile: fetched without it from now on.
+    QSet<quint64> m_distrusted;
     bool m_failing = false;
     // Last, so that it is gone (its decodes waited for) before the rest.
     QThreadPool m_decoders;

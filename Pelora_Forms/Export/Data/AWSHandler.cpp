@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -129,16 +130,16 @@ bool newerThan(const FolderEntry &a, const FolderEntry &b)
     return a.name < b.name;
 }
 
+// The configuration the regular file `name` of the configuration folder
+// holds; none, with why in words for the person, when it holds none.
+std::optional<AWSStorageConfiguration> configurationIn(const QString &name, QString *why);
+
 // Whether the regular file `name` of the configuration folder is one an
 // import could have written: it reads as a configuration.
 bool readsAsConfiguration(const QString &name)
 {
-    RegularFileReader::Failure failure{};
-    const std::optional<QByteArray> bytes =
-        RegularFileReader::read(QDir(AWSHandler::configFolderPath()).filePath(name),
-                                AWSHandler::maximumConfigurationBytes, &failure, RegularFileReader::Links::refuse);
-    QString problem;
-    return bytes && AWSStorageConfiguration::fromJSON(*bytes, &problem);
+    QString why;
+    return configurationIn(name, &why).has_value();
 }
 
 // Removes the configuration files of the open folder but `keep`: regular
@@ -207,6 +208,83 @@ QString readProblem(const QString &name, const RegularFileReader::Failure &failu
     return QStringLiteral("“%1” could not be read: %2").arg(name, failure.detail);
 }
 
+std::optional<AWSStorageConfiguration> configurationIn(const QString &name, QString *why)
+{
+    RegularFileReader::Failure failure{};
+    const std::optional<QByteArray> bytes =
+        RegularFileReader::read(QDir(AWSHandler::configFolderPath()).filePath(name),
+                                AWSHandler::maximumConfigurationBytes, &failure, RegularFileReader::Links::refuse);
+    if (!bytes) {
+        *why = readProblem(name, failure);
+        return std::nullopt;
+    }
+    QString problem;
+    std::optional<AWSStorageConfiguration> configuration = AWSStorageConfiguration::fromJSON(*bytes, &problem);
+    if (!configuration)
+        *why = QStringLiteral("“%1” can't be used: %2.").arg(name, problem);
+    return configuration;
+}
+
+// The configuration in use: of the regular visible files of the folder
+// ending exactly in ".json", the last written that reads as a configuration,
+// so that a JSON file of the person's own beside it is passed over. Those
+// that can't be it are said on the console.
+struct ConfigurationChoice {
+    // False when the folder can't be listed (missing, a link).
+    bool listed = false;
+    // Empty when no file is a configuration.
+    QString name;
+    std::optional<AWSStorageConfiguration> configuration;
+    // Why each file newer than the chosen one (all, when none is) is not it.
+    QStringList passedOver;
+};
+
+ConfigurationChoice chooseConfiguration()
+{
+    ConfigurationChoice choice;
+    QString error;
+    const int folder = openConfigFolder(&error);
+    if (folder < 0) {
+        ConsoleLog::print(QStringLiteral("No configuration files listed: %1").arg(error));
+        return choice;
+    }
+    choice.listed = true;
+    QList<FolderEntry> candidates;
+    for (const FolderEntry &entry : entriesOf(folder)) {
+        // Exactly ".json": "X.JSON" stays in the folder unlisted.
+        if (!isConfigurationName(entry.name))
+            continue;
+        if (!S_ISREG(entry.mode)) {
+            // A link is not the app's file, and a pipe or a folder is no file
+            // at all: said, with what it is, as for the other settings files.
+            RegularFileReader::Failure failure{};
+            const QString path = QDir(AWSHandler::configFolderPath()).filePath(entry.name);
+            RegularFileReader::open(path, AWSHandler::maximumConfigurationBytes, &failure,
+                                    RegularFileReader::Links::refuse);
+            ConsoleLog::print(
+                QStringLiteral("The configuration file %1 is not used: %2")
+                    .arg(path, RegularFileReader::reason(failure, AWSHandler::maximumConfigurationBytes)));
+            choice.passedOver.append(QStringLiteral("“%1” is not a regular file.").arg(entry.name));
+            continue;
+        }
+        candidates.append(entry);
+    }
+    ::close(folder);
+    // The newest first; also when an interrupted import left its predecessor.
+    std::sort(candidates.begin(), candidates.end(), newerThan);
+    for (const FolderEntry &entry : candidates) {
+        QString why;
+        if ((choice.configuration = configurationIn(entry.name, &why))) {
+            choice.name = entry.name;
+            break;
+        }
+        ConsoleLog::print(QStringLiteral("The configuration file %1 is not used: %2")
+                              .arg(QDir(AWSHandler::configFolderPath()).filePath(entry.name), why));
+        choice.passedOver.append(why);
+    }
+    return choice;
+}
+
 } // namespace
 
 // One upload under way.
@@ -258,30 +336,27 @@ void AWSHandler::reset()
 
 void AWSHandler::configure()
 {
-    const std::optional<QStringList> names = listConfigFiles();
-    if (!names || names->isEmpty())
+    const ConfigurationChoice choice = chooseConfiguration();
+    if (!choice.listed || (choice.name.isEmpty() && choice.passedOver.isEmpty()))
         return;
-    const QString name = names->first();
-    const QString path = QDir(configFolderPath()).filePath(name);
-    ConsoleLog::print(QStringLiteral("Cloud configuration: %1").arg(QUrl::fromLocalFile(path).toString()));
+    std::optional<AWSStorageConfiguration> configuration = choice.configuration;
+    QString problem;
+    if (!configuration) {
+        problem = QStringLiteral("None of the files in %1 is a cloud configuration: %2")
+                      .arg(configFolderPath(), choice.passedOver.join(QLatin1Char(' ')));
+    } else {
+        const QString path = QDir(configFolderPath()).filePath(choice.name);
+        ConsoleLog::print(QStringLiteral("Cloud configuration: %1").arg(QUrl::fromLocalFile(path).toString()));
+    }
     // Where the identity came from, before the settings are read again.
     const QUrl identityBefore = m_configuration ? identityEndpoint() : QUrl();
     QString settingsProblem;
     m_settings = AWSStorageSettings::load(&settingsProblem);
-
-    RegularFileReader::Failure failure{};
-    const std::optional<QByteArray> bytes = RegularFileReader::read(path, maximumConfigurationBytes, &failure);
-    QString problem;
-    std::optional<AWSStorageConfiguration> configuration;
-    if (!bytes)
-        problem = readProblem(name, failure);
-    else if (!(configuration = AWSStorageConfiguration::fromJSON(*bytes, &problem)))
-        problem = QStringLiteral("“%1” can't be used: %2.").arg(name, problem);
-    else if (!settingsProblem.isEmpty())
+    if (configuration && !settingsProblem.isEmpty()) {
         // Its endpoints were meant to replace Amazon's: nothing goes to Amazon instead.
         problem = settingsProblem + QLatin1Char('.');
-    if (!problem.isEmpty())
         configuration.reset();
+    }
     if (!configuration) {
         m_isConfigured = false;
         m_notConfiguredReason = problem;
@@ -561,34 +636,10 @@ void AWSHandler::removeConfigFolder()
 
 std::optional<QStringList> AWSHandler::listConfigFiles()
 {
-    QString error;
-    const int folder = openConfigFolder(&error);
-    if (folder < 0) {
-        ConsoleLog::print(QStringLiteral("No configuration files listed: %1").arg(error));
+    const ConfigurationChoice choice = chooseConfiguration();
+    if (!choice.listed)
         return std::nullopt;
-    }
-    // One configuration only, also when an interrupted import left its
-    // predecessor: the one written last.
-    std::optional<FolderEntry> chosen;
-    for (const FolderEntry &entry : entriesOf(folder)) {
-        // Exactly ".json": "X.JSON" stays in the folder unlisted.
-        if (!isConfigurationName(entry.name))
-            continue;
-        if (!S_ISREG(entry.mode)) {
-            // A link is not the app's file, and a pipe or a folder is no file
-            // at all: said, with what it is, as for the other settings files.
-            RegularFileReader::Failure failure{};
-            const QString path = QDir(configFolderPath()).filePath(entry.name);
-            RegularFileReader::open(path, maximumConfigurationBytes, &failure, RegularFileReader::Links::refuse);
-            ConsoleLog::print(QStringLiteral("The configuration file %1 is not used: %2")
-                                  .arg(path, RegularFileReader::reason(failure, maximumConfigurationBytes)));
-            continue;
-        }
-        if (!chosen || newerThan(entry, *chosen))
-            chosen = entry;
-    }
-    ::close(folder);
-    const QStringList names = chosen ? QStringList{chosen->name} : QStringList();
+    const QStringList names = choice.name.isEmpty() ? QStringList() : QStringList{choice.name};
     ConsoleLog::print(QStringLiteral("Configuration files: %1").arg(names.join(QStringLiteral(", "))));
     return names;
 }

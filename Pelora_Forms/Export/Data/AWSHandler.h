@@ -44,8 +44,9 @@ public:
     QString notConfiguredReason() const { return m_notConfiguredReason; }
 
     // Reads the configuration file the list shows and the installation's
-    // settings. Without a configuration file, nothing changes; otherwise
-    // isConfigured tells whether both can be used.
+    // settings. Without a file named as a configuration, nothing changes;
+    // otherwise isConfigured tells whether both can be used, and when no
+    // such file reads as a configuration, notConfiguredReason says so.
     void configure();
     // Uploads Documents/PDF/<folder>/<fileName>. The completion runs exactly
     // once: at once, before this returns, with uploadError for a missing or
@@ -74,10 +75,12 @@ public:
     void removeConfigFolder();
     // The configuration file in use, as a list of its name: of the regular
     // visible files of Documents/AWS/ ending exactly in ".json", the last
-    // written (the same name for the same folder every time); empty when
-    // there is none; none when the folder can't be listed or is a link. One
-    // named so that is not a regular file (a pipe, a link, a folder) is
-    // passed over with a word on the console.
+    // written that reads as a configuration (the same name for the same
+    // folder every time), so a JSON file of the person's own there is passed
+    // over; empty when there is none; none when the folder can't be listed
+    // or is a link. One named so that is not a regular file (a pipe, a link,
+    // a folder) or holds no configuration is passed over with a word on the
+    // console.
     std::optional<QStringList> listConfigFiles();
 
     // Documents/AWS
