@@ -4,12 +4,14 @@
 // row or the PDF logo, at each of those uses' sizes. Each repetition reads
 // the file once; peak_MB is the most memory the read held above what the
 // program held before it (VmHWM, started over at each read), and time is
-// per read (median, p90, p99).
+// per read (median, p90, p99), cpu_s the processor time of the slowest.
 //   PictureDecodeBench           (Release build, offscreen)
 // The pictures are made at the start (the largest take a minute): a 48 MP
 // photo as progressive and as baseline JPEG, a 250 MP progressive JPEG
-// (the largest picture the reader takes), a 48 MP HEIC, and a 600 dpi
-// letter scan as greyscale PNG.
+// (the largest picture the reader takes), a 48 MP HEIC, a 600 dpi letter
+// scan as greyscale PNG, a 7,700 × 7,700 logo with alpha as RGBA PNG and
+// as palette PNG with transparency, and a 48 MP progressive JPEG of 2,080
+// scans (every bit of every coefficient a scan of its own).
 #include "BenchMain.h"
 #include "HeicFiles.h"
 #include "Latency.h"
@@ -21,10 +23,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <jpeglib.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -77,9 +83,79 @@ bool writeJpeg(const QString &path, int width, int height, bool progressive)
     return std::fclose(file) == 0;
 }
 
+// A JPEG of 2,080 valid scans: the DC of all colours, then each bit of
+// each AC coefficient of each colour in a scan of its own.
+bool writeManyScanJpeg(const QString &path, int width, int height)
+{
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int component = 0; component < 3; ++component)
+        for (int k = 1; k < 64; ++k) {
+            scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 10});
+            for (int bit = 9; bit >= 0; --bit)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, bit + 1, bit});
+        }
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr error{};
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = int(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    // A flat grey: the file stays small (about 200 KB), the scans as many.
+    std::vector<JSAMPLE> row(size_t(width) * 3, 128);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
+}
+
+// A logo with alpha: shading, and a transparent edge that fades in.
+QImage logoWithAlpha(int side)
+{
+    QImage logo(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(logo.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const int edge = std::min({x, y, side - 1 - x, side - 1 - y});
+            line[x] = qRgba(20 + 200 * x / side, 60, 200 - 150 * y / side, std::min(255, edge / 4));
+        }
+    }
+    return logo;
+}
+
+QImage paletteLogo(int side)
+{
+    QImage logo(side, side, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours << qRgba(i, 255 - i, 128, i < 16 ? i * 16 : 255);
+    logo.setColorTable(colours);
+    for (int y = 0; y < side; ++y) {
+        uchar *line = logo.scanLine(y);
+        for (int x = 0; x < side; ++x) {
+            const int edge = std::min({x, y, side - 1 - x, side - 1 - y});
+            line[x] = uchar(edge < 16 ? edge : 16 + (x + y) * 239 / (2 * side));
+        }
+    }
+    return logo;
+}
+
 struct Pictures {
     QTemporaryDir folder;
-    QString progressive48, baseline48, progressive250, heic48, greyScan;
+    QString progressive48, baseline48, progressive250, heic48, greyScan, rgbaLogo, paletteLogo, manyScans48;
 
     Pictures()
     {
@@ -88,6 +164,12 @@ struct Pictures {
         progressive250 = folder.filePath(QStringLiteral("progressive250.jpg"));
         heic48 = folder.filePath(QStringLiteral("photo48.heic"));
         greyScan = folder.filePath(QStringLiteral("scan600dpi.png"));
+        rgbaLogo = folder.filePath(QStringLiteral("logo7700rgba.png"));
+        paletteLogo = folder.filePath(QStringLiteral("logo7700palette.png"));
+        manyScans48 = folder.filePath(QStringLiteral("scans2080.jpg"));
+        logoWithAlpha(7700).save(rgbaLogo, "PNG");
+        ::paletteLogo(7700).save(paletteLogo, "PNG");
+        writeManyScanJpeg(manyScans48, 8000, 6000);
         writeJpeg(progressive48, 8000, 6000, true);
         writeJpeg(baseline48, 8000, 6000, false);
         writeJpeg(progressive250, 18000, 13888, true);
@@ -123,14 +205,21 @@ Pictures &pictures()
 const QString &file(int kind)
 {
     Pictures &p = pictures();
-    const QString *files[] = {&p.progressive48, &p.baseline48, &p.progressive250, &p.heic48, &p.greyScan};
+    const QString *files[] = {&p.progressive48, &p.baseline48, &p.progressive250, &p.heic48,
+                              &p.greyScan,      &p.rgbaLogo,   &p.paletteLogo,    &p.manyScans48};
     return *files[kind];
 }
 
 const char *kindName(int kind)
 {
-    const char *names[] = {"progressive JPEG 48 MP", "baseline JPEG 48 MP", "progressive JPEG 250 MP", "HEIC 48 MP",
-                           "grey PNG 5100x6600 (600 dpi letter)"};
+    const char *names[] = {"progressive JPEG 48 MP",
+                           "baseline JPEG 48 MP",
+                           "progressive JPEG 250 MP",
+                           "HEIC 48 MP",
+                           "grey PNG 5100x6600 (600 dpi letter)",
+                           "RGBA PNG 7700x7700",
+                           "palette PNG with tRNS 7700x7700",
+                           "progressive JPEG 48 MP of 2,080 scans"};
     return names[kind];
 }
 
@@ -146,14 +235,24 @@ void ReadPickedPicture(benchmark::State &state)
     Latency latency(state);
     PictureFileReader::Result read;
     double peak = 0;
+    double cpu = 0;
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
     for (auto _ : state) {
         read = {};
         resetPeak();
         const long before = statusKB("VmRSS");
+        const double cpuBefore = cpuSeconds();
         latency.measure([&] { read = PictureFileReader::read(path, side); });
+        cpu = std::max(cpu, cpuSeconds() - cpuBefore);
         peak = std::max(peak, (statusKB("VmHWM") - before) / 1024.0);
     }
     state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = cpu;
     state.counters["read"] = read.picture.isNull() ? 0 : 1;
     if (read.picture.isNull())
         state.SetLabel(QStringLiteral("%1 at %2 px: %3").arg(QLatin1String(kindName(kind))).arg(side).arg(read.failure).toStdString());
@@ -162,7 +261,7 @@ void ReadPickedPicture(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ReadPickedPicture)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {600, 2000, 4096}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {600, 2000, 4096}})
     ->Apply([](auto *b) { singleOperations(b, 5); });
 
 int main(int argc, char **argv)

@@ -2,11 +2,13 @@
 
 #include "ConsoleLog.h"
 #include "MainScheduler.h"
+#include "VideoFileCheck.h"
 #include "VideoFileEncoder.h"
 #include "VideoSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -58,24 +60,27 @@ void PeloraVideoPicker::didFinishPickingMediaWithInfo(const MediaPicker::Info &i
             QFile::remove(path);
         QMetaObject::invokeMethod(
             qApp,
-            [self, pick, limit, result = std::move(result)] {
+            [self, pick, limit, path, result = std::move(result)] {
                 if (!self)
                     return;
-                --self->m_reading;
-                emit self->readingFinished();
-                if (pick != self->m_pickNumber)
+                if (pick != self->m_pickNumber) {
+                    self->finishReading();
                     return;
+                }
                 switch (result.outcome) {
                 case VideoFileEncoder::Outcome::Encoded:
-                    self->deliver(result.base64, attachedLabel);
+                    // Only a movie the media library can open is a video.
+                    self->checkVideo(*result.base64, QFileInfo(path).fileName(), pick);
                     return;
                 case VideoFileEncoder::Outcome::TooLarge:
+                    self->finishReading();
                     self->presentAlert(QStringLiteral("Video too large"),
                                        QStringLiteral("This video is %1 MB. A form can hold a video of up to %2 "
                                                       "MB; please choose a shorter one.")
                                            .arg(megabytes(result.fileSize), megabytes(limit)));
                     return;
                 case VideoFileEncoder::Outcome::Unreadable:
+                    self->finishReading();
                     self->presentAlert(QStringLiteral("Video not added"),
                                        QStringLiteral("The video could not be read. %1").arg(result.error));
                     return;
@@ -83,6 +88,30 @@ void PeloraVideoPicker::didFinishPickingMediaWithInfo(const MediaPicker::Info &i
             },
             Qt::QueuedConnection);
     });
+}
+
+void PeloraVideoPicker::checkVideo(const QString &base64, const QString &name, quint64 pick)
+{
+    QPointer<PeloraVideoPicker> self = this;
+    VideoFileCheck::check(base64, this, [self, base64, name, pick](const std::optional<QString> &refusal) {
+        if (!self)
+            return;
+        self->finishReading();
+        if (pick != self->m_pickNumber)
+            return;
+        if (refusal) {
+            self->presentAlert(QStringLiteral("Video not added"),
+                               QStringLiteral("\"%1\" is not a video this app can play (%2).").arg(name, *refusal));
+            return;
+        }
+        self->deliver(base64, attachedLabel);
+    });
+}
+
+void PeloraVideoPicker::finishReading()
+{
+    --m_reading;
+    emit readingFinished();
 }
 
 void PeloraVideoPicker::didCancel()

@@ -53,12 +53,10 @@ TEST(CaptureScreenshot, AFormWithAPictureAVideoAndASignature)
     }
     const QString photoPath = QDir(root.path()).filePath(QStringLiteral("dock 4.jpg"));
     ASSERT_TRUE(photo.save(photoPath, "JPG"));
+    // A real movie: a row takes only a file the media library opens as one.
     const QString videoPath = QDir(root.path()).filePath(QStringLiteral("walkthrough.mp4"));
-    {
-        QFile video(videoPath);
-        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
-        video.write(QByteArray(64 * 1024, '\x42'));
-    }
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QStringLiteral("video/site-walk.mp4")),
+                            videoPath));
 
     AppWindow window;
     auto *screen = new ViewController;
@@ -94,7 +92,7 @@ TEST(CaptureScreenshot, AFormWithAPictureAVideoAndASignature)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return photoRow->inputType()->checkedInValue() == std::optional<QString>("Image added"); }, 10000));
     choose(video->photoButton(), QStringLiteral("Video library"), videoPath);
-    ASSERT_TRUE(QTest::qWaitFor([video] { return !video->imagePicker()->isReading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([video] { return !video->imagePicker()->isReading(); }, 30000));
     settleUi();
     MainScheduler::advance(1.0);
     settleUi();

@@ -1,12 +1,16 @@
 #include "PeloraSelectVideoView.h"
 #include "CaptureTestSupport.h"
 #include "PeloraVideoPicker.h"
+#include "VideoFileCheck.h"
 #include "VideoSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRandomGenerator>
+
+#include <optional>
 
 namespace {
 
@@ -34,8 +38,31 @@ protected:
         return path;
     }
 
+    // A real movie (a fixture the media library opens) under a name of the
+    // test's; padded with zeros after its end to `size` bytes when asked,
+    // which players pass over.
+    QString videoFile(const QString &name, const char *fixture = "video/help-clip.webm", qint64 size = 0)
+    {
+        QFile source(QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QLatin1String(fixture)));
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        if (size > bytes.size())
+            bytes.append(QByteArray(size - bytes.size(), '\0'));
+        const QString path = QDir(tempRoot.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
     // Picks the file through the sheet's "Video library" and waits (bounded)
-    // for the worker to read it.
+    // for the worker to read it and the media library to open it.
     void pick(PeloraSelectVideoView *view, const QString &path, bool ownRecording = false)
     {
         openSheet(view->photoButton());
@@ -43,7 +70,7 @@ protected:
         ASSERT_FALSE(picker->requests.isEmpty());
         EXPECT_EQ(picker->requests.last().media, MediaPicker::MediaType::Movie);
         picker->pickMovie(path, ownRecording);
-        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->imagePicker()->isReading(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->imagePicker()->isReading(); }, 30000));
         settleUi();
     }
 
@@ -69,11 +96,9 @@ TEST_F(PeloraSelectVideoViewTest, TheSheetOffersOnlyTheSourcesThisComputerHas)
 TEST_F(PeloraSelectVideoViewTest, APickedVideoArrivesOneSecondLaterByteForByte)
 {
     PeloraSelectVideoView *view = showVideoRow();
-    const QString path = movieFile(QStringLiteral("site walk.mp4"), 3 * 256 * 1024 + 1001);
-    QFile original(path);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray bytes = original.readAll();
-    original.close();
+    // Longer than the pieces the file is read in.
+    const QString path = videoFile(QStringLiteral("site walk.webm"), "video/help-clip.webm", 3 * 256 * 1024 + 1001);
+    const QByteArray bytes = contents(path);
 
     pick(view, path);
     EXPECT_FALSE(input()->videoData().has_value()) << "nothing before the delay";
@@ -96,7 +121,7 @@ TEST_F(PeloraSelectVideoViewTest, APickedVideoArrivesOneSecondLaterByteForByte)
 TEST_F(PeloraSelectVideoViewTest, ARowGoneWithinTheSecondHearsNothing)
 {
     PeloraSelectVideoView *view = showVideoRow();
-    pick(view, movieFile(QStringLiteral("a.mp4"), 5000));
+    pick(view, videoFile(QStringLiteral("a.webm")));
     const std::shared_ptr<PeloraRowInputTemplate> kept = input();
     layout->removeWidget(form);
     delete form;
@@ -128,7 +153,7 @@ TEST_F(PeloraSelectVideoViewTest, AVideoOverTheLimitIsRefusedAndTheRowKeepsItsVi
     EXPECT_TRUE(view->showsVideoLabel());
 
     // Exactly at the limit is fine.
-    pick(view, movieFile(QStringLiteral("short.mp4"), 1024 * 1024));
+    pick(view, videoFile(QStringLiteral("short.webm"), "video/help-clip.webm", 1024 * 1024));
     EXPECT_EQ(AlertController::presentedAlert(), nullptr);
     MainScheduler::advance(1.0);
     EXPECT_EQ(input()->videoData()->size(), (1024 * 1024 + 2) / 3 * 4);
@@ -167,7 +192,7 @@ TEST_F(PeloraSelectVideoViewTest, CancelKeepsTheVideoAndClearRemovesIt)
     EXPECT_FALSE(input()->videoData().has_value());
     EXPECT_EQ(input()->checkedInValue(), "");
 
-    pick(view, movieFile(QStringLiteral("b.mp4"), 10));
+    pick(view, videoFile(QStringLiteral("b.mp4"), "video/site-walk.mp4"));
     MainScheduler::advance(1.0);
     settleUi();
     EXPECT_TRUE(view->showsVideoLabel()) << "the label comes back after a clear";
@@ -177,11 +202,13 @@ TEST_F(PeloraSelectVideoViewTest, CancelKeepsTheVideoAndClearRemovesIt)
 TEST_F(PeloraSelectVideoViewTest, TheAppsOwnRecordingIsRemovedOnceRead)
 {
     PeloraSelectVideoView *view = showVideoRow();
-    const QString recording = movieFile(QStringLiteral("capture.mp4"), 4000);
+    const QString recording = videoFile(QStringLiteral("capture.mp4"), "video/site-walk.mp4");
+    const QByteArray bytes = contents(recording);
     pick(view, recording, true);
     EXPECT_FALSE(QFile::exists(recording));
     MainScheduler::advance(1.0);
-    EXPECT_EQ(QByteArray::fromBase64(input()->videoData()->toLatin1()).size(), 4000);
+    ASSERT_TRUE(input()->videoData().has_value());
+    EXPECT_EQ(QByteArray::fromBase64(input()->videoData()->toLatin1()), bytes);
 }
 
 TEST_F(PeloraSelectVideoViewTest, AFileThatCannotBeReadIsReported)
@@ -205,11 +232,13 @@ TEST_F(PeloraSelectVideoViewTest, OnlyTheLatestPickReachesTheRow)
     picker->pickMovie(movieFile(QStringLiteral("first.mp4"), 2 * 1024 * 1024));
     openSheet(view->photoButton());
     press("Video library");
-    picker->pickMovie(movieFile(QStringLiteral("second.mp4"), 12));
-    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->imagePicker()->isReading(); }, 10000));
+    const QString second = videoFile(QStringLiteral("second.mp4"), "video/site-walk.mp4");
+    picker->pickMovie(second);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->imagePicker()->isReading(); }, 30000));
     settleUi();
     MainScheduler::advance(1.0);
-    EXPECT_EQ(QByteArray::fromBase64(input()->videoData()->toLatin1()).size(), 12);
+    ASSERT_TRUE(input()->videoData().has_value());
+    EXPECT_EQ(QByteArray::fromBase64(input()->videoData()->toLatin1()), contents(second));
 }
 
 TEST_F(PeloraSelectVideoViewTest, TakeVideoWithTheCameraRefusedShowsThePermissionAlert)
@@ -235,4 +264,81 @@ TEST_F(PeloraSelectVideoViewTest, TakeVideoWithTheCameraRefusedShowsThePermissio
     ASSERT_EQ(picker->requests.size(), 1);
     EXPECT_EQ(picker->requests.at(0).source, MediaPicker::SourceType::Camera);
     EXPECT_EQ(picker->requests.at(0).media, MediaPicker::MediaType::Movie);
+}
+
+// A file the media library cannot open as a video is no video, whatever it
+// is called: refused with the reason before the row says "Video attached",
+// and the row keeps what it had. Every kind picked is opened the same way.
+TEST_F(PeloraSelectVideoViewTest, AFileThatIsNoVideoIsRefusedAndTheRowKeepsItsVideo)
+{
+    auto model = row(PeloraRowInputTypes::VideoPicker, "Clip");
+    model->inputType()->setVideoData(QStringLiteral("AAAA"));
+    model->inputType()->setCheckedInValue(QStringLiteral("Video attached"));
+    PeloraSelectVideoView *view = showVideoRow(model);
+
+    const QString mp4 = videoFile(QStringLiteral("whole.mp4"), "video/site-walk.mp4");
+    const QString webm = videoFile(QStringLiteral("whole.webm"));
+    const auto cut = [this](const QString &from, const QString &name, qsizetype length) {
+        const QString path = QDir(tempRoot.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents(from).left(length));
+        return path;
+    };
+    const QString notes = QDir(tempRoot.path()).filePath(QStringLiteral("fake.mp4"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Site visit notes: north wall cracked, photos to follow.\n");
+    }
+    const struct {
+        QString path;
+        bool video;
+    } cases[] = {
+        {notes, false},
+        // Its index is written at its end.
+        {cut(mp4, QStringLiteral("cut.mp4"), contents(mp4).size() / 2), false},
+        {cut(webm, QStringLiteral("cut.webm"), 200), false},
+        {webm, true},
+        {mp4, true},
+    };
+    for (const auto &c : cases) {
+        const QString name = QFileInfo(c.path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        model->inputType()->setVideoData(QStringLiteral("AAAA"));
+        pick(view, c.path);
+        AlertController *alert = AlertController::presentedAlert();
+        if (c.video) {
+            EXPECT_EQ(alert, nullptr) << (alert ? alert->message().toStdString() : std::string());
+            MainScheduler::advance(1.0);
+            settleUi();
+            ASSERT_TRUE(input()->videoData().has_value());
+            EXPECT_EQ(QByteArray::fromBase64(input()->videoData()->toLatin1()), contents(c.path));
+            continue;
+        }
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->alertTitle(), "Video not added");
+        EXPECT_TRUE(alert->message().contains(QStringLiteral("\"%1\" is not a video").arg(name)))
+            << alert->message().toStdString();
+        press("OK");
+        MainScheduler::advance(2.0);
+        settleUi();
+        EXPECT_EQ(input()->videoData(), "AAAA");
+        EXPECT_EQ(input()->checkedInValue(), "Video attached");
+        EXPECT_TRUE(view->showsVideoLabel());
+    }
+}
+
+// The media library is given a time to open a movie: past it, the movie is
+// refused rather than waited on.
+TEST_F(PeloraSelectVideoViewTest, AVideoTheMediaLibraryDoesNotOpenInTimeIsRefused)
+{
+    const QString base64 = QString::fromLatin1(contents(videoFile(QStringLiteral("slow.webm"))).toBase64());
+    QObject context;
+    std::optional<std::optional<QString>> answer;
+    VideoFileCheck::check(base64, &context, [&answer](const std::optional<QString> &refusal) { answer = refusal; }, 5.0);
+    MainScheduler::advance(5.0);
+    ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000));
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_TRUE((*answer)->contains("within 5 seconds")) << (*answer)->toStdString();
 }

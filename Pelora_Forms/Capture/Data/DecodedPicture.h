@@ -11,6 +11,7 @@ struct DecodedPicture {
         damaged,    // detail: the decoder's words for what is wrong
         tooLarge,   // neededBytes: what decoding it would hold
         unreadable, // detail: the decoder's words
+        tooManyScans, // a progressive JPEG past JpegPictureDecoder::maximumScans
     };
 
     QImage picture; // null unless problem is none

@@ -23,6 +23,9 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool damaged;
+    // Past the header: the picture's own data, where every warning is damage.
+    bool inScans;
+    bool tooManyScans;
 };
 
 [[noreturn]] void stopOnError(j_common_ptr cinfo)
@@ -33,13 +36,21 @@ struct ErrorManager {
 }
 
 // libjpeg only warns of data it could not decode, and goes on with the
-// rest of the picture grey: such a warning is a damaged file.
+// rest of the picture grey or garbled: such a warning is a damaged file.
+// In the picture's data every warning is one ("extraneous bytes" there
+// means the data decoded to its end too early); in the header only those
+// that say the file ends early.
 void stopOnDamage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
         return; // trace messages
     auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
     ++errors->base.num_warnings;
+    if (errors->inScans) {
+        errors->base.format_message(cinfo, errors->message);
+        errors->damaged = true;
+        std::longjmp(errors->jump, 1);
+    }
     switch (errors->base.msg_code) {
     case JWRN_JPEG_EOF:          // the file ends early
     case JWRN_HIT_MARKER:        // its data ends early
@@ -52,8 +63,21 @@ void stopOnDamage(j_common_ptr cinfo, int level)
         errors->damaged = true;
         std::longjmp(errors->jump, 1);
     default:
-        break; // harmless: extra bytes between markers, an unknown JFIF version
+        break; // harmless: extra bytes between header markers, an unknown JFIF version
     }
+}
+
+// A progressive JPEG may have any number of scans, and each goes over the
+// whole picture: a small file of two thousand scans keeps a worker busy
+// for twenty seconds. libjpeg asks this between rows of each scan.
+void limitScans(j_common_ptr common)
+{
+    auto *cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number <= JpegPictureDecoder::maximumScans)
+        return;
+    auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
+    errors->tooManyScans = true;
+    std::longjmp(errors->jump, 1);
 }
 
 // What the decoding keeps across libjpeg's jump back on an error: out of
@@ -61,6 +85,7 @@ void stopOnDamage(j_common_ptr cinfo, int level)
 struct Decoding {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
+    jpeg_progress_mgr progress;
     DecodedPicture result;
     QByteArray iccProfile;
     std::vector<JSAMPLE> cmykRow;
@@ -93,6 +118,8 @@ bool decodeInto(Decoding &decoding, const QByteArray &bytes, int longestSide, qi
     if (setjmp(decoding.errors.jump))
         return false;
     jpeg_create_decompress(&cinfo);
+    decoding.progress.progress_monitor = limitScans;
+    cinfo.progress = &decoding.progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF); // the colour profile
@@ -146,6 +173,7 @@ bool decodeInto(Decoding &decoding, const QByteArray &bytes, int longestSide, qi
     }
     // libjpeg's own allocations held to the same bound.
     cinfo.mem->max_memory_to_use = static_cast<long>(memoryLimit);
+    decoding.errors.inScans = true;
     jpeg_start_decompress(&cinfo);
     result.picture = QImage(decoded, format);
     if (result.picture.isNull()) {
@@ -170,6 +198,9 @@ bool decodeInto(Decoding &decoding, const QByteArray &bytes, int longestSide, qi
             pixels[x] = qRgb(k * cmyk[0] / 255, k * cmyk[1] / 255, k * cmyk[2] / 255);
         }
     }
+    // The rest of the file up to its end marker: data left over, or none
+    // where the picture's last rows should have been, is damage too.
+    jpeg_finish_decompress(&cinfo);
     return true;
 }
 
@@ -188,6 +219,10 @@ DecodedPicture JpegPictureDecoder::decode(const QByteArray &bytes, int longestSi
     DecodedPicture result = std::move(decoding->result);
     if (!finished) {
         result.picture = QImage();
+        if (decoding->errors.tooManyScans) {
+            result.problem = DecodedPicture::Problem::tooManyScans;
+            return result;
+        }
         result.problem = decoding->errors.damaged ? DecodedPicture::Problem::damaged : DecodedPicture::Problem::unreadable;
         result.detail = QString::fromLocal8Bit(decoding->errors.message);
         return result;

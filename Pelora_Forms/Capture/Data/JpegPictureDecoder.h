@@ -10,10 +10,15 @@
 // coefficients while it decodes (3 bytes a pixel for a phone photo), a
 // baseline one a few rows. A damaged file (one that ends early, or whose
 // data is corrupt) is refused: Qt's reader hands it over with the missing
-// part grey and only logs it.
+// part grey and only logs it. So is a progressive one of more scans than
+// any encoder writes: each scan costs a pass over the whole picture.
 class JpegPictureDecoder {
 public:
     JpegPictureDecoder() = delete;
+
+    // The most scans a progressive JPEG may have: ten times what phones and
+    // encoders write (libjpeg's own progression has 10, 6 for grey).
+    static constexpr int maximumScans = 100;
 
     // Whether the bytes start as a JPEG does.
     static bool isJpeg(const QByteArray &bytes);

@@ -5,6 +5,7 @@
 #include "PngPictureDecoder.h"
 #include "PictureShrinker.h"
 #include "RegularFileReader.h"
+#include "WholePictureCheck.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -22,6 +23,12 @@ namespace {
 QString holdsNoPicture(const QString &name, const QString &why)
 {
     return QStringLiteral("\"%1\" holds no picture this app can read (%2).").arg(name, why);
+}
+
+QString damaged(const QString &name, const QString &why)
+{
+    return QStringLiteral("\"%1\" is damaged, part of its picture missing or garbled (%2), so it was not read.")
+        .arg(name, why);
 }
 
 QString notAFile(const QString &name)
@@ -148,8 +155,7 @@ PictureFileReader::Result fromDecoded(const QString &name, const DecodedPicture 
         result.picture = upright(decoded.picture, turn);
         break;
     case DecodedPicture::Problem::damaged:
-        result.failure = QStringLiteral("\"%1\" is damaged: part of its picture is missing (%2), so it was not read.")
-                             .arg(name, decoded.detail);
+        result.failure = damaged(name, decoded.detail);
         break;
     case DecodedPicture::Problem::tooLarge:
         if (qint64(decoded.size.width()) * decoded.size.height() > PictureFileReader::maximumPixels) {
@@ -166,6 +172,13 @@ PictureFileReader::Result fromDecoded(const QString &name, const DecodedPicture 
         break;
     case DecodedPicture::Problem::unreadable:
         result.failure = holdsNoPicture(name, decoded.detail);
+        break;
+    case DecodedPicture::Problem::tooManyScans:
+        result.failure = QStringLiteral("\"%1\" was not read: it is a progressive JPEG of more than %2 scans, each a "
+                                        "pass over the whole picture, and this app reads one of up to %2 (a photo "
+                                        "has about 10).")
+                             .arg(name)
+                             .arg(JpegPictureDecoder::maximumScans);
         break;
     }
     return result;
@@ -227,23 +240,44 @@ PictureFileReader::Result PictureFileReader::decode(const QByteArray &bytes, con
     if (size.isValid()) {
         // Qt's other readers decode the whole picture, in its own format,
         // within Qt's own bound on one decoded picture (left as it is: it
-        // guards every picture the app decodes).
+        // guards every picture the app decodes); shrinking it may first
+        // make a copy of it in another format, within the app's bound.
         const QImage::Format format = reader.imageFormat();
         const qint64 bytesPerPixel =
             format == QImage::Format_Invalid ? 4 : (QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8;
-        if (std::optional<QString> refused =
-                tooLarge(name, size, bytesPerPixel,
-                         std::min(maximumDecodeBytes, qint64(QImageReader::allocationLimit()) << 20))) {
+        const qint64 copy = format == QImage::Format_Invalid || PictureShrinker::fitted(size, longestSide) == size
+                                ? 0
+                                : PictureShrinker::copyBytesPerPixel(format);
+        std::optional<QString> refused =
+            tooLarge(name, size, bytesPerPixel, std::min(maximumDecodeBytes, qint64(QImageReader::allocationLimit()) << 20));
+        if (!refused)
+            refused = tooLarge(name, size, bytesPerPixel + copy, maximumDecodeBytes);
+        if (refused) {
             result.failure = *refused;
             return result;
         }
+    }
+    // Qt's readers take a BMP or a GIF cut short with its missing rows black.
+    if (const std::optional<QString> damage = WholePictureCheck::damage(bytes, reader.format())) {
+        result.failure = damaged(name, *damage);
+        return result;
     }
     const QImage whole = reader.read();
     if (whole.isNull()) {
         result.failure = holdsNoPicture(name, reader.errorString());
         return result;
     }
-    result.picture = PictureShrinker::shrunk(whole, PictureShrinker::fitted(whole.size(), longestSide));
+    // The header may not have told the format it decodes to.
+    const QSize wanted = PictureShrinker::fitted(whole.size(), longestSide);
+    if (wanted != whole.size()) {
+        if (std::optional<QString> refused = tooLarge(
+                name, whole.size(),
+                whole.depth() / 8 + PictureShrinker::copyBytesPerPixel(whole.format()), maximumDecodeBytes)) {
+            result.failure = *refused;
+            return result;
+        }
+    }
+    result.picture = PictureShrinker::shrunk(whole, wanted);
     return result;
 }
 

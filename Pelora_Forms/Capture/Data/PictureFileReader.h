@@ -18,8 +18,11 @@
 // starts, by the picture's real format (a progressive JPEG all its
 // coefficients, a HEIC its tiles and then its whole picture in YCbCr, a
 // greyscale PNG one byte a pixel), and a picture beyond maximumDecodeBytes
-// is refused with the reason. A damaged JPEG (cut short, or corrupt) is refused too:
-// a picture with a part missing is not one the person chose.
+// is refused with the reason. A damaged picture (cut short in any format,
+// a JPEG with corrupt data) is refused too: a picture with a part missing
+// or garbled is not one the person chose (WholePictureCheck for the kinds
+// Qt's readers take without a word). So is a progressive JPEG of more
+// scans than encoders write, each a pass over the whole picture.
 class PictureFileReader {
 public:
     PictureFileReader() = delete;

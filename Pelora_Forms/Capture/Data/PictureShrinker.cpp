@@ -1,6 +1,7 @@
 #include "PictureShrinker.h"
 
 #include <QColorSpace>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,22 +9,34 @@
 
 namespace {
 
-// Bytes of a pixel the averaging handles, or 0.
-int channelsOf(QImage::Format format)
+// How the averaging reads a format: bytes a pixel (0: a format it leaves
+// to Qt), and which of them is a straight (not premultiplied) alpha.
+struct Layout {
+    int channels = 0;
+    int alpha = -1;
+};
+
+Layout layoutOf(QImage::Format format)
 {
     switch (format) {
     case QImage::Format_Grayscale8:
-        return 1;
+        return {1};
     case QImage::Format_RGB888:
     case QImage::Format_BGR888:
-        return 3;
-    // Opaque only: averaging colours with their alpha needs them
-    // premultiplied, as Qt's own scaling does.
+        return {3};
+    // Premultiplied colours average as they are, as Qt's own scaling does.
     case QImage::Format_RGB32:
     case QImage::Format_RGBX8888:
-        return 4;
+    case QImage::Format_RGBA8888_Premultiplied:
+        return {4};
+    // Straight alpha: each colour weighed by its pixel's alpha while it is
+    // summed. Qt's scaling would premultiply a copy of the whole picture.
+    case QImage::Format_ARGB32:
+        return {4, QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 3 : 0};
+    case QImage::Format_RGBA8888:
+        return {4, 3};
     default:
-        return 0;
+        return {};
     }
 }
 
@@ -59,7 +72,9 @@ QImage PictureShrinker::shrunk(const QImage &picture, QSize size)
 {
     if (picture.isNull() || size.isEmpty() || size == picture.size())
         return picture;
-    const int channels = channelsOf(picture.format());
+    const Layout layout = layoutOf(picture.format());
+    const int channels = layout.channels;
+    const int alpha = layout.alpha;
     // Qt's smooth scaling takes RGB32 as it is (no copy), and is faster.
     if (channels == 0 || picture.format() == QImage::Format_RGB32 || size.width() > picture.width() ||
         size.height() > picture.height())
@@ -87,8 +102,12 @@ QImage PictureShrinker::shrunk(const QImage &picture, QSize size)
                 const uchar *pixel = source + static_cast<qsizetype>(columns.first) * channels;
                 for (int c = 0; c < channels; ++c) {
                     std::uint64_t sum = 0;
-                    for (size_t i = 0; i < columns.weights.size(); ++i)
-                        sum += std::uint64_t(columns.weights[i]) * pixel[i * static_cast<size_t>(channels) + c];
+                    for (size_t i = 0; i < columns.weights.size(); ++i) {
+                        const uchar *p = pixel + i * static_cast<size_t>(channels);
+                        // Premultiplied on the way, as Qt's scaling would.
+                        const std::uint32_t value = alpha < 0 || c == alpha ? p[c] : (p[c] * p[alpha] + 127) / 255;
+                        sum += std::uint64_t(columns.weights[i]) * value;
+                    }
                     sums[static_cast<size_t>(x) * channels + c] += sum * rowWeight >> 16;
                 }
             }
@@ -99,13 +118,40 @@ QImage PictureShrinker::shrunk(const QImage &picture, QSize size)
             for (const std::uint32_t w : across[static_cast<size_t>(x)].weights)
                 columnTotal += w;
             const std::uint64_t total = (columnTotal * rowTotal) >> 16;
+            const size_t first = static_cast<size_t>(x) * channels;
             for (int c = 0; c < channels; ++c) {
-                const size_t i = static_cast<size_t>(x) * channels + c;
-                target[i] = static_cast<uchar>(total > 0 ? (sums[i] + total / 2) / total : 0);
+                const size_t i = first + c;
+                if (alpha < 0 || c == alpha) {
+                    target[i] = static_cast<uchar>(total > 0 ? (sums[i] + total / 2) / total : 0);
+                    continue;
+                }
+                // Back to straight colour: the premultiplied sum over the
+                // alpha sum.
+                const std::uint64_t alphaSum = sums[first + static_cast<size_t>(alpha)];
+                target[i] = static_cast<uchar>(alphaSum > 0 ? std::min<std::uint64_t>(255, (sums[i] * 255 + alphaSum / 2) / alphaSum) : 0);
             }
         }
     }
     return out;
+}
+
+qint64 PictureShrinker::copyBytesPerPixel(QImage::Format format)
+{
+    if (layoutOf(format).channels > 0)
+        return 0;
+    switch (format) {
+    // What Qt's smooth scaling takes as it is.
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return 0;
+    // Made 64-bit premultiplied first.
+    case QImage::Format_RGBA64:
+    case QImage::Format_Grayscale16:
+        return 8;
+    default:
+        return 4; // made 32-bit (premultiplied when it has alpha) first
+    }
 }
 
 QSize PictureShrinker::fitted(QSize size, int longestSide)

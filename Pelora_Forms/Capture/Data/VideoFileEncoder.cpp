@@ -1,27 +1,31 @@
 #include "VideoFileEncoder.h"
 
+#include "RegularFileReader.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 VideoFileEncoder::Result VideoFileEncoder::encode(const QString &path, qint64 limitBytes)
 {
     Result result;
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        result.error = QStringLiteral("There is no file at %1.").arg(path);
+    // Only a regular file, never waited on (a pipe named like a movie).
+    RegularFileReader::Failure failure{};
+    const std::unique_ptr<QFile> file = RegularFileReader::open(path, limitBytes, &failure);
+    if (!file) {
+        if (failure.problem == RegularFileReader::Problem::tooLarge) {
+            result.outcome = Outcome::TooLarge;
+            result.fileSize = QFileInfo(path).size();
+            return result;
+        }
+        result.error = failure.missing ? QStringLiteral("There is no file at %1.").arg(path)
+                                       : QStringLiteral("\"%1\" could not be read: %2.")
+                                             .arg(QFileInfo(path).fileName(), RegularFileReader::reason(failure, limitBytes));
         return result;
     }
-    result.fileSize = info.size();
-    if (result.fileSize > limitBytes) {
-        result.outcome = Outcome::TooLarge;
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
+    result.fileSize = file->size();
     // Only whole groups of three bytes are encoded before the end, so the
     // pieces join up without padding in between.
     constexpr qint64 piece = 3 * 256 * 1024;
@@ -30,10 +34,10 @@ VideoFileEncoder::Result VideoFileEncoder::encode(const QString &path, qint64 li
     QByteArray pending;
     qint64 total = 0;
     for (;;) {
-        const QByteArray bytes = file.read(piece);
+        const QByteArray bytes = file->read(piece);
         if (bytes.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                result.error = file.errorString();
+            if (file->error() != QFileDevice::NoError) {
+                result.error = file->errorString();
                 return result;
             }
             break;

@@ -1,0 +1,391 @@
+// Pictures that are not whole: files cut short or corrupt in every kind the
+// picture reader takes, a progressive JPEG of far too many scans, and what a
+// large picture with alpha holds while it is read at a small size.
+#include "PictureFileReader.h"
+#include "PictureShrinker.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// Shading and fine noise, as in a photo: a JPEG of it has several
+// kilobytes of data in its middle, a GIF or an RLE BMP many codes.
+QImage photoLike(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    QRandomGenerator noise(11);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int n = int(noise.bounded(24));
+            line[x] = qRgb(40 + x * 180 / size.width() + n, 200 - y * 150 / size.height() + n, 90 + n * 3);
+        }
+    }
+    return picture;
+}
+
+QByteArray written(const QImage &picture, const char *format, bool progressive = false, int quality = 85)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(picture)) << format << ": " << writer.errorString().toStdString();
+    return bytes;
+}
+
+void appendLE16(QByteArray &out, int value)
+{
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void appendLE32(QByteArray &out, quint32 value)
+{
+    appendLE16(out, int(value & 0xFFFF));
+    appendLE16(out, int(value >> 16));
+}
+
+// A GIF as the simplest encoders write it: every pixel its own 9-bit code,
+// the table cleared before it grows; rows in the four passes of an
+// interlaced GIF when asked.
+QByteArray gifOf(const QImage &picture, bool interlaced)
+{
+    const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QByteArray out("GIF89a");
+    appendLE16(out, indexed.width());
+    appendLE16(out, indexed.height());
+    out.append(char(0xF7)).append('\0').append('\0'); // a table of 256 colours
+    for (int i = 0; i < 256; ++i) {
+        const QRgb colour = i < indexed.colorCount() ? indexed.color(i) : 0;
+        out.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
+    }
+    out.append(',');
+    appendLE16(out, 0);
+    appendLE16(out, 0);
+    appendLE16(out, indexed.width());
+    appendLE16(out, indexed.height());
+    out.append(char(interlaced ? 0x40 : 0));
+    out.append(char(8));
+    std::vector<int> rows;
+    if (interlaced) {
+        for (const auto &[start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = start; y < indexed.height(); y += step)
+                rows.push_back(y);
+    } else {
+        for (int y = 0; y < indexed.height(); ++y)
+            rows.push_back(y);
+    }
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += 9;
+        while (count >= 8) {
+            codes.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    int sinceClear = 254;
+    for (const int y : rows) {
+        for (int x = 0; x < indexed.width(); ++x) {
+            if (sinceClear == 254) {
+                put(256);
+                sinceClear = 0;
+            }
+            put(indexed.constScanLine(y)[x]);
+            ++sinceClear;
+        }
+    }
+    put(257);
+    if (count > 0)
+        codes.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append('\0').append(';');
+    return out;
+}
+
+// An 8-bit BMP with its rows as runs of one colour (RLE8), as Windows
+// writes them; Qt writes no RLE.
+QByteArray rleBmpOf(const QImage &picture)
+{
+    const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QByteArray runs;
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        const uchar *row = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width();) {
+            int length = 1;
+            while (x + length < indexed.width() && length < 255 && row[x + length] == row[x])
+                ++length;
+            runs.append(char(length)).append(char(row[x]));
+            x += length;
+        }
+        runs.append('\0').append('\0');
+    }
+    runs.append('\0').append('\1');
+    QByteArray out("BM");
+    const quint32 offset = 14 + 40 + 256 * 4;
+    appendLE32(out, offset + quint32(runs.size()));
+    appendLE32(out, 0);
+    appendLE32(out, offset);
+    appendLE32(out, 40);
+    appendLE32(out, quint32(indexed.width()));
+    appendLE32(out, quint32(indexed.height()));
+    appendLE16(out, 1);
+    appendLE16(out, 8);
+    appendLE32(out, 1); // RLE8
+    appendLE32(out, quint32(runs.size()));
+    appendLE32(out, 2835);
+    appendLE32(out, 2835);
+    appendLE32(out, 256);
+    appendLE32(out, 0);
+    for (int i = 0; i < 256; ++i) {
+        const QRgb colour = i < indexed.colorCount() ? indexed.color(i) : 0;
+        out.append(char(qBlue(colour))).append(char(qGreen(colour))).append(char(qRed(colour))).append('\0');
+    }
+    return out + runs;
+}
+
+QByteArray zeroed(QByteArray bytes, qsizetype count)
+{
+    const qsizetype from = bytes.size() / 2;
+    for (qsizetype i = from; i < std::min(bytes.size(), from + count); ++i)
+        bytes[i] = '\0';
+    return bytes;
+}
+
+QByteArray flipped(QByteArray bytes)
+{
+    const qsizetype from = bytes.size() / 2;
+    for (qsizetype i = from; i < from + 64; i += 4)
+        bytes[i] = char(~uchar(bytes[i]));
+    return bytes;
+}
+
+QByteArray randomised(QByteArray bytes)
+{
+    QRandomGenerator random(5);
+    const qsizetype from = bytes.size() / 2;
+    for (qsizetype i = from; i < from + 64; ++i)
+        bytes[i] = char(random.bounded(256));
+    return bytes;
+}
+
+// A progressive JPEG whose scans each bring one bit of one coefficient of
+// one colour: 2,080 scans, all valid, each a pass over the whole picture.
+QByteArray manyScanJpeg(QSize size)
+{
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0}); // the DC of all three at once
+    for (int component = 0; component < 3; ++component)
+        for (int k = 1; k < 64; ++k) {
+            scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 10});
+            for (int bit = 9; bit >= 0; --bit)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, bit + 1, bit});
+        }
+    const QImage rgb = photoLike(size).convertToFormat(QImage::Format_RGB888);
+    unsigned char *out = nullptr;
+    unsigned long length = 0;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr error{};
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &out, &length);
+    cinfo.image_width = JDIMENSION(rgb.width());
+    cinfo.image_height = JDIMENSION(rgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = int(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(length));
+    std::free(out);
+    return bytes;
+}
+
+long statusKB(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// The most the process held while the action ran, above what it held
+// before (the kernel's high-water mark, started over); none where the
+// mark cannot be started over.
+std::optional<qint64> peakBytesOf(const std::function<void()> &action)
+{
+    malloc_trim(0);
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.close();
+    if (!reset)
+        return std::nullopt;
+    const long before = statusKB("VmRSS");
+    action();
+    return qint64(statusKB("VmHWM") - before) * 1024;
+}
+
+} // namespace
+
+// Qt's readers hand a BMP or a GIF cut short over with its missing rows
+// black, and libjpeg goes on past corrupt data with the rest garbled: each
+// is refused, naming the file and what is wrong, in every kind read.
+TEST(DamagedPicture, APictureCutShortOrCorruptIsRefusedWithTheReason)
+{
+    const QImage photo = photoLike(QSize(320, 240));
+    QImage mono = photo.convertToFormat(QImage::Format_Mono);
+    const struct Kind {
+        const char *name;
+        QByteArray bytes;
+    } kinds[] = {
+        {"BMP", written(photo, "BMP")},
+        {"8-bit BMP", written(photo.convertToFormat(QImage::Format_Indexed8), "BMP")},
+        {"RLE BMP", rleBmpOf(photo)},
+        {"GIF", gifOf(photo, false)},
+        {"interlaced GIF", gifOf(photo, true)},
+        {"XBM", written(mono, "XBM")},
+        {"WebP", written(photo, "WEBP")},
+        {"TIFF", written(photo, "TIFF")},
+        {"ICO", written(photo.scaled(64, 48), "ICO")},
+        {"JPEG", written(photo, "JPG")},
+        {"progressive JPEG", written(photo, "JPG", true)},
+        {"PNG", written(photo, "PNG")},
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const PictureFileReader::Result whole = PictureFileReader::decode(kind.bytes, QStringLiteral("scan"), 4096);
+        ASSERT_FALSE(whole.picture.isNull()) << whole.failure.toStdString();
+        for (const int percent : {30, 60, 90, 99}) {
+            SCOPED_TRACE(percent);
+            const PictureFileReader::Result cut =
+                PictureFileReader::decode(kind.bytes.left(kind.bytes.size() * percent / 100), QStringLiteral("scan"), 4096);
+            EXPECT_TRUE(cut.picture.isNull()) << "kept with part of it missing";
+            EXPECT_TRUE(cut.failure.contains("\"scan\"")) << cut.failure.toStdString();
+        }
+    }
+
+    // JPEG has no checksum: libjpeg sees corrupt data only where its codes
+    // fall out of step, which in a photo at this quality they always do.
+    const QByteArray jpeg = written(photoLike(QSize(640, 480)), "JPG", false, 95);
+    const QByteArray progressive = written(photoLike(QSize(640, 480)), "JPG", true, 95);
+    const struct Damage {
+        const char *name;
+        QByteArray bytes;
+    } damages[] = {
+        {"a BMP cut at 60 %", kinds[0].bytes.left(kinds[0].bytes.size() * 6 / 10)},
+        {"a GIF cut at 60 %", kinds[3].bytes.left(kinds[3].bytes.size() * 6 / 10)},
+        {"an interlaced GIF cut at 90 %", kinds[4].bytes.left(kinds[4].bytes.size() * 9 / 10)},
+        {"an RLE BMP cut at 90 %", kinds[2].bytes.left(kinds[2].bytes.size() * 9 / 10)},
+        {"an XBM cut at 90 %", kinds[5].bytes.left(kinds[5].bytes.size() * 9 / 10)},
+        {"a JPEG with 4 KB zeroed", zeroed(jpeg, 4096)},
+        {"a JPEG with bytes flipped", flipped(jpeg)},
+        {"a JPEG with 64 random bytes", randomised(jpeg)},
+        {"a progressive JPEG with 4 KB zeroed", zeroed(progressive, 4096)},
+        {"a JPEG without its end", jpeg.left(jpeg.size() - 2)},
+        {"a GIF with 64 random bytes", randomised(kinds[3].bytes)},
+    };
+    ASSERT_GT(jpeg.size(), 3 * 4096);
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.name);
+        const PictureFileReader::Result read = PictureFileReader::decode(d.bytes, QStringLiteral("IMG_0002.jpg"), 4096);
+        EXPECT_TRUE(read.picture.isNull());
+        EXPECT_TRUE(read.failure.contains("\"IMG_0002.jpg\" is damaged")) << read.failure.toStdString();
+    }
+}
+
+// A small file of 2,080 valid scans, each a pass over the whole picture,
+// cost 20 s of a worker for a 48 MP one; a phone's photo has about 10.
+TEST(DamagedPicture, AProgressiveJpegOfTooManyScansIsRefused)
+{
+    const PictureFileReader::Result read =
+        PictureFileReader::decode(manyScanJpeg(QSize(64, 48)), QStringLiteral("tiny.jpg"), 600);
+    EXPECT_TRUE(read.picture.isNull());
+    EXPECT_TRUE(read.failure.contains("\"tiny.jpg\"")) << read.failure.toStdString();
+    EXPECT_TRUE(read.failure.contains("more than 100 scans")) << read.failure.toStdString();
+}
+
+// Shrinking a picture with straight alpha held a premultiplied copy of it
+// whole (Qt's scaling): 226 MB more for a 7,700 × 7,700 PNG. The colours
+// still come out as Qt's premultiplied scaling makes them: a transparent
+// pixel's colour does not bleed into its opaque neighbours.
+TEST(DamagedPicture, APictureWithAlphaIsShrunkWithoutAWholeCopy)
+{
+    QImage straight(3000, 2400, QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(straight.scanLine(y));
+        for (int x = 0; x < straight.width(); ++x)
+            line[x] = ((x / 7 + y / 5) % 3 == 0) ? qRgba(0, 255, 0, 0) // green, but fully transparent
+                                                 : qRgba(200, 30 + y / 20, 40 + x / 30, 90 + (x + y) % 160);
+    }
+    QImage palette = straight.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const struct {
+        const char *name;
+        QByteArray png;
+    } cases[] = {
+        {"RGBA PNG", written(straight, "PNG")},
+        {"palette PNG with tRNS", written(palette, "PNG")},
+    };
+    const qint64 wholeBytes = qint64(straight.width()) * straight.height() * 4;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = QImage::fromData(c.png, "PNG")
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    .scaled(600, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        PictureFileReader::Result read;
+        const std::optional<qint64> peak =
+            peakBytesOf([&] { read = PictureFileReader::decode(c.png, QStringLiteral("logo.png"), 600); });
+        ASSERT_FALSE(read.picture.isNull()) << read.failure.toStdString();
+        ASSERT_EQ(read.picture.size(), QSize(600, 480));
+        if (peak) {
+            EXPECT_LT(*peak, wholeBytes * 3 / 2) << "the picture whole and no copy of it: " << *peak / 1024 / 1024 << " MB";
+        }
+        const QImage got = read.picture.convertToFormat(QImage::Format_ARGB32);
+        double total = 0;
+        int largest = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+                for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)}) {
+                    total += std::abs(d);
+                    largest = std::max(largest, std::abs(d));
+                }
+            }
+        EXPECT_LE(total / (4.0 * got.width() * got.height()), 1.5);
+        EXPECT_LE(largest, 24);
+    }
+    EXPECT_EQ(PictureShrinker::copyBytesPerPixel(QImage::Format_ARGB32), 0);
+    EXPECT_EQ(PictureShrinker::copyBytesPerPixel(QImage::Format_Indexed8), 4) << "reckoned where it is still made";
+}
