@@ -11,6 +11,14 @@
 // p90, p99), and how much of the answer left the server. The .../busy_ms:300
 // runs hold the main thread up for 0.3 s once the answer has begun, as a
 // screen that draws or lays out a while does.
+//   PlaceSearchAgainstEndlessTrailers  a place search whose geocoder answers
+//                                      200 with one small chunk, its last
+//                                      chunk, then trailer lines ("X: y")
+//                                      without end (limit 2 MB, 15 s)
+//   MapTilesAgainstEndlessTrailers     four map tiles at once answered the
+//                                      same way (limit 1 MB each, 20 s)
+// Each repetition runs until the app has ended every answer: the time to
+// that, the peak memory above the memory before it, and the bytes that left.
 //   MapWithAnOversizedTile             the map of places shown for 10 s over
 //                                      tiles that are each a 70 KB PNG of
 //                                      4500 by 4500 pixels: the share of a core
@@ -19,11 +27,12 @@
 #include "AppPaths.h"
 #include "BenchMain.h"
 #include "Latency.h"
-#include "ProcessMemory.h"
 #include "LoopbackHttpServer.h"
+#include "LoopbackThreadServer.h"
 #include "MapTileLoader.h"
 #include "MapView.h"
 #include "PeliasPlaceProvider.h"
+#include "ProcessMemory.h"
 #include "StreamingHttpServer.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +49,10 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -115,6 +127,109 @@ void MapTileAgainstAnEndlessAnswer(benchmark::State &state)
     });
 }
 
+// A service whose every answer is a 200 with one small chunk and its last,
+// then trailer lines without end, each connection served from a thread of
+// its own (four tiles come at once), as fast as the app takes them.
+class EndlessTrailersServer : public LoopbackThreadServer {
+public:
+    EndlessTrailersServer() { start(); }
+    ~EndlessTrailersServer() override
+    {
+        stop();
+        for (std::thread &flood : m_floods)
+            flood.join();
+    }
+
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
+    // Answers the app has ended, and the bytes of them that left.
+    int ended() const { return m_ended; }
+    qint64 bytesSent() const { return m_sent; }
+
+private:
+    void handle(int client) override
+    {
+        // The accepting thread closes its own descriptor once handed on.
+        const int own = ::dup(client);
+        if (own < 0)
+            return;
+        m_floods.emplace_back([this, own] {
+            flood(own);
+            ::close(own);
+            ++m_ended;
+        });
+    }
+
+    void flood(int client)
+    {
+        keepSendBufferSmall(client);
+        QByteArray request;
+        if (!readHead(client, request))
+            return;
+        const QByteArray head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "2\r\n{}\r\n0\r\n";
+        if (!sendAll(client, head.constData(), head.size(), &m_sent))
+            return;
+        const QByteArray lines = QByteArray("X: y\r\n").repeated(64 * 1024 / 6);
+        while (sendAll(client, lines.constData(), lines.size(), &m_sent)) {
+        }
+    }
+
+    std::vector<std::thread> m_floods;
+    std::atomic<int> m_ended{0};
+    std::atomic<qint64> m_sent{0};
+};
+
+// One action against endless trailers, until the app has ended `answers` of them.
+template <class Ask> void againstEndlessTrailers(benchmark::State &state, int answers, Ask ask)
+{
+    for (auto _ : state) {
+        EndlessTrailersServer server;
+        resetPeak();
+        const double before = static_cast<double>(statusKB("VmRSS")) / 1024.0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool said = ask(server, answers);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        state.counters["peak_MB_above_start"] = static_cast<double>(statusKB("VmHWM")) / 1024.0 - before;
+        state.counters["sent_MB"] = static_cast<double>(server.bytesSent()) / MB;
+        if (server.ended() < answers)
+            state.SkipWithError("an answer was not ended");
+        else if (!said)
+            state.SkipWithError("no failure was reported");
+    }
+}
+
+void PlaceSearchAgainstEndlessTrailers(benchmark::State &state)
+{
+    againstEndlessTrailers(state, 1, [](EndlessTrailersServer &server, int answers) {
+        PlacesConfiguration configuration;
+        configuration.geocoderBaseURL = QUrl(server.url(QStringLiteral("/v1")));
+        PeliasPlaceProvider provider(configuration);
+        std::optional<PlaceProvider::Places> answer;
+        LocalSearchRequest request;
+        request.naturalLanguageQuery = QStringLiteral("tate modern");
+        Cancellable running = provider.search(request, [&](PlaceProvider::Places places) { answer = places; });
+        runUntil([&] { return answer.has_value() && server.ended() >= answers; });
+        return answer && answer->error;
+    });
+}
+
+void MapTilesAgainstEndlessTrailers(benchmark::State &state)
+{
+    againstEndlessTrailers(state, MapTileLoader::parallelRequests, [](EndlessTrailersServer &server, int answers) {
+        QTemporaryDir root;
+        AppPaths::setRoot(root.path());
+        MapTileLoader loader(server.url(QStringLiteral("/{z}/{x}/{y}.png")));
+        std::optional<QString> failure;
+        QObject::connect(&loader, &MapTileLoader::loadingFailed, [&](const QString &error) { failure = error; });
+        for (int x = 0; x < answers; ++x)
+            loader.tile({12, 2046 + x, 1361});
+        runUntil([&] { return failure.has_value() && server.ended() >= answers; });
+        return failure.has_value();
+    });
+}
+
 // One colour, so that 4500 by 4500 pixels fit in a small file.
 QByteArray oversizedTile()
 {
@@ -172,6 +287,8 @@ BENCHMARK(MapTileAgainstAnEndlessAnswer)
     ->ArgNames({"busy_ms", "one_chunk"})
     ->ArgsProduct({{0, 300}, {0, 1}})
     ->Apply([](auto *b) { singleOperations(b, 20); });
+BENCHMARK(PlaceSearchAgainstEndlessTrailers)->Apply([](auto *b) { singleOperations(b, 5); });
+BENCHMARK(MapTilesAgainstEndlessTrailers)->Apply([](auto *b) { singleOperations(b, 5); });
 BENCHMARK(MapWithAnOversizedTile)->Apply([](auto *b) { singleOperations(b, 3); });
 
 int main(int argc, char **argv)

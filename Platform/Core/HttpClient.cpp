@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -74,8 +75,14 @@ struct Transfer {
     HttpClient::Reply reply;
     bool head = false;
     bool sendsBody = false;
+    // Where the answer is: the next header line opens a head (its status
+    // line), is one of a head, or follows the final head (a trailer).
+    bool inHead = false;
+    bool finalHeadEnded = false;
     // The head being read is an interim one ("100 Continue").
     bool interim = false;
+    // Bytes of heads and trailers, held to the answer's limit.
+    qint64 headBytes = 0;
     // The final answer began before all of the body had gone out.
     bool answeredEarly = false;
     qint64 sentAtAnswer = 0;
@@ -113,12 +120,24 @@ size_t onHeader(char *buffer, size_t size, size_t count, void *user)
     auto *t = static_cast<Transfer *>(user);
     const size_t n = size * count;
     t->touch();
+    // Lines without end (a trailer flood) would pile up here and in libcurl.
+    t->headBytes += qint64(n);
+    if (t->headBytes > t->request.maximumAnswerBytes) {
+        t->stoppedFor = Failure::headTooLarge;
+        return 0;
+    }
+    if (t->finalHeadEnded)
+        return n;
     QByteArray line(buffer, qsizetype(n));
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    if (line.startsWith("HTTP/")) {
-        const int status = line.split(' ').value(1).toInt();
-        t->interim = status < 200;
+    if (!t->inHead) {
+        // Only the first line of a head is its status: a later one that
+        // looks alike is just a header.
+        t->inHead = true;
+        const int status = line.startsWith("HTTP/") ? line.split(' ').value(1).toInt() : 0;
+        // libcurl reads what follows an unasked-for 101 as the body.
+        t->interim = status >= 100 && status < 200 && status != 101;
         if (!t->interim) {
             t->reply.httpStatus = status;
             t->reply.headers.clear();
@@ -130,9 +149,11 @@ size_t onHeader(char *buffer, size_t size, size_t count, void *user)
         }
         return n;
     }
-    if (t->interim)
-        return n;
-    if (line.trimmed().isEmpty()) {
+    if (line.isEmpty()) {
+        t->inHead = false;
+        if (t->interim)
+            return n;
+        t->finalHeadEnded = true;
         // The head is whole: an answer that says it is too large is not read.
         const int status = t->reply.httpStatus;
         if (!t->head && status != 204 && status != 304 && t->contentLength > t->request.maximumAnswerBytes) {
@@ -141,6 +162,8 @@ size_t onHeader(char *buffer, size_t size, size_t count, void *user)
         }
         return n;
     }
+    if (t->interim)
+        return n;
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0)
         return n;
@@ -228,9 +251,12 @@ std::pair<Failure, QString> failureOf(CURLcode code, const Transfer &t)
     curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
     long proxyStatus = 0;
     curl_easy_getinfo(t.easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
-    // libcurl tells a broken chunk only in its words.
+    // libcurl tells a broken chunk, and a head past its own limit, only in
+    // its words.
     if (t.reply.httpStatus != 0 && QByteArray(t.errorText).contains("chunk"))
         return {Failure::invalid, QStringLiteral("the answer is not valid HTTP (its chunks)")};
+    if (!t.finalHeadEnded && QByteArray(t.errorText).contains("Too large response headers"))
+        return {Failure::headTooLarge, QStringLiteral("the answer's head is too large")};
     switch (code) {
     case CURLE_OK:
         return {Failure::none, {}};
@@ -271,12 +297,24 @@ std::pair<Failure, QString> failureOf(CURLcode code, const Transfer &t)
     case CURLE_GOT_NOTHING:
         return {Failure::cutOff, QStringLiteral("the connection was closed")};
     case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
+    case CURLE_SEND_ERROR: {
         if (proxyStatus >= 300)
             return {Failure::unreachable, QStringLiteral("the proxy refused the connection (HTTP %1)").arg(proxyStatus)};
-        if (osError == ECONNRESET || osError == EPIPE)
-            return {Failure::cutOff, QStringLiteral("the connection was reset")};
-        return {Failure::cutOff, QStringLiteral("the connection was closed")};
+        const QString what = osError == ECONNRESET || osError == EPIPE ? QStringLiteral("the connection was reset")
+                                                                       : QStringLiteral("the connection was closed");
+        // The service was reached: say how far the body had come.
+        if (t.sendsBody && t.reply.httpStatus == 0 && t.sent < t.bodySize())
+            return {Failure::cutOff, QStringLiteral("%1 while sending (%2 of %3 bytes had gone out)")
+                                         .arg(what)
+                                         .arg(t.sent)
+                                         .arg(t.bodySize())};
+        return {Failure::cutOff, what};
+    }
+    case CURLE_OUT_OF_MEMORY:
+        // libcurl's words for a header line longer than it takes.
+        if (!t.finalHeadEnded)
+            return {Failure::headTooLarge, QStringLiteral("the answer's head is too large: a line of it is too long")};
+        break;
     default:
         break;
     }
@@ -292,11 +330,16 @@ std::pair<Failure, QString> failureOf(CURLcode code, const Transfer &t)
 // One multi handle for the app, its sockets watched by the main loop.
 class Engine : public QObject {
 public:
+    // None off the application's thread: an engine made there would live
+    // on a thread without a loop.
     static Engine *instance()
     {
         static QPointer<Engine> engine;
-        if (!engine && QCoreApplication::instance())
-            engine = new Engine(QCoreApplication::instance());
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || app->thread() != QThread::currentThread())
+            return nullptr;
+        if (!engine)
+            engine = new Engine(app);
         return engine;
     }
 
@@ -469,19 +512,34 @@ private:
         if (found == m_transfers.end())
             return;
         Transfer &t = *found->second;
+        curl_off_t uploaded = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        t.sent = std::max<qint64>(t.sent, uploaded);
         Failure failure = t.stoppedFor;
         QString detail;
         if (failure == Failure::none) {
             std::tie(failure, detail) = failureOf(code, t);
         } else if (failure == Failure::bodyUnread) {
             detail = QStringLiteral("the body could not be read to its end while it was sent");
+        } else if (failure == Failure::headTooLarge) {
+            detail = QStringLiteral("the answer's head is larger than %1 bytes").arg(t.request.maximumAnswerBytes);
         }
-        curl_off_t uploaded = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-        t.sent = std::max<qint64>(t.sent, uploaded);
+        const int status = t.reply.httpStatus;
+        // A head cut before its blank line is a cut answer, whatever its
+        // status line said.
+        if (failure == Failure::none && !t.finalHeadEnded) {
+            failure = Failure::cutOff;
+            detail = status == 0 ? QStringLiteral("the connection closed before an answer came")
+                                 : QStringLiteral("the connection closed before the answer's head ended");
+        }
+        // Whatever follows a 101, and however it ends, is another protocol.
+        if ((failure == Failure::none && status < 200) || (failure == Failure::cutOff && status == 101)) {
+            failure = Failure::invalid;
+            detail = status == 101 ? QStringLiteral("the service switched to another protocol (HTTP 101)")
+                                   : QStringLiteral("the answer is not valid HTTP (status %1)").arg(status);
+        }
         // Taken means all of it went out before the answer, whatever the
         // answer says.
-        const int status = t.reply.httpStatus;
         if (failure == Failure::none && status >= 200 && status < 300 && (t.answeredEarly || t.sent < t.bodySize())) {
             failure = Failure::bodyNotSent;
             detail = QStringLiteral("the service answered before the whole body was sent (%1 of %2 bytes)")
@@ -507,7 +565,7 @@ private:
         reply.detail = detail;
         reply.bodySent = std::min(t->sent, t->bodySize());
         // An answer over the limit is not passed on, not even in part.
-        if (failure == Failure::tooLarge)
+        if (failure == Failure::tooLarge || failure == Failure::headTooLarge)
             reply.body.clear();
         if (t->request.progress && t->sent != t->sentReported && t->bodySize() > 0)
             t->request.progress(reply.bodySent, t->bodySize());
@@ -573,6 +631,10 @@ std::optional<QString> prepare(Transfer &t)
             return QStringLiteral("a header of the request holds a line break");
     if (r.bodyDevice && !r.bodyDevice->isReadable())
         return QStringLiteral("the body to send can't be read");
+    const QByteArray verb = r.verb.toUpper();
+    // libcurl would send it as a PUT.
+    if ((verb == "GET" || verb == "HEAD") && t.bodySize() > 0)
+        return QStringLiteral("a %1 request carries no body").arg(QString::fromLatin1(verb));
     t.easy = curl_easy_init();
     if (!t.easy)
         return QStringLiteral("the request could not be made");
@@ -610,7 +672,6 @@ std::optional<QString> prepare(Transfer &t)
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
 
-    const QByteArray verb = r.verb.toUpper();
     t.head = verb == "HEAD";
     if (t.head) {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
@@ -664,18 +725,19 @@ std::optional<QString> HttpClient::refusal(const QUrl &url)
 
 HttpClient::Abort HttpClient::send(Request request, Completion completion)
 {
+    // None on another thread.
     Engine *engine = Engine::instance();
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
     std::optional<QString> refused = refusal(transfer->request.url);
-    if (!refused && (!engine || engine->thread() != QThread::currentThread()))
+    if (!refused && !engine)
         refused = QStringLiteral("requests are made on the main thread only");
     if (!refused)
         refused = prepare(*transfer);
     if (refused) {
-        // Told on the next turn of the loop, as an answer would be.
-        auto alive = std::make_shared<bool>(true);
+        // Told on the next turn of the main loop, as an answer would be.
+        auto alive = std::make_shared<std::atomic<bool>>(true);
         Reply reply;
         reply.failure = Failure::refused;
         reply.detail = *refused;

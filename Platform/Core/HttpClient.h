@@ -21,13 +21,16 @@
 // Every answer is bounded: one that says it is larger than
 // maximumAnswerBytes is not read at all, and one that runs on is cut off at
 // the first byte past it, so no more than that (and libcurl's one read
-// buffer) is ever held. A request is given up when nothing moved either way
-// for idleSeconds, and when the whole exchange took longer than
-// deadlineSeconds; both count on MainScheduler's clock, so tests drive them.
-// A body is counted as delivered only when all of it went out.
+// buffer) is ever held. Its heads and trailing headers together are held to
+// the same number of bytes. An answer counts only once its head has ended.
+// A request is given up when nothing moved either way for idleSeconds, and
+// when the whole exchange took longer than deadlineSeconds; both count on
+// MainScheduler's clock, so tests drive them. A body is counted as
+// delivered only when all of it went out.
 //
-// Main thread only. The completion runs once, on the main thread, never
-// inside send(), unless the request is aborted first.
+// Main thread only: a request from another thread is refused. The
+// completion runs once, on the main thread, never inside send(), unless the
+// request is aborted first.
 class HttpClient {
 public:
     using Header = std::pair<QByteArray, QByteArray>;
@@ -35,16 +38,17 @@ public:
 
     enum class Failure {
         none,
-        refused,     // not sent: an address or a header the app does not send
-        unreachable, // no connection: refused, no route, no such name, a proxy that would not
-        insecure,    // no secure connection: a certificate not trusted or of another name
-        idle,        // nothing moved for idleSeconds
-        deadline,    // not over within deadlineSeconds
-        tooLarge,    // the answer is larger than maximumAnswerBytes
-        cutOff,      // the connection ended before the answer did
-        invalid,     // the answer is not valid HTTP
-        bodyUnread,  // the body to send could not be read to its end
-        bodyNotSent, // answered before the whole body went out
+        refused,      // not sent: an address, a header or a body the app does not send, or not the main thread
+        unreachable,  // no connection: refused, no route, no such name, a proxy that would not
+        insecure,     // no secure connection: a certificate not trusted or of another name
+        idle,         // nothing moved for idleSeconds
+        deadline,     // not over within deadlineSeconds
+        tooLarge,     // the answer is larger than maximumAnswerBytes
+        headTooLarge, // its heads and trailing headers are, or a line of them is longer than libcurl takes
+        cutOff,       // the connection ended before the answer did (its head included)
+        invalid,      // the answer is not valid HTTP, or switches to another protocol
+        bodyUnread,   // the body to send could not be read to its end
+        bodyNotSent,  // answered before the whole body went out
     };
 
     struct Request {
@@ -53,7 +57,7 @@ public:
         QList<Header> headers;
         QByteArray userAgent;
         // The body: these bytes, or bodySize bytes read from bodyDevice as
-        // they are sent.
+        // they are sent. A GET or HEAD carries none.
         QByteArray body;
         std::unique_ptr<QIODevice> bodyDevice;
         qint64 bodySize = 0;
@@ -75,7 +79,7 @@ public:
     struct Reply {
         // 0 when no HTTP answer came.
         int httpStatus = 0;
-        // The final answer's headers as they came.
+        // The final answer's headers as they came (not its trailing ones).
         QList<Header> headers;
         QByteArray body;
         Failure failure = Failure::none;

@@ -4,6 +4,7 @@
 #include "MapTileLoader.h"
 #include "PeliasPlaceProvider.h"
 #include "PlacesTestSupport.h"
+#include "RawHttpServer.h"
 #include "StreamingHttpServer.h"
 #include "TempRoot.h"
 
@@ -117,6 +118,69 @@ TEST(BoundedDownload, TheGeocoderAndTheTileLoaderTakeNoMoreOfALongAnswerThanThei
             EXPECT_TRUE(failure->contains("larger than")) << failure->toStdString();
             EXPECT_EQ(server.answers(), 1);
             EXPECT_LT(server.bytesSent(), c.limit + inTransit);
+        }
+    }
+}
+
+TEST(BoundedDownload, TheGeocoderAndTheTileLoaderEndAHeadOrTrailersWithoutEndAndSayWhatTheServiceDid)
+{
+    using End = RawHttpServer::End;
+    const QByteArray unendingHeaders = "X: y\r\n";
+    const struct {
+        const char *what;
+        RawHttpServer::Answer answer;
+        const char *reason;
+    } answers[] = {
+        {"trailer lines without end",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n", End::close, true, 4096 * MB,
+          unendingHeaders},
+         "could not be read: the answer's head is larger than"},
+        {"header lines without end", {"HTTP/1.1 200 OK\r\n", End::close, true, 4096 * MB, unendingHeaders},
+         "could not be read: the answer's head is too large"},
+        // Reached, then gone: not "could not be reached".
+        {"a reset before the answer", {{}, End::reset}, "was reached, but the connection was reset"},
+    };
+    const struct {
+        const char *client;
+        // Asks server once; gives the failure reported.
+        std::function<std::optional<QString>(RawHttpServer &)> ask;
+    } clients[] = {
+        {"place search",
+         [](RawHttpServer &server) -> std::optional<QString> {
+             PlacesConfiguration configuration;
+             configuration.geocoderBaseURL = server.url("/v1");
+             PeliasPlaceProvider provider(configuration);
+             std::optional<PlaceProvider::Places> answer;
+             LocalSearchRequest request;
+             request.naturalLanguageQuery = QStringLiteral("tate");
+             Cancellable running = provider.search(request, [&](PlaceProvider::Places p) { answer = p; });
+             if (!waitFor([&] { return answer.has_value(); }) || !answer->error)
+                 return std::nullopt;
+             return answer->error->localizedDescription;
+         }},
+        {"map tiles",
+         [](RawHttpServer &server) -> std::optional<QString> {
+             TempRoot root;
+             MapTileLoader loader(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port()));
+             std::optional<QString> failure;
+             QObject::connect(&loader, &MapTileLoader::loadingFailed, [&](const QString &e) { failure = e; });
+             loader.tile({3, 4, 2});
+             waitFor([&] { return failure.has_value(); });
+             return failure;
+         }},
+    };
+    for (const auto &c : clients) {
+        for (const auto &a : answers) {
+            SCOPED_TRACE(std::string(c.client) + ", " + a.what);
+            RawHttpServer server([&a](const QByteArray &) { return a.answer; });
+            const std::optional<QString> failure = c.ask(server);
+            if (!failure) {
+                ADD_FAILURE() << "no failure reported";
+                continue;
+            }
+            EXPECT_TRUE(failure->contains(QLatin1String(a.reason))) << failure->toStdString();
+            EXPECT_EQ(server.heads().size(), 1);
+            EXPECT_LT(server.streamed(), 2 * MB + inTransit);
         }
     }
 }

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <mutex>
 
 class RawHttpServer : public LoopbackThreadServer {
@@ -28,8 +30,13 @@ public:
         End end = End::close;
         // Whether the request's body is read before the answer goes.
         bool readsBody = true;
-        // Bytes of body sent after `bytes`, as fast as the client takes them.
+        // Bytes sent after `bytes`, as fast as the client takes them.
         qint64 streamBytes = 0;
+        // What they are, over and over ('x' without one): "X: y\r\n" makes
+        // header lines without end.
+        QByteArray streamPiece = {};
+        // Of the request's body, no more than this is read.
+        qint64 readsBodyUpTo = std::numeric_limits<qint64>::max();
     };
     using Script = std::function<Answer(const QByteArray &head)>;
 
@@ -84,7 +91,7 @@ private:
             const qint64 length = contentLength(head);
             if (body < length && head.toLower().contains("expect: 100-continue"))
                 sendAll(client, "HTTP/1.1 100 Continue\r\n\r\n", 25);
-            while (body < length && wait(client, POLLIN)) {
+            while (body < std::min(length, a.readsBodyUpTo) && wait(client, POLLIN)) {
                 const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
                 if (got <= 0)
                     return;
@@ -94,7 +101,9 @@ private:
         }
         if (!sendAll(client, a.bytes.constData(), a.bytes.size()))
             return;
-        static const QByteArray piece(64 * 1024, 'x');
+        const QByteArray piece = a.streamPiece.isEmpty()
+                                     ? QByteArray(64 * 1024, 'x')
+                                     : a.streamPiece.repeated(std::max<qsizetype>(1, 64 * 1024 / a.streamPiece.size()));
         for (qint64 left = a.streamBytes; left > 0;) {
             const qint64 n = std::min<qint64>(left, piece.size());
             if (!sendAll(client, piece.constData(), n, &m_streamed))

@@ -60,6 +60,15 @@ Cancellable BoundedHttpGet::get(const QUrl &url, Limits limits, std::function<vo
             case Failure::deadline:
                 result.error = QStringLiteral("no answer from %1 within %2 s").arg(what).arg(limits.timeoutSeconds);
                 break;
+            case Failure::headTooLarge:
+                result.error = QStringLiteral("the answer of %1 could not be read: %2").arg(what, reply.detail);
+                break;
+            case Failure::cutOff:
+                if (status == 0) {
+                    result.error = QStringLiteral("%1 was reached, but %2").arg(what, reply.detail);
+                    break;
+                }
+                [[fallthrough]];
             default:
                 result.error = status == 0 ? QStringLiteral("%1 could not be reached: %2").arg(what, reply.detail)
                                            : QStringLiteral("the answer of %1 (HTTP %2) could not be read: %3")

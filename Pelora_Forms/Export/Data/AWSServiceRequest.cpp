@@ -51,7 +51,7 @@ AWSServiceRequest::Abort send(HttpClient::Request request, AWSServiceRequest::Co
             answer.failure = reply.detail;
             break;
         case Failure::cutOff:
-        case Failure::invalid:
+            answer.brokeBeforeTheAnswer = reply.httpStatus == 0;
             answer.failure = reply.httpStatus != 0 ? QStringLiteral("its answer was cut off (%1)").arg(reply.detail)
                                                    : reply.detail;
             break;

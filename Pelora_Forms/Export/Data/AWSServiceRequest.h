@@ -28,6 +28,9 @@ struct AWSServiceReply {
     QString failure;
     // The service answered before the whole body had gone out.
     bool answeredBeforeTheBody = false;
+    // The service was reached, but the connection broke (a reset while the
+    // body was sent) before any answer came.
+    bool brokeBeforeTheAnswer = false;
 
     bool succeeded() const { return failure.isEmpty() && httpStatus >= 200 && httpStatus < 300; }
 };

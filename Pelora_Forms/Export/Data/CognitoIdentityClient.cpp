@@ -28,9 +28,12 @@ QString errorType(const QJsonObject &body)
 // identity id) is cut out of what the service said.
 QString failure(const QString &operation, const AWSServiceReply &reply, const QString &secret = {})
 {
+    if (reply.brokeBeforeTheAnswer)
+        return QStringLiteral("the identity pool was reached (%1), but %2").arg(operation, reply.failure);
     if (reply.httpStatus == 0)
         return QStringLiteral("the identity pool could not be reached (%1): %2").arg(operation, reply.failure);
-    if (reply.httpStatus >= 200 && reply.httpStatus < 300)
+    // A 1xx here switched to another protocol.
+    if (reply.httpStatus < 300)
         return QStringLiteral("the identity pool's answer to %1 could not be read: %2").arg(operation, reply.failure);
     const QJsonObject body = objectOf(reply.body);
     QString message = body.value(QStringLiteral("message")).toString();

@@ -223,8 +223,13 @@ AWSServiceRequest::Abort S3Client::putObject(const QUrl &objectURL, const QStrin
                     result.error = QStringLiteral("S3 answered before the whole file was sent, so it was not "
                                                   "stored: %1")
                                        .arg(reply.failure);
+                } else if (reply.brokeBeforeTheAnswer) {
+                    result.error = QStringLiteral("S3 was reached, but %1").arg(reply.failure);
                 } else if (reply.httpStatus == 0) {
                     result.error = QStringLiteral("S3 could not be reached: %1").arg(reply.failure);
+                } else if (reply.httpStatus < 200) {
+                    // Another protocol: whatever came next is not S3's answer.
+                    result.error = QStringLiteral("S3's answer could not be read: %1").arg(reply.failure);
                 } else if (reply.httpStatus >= 200 && reply.httpStatus < 300) {
                     result.error = QStringLiteral("S3's answer could not be read (%1); the file may have been stored")
                                        .arg(reply.failure);
