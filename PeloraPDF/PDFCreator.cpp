@@ -560,6 +560,13 @@ PDFTextStyle PDFCreator::pageNumberStyle()
     return PDFTextStyle{PDFTypefaces::regular(20), Qt::AlignLeft};
 }
 
+qreal PDFCreator::pageNumberTop() const
+{
+    // Its foot on the bottom margin the form PDFs keep: printers that cannot
+    // reach the paper's edge lose no part of it.
+    return pageRect().height() - PDFTableLayout::margin - QFontMetricsF(pageNumberStyle().font).height();
+}
+
 QRectF PDFCreator::pageFrame(int pageNumber) const
 {
     const bool first = pageNumber == 1;
@@ -571,9 +578,7 @@ QRectF PDFCreator::pageFrame(int pageNumber) const
     const qreal top = pageHeight() - (y + height);
     // The frame ends above the page number instead of below the page edge;
     // what does not fit goes on the next page.
-    const QFontMetricsF metrics(pageNumberStyle().font);
-    const qreal numberTop = pageRect().height() - metrics.height() * 0.5 - 15;
-    const qreal bottom = std::min(pageHeight() - y, numberTop);
+    const qreal bottom = std::min(pageHeight() - y, pageNumberTop());
     return QRectF(x, top, width, std::max<qreal>(0, bottom - top));
 }
 
@@ -749,10 +754,9 @@ void PDFCreator::drawPageNumber(int n)
     const QFont font = pageNumberStyle().font;
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(text);
-    const qreal height = metrics.height();
     QPainter &p = m_context->painter();
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRectF((pageRect().width() - width) * 0.5, pageRect().height() - height * 0.5 - 15, width, height),
+    p.drawText(QRectF((pageRect().width() - width) * 0.5, pageNumberTop(), width, metrics.height()),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
 }

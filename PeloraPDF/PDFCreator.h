@@ -147,6 +147,8 @@ public:
     static PDFTextStyle pageNumberStyle();
     // Where the text of page n goes (origin top left).
     QRectF pageFrame(int pageNumber) const;
+    // Where the page number's line starts, below every page's frame.
+    qreal pageNumberTop() const;
 
 private:
     PDFCreator(const QList<PDFModel> &model, const std::optional<QString> &title,

@@ -1,6 +1,7 @@
 #include "PDFFramesetter.h"
 
 #include "PDFRendererContext.h"
+#include "PDFTextBlock.h"
 
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -46,13 +47,17 @@ PDFTextStyle PDFFramesetter::styleAt(qsizetype position) const
     return runs.at(index).style;
 }
 
-std::unique_ptr<QTextLayout> PDFFramesetter::layoutPiece(qsizetype from, qsizetype end, qreal width) const
+std::unique_ptr<QTextLayout> PDFFramesetter::layoutPiece(const Paragraph &paragraph, qsizetype from, qreal width) const
 {
+    const qsizetype end = paragraph.end;
     const QString piece = m_text.mid(from, end - from);
     // An empty paragraph is as tall as its line break's font.
     const PDFTextStyle first = styleAt(piece.isEmpty() ? end : from);
     auto layout = std::make_unique<QTextLayout>(piece, first.font);
     QTextOption option(first.alignment);
+    // A paragraph continued on a new page keeps the direction it began with.
+    option.setTextDirection(
+        PDFTextBlock::direction(QStringView(m_text).mid(paragraph.start, paragraph.end - paragraph.start)));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout->setTextOption(option);
@@ -99,7 +104,7 @@ PDFTextRange PDFFramesetter::frame(qsizetype start, const QRectF &frameRect, PDF
         if (paragraph.start >= limit)
             break;
         const qsizetype from = std::max(start, paragraph.start);
-        const std::unique_ptr<QTextLayout> layout = layoutPiece(from, paragraph.end, frameRect.width());
+        const std::unique_ptr<QTextLayout> layout = layoutPiece(paragraph, from, frameRect.width());
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             if (from + line.textStart() >= limit || y + line.height() > frameRect.height() + fitTolerance)
@@ -119,7 +124,7 @@ qreal PDFFramesetter::suggestedHeight(qreal width) const
 {
     qreal height = 0;
     for (const Paragraph &paragraph : m_paragraphs) {
-        const std::unique_ptr<QTextLayout> layout = layoutPiece(paragraph.start, paragraph.end, width);
+        const std::unique_ptr<QTextLayout> layout = layoutPiece(paragraph, paragraph.start, width);
         const int n = layout->lineCount();
         if (n > 0)
             height += layout->lineAt(n - 1).y() + layout->lineAt(n - 1).height();

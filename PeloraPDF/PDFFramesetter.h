@@ -37,8 +37,9 @@ private:
     };
 
     PDFTextStyle styleAt(qsizetype position) const;
-    // The characters [from, end) of one paragraph, laid out at width from y 0.
-    std::unique_ptr<QTextLayout> layoutPiece(qsizetype from, qsizetype end, qreal width) const;
+    // The characters of one paragraph from `from` to its end, laid out at
+    // width from y 0 in the paragraph's direction.
+    std::unique_ptr<QTextLayout> layoutPiece(const Paragraph &paragraph, qsizetype from, qreal width) const;
 
     PDFAttributedText m_attributed;
     QString m_text;

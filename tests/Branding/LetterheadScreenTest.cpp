@@ -13,9 +13,14 @@
 #include "UnavailableDatabase.h"
 
 #include <QBuffer>
-#include <QLabel>
 #include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfSearchModel>
 #include <QThreadPool>
+
+#include <algorithm>
 
 using namespace branding;
 
@@ -204,11 +209,10 @@ protected:
         PDFCreator::setDocumentsRoot(m_previousDocuments);
         Letterhead::TearDown();
     }
-    QString nextPDF()
+    QString nextPDF(const QList<PDFModel> &rows = {PDFModel(QStringLiteral("Room"), QStringLiteral("Kitchen"))})
     {
         const PDFGenerationInputs inputs = PDFGenerationJob::snapshot(
-            {PDFModel(QStringLiteral("Room"), QStringLiteral("Kitchen"))}, QStringLiteral("Visit"),
-            QStringLiteral("Inspection"), std::nullopt, std::nullopt);
+            rows, QStringLiteral("Visit"), QStringLiteral("Inspection"), std::nullopt, std::nullopt);
         const PDFResult result = PDFGenerationJob::makeFinalPDF(inputs);
         EXPECT_TRUE(result.isWritten()) << result.reason().toStdString();
         return result.path();
@@ -299,69 +303,171 @@ TEST_F(LetterheadPDF, ThePreviewWrapsAsThePDFDoesAndALongLetterheadStaysAboveThe
     EXPECT_EQ(printed, pieces);
 }
 
-// A right-to-left line's full stop stands in the preview where the PDF puts
-// it, which sets the four lines as one text: at the line's left end when the
-// next line is right-to-left too, at its right end when no line follows.
-TEST_F(LetterheadPDF, ARightToLeftLineEndsInThePreviewWhereItEndsInThePDF)
+namespace {
+
+// Types text into a row key by key, as a keyboard of any script does.
+void typeKeys(CompanyViewRow *row, const QString &text)
+{
+    QLineEdit *field = row->textField();
+    typeInto(row, QString());
+    for (const QChar letter : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    EXPECT_EQ(field->text(), text);
+}
+
+bool hasRightToLeftLetters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+}
+
+// Which columns of area hold ink, the text's colour over white.
+QList<bool> inkColumns(const QImage &picture, const QRect &area)
+{
+    QList<bool> columns;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom() && !ink; ++y)
+            ink = qGray(picture.pixel(x, y)) < 160;
+        columns.append(ink);
+    }
+    return columns;
+}
+
+std::pair<int, int> inkExtent(const QList<bool> &columns)
+{
+    return {int(columns.indexOf(true)), int(columns.lastIndexOf(true))};
+}
+
+// The text drawn by itself, left to right, in font and colour, from x 0 of
+// a canvas far wider than it.
+QImage drawnAlone(const QString &text, const QFont &font, const QColor &colour, int height)
+{
+    QImage canvas(2000, height, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(QRect(0, 0, canvas.width(), height), int(Qt::AlignVCenter | Qt::AlignLeft) | Qt::TextSingleLine, text);
+    return canvas;
+}
+
+// How often QtPdf's search, the preview's, finds text in the document.
+int searchFinds(QPdfDocument &document, const QString &text, int atLeast)
+{
+    QPdfSearchModel search;
+    search.setDocument(&document);
+    search.setSearchString(text);
+    // Pages are searched in turns of the event loop.
+    (void)QTest::qWaitFor([&] { return search.rowCount({}) >= atLeast; }, 3000);
+    return search.rowCount({});
+}
+
+} // namespace
+
+// Each line of the letterhead is a paragraph of its own and reads in the
+// direction of its own first strong character, in the preview and in the
+// PDF alike: a phone number under a Hebrew street reads as typed, a Hebrew or
+// Arabic sentence ends with its full stop at its left end, and the preview
+// shows every line whole. The same PDF's cells follow the same rule, and the
+// preview's search finds each line as typed.
+TEST_F(LetterheadPDF, EachLineReadsAsTypedInThePreviewAndInThePDF)
 {
     const struct {
         const char *what;
         QStringList lines;
-        bool stopAtLeft;
     } cases[] = {
-        {"a right-to-left line follows", {"שלום עולם.", "חברה בעמ", "", ""}, true},
-        {"no line follows", {"שלום עולם.", "", "", ""}, false},
+        {"a street above a phone number", {"Acme", "1 Road", "רחוב הנמל", "+44 23 9200 1234 office@acme.example"}},
+        {"a long name above them",
+         {"Acme Inspections and Facility Services", "1 Road", "רחוב הנמל", "+44 23 9200 1234 office@acme.example"}},
+        {"a Hebrew sentence alone", {"שלום עולם.", "", "", ""}},
+        {"a Hebrew sentence above a Hebrew line", {"שלום עולם.", "חברה בעמ", "", ""}},
+        {"an Arabic sentence above a number", {"Acme", "مرحبا بالعالم.", "", "+971 4 123 4567"}},
     };
+    const QList<PDFModel> rows = {PDFModel(QStringLiteral("Address"), QString::fromUtf8("רחוב הנמל\n+44 23 9200 1234")),
+                                  PDFModel(QStringLiteral("Note"), QString::fromUtf8("זה משפט בעברית.")),
+                                  PDFModel(QStringLiteral("Arabic"), QString::fromUtf8("هذه جملة بالعربية."))};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         CompanyNameView *screen = open();
-        for (int i = 0; i < 4; ++i) {
-            // A Hebrew keyboard's keys, one character each.
-            QLineEdit *field = screen->rows().at(i)->textField();
-            typeInto(screen->rows().at(i), QString());
-            for (const QChar letter : c.lines.at(i))
-                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(letter), Qt::NoModifier);
-            ASSERT_EQ(field->text(), c.lines.at(i));
-        }
+        for (int i = 0; i < 4; ++i)
+            typeKeys(screen->rows().at(i), c.lines.at(i));
         settleUi();
-        // The preview: which end of the first line has ink only low down, a full stop's.
+
+        // The preview: each line whole in its frame, a left-to-right line in
+        // the order typed, a right-to-left sentence's full stop at its left.
         CompanyViewUI *preview = screen->preview();
         const QImage picture = preview->grab().toImage();
-        const QRect line = preview->lineRects().at(0);
-        int left = line.right(), right = line.left(), top = line.bottom();
-        const auto ink = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 160; };
-        for (int y = line.top(); y <= line.bottom(); ++y)
-            for (int x = line.left(); x <= line.right(); ++x)
-                if (ink(x, y)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                }
-        ASSERT_LT(left, right);
-        const auto inkTopBetween = [&](int from, int to) {
-            for (int y = line.top(); y <= line.bottom(); ++y)
-                for (int x = from; x <= to; ++x)
-                    if (ink(x, y))
-                        return y;
-            return line.bottom();
-        };
-        const int middle = (top + line.bottom()) / 2;
-        EXPECT_EQ(inkTopBetween(left, left + 2) > middle, c.stopAtLeft);
-        EXPECT_EQ(inkTopBetween(right - 2, right) > middle, !c.stopAtLeft);
+        const QStringList pieces = preview->shownPieces();
+        ASSERT_EQ(pieces, c.lines); // each line fits the letterhead's width
+        const QList<QRect> rects = preview->lineRects();
+        const QList<QFont> fonts = preview->shownFonts();
+        const QColor colour = preview->theme().gradientStart;
+        for (int i = 0; i < 4; ++i) {
+            if (pieces.at(i).isEmpty())
+                continue;
+            SCOPED_TRACE(pieces.at(i).toStdString());
+            const QRect &frame = rects.at(i);
+            const QList<bool> shown = inkColumns(picture, frame);
+            const QImage alone = drawnAlone(pieces.at(i), fonts.at(i), colour, frame.height());
+            const QList<bool> whole = inkColumns(alone, alone.rect());
+            const auto [shownLeft, shownRight] = inkExtent(shown);
+            const auto [wholeLeft, wholeRight] = inkExtent(whole);
+            ASSERT_GE(shownLeft, 0);
+            EXPECT_LT(shownRight, frame.width() - 1) << "the line runs into its frame's right edge";
+            EXPECT_NEAR(shownRight - shownLeft, wholeRight - wholeLeft, 2) << "the line is not shown whole";
+            if (!hasRightToLeftLetters(pieces.at(i))) {
+                int differ = 0;
+                for (int x = 0; x <= wholeRight - wholeLeft; ++x)
+                    differ += shown.value(shownLeft + x) != whole.value(wholeLeft + x) ? 1 : 0;
+                EXPECT_LE(differ, 3) << "not in the order typed";
+            } else if (pieces.at(i).endsWith(QLatin1Char('.'))) {
+                // A full stop: a few columns of ink apart from the rest, none above the middle.
+                const int middle = frame.top() + frame.height() / 2;
+                const auto fullStopFrom = [&](int from, int step) {
+                    int width = 0;
+                    for (int x = from; x >= 0 && x < shown.size() && shown.at(x); x += step, ++width)
+                        for (int y = frame.top(); y < middle; ++y)
+                            if (qGray(picture.pixel(frame.left() + x, y)) < 160)
+                                return false;
+                    return width <= 5;
+                };
+                EXPECT_TRUE(fullStopFrom(shownLeft, 1)) << "no full stop at the left end";
+                EXPECT_FALSE(fullStopFrom(shownRight, -1)) << "a full stop at the right end";
+            }
+        }
         save(screen);
 
-        // The PDF: the full stop's place among the first line's letters.
-        const QList<PDFTools::Word> words = PDFTools::words(nextPDF());
-        const auto stop = std::find_if(words.begin(), words.end(),
-                                       [](const PDFTools::Word &w) { return w.text == QLatin1String("."); });
-        ASSERT_NE(stop, words.end());
-        bool leftmost = true, rightmost = true;
-        for (const PDFTools::Word &w : words)
-            if (w.page == 1 && qAbs(w.box.top() - stop->box.top()) < 2 && &w != &*stop) {
-                leftmost = leftmost && w.box.left() > stop->box.left();
-                rightmost = rightmost && w.box.right() < stop->box.right();
+        // The PDF: what the preview's search and pdftotext read.
+        const QString path = nextPDF(rows);
+        const QString copied = QString::fromUtf8(PDFTools::run(QStringLiteral("pdftotext"), {path, "-"}).out);
+        const QList<PDFTools::Word> words = PDFTools::words(path);
+        QPdfDocument document;
+        ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
+        for (const QString &line : c.lines) {
+            if (line.isEmpty())
+                continue;
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_GE(searchFinds(document, line, 1), 1);
+            if (!hasRightToLeftLetters(line)) {
+                EXPECT_TRUE(copied.contains(line)) << copied.toStdString();
+            } else if (line.endsWith(QLatin1Char('.'))) {
+                // The full stop left of every other glyph of its line.
+                const auto stop = std::find_if(words.begin(), words.end(), [](const PDFTools::Word &w) {
+                    return w.page == 1 && w.text == QLatin1String(".") && w.box.top() < 140;
+                });
+                ASSERT_NE(stop, words.end());
+                for (const PDFTools::Word &w : words)
+                    if (w.page == 1 && qAbs(w.box.top() - stop->box.top()) < 2 && &w != &*stop) {
+                        EXPECT_GT(w.box.left(), stop->box.left()) << w.text.toStdString();
+                    }
             }
-        EXPECT_EQ(leftmost, c.stopAtLeft);
-        EXPECT_EQ(rightmost, !c.stopAtLeft);
+        }
+        // The cells: found as typed, the phone number as often as it is printed.
+        const int phones = c.lines.last().startsWith(QLatin1String("+44 23 9200 1234")) ? 2 : 1;
+        EXPECT_EQ(searchFinds(document, QStringLiteral("+44 23 9200 1234"), phones), phones);
+        EXPECT_EQ(searchFinds(document, QString::fromUtf8("עברית."), 1), 1);
+        EXPECT_EQ(searchFinds(document, QString::fromUtf8("بالعربية."), 1), 1);
     }
 }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 using PDFTools::Word;
@@ -63,7 +65,7 @@ protected:
     // Every page's text in reading order, without its page number.
     QStringList pageTexts() const
     {
-        const qreal numberTop = 792 - QFontMetricsF(PDFTypefaces::regular(20)).height() * 0.5 - 15;
+        const qreal numberTop = 792 - PDFTableLayout::margin - QFontMetricsF(PDFTypefaces::regular(20)).height();
         QStringList texts(pages);
         for (const Word &w : PDFTools::words(path))
             if (w.box.top() < numberTop - 1)
@@ -133,6 +135,32 @@ TEST_F(UserGuideTest, ItsTextStaysInsideTheSideMarginsOfTheFormPDFs)
         const std::string where = w.text.toStdString() + " on page " + std::to_string(w.page);
         EXPECT_GE(w.box.left(), PDFTableLayout::textLeft - 0.5) << where;
         EXPECT_LE(w.box.right(), PDFTableLayout::textRight + 0.5) << where;
+    }
+}
+
+// "Page N" keeps to the bottom margin the form PDFs keep, below the text.
+TEST_F(UserGuideTest, EveryPageNumberStandsAboveTheBottomMarginBelowTheText)
+{
+    const QList<Word> all = PDFTools::words(path);
+    for (int page = 1; page <= pages; ++page) {
+        const Word *label = nullptr;
+        const Word *number = nullptr;
+        qreal textBottom = 0;
+        for (const Word &w : all) {
+            if (w.page != page)
+                continue;
+            if (w.text == QLatin1String("Page"))
+                label = &w;
+            else if (label && !number && w.text == QString::number(page) && qAbs(w.box.top() - label->box.top()) < 1)
+                number = &w;
+            else
+                textBottom = std::max(textBottom, w.box.bottom());
+        }
+        ASSERT_TRUE(label && number) << "page " << page;
+        EXPECT_LE(number->box.bottom(), PDFTableLayout::textLimit + 0.5) << "page " << page;
+        EXPECT_LE(label->box.bottom(), PDFTableLayout::textLimit + 0.5) << "page " << page;
+        EXPECT_LE(textBottom, label->box.top() + 0.5) << "page " << page;
+        EXPECT_NEAR(label->box.left() + number->box.right(), PDFTableLayout::pageWidth, 2) << "page " << page;
     }
 }
 

@@ -38,7 +38,8 @@ protected:
                 return &w;
         return nullptr;
     }
-    static qreal pageNumberTop() { return 792 - QFontMetricsF(PDFCreator::pageNumberStyle().font).height() * 0.5 - 15; }
+    // The page number stands on the 36-point bottom margin of the form PDFs.
+    static qreal pageNumberTop() { return 792 - 36 - QFontMetricsF(PDFCreator::pageNumberStyle().font).height(); }
     static QStringList numbered(const QString &prefix, int count)
     {
         QStringList list;
@@ -76,6 +77,9 @@ TEST_F(PDFTextDocumentTest, AFreshDocumentHasItsInfoHeadingLabelsAndPageOne)
     EXPECT_GT(city->box.top(), ann->box.bottom() + 15); // two line breaks after an answer
     EXPECT_NEAR((page->box.left() + one->box.right()) * 0.5, 306, 2);
     EXPECT_NEAR(page->box.top(), pageNumberTop(), 3);
+    // Nothing below the margin, where a printer may not reach.
+    EXPECT_LE(page->box.bottom(), 792 - 36 + 0.5);
+    EXPECT_LE(one->box.bottom(), 792 - 36 + 0.5);
 }
 
 TEST_F(PDFTextDocumentTest, PagesCountOnFromTheTablePages)

@@ -21,18 +21,18 @@ QFont CompanyViewUI::lineFont(int line) const
     return font;
 }
 
-QStringList CompanyViewUI::pieces(int, const QString &text) const
+QList<TextBlockView::Span> CompanyViewUI::pieces(int, const QString &text) const
 {
     // Each of the four texts starts a line of the PDF's letterhead.
     const PDFTextBlock block = PDFTableLayout::letterheadBlock(text);
     if (block.lineCount() == 0)
-        return {QString()};
-    QStringList lines;
+        return {Span{0, 0}};
+    QList<Span> lines;
     for (int i = 0; i < block.lineCount(); ++i) {
-        QString line = text.mid(block.lineStart(i), block.lineEnd(i) - block.lineStart(i));
-        while (!line.isEmpty() && line.back().isSpace())
-            line.chop(1);
-        lines.append(line);
+        int end = block.lineEnd(i);
+        while (end > block.lineStart(i) && text.at(end - 1).isSpace())
+            --end;
+        lines.append(Span{block.lineStart(i), end - block.lineStart(i)});
     }
     return lines;
 }

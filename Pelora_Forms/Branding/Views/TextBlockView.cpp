@@ -1,8 +1,12 @@
 #include "TextBlockView.h"
 
+#include "PDFTextBlock.h"
+
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTextLine>
 #include <QTextOption>
 
 #include <algorithm>
@@ -35,14 +39,16 @@ void TextBlockView::setBottomRoom(int points)
     update();
 }
 
-QStringList TextBlockView::pieces(int, const QString &text) const
+QList<TextBlockView::Span> TextBlockView::pieces(int, const QString &text) const
 {
-    return {text};
+    return {Span{0, int(text.size())}};
 }
 
 void TextBlockView::piecesChanged()
 {
     m_pieces.reset();
+    m_fit.reset();
+    m_naturalWidth.reset();
     updateGeometry();
     update();
 }
@@ -53,17 +59,10 @@ const QList<TextBlockView::Piece> &TextBlockView::allPieces() const
     // while the base class binds the texts.
     if (!m_pieces) {
         QList<Piece> list;
-        int lineStart = 0;
         for (int i = 0; i < m_texts.size(); ++i) {
             const QString &text = m_texts.at(i);
-            int from = 0;
-            for (const QString &piece : pieces(i, text)) {
-                const int at = int(text.indexOf(piece, from));
-                list.append(Piece{i, piece, at < 0 ? -1 : lineStart + at});
-                if (at >= 0)
-                    from = at + int(piece.size());
-            }
-            lineStart += int(text.size()) + 1;
+            for (const Span &span : pieces(i, text))
+                list.append(Piece{i, text.mid(span.start, span.length), span.start});
         }
         m_pieces = list;
     }
@@ -78,29 +77,112 @@ QStringList TextBlockView::shownPieces() const
     return texts;
 }
 
+QList<QFont> TextBlockView::shownFonts() const
+{
+    QList<QFont> fonts;
+    for (const Piece &piece : allPieces())
+        fonts.append(pieceFont(piece, fit().scale));
+    return fonts;
+}
+
 int TextBlockView::stackHeight() const
 {
     const int count = int(allPieces().size());
     return count * lineHeight + std::max(0, count - 1) * lineSpacing + 2 * edgePadding;
 }
 
-int TextBlockView::pieceWidth(const Piece &piece) const
+QFont TextBlockView::pieceFont(const Piece &piece, qreal scale) const
 {
-    // Measured for this view; a point of slack so a picture drawn elsewhere
-    // (a snapshot) never cuts a text that fits here.
-    const QFontMetricsF metrics(lineFont(piece.line), this);
-    return int(std::ceil(metrics.horizontalAdvance(piece.text))) + 2 + 2 * linePadding;
+    QFont font = lineFont(piece.line);
+    if (scale < 1)
+        font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+    return font;
 }
 
-int TextBlockView::stackWidth(qreal *scale) const
+std::unique_ptr<QTextLayout> TextBlockView::paragraphLayout(const Piece &piece, const QFont &font) const
 {
-    int widest = 0;
-    for (const Piece &piece : allPieces())
-        widest = std::max(widest, pieceWidth(piece));
+    const QString &text = m_texts.at(piece.line);
+    std::pair<int, int> paragraph{0, int(text.size())};
+    for (const std::pair<int, int> &p : PDFTextBlock::paragraphs(text))
+        if (p.first <= piece.start && piece.start <= p.second)
+            paragraph = p;
+    const QString paragraphText = text.mid(paragraph.first, paragraph.second - paragraph.first);
+    // Measured and drawn for this view, so what fits here is what is drawn.
+    auto layout = std::make_unique<QTextLayout>(paragraphText, font, const_cast<TextBlockView *>(this));
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(PDFTextBlock::direction(paragraphText));
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    // What comes before the piece on one line, the piece alone on the next:
+    // its characters take their direction from the whole paragraph, as in
+    // the PDF, and are put in order within their own line.
+    const int before = piece.start - paragraph.first;
+    if (before > 0)
+        layout->createLine().setNumColumns(before);
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setNumColumns(int(piece.text.size()));
+    layout->endLayout();
+    return layout;
+}
+
+qreal TextBlockView::pieceAdvance(const Piece &piece, const QFont &font) const
+{
+    if (!setsPiecesInTheirParagraphs())
+        return QFontMetricsF(font, this).horizontalAdvance(piece.text);
+    if (piece.text.isEmpty())
+        return 0;
+    const std::unique_ptr<QTextLayout> layout = paragraphLayout(piece, font);
+    return layout->lineCount() == 0 ? 0 : layout->lineAt(layout->lineCount() - 1).naturalTextWidth();
+}
+
+QList<int> TextBlockView::frameWidths(qreal scale) const
+{
+    QList<int> widths;
+    for (const Piece &piece : allPieces()) {
+        // A point of slack so a picture drawn elsewhere (a snapshot) never
+        // cuts a text that fits here.
+        const int padding = int(std::floor(linePadding * scale));
+        widths.append(int(std::ceil(pieceAdvance(piece, pieceFont(piece, scale)))) + 2 + 2 * padding);
+    }
+    return widths;
+}
+
+const TextBlockView::Fit &TextBlockView::fit() const
+{
     const int room = cardRect().width();
-    if (scale)
-        *scale = shrinksToFit() && widest > room && widest > 0 ? qreal(std::max(0, room)) / widest : 1.0;
-    return std::min(widest, room);
+    if (m_fit && m_fit->room == room)
+        return *m_fit;
+    Fit fit;
+    fit.room = room;
+    fit.widths = frameWidths(1);
+    const auto widest = [](const QList<int> &widths) {
+        return widths.isEmpty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    };
+    if (shrinksToFit() && widest(fit.widths) > room) {
+        // Text does not shrink in proportion to its size (sizes are whole
+        // pixels, glyphs are fitted to them): each smaller size is measured
+        // until every piece fits.
+        qreal scale = qreal(std::max(0, room)) / widest(fit.widths);
+        for (int tries = 0; tries < 64 && scale > 0; ++tries) {
+            fit.widths = frameWidths(scale);
+            const int measured = widest(fit.widths);
+            if (measured <= room)
+                break;
+            scale = std::min(scale * room / measured, scale - 1.0 / 64);
+        }
+        fit.scale = std::max<qreal>(0, scale);
+    }
+    m_fit = fit;
+    return *m_fit;
+}
+
+int TextBlockView::stackWidth() const
+{
+    const QList<int> &widths = fit().widths;
+    const int widest = widths.isEmpty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    return std::min(widest, cardRect().width());
 }
 
 QRect TextBlockView::cardRect() const
@@ -111,15 +193,15 @@ QRect TextBlockView::cardRect() const
 QList<QRect> TextBlockView::lineRects() const
 {
     const QRect card = cardRect();
-    qreal scale = 1;
-    const int width = stackWidth(&scale);
+    const Fit &fit = this->fit();
+    const int width = stackWidth();
     const int stackLeft = card.left() + (card.width() - width) / 2;
+    const int padding = int(std::floor(linePadding * fit.scale));
     int y = card.top() + (card.height() - stackHeight()) / 2 + edgePadding;
     QList<QRect> rects;
-    for (const Piece &piece : allPieces()) {
-        const int pieceWidth = std::min(int(std::floor(this->pieceWidth(piece) * scale)), width);
+    for (qsizetype i = 0; i < fit.widths.size(); ++i) {
+        const int pieceWidth = std::min(fit.widths.at(i), width);
         const int left = m_lineAlignment & Qt::AlignHCenter ? stackLeft + (width - pieceWidth) / 2 : stackLeft;
-        const int padding = int(std::floor(linePadding * scale));
         rects.append(QRect(left + padding, y, std::max(0, pieceWidth - 2 * padding), lineHeight));
         y += lineHeight + lineSpacing;
     }
@@ -128,10 +210,11 @@ QList<QRect> TextBlockView::lineRects() const
 
 QSize TextBlockView::sizeHint() const
 {
-    int widest = 0;
-    for (const Piece &piece : allPieces())
-        widest = std::max(widest, pieceWidth(piece));
-    return QSize(widest + 2 * sideMargin, stackHeight() + m_bottomRoom);
+    if (!m_naturalWidth) {
+        const QList<int> widths = frameWidths(1);
+        m_naturalWidth = widths.isEmpty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    }
+    return QSize(*m_naturalWidth + 2 * sideMargin, stackHeight() + m_bottomRoom);
 }
 
 QSize TextBlockView::minimumSizeHint() const
@@ -146,57 +229,27 @@ void TextBlockView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     paintCard(p, cardRect());
     p.setPen(textColor());
-    qreal scale = 1;
-    stackWidth(&scale);
+    const qreal scale = fit().scale;
     const QList<QRect> rects = lineRects();
     const QList<Piece> &shown = allPieces();
     for (int i = 0; i < rects.size(); ++i) {
-        QFont font = lineFont(shown.at(i).line);
-        if (scale < 1)
-            font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+        const Piece &piece = shown.at(i);
+        const QRect &rect = rects.at(i);
+        const QFont font = pieceFont(piece, scale);
         p.setFont(font);
         // A piece taller than its frame is cut to it; one too wide ends in "…".
         p.save();
-        p.setClipRect(rects.at(i));
-        if (!linesAreOneText() || !drawInItsText(p, shown.at(i), rects.at(i))) {
-            const QString text = p.fontMetrics().elidedText(shown.at(i).text, Qt::ElideRight, rects.at(i).width());
-            p.drawText(rects.at(i), int(Qt::AlignVCenter | Qt::AlignLeft) | Qt::TextSingleLine, text);
+        p.setClipRect(rect);
+        if (setsPiecesInTheirParagraphs()) {
+            if (!piece.text.isEmpty()) {
+                const std::unique_ptr<QTextLayout> layout = paragraphLayout(piece, font);
+                const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+                line.draw(&p, QPointF(rect.left(), rect.top() + (rect.height() - line.height()) / 2 - line.y()));
+            }
+        } else {
+            const QString text = p.fontMetrics().elidedText(piece.text, Qt::ElideRight, rect.width());
+            p.drawText(rect, int(Qt::AlignVCenter | Qt::AlignLeft) | Qt::TextSingleLine, text);
         }
         p.restore();
     }
-}
-
-bool TextBlockView::drawInItsText(QPainter &painter, const Piece &piece, const QRect &rect) const
-{
-    if (piece.start < 0 || piece.text.isEmpty())
-        return false;
-    // The lines joined as the PDF's letterhead joins them, laid out in the
-    // piece's font with the PDF's options, broken so one line holds the piece.
-    QTextLayout layout(m_texts.join(QChar(QChar::LineSeparator)), painter.font(), painter.device());
-    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::optional<QTextLine> shown;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid() || line.textStart() > piece.start)
-            break;
-        if (line.textStart() == piece.start) {
-            line.setNumColumns(int(piece.text.size()));
-            shown = line;
-            break;
-        }
-        line.setNumColumns(piece.start - line.textStart());
-    }
-    layout.endLayout();
-    // The line may hold the space or line separator after the piece too.
-    if (!shown || shown->textLength() < piece.text.size() ||
-        !layout.text()
-             .mid(piece.start + piece.text.size(), shown->textLength() - piece.text.size())
-             .trimmed()
-             .isEmpty())
-        return false;
-    shown->draw(&painter, QPointF(rect.left(), rect.top() + (rect.height() - shown->height()) / 2 - shown->y()));
-    return true;
 }

@@ -10,10 +10,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 // What the letterhead block and the stamp drawing share: four lines of text,
 // each in a frame 24 points high (cut to it), 5 points above the first and
@@ -44,6 +46,9 @@ public:
     QStringList shownPieces() const;
     // The font line 0 to 3 is drawn in.
     QFont fontOfLine(int line) const { return lineFont(line); }
+    // The font the piece of each rectangle of lineRects() is drawn in:
+    // smaller than its line's when the block shrinks its text to fit.
+    QList<QFont> shownFonts() const;
     QRect cardRect() const;
 
     QSize sizeHint() const override;
@@ -56,17 +61,22 @@ protected:
 
     // The font of line 0 to 3.
     virtual QFont lineFont(int line) const = 0;
+    // Part of a line's text: where it starts and how many characters it has.
+    struct Span {
+        int start;
+        int length;
+    };
     // The pieces line 0 to 3 is shown in, one under another: by default the
     // whole text, which ends in "…" when it is wider than the card.
-    virtual QStringList pieces(int line, const QString &text) const;
+    virtual QList<Span> pieces(int line, const QString &text) const;
     // Whether pieces wider than the card make the whole block's text
     // smaller, so that all of it shows, instead of ending in "…".
     virtual bool shrinksToFit() const { return false; }
-    // Whether the four lines are one text, set as the PDF sets them: then
-    // the lines around a piece decide which way its neutral characters go
-    // (a right-to-left line's full stop stands at its left end when the next
-    // line is right-to-left too). Otherwise each piece is a text of its own.
-    virtual bool linesAreOneText() const { return false; }
+    // Whether each piece is set as the PDF sets it: as a line of its
+    // paragraph (the typed line it is part of), in the direction of that
+    // paragraph's first strong character. Otherwise each piece is a text of
+    // its own, drawn left to right.
+    virtual bool setsPiecesInTheirParagraphs() const { return false; }
     // The pieces are to be asked for again (what they depend on changed).
     void piecesChanged();
     virtual QColor textColor() const = 0;
@@ -78,21 +88,35 @@ private:
     struct Piece {
         int line;
         QString text;
-        // Where the piece starts in the four lines joined by line
-        // separators; -1 when it is not found there.
-        int start = -1;
+        // Where the piece starts in its line's text.
+        int start = 0;
     };
-    // Draws a piece as the line of the joined text that holds just it.
-    bool drawInItsText(QPainter &painter, const Piece &piece, const QRect &rect) const;
+    // How the pieces fit a card of a width: the scale of the text (1 when
+    // it fits as it is) and each piece's frame width, both as drawn.
+    struct Fit {
+        int room = -1;
+        qreal scale = 1;
+        QList<int> widths;
+    };
     const QList<Piece> &allPieces() const;
+    const Fit &fit() const;
+    QFont pieceFont(const Piece &piece, qreal scale) const;
+    // The piece as one line of its paragraph (the layout's last line).
+    std::unique_ptr<QTextLayout> paragraphLayout(const Piece &piece, const QFont &font) const;
+    // The width of the piece's text in font, as it is drawn.
+    qreal pieceAdvance(const Piece &piece, const QFont &font) const;
+    // The frame widths of the pieces with the text at scale.
+    QList<int> frameWidths(qreal scale) const;
     int stackHeight() const;
-    int pieceWidth(const Piece &piece) const;
-    // The widest piece, and what the text is scaled by to fit the card.
-    int stackWidth(qreal *scale = nullptr) const;
+    // The widest frame, at most the card's width.
+    int stackWidth() const;
 
     Themeable m_theme;
     QStringList m_texts;
     mutable std::optional<QList<Piece>> m_pieces;
+    mutable std::optional<Fit> m_fit;
+    // The widest frame with the text at its own size.
+    mutable std::optional<int> m_naturalWidth;
     Qt::Alignment m_lineAlignment;
     int m_bottomRoom = 0;
     std::vector<Cancellable> m_bindings;
