@@ -34,6 +34,7 @@ void SuggestionsTableViewController::viewDidLoad()
         if (didSelectRow)
             didSelectRow(m_table, row);
     };
+    m_table->escapePressed = [this] { return escapePressed && escapePressed(); };
     reloadData();
 }
 

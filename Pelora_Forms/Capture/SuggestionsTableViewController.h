@@ -39,6 +39,8 @@ public:
 
     // A row was chosen; the screen under the list handles it.
     std::function<void(SectionTableView *table, int row)> didSelectRow;
+    // Esc on the list; true when the screen under it closed the list.
+    std::function<bool()> escapePressed;
 
     // "Search Results", or the same near the placemark's city.
     static QString headerTitle(const std::optional<Placemark> &placemark);

@@ -1,5 +1,6 @@
 // What one key must never do, and where Tab and Esc must go, through the
 // whole app driven by keys alone.
+#include "AccessibleTreeProbe.h"
 #include "DashboardTestData.h"
 #include "DocumentsHandler.h"
 #include "FakeHttpServer.h"
@@ -650,6 +651,7 @@ void expectTabRounds(QWidget *owner, int rounds, const QString &when)
             reached.insert(focused());
             went.append(describe(focused()));
             heard.append(accessibleName(focused()));
+            EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << when.toStdString() << ", round " << round;
             EXPECT_TRUE(focusNotCovered()) << when.toStdString();
             EXPECT_TRUE(focusInView()) << when.toStdString();
             // A list of rows is entered on one, for a reader and for Return.
@@ -672,7 +674,9 @@ void expectTabRounds(QWidget *owner, int rounds, const QString &when)
 // every Tab round goes through every control in sight, "Cancel" and "Use
 // Location" among them, with the completions open, after a search, after
 // an answer that comes while the focus is on a bar button, and back from
-// the map; "Use Location" by keys puts the place in the row.
+// the map, and at every stop a reader finds the focus where it is; the
+// field keeps the focus through the Return that takes a completion; "Use
+// Location" by keys puts the place in the row.
 TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
 {
     FakePlacesServer geocoder;
@@ -704,11 +708,22 @@ TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
     ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 2, QStringLiteral("the completions open")));
     keysPressed() = typed;
 
-    // The first completion, by Return on the list of them.
-    ASSERT_TRUE(tabTo(isA<QListWidget>(), 8));
+    // A completion by Down and Return in the field, as desktop completion
+    // lists are used: the field keeps the focus, for the keys and for a
+    // reader, from the Return on, while the place is searched and after.
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Search for a place")), 8));
+    QWidget *field = focused();
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), field);
+    EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << "a completion chosen by Down";
     press(Qt::Key_Return);
+    EXPECT_FALSE(search->searchController()->showsResults());
+    EXPECT_EQ(focused(), field) << describe(focused()).toStdString();
+    EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << "a completion taken by Return";
     ASSERT_TRUE(PlacesTest::waitFor([&] { return search->isUseLocationEnabled(); }));
     settle();
+    EXPECT_EQ(focused(), field) << describe(focused()).toStdString();
+    EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << "the place found";
     const int searched = keysPressed();
     ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 3, QStringLiteral("a search answered")));
 
