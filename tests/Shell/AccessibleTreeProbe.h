@@ -217,7 +217,7 @@ inline bool isAbove(QAccessibleInterface *above, QAccessibleInterface *below)
 
 // A reader finds the focus where it is: the nodes that say they have it lie
 // on one line down the tree (a list, then its row) and end at the focused
-// widget's node, or at the row the keyboard is on in it; none say so while
+// widget's node, or at the part of it the keyboard is on; none say so while
 // nothing has it.
 inline ::testing::AssertionResult readerFindsTheFocus()
 {
@@ -232,9 +232,18 @@ inline ::testing::AssertionResult readerFindsTheFocus()
         return ::testing::AssertionFailure() << "nothing has the focus, yet " << said.join(", ").toStdString()
                                              << " say they have it";
     }
+    // The focused widget's node, or the part of it the keyboard is on (a
+    // list's row, a menu's entry).
     QAccessibleInterface *expected = QAccessible::queryAccessibleInterface(focus);
-    if (QAccessibleInterface *row = expected ? expected->focusChild() : nullptr)
-        expected = row;
+    if (QAccessibleInterface *part = expected ? expected->focusChild() : nullptr; part && part != expected) {
+        expected = part;
+    } else if (expected) {
+        for (int i = 0; i < expected->childCount(); ++i)
+            if (QAccessibleInterface *child = expected->child(i); child && child->state().focused) {
+                expected = child;
+                break;
+            }
+    }
     for (qsizetype i = 1; i < nodes.size(); ++i)
         if (!isAbove(nodes.at(i - 1), nodes.at(i)))
             return ::testing::AssertionFailure() << "the focus is on " << describe(expected).toStdString()

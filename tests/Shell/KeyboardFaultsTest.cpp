@@ -295,6 +295,63 @@ TEST_F(KeyboardFaults, AListWithTheFocusHasACurrentRow)
     }
 }
 
+// A PDF row's menu, opened by the menu key or by Shift+F10, is read by a
+// screen reader while it is open: a popup menu among the application's
+// children (the application its parent), its entries by their names, the
+// current one the node a reader finds focused; Esc gives the keyboard back
+// to the row.
+TEST_F(KeyboardFaults, ARowsMenuIsAPopupMenuAReaderReadsWhileItIsOpen)
+{
+    const struct {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"the menu key", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("PDFs")), QStringLiteral("tab bar")));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(startsWith(QStringLiteral("Visit")), QStringLiteral("folder")));
+    Tavrix::ListTableView *list = focusList();
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.what);
+        press(k.key, k.modifiers);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        QAccessibleInterface *read = nullptr;
+        for (int i = 0; i < application->childCount(); ++i)
+            if (QAccessibleInterface *child = application->child(i); child && child->object() == menu) {
+                read = child;
+                EXPECT_EQ(application->indexOfChild(child), i);
+            }
+        ASSERT_NE(read, nullptr) << "the open menu is not among the application's children";
+        EXPECT_EQ(read->role(), QAccessible::PopupMenu);
+        EXPECT_EQ(read->parent(), application);
+        QStringList entries;
+        QStringList focusedEntries;
+        for (int i = 0; i < read->childCount(); ++i) {
+            QAccessibleInterface *entry = read->child(i);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+            entries.append(entry->text(QAccessible::Name));
+            if (entry->state().focused)
+                focusedEntries.append(entry->text(QAccessible::Name));
+        }
+        EXPECT_EQ(entries, QStringList({"Delete", "More", "Rename", "Email"}));
+        EXPECT_EQ(focusedEntries, QStringList{"Delete"});
+        EXPECT_TRUE(accessibletree::readerFindsTheFocus());
+        const QList<QAccessibleInterface *> focusedNodes = accessibletree::focusedNodes();
+        ASSERT_FALSE(focusedNodes.isEmpty());
+        EXPECT_EQ(focusedNodes.last()->parent(), read) << accessibletree::describe(focusedNodes.last()).toStdString();
+        EXPECT_EQ(focusedNodes.last()->text(QAccessible::Name), QStringLiteral("Delete"));
+        press(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(focused(), list);
+        EXPECT_TRUE(accessibletree::readerFindsTheFocus());
+    }
+}
+
 namespace {
 
 QLineEdit *fieldWithPlaceholder(QWidget *root, const QString &placeholder)
