@@ -10,25 +10,58 @@ Role = Atspi.Role
 
 
 class Node:
-    """What one accessible said when it was read: kept, so that a node gone
-    by the time it is printed still reads."""
+    """One accessible as a reader meets it. Its states are read at once (a
+    walk needs them for every node); its name and role when first asked, then
+    kept, so that a node gone by the time it is printed still reads."""
 
     def __init__(self, accessible):
         self.accessible = accessible
+        self._name = self._role = self._role_name = None
         try:
-            self.name = accessible.get_name() or ""
-            self.role = accessible.get_role()
-            self.role_name = accessible.get_role_name() or ""
             states = accessible.get_state_set()
-            self.states = {state for state in State.__enum_values__.values() if states.contains(state)}
+            self.states = {state for state in _ALL_STATES if states.contains(state)}
         except gi.repository.GLib.Error:
-            self.name, self.role, self.role_name, self.states = "", Role.INVALID, "gone", set()
+            self.states = set()
+
+    def _read(self):
+        if self._role is not None:
+            return
+        try:
+            self._name = self.accessible.get_name() or ""
+            self._role = self.accessible.get_role()
+            self._role_name = self.accessible.get_role_name() or ""
+        except gi.repository.GLib.Error:
+            self._name, self._role, self._role_name = "", Role.INVALID, "gone"
+
+    @property
+    def name(self):
+        self._read()
+        return self._name
+
+    @property
+    def role(self):
+        self._read()
+        return self._role
+
+    @property
+    def role_name(self):
+        self._read()
+        return self._role_name
 
     def has(self, state):
         return state in self.states
 
+    def text(self):
+        try:
+            return Atspi.Text.get_text(self.accessible, 0, -1) or ""
+        except (gi.repository.GLib.Error, TypeError):
+            return ""
+
     def __str__(self):
         return '%s "%s"' % (self.role_name, self.name)
+
+
+_ALL_STATES = (State.FOCUSED, State.SHOWING, State.SENSITIVE, State.SELECTED, State.FOCUSABLE)
 
 
 def application(name):

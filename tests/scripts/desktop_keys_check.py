@@ -92,9 +92,10 @@ class Check:
         self.keys += len(text)
         self.session.type(text)
 
-    def tab(self, backwards=False):
-        """One Tab (or Shift+Tab); the node the focus moves to."""
-        before = self.focused()
+    def tab(self, backwards=False, before=None):
+        """One Tab (or Shift+Tab) from before (else from where the focus is
+        read to be); the node the focus moves to."""
+        before = before or self.focused()
         self.press("shift+Tab" if backwards else "Tab")
 
         def moved():
@@ -113,7 +114,7 @@ class Check:
         for _ in range(limit):
             if node is not None and node.name == name:
                 return node
-            node = self.tab(backwards)
+            node = self.tab(backwards, node)
         raise AssertionError('%d Tabs did not reach "%s"; the focus is on %s' % (limit, name, node))
 
     def tab_round(self, backwards=False):
@@ -122,8 +123,9 @@ class Check:
         start = self.focused()
         assert start is not None, "nothing has the focus"
         stops = [start]
+        node = start
         for _ in range(40):
-            node = self.tab(backwards)
+            node = self.tab(backwards, node)
             if node.accessible == start.accessible:
                 return stops
             stops.append(node)
@@ -228,8 +230,7 @@ def search_place(check, size):
     check.tab_to("Use Location")
     check.press("Return")
     check.wait_focus_named(ROW)
-    text = check.focused().accessible.get_text_iface()
-    value = text.get_text(0, -1) if text else ""
+    value = check.focused().text()
     if not value.startswith("Harbour Lights Cafe,\n"):
         raise AssertionError("the row holds %r" % value)
 
@@ -306,6 +307,7 @@ def main():
 
     work = desktop_session.temporary_folder()
     keep = args.keep or work
+    os.makedirs(keep, exist_ok=True)
     session = DesktopSession(work)
     started = time.monotonic()
     check = None
