@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QUuid>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -82,7 +83,12 @@ ListTableView::ListTableView(QWidget *parent) : QAbstractScrollArea(parent)
     setBackgroundColor(Qt::white);
 }
 
-ListTableView::~ListTableView() = default;
+ListTableView::~ListTableView()
+{
+    // The row's menu is a window of its own (see showContextMenu): it goes
+    // with the list.
+    delete m_menu;
+}
 
 // ---- cells ---------------------------------------------------------------
 
@@ -684,7 +690,12 @@ void ListTableView::runAction(const ContextualAction &action)
         handler(completion);
 }
 
-void ListTableView::showContextMenu(const IndexPath &indexPath, const QPoint &globalPos)
+QMenu *ListTableView::rowMenu() const
+{
+    return m_menu;
+}
+
+void ListTableView::showContextMenu(const IndexPath &indexPath, const QPoint &globalPos, bool byKeys)
 {
     const auto delegate = m_delegate.lock();
     if (!delegate)
@@ -694,12 +705,30 @@ void ListTableView::showContextMenu(const IndexPath &indexPath, const QPoint &gl
         return;
     if (m_menu)
         m_menu->close();
-    auto *menu = new QMenu(this);
+    // No parent widget: a popup menu is the application's, beside its
+    // windows, which is where a screen reader looks for it (a menu inside the
+    // list would be a child the list does not have). It goes with the list.
+    auto *menu = new QMenu;
     menu->setObjectName(QStringLiteral("tavrixRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const ContextualAction &action : configuration->actions) {
         QAction *entry = menu->addAction(menuIcon(action), action.title);
         entry->setObjectName(QStringLiteral("rowMenuAction:%1").arg(action.title));
+        if (byKeys && action.style == ContextualAction::Style::Destructive) {
+            // Chosen by keys, it is a key that deletes: it asks first, as the
+            // Delete key does (and does nothing without a question).
+            connect(entry, &QAction::triggered, this, [this, indexPath, action] {
+                if (!m_deleteQuestion)
+                    return;
+                QPointer<ListTableView> self(this);
+                const DeleteQuestion question = m_deleteQuestion;
+                question(indexPath, [self, action] {
+                    if (self)
+                        self->runAction(action);
+                });
+            });
+            continue;
+        }
         connect(entry, &QAction::triggered, this, [this, action] { runAction(action); });
     }
     // What dragging a row does, one place at a time, for keys and menus.
@@ -719,7 +748,17 @@ void ListTableView::showContextMenu(const IndexPath &indexPath, const QPoint &gl
         }
     }
     m_menu = menu;
+    menu->winId();
+    if (QWindow *over = window()->windowHandle())
+        menu->windowHandle()->setTransientParent(over);
     menu->popup(globalPos);
+    // Opened by keys, it is on its first entry, which the keys and a screen
+    // reader start from; and it has the focus, as Qt gives it to a menu whose
+    // entry was chosen by keys.
+    if (byKeys) {
+        menu->setActiveAction(menu->actions().constFirst());
+        menu->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void ListTableView::mousePressEvent(QMouseEvent *event)
@@ -803,7 +842,7 @@ void ListTableView::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     event->accept();
-    showContextMenu(*indexPath, globalPos);
+    showContextMenu(*indexPath, globalPos, event->reason() == QContextMenuEvent::Keyboard);
 }
 
 void ListTableView::keyPressEvent(QKeyEvent *event)

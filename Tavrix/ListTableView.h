@@ -31,8 +31,9 @@ struct DropSession;
 
 // A vertically scrolling list of rows of one section, with the row handling a
 // person expects: a click selects a row, dragging a row to the left reveals
-// its trailing actions (also offered in the row's context menu), dragging it
-// up or down starts a drag and drop.
+// its trailing actions (also offered in the row's context menu, which the
+// menu key opens on its first entry), dragging it up or down starts a drag
+// and drop.
 //
 // Rows are made lazily: only rows in view have a row widget and a cell, asked
 // of the data source as they come into view and given back to a reuse pool
@@ -79,6 +80,10 @@ public:
     // Without a question the key deletes nothing.
     void setDeleteQuestion(DeleteQuestion question) { m_deleteQuestion = std::move(question); }
     bool hasDeleteQuestion() const { return static_cast<bool>(m_deleteQuestion); }
+
+    // The row's menu while it is open: a popup window of its own, not a
+    // child of the list.
+    QMenu *rowMenu() const;
 
     bool dragInteractionEnabled() const { return m_dragInteractionEnabled; }
     // Rows can be reordered: dragging is on and both drag delegates are set.
@@ -182,7 +187,9 @@ private:
     bool beginSwipe(int row);
     void finishSwipe();
     void runAction(const ContextualAction &action);
-    void showContextMenu(const IndexPath &indexPath, const QPoint &globalPos);
+    // Opened by keys, the menu starts on its first entry and its destructive
+    // entry asks first (see setDeleteQuestion).
+    void showContextMenu(const IndexPath &indexPath, const QPoint &globalPos, bool byKeys);
 
     // Drag and drop.
     void beginDrag(int row, const QPoint &pressPos);

@@ -1,8 +1,11 @@
 #include "SearchBar.h"
 
 #include "AccessibleRoles.h"
+#include "AppWindow.h"
+#include "KeyboardNavigation.h"
 #include "LocalizationTable.h"
 #include "UiAppearance.h"
+#include "ViewController.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,6 +45,9 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent), m_field(new QLineEdit(t
             cancelButtonClicked();
     });
     connect(m_field, &QLineEdit::textEdited, this, [this] {
+        // Typing again after editing ended by a key takes it up again.
+        if (!m_editing && m_field->hasFocus())
+            beginEditing();
         if (textDidChange)
             textDidChange();
     });
@@ -67,10 +73,26 @@ void SearchBar::setShowsCancelButton(bool shows)
     m_cancel->setVisible(shows);
 }
 
+void SearchBar::beginEditing()
+{
+    m_editing = true;
+    if (textDidBeginEditing)
+        textDidBeginEditing();
+}
+
 void SearchBar::endEditing()
 {
-    if (m_field->hasFocus())
-        m_field->clearFocus();
+    // The field keeps the keyboard's focus: the person is still there, and
+    // a screen reader still has something to say.
+    if (!m_editing)
+        return;
+    m_editing = false;
+    if (textDidEndEditing)
+        textDidEndEditing();
+    // The window hears of it too, so that the next Esc goes back rather
+    // than ending an editing that has ended.
+    if (auto *window = qobject_cast<AppWindow *>(m_field->window()); window && m_field->hasFocus())
+        window->endEditing();
 }
 
 bool SearchBar::eventFilter(QObject *watched, QEvent *event)
@@ -78,28 +100,31 @@ bool SearchBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (textDidBeginEditing)
-                textDidBeginEditing();
+            if (!m_editing)
+                beginEditing();
             break;
         case QEvent::FocusOut:
             // Another window or a menu taking the focus for a while ends nothing.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
-                static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && textDidEndEditing)
-                textDidEndEditing();
+                static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                endEditing();
             break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Escape && m_showsCancel) {
-                if (cancelButtonClicked)
-                    cancelButtonClicked();
-                return true;
-            }
             if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) &&
                 navigationKey && navigationKey(key))
                 return true;
             break;
         }
         default:
+            // Esc ends the field's editing (AppWindow): the search ends, as
+            // its Cancel does.
+            if (event->type() == KeyboardNavigation::editingEndedEvent()) {
+                if (m_editing && cancelButtonClicked)
+                    cancelButtonClicked();
+                event->accept();
+                return true;
+            }
             break;
         }
     }

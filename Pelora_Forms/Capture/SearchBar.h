@@ -8,8 +8,11 @@ class QLineEdit;
 class QPushButton;
 
 // The search bar of the place search: a search field and, while it is being
-// edited, a "Cancel" button. Return is the keyboard's search key. The bar
-// reports to its delegate's calls and never acts by itself.
+// edited, a "Cancel" button. Return is the keyboard's search key; Esc,
+// which ends the field's editing (AppWindow), is its Cancel. Editing begins
+// when the field takes the focus or is typed into, and ends when it loses
+// the focus or is ended (the field keeps the focus then). The bar reports to
+// its delegate's calls and never acts by itself.
 class SearchBar : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +25,8 @@ public:
 
     bool showsCancelButton() const { return m_showsCancel; }
     void setShowsCancelButton(bool shows);
-    // Gives up the keyboard.
+    bool isEditing() const { return m_editing; }
+    // Ends the editing; the field keeps the focus.
     void endEditing();
 
     // The delegate's calls.
@@ -39,7 +43,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void beginEditing();
+
     QLineEdit *m_field;
     QPushButton *m_cancel;
     bool m_showsCancel = false;
+    bool m_editing = false;
 };

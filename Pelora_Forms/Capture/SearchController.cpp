@@ -9,6 +9,14 @@ SearchController::SearchController(ViewController *searchResultsController, QObj
     : QObject(parent), m_searchBar(new SearchBar), m_results(searchResultsController)
 {
     connect(m_searchBar->searchField(), &QLineEdit::textChanged, this, &SearchController::textChanged);
+    // Typing makes the search active, as a tap into the bar does; text put
+    // there by the screen (a chosen completion) does not.
+    connect(m_searchBar->searchField(), &QLineEdit::textEdited, this, [this] {
+        if (m_active)
+            return;
+        m_active = true;
+        refreshResults();
+    });
 }
 
 SearchController::~SearchController()
@@ -41,9 +49,6 @@ void SearchController::setActive(bool active)
 
 void SearchController::textChanged()
 {
-    // Typing makes the search active, as a tap into the bar does.
-    if (m_searchBar && m_searchBar->searchField()->hasFocus())
-        m_active = true;
     if (updateSearchResults)
         updateSearchResults(this);
     refreshResults();

@@ -15,8 +15,10 @@
 #include "SuggestionsTableViewController.h"
 #include "UiAppearance.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,15 @@ void SearchResultTableViewController::awakeFromNib()
     m_suggestionController->didSelectRow = [self](SectionTableView *table, int row) {
         if (self)
             self->didSelectRow(table, row);
+    };
+    // Esc in the list of completions closes it, as in the field: the
+    // innermost thing first, the keyboard back in the field.
+    m_suggestionController->escapePressed = [self] {
+        if (!self || !self->m_searchController->showsResults())
+            return false;
+        self->m_searchController->searchBar()->searchField()->setFocus(Qt::OtherFocusReason);
+        self->searchBarCancelButtonClicked();
+        return true;
     };
     m_searchController = new SearchController(m_suggestionController, this);
     m_searchController->updateSearchResults = [self](SearchController *search) {
@@ -278,7 +289,7 @@ void SearchResultTableViewController::searchBarTextDidEndEditing()
 
 void SearchResultTableViewController::searchBarCancelButtonClicked()
 {
-    // The search ends, as its own cancel button does.
+    // The search ends, as its own cancel button does; the field keeps the focus.
     m_searchController->searchBar()->endEditing();
     m_searchController->searchBar()->setShowsCancelButton(false);
     m_searchController->setActive(false);
@@ -306,6 +317,9 @@ void SearchResultTableViewController::didSelectRow(SectionTableView *table, int 
     if (!results || row < 0 || row >= results->size())
         return;
     const LocalSearchCompletion completion = results->at(row);
+    // The list goes: the keyboard goes back to the field it belongs to.
+    if (QWidget *focus = QApplication::focusWidget(); focus && m_suggestionController->isAncestorOf(focus))
+        m_searchController->searchBar()->searchField()->setFocus(Qt::OtherFocusReason);
     m_searchController->setActive(false);
     m_searchController->searchBar()->setText(completion.title);
     runSearch(LocalSearchRequest(completion));

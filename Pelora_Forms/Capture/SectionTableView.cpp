@@ -4,6 +4,7 @@
 #include "UiAppearance.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -11,17 +12,28 @@
 
 namespace {
 
-// Return and Space report the current row, as a click does.
+// Return and Space report the current row, as a click does; Esc goes to
+// the table's owner; the focus coming and going tells the table.
 class RowKeys : public QObject {
 public:
-    explicit RowKeys(std::function<void()> pressed, QObject *parent) : QObject(parent), m_pressed(std::move(pressed)) {}
+    RowKeys(std::function<void()> pressed, std::function<bool()> escape, std::function<void(QEvent::Type)> focus,
+            QObject *parent)
+        : QObject(parent), m_pressed(std::move(pressed)), m_escape(std::move(escape)), m_focus(std::move(focus))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            m_focus(event->type());
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape)
+            return m_escape();
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
             return false;
         m_pressed();
@@ -30,7 +42,15 @@ protected:
 
 private:
     std::function<void()> m_pressed;
+    std::function<bool()> m_escape;
+    std::function<void(QEvent::Type)> m_focus;
 };
+
+bool keyboardInUse()
+{
+    const QVariant keyboard = qApp->property("keyboardInUse");
+    return !keyboard.isValid() || keyboard.toBool();
+}
 
 } // namespace
 
@@ -59,7 +79,9 @@ SectionTableView::SectionTableView(QWidget *parent)
     m_list->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #e5e5ea; }"));
     column->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { select(m_list->row(item)); });
-    m_list->installEventFilter(new RowKeys([this] { select(m_list->currentRow()); }, m_list));
+    m_list->installEventFilter(
+        new RowKeys([this] { select(m_list->currentRow()); }, [this] { return escapePressed && escapePressed(); },
+                    [this](QEvent::Type type) { focusChanged(type == QEvent::FocusIn); }, m_list));
 }
 
 void SectionTableView::setHeaderTitle(const QString &title)
@@ -77,6 +99,7 @@ QString SectionTableView::headerTitle() const
 void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
 {
     m_list->clear();
+    m_keptRow = -1;
     for (QWidget *cell : cells) {
         auto *item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, rowHeight));
@@ -96,8 +119,7 @@ void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
     // Rows that come while the list has the keyboard's focus (a search
     // answered after Tab went on to its list) give it a current row, as
     // entering it by Tab does.
-    const QVariant keyboard = qApp->property("keyboardInUse");
-    if (m_list->hasFocus() && m_list->currentRow() < 0 && m_list->count() > 0 && (!keyboard.isValid() || keyboard.toBool()))
+    if (m_list->hasFocus() && m_list->currentRow() < 0 && m_list->count() > 0 && keyboardInUse())
         m_list->setCurrentRow(0);
 }
 
@@ -125,16 +147,47 @@ bool SectionTableView::moveCurrentRow(int delta)
 {
     if (m_list->count() == 0)
         return false;
-    const int current = m_list->currentRow();
+    const int current = currentRow();
     const int next = current < 0 ? (delta > 0 ? 0 : m_list->count() - 1)
                                  : std::clamp(current + delta, 0, static_cast<int>(m_list->count()) - 1);
-    m_list->setCurrentRow(next);
+    if (m_list->hasFocus()) {
+        m_list->setCurrentRow(next);
+        return true;
+    }
+    // Chosen from outside (the search field keeps the focus): shown
+    // selected, kept for when the list gets the focus.
+    m_keptRow = next;
+    m_list->selectionModel()->select(m_list->model()->index(next, 0), QItemSelectionModel::ClearAndSelect);
+    m_list->scrollToItem(m_list->item(next));
     return true;
 }
 
 int SectionTableView::currentRow() const
 {
-    return m_list->currentRow();
+    return m_list->hasFocus() ? m_list->currentRow() : m_keptRow;
+}
+
+void SectionTableView::focusChanged(bool in)
+{
+    if (in) {
+        // The row kept while the focus was away is the keyboard's again;
+        // entered by keys without one, the list starts on its first row.
+        if (m_keptRow >= 0 && m_keptRow < m_list->count())
+            m_list->setCurrentRow(m_keptRow);
+        else if (m_list->currentRow() < 0 && m_list->count() > 0 && keyboardInUse())
+            m_list->setCurrentRow(0);
+        m_keptRow = -1;
+        return;
+    }
+    // A menu or another window taking the keyboard for a while changes nothing.
+    if (m_list->hasFocus())
+        return;
+    // Qt's accessibility says a list's current row has the focus, whether the
+    // list has it or not: a reader would find it beside what has. The row
+    // stays shown selected and is kept for the list's next turn.
+    if (m_list->currentRow() >= 0)
+        m_keptRow = m_list->currentRow();
+    m_list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void SectionTableView::select(int row)
@@ -143,6 +196,7 @@ void SectionTableView::select(int row)
         return;
     // Shown deselected once tapped.
     m_list->clearSelection();
+    m_keptRow = -1;
     if (didSelectRow)
         didSelectRow(row);
 }

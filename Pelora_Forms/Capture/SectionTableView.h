@@ -9,7 +9,9 @@ class QListWidget;
 
 // A table of one section: a header title over rows of cells. A click on a
 // row, or Return or Space on the current one, reports the row; the row is
-// then shown deselected again.
+// then shown deselected again. Only while the list has the focus does it
+// have a current row (what a screen reader takes for the focused one); the
+// keyboard's row is kept, shown selected, while the focus is elsewhere.
 class SectionTableView : public QWidget {
     Q_OBJECT
 public:
@@ -27,16 +29,23 @@ public:
     QRect rowRect(int row) const;
     QListWidget *list() const { return m_list; }
 
-    // Moves the current row by delta (Up and Down from a search field);
+    // Moves the keyboard's row by delta (Up and Down from a search field);
     // false when there are no rows.
     bool moveCurrentRow(int delta);
+    // The keyboard's row: the current one while the list has the focus, the
+    // kept one while it has not; -1 for none.
     int currentRow() const;
 
     std::function<void(int row)> didSelectRow;
+    // Esc on the list: true when its owner closed something for it (else the
+    // key goes on, to what goes back).
+    std::function<bool()> escapePressed;
 
 private:
     void select(int row);
+    void focusChanged(bool in);
 
     QLabel *m_header;
     QListWidget *m_list;
+    int m_keptRow = -1;
 };

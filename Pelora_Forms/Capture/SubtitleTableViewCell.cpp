@@ -9,7 +9,13 @@
 
 SubtitleTableViewCell::SubtitleTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     // A name or address too long for the row ends in "…", whole in its tooltip.
-    : QWidget(parent), m_title(new ElidedLabel(this)), m_detail(new ElidedLabel(this))
+    : SubtitleTableViewCell(reuseIdentifier, new ElidedLabel, new ElidedLabel, parent)
+{
+}
+
+SubtitleTableViewCell::SubtitleTableViewCell(const QString &reuseIdentifier, ElidedLabel *title, ElidedLabel *detail,
+                                             QWidget *parent)
+    : QWidget(parent), m_title(title), m_detail(detail)
 {
     setObjectName(reuseIdentifier);
     // Clicks go to the table the cell sits in.
@@ -25,7 +31,6 @@ SubtitleTableViewCell::SubtitleTableViewCell(const QString &reuseIdentifier, QWi
     QFont detailFont = m_detail->font();
     detailFont.setPixelSize(13);
     m_detail->setFont(detailFont);
-    // A style sheet colour holds for rich text too.
     m_detail->setStyleSheet(QStringLiteral("color: %1;").arg(UiAppearance::secondaryTextColor().name()));
     for (QLabel *label : {m_title, m_detail}) {
         label->setTextFormat(Qt::PlainText);

@@ -4,8 +4,10 @@
 
 class QLabel;
 
+class ElidedLabel;
+
 // A table cell in the subtitle style: a title over a smaller grey detail
-// line. The labels take plain text, or rich text where a subclass says so.
+// line, both plain text cut with "…" where too long.
 class SubtitleTableViewCell : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,8 @@ public:
     static constexpr int rowHeight = 60;
 
 protected:
+    // A subclass's own kind of labels (the cell takes them).
+    SubtitleTableViewCell(const QString &reuseIdentifier, ElidedLabel *title, ElidedLabel *detail, QWidget *parent);
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -9,7 +9,6 @@
 #include "SuggestedCompletionTableViewCell.h"
 #include "UiAppearance.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 SuggestionsTableViewController::SuggestionsTableViewController(QWidget *parent) : ViewController(parent)
@@ -35,6 +34,7 @@ void SuggestionsTableViewController::viewDidLoad()
         if (didSelectRow)
             didSelectRow(m_table, row);
     };
+    m_table->escapePressed = [this] { return escapePressed && escapePressed(); };
     reloadData();
 }
 
@@ -95,8 +95,8 @@ void SuggestionsTableViewController::reloadData()
     QList<QWidget *> cells;
     for (const LocalSearchCompletion &completion : m_completerResults.value_or(QList<LocalSearchCompletion>())) {
         auto *cell = new SuggestedCompletionTableViewCell;
-        cell->textLabel()->setText(highlightedText(completion.title, completion.titleHighlightRanges));
-        cell->detailTextLabel()->setText(highlightedText(completion.subtitle, completion.subtitleHighlightRanges));
+        cell->setTitle(completion.title, completion.titleHighlightRanges);
+        cell->setSubtitle(completion.subtitle, completion.subtitleHighlightRanges);
         // Read by its plain text, not by the marks of what matched.
         QStringList said{completion.title};
         if (!completion.subtitle.isEmpty())
@@ -114,32 +114,4 @@ QString SuggestionsTableViewController::headerTitle(const std::optional<Placemar
             return localizedString(QStringLiteral("SEARCH_RESULTS_LOCATION")).arg(*city);
     }
     return localizedString(QStringLiteral("SEARCH_RESULTS"));
-}
-
-QString SuggestionsTableViewController::highlightedText(const QString &text, const QList<TextRange> &ranges)
-{
-    // Marks per character, so that ranges out of order or overlapping still
-    // give each character one look.
-    QList<bool> marked(text.size(), false);
-    for (const TextRange &range : ranges) {
-        const qsizetype from = std::clamp<qsizetype>(range.location, 0, text.size());
-        const qsizetype to = std::clamp<qsizetype>(range.location + range.length, from, text.size());
-        for (qsizetype i = from; i < to; ++i)
-            marked[i] = true;
-    }
-    QString html;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype end = i;
-        while (end < text.size() && marked.at(end) == marked.at(i))
-            ++end;
-        const QString piece = text.mid(i, end - i).toHtmlEscaped();
-        if (marked.at(i))
-            html += QStringLiteral("<span style=\"background-color:#ffff00\">") + piece + QStringLiteral("</span>");
-        else
-            html += piece;
-        i = end;
-    }
-    // Rich text with no markup would be read as plain text: the escapes stay.
-    return QStringLiteral("<span>") + html + QStringLiteral("</span>");
 }

@@ -4,7 +4,6 @@
 #include "LocalSearchCompleter.h"
 #include "LocalSearchCompletion.h"
 #include "Placemark.h"
-#include "TextRange.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -40,11 +39,11 @@ public:
 
     // A row was chosen; the screen under the list handles it.
     std::function<void(SectionTableView *table, int row)> didSelectRow;
+    // Esc on the list; true when the screen under it closed the list.
+    std::function<bool()> escapePressed;
 
     // "Search Results", or the same near the placemark's city.
     static QString headerTitle(const std::optional<Placemark> &placemark);
-    // text as rich text, each range on a yellow background, the rest as it is.
-    static QString highlightedText(const QString &text, const QList<TextRange> &ranges);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

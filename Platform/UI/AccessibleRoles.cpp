@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -515,6 +517,56 @@ public:
     }
 };
 
+// The application as a screen reader finds it: its windows, as Qt lists
+// them, and then its popup menus in view that belong to no widget (a list
+// row's menu). Qt leaves every popup out of the application's children, so
+// that a menu opened by keys would be silent to a reader that reads the
+// tree; such a menu names the application as its parent, and is here.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override
+    {
+        return QAccessibleApplication::childCount() + static_cast<int>(openMenus().size());
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QWidget *> menus = openMenus();
+        index -= windows;
+        return index < menus.size() ? QAccessible::queryAccessibleInterface(menus.at(index)) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || !child)
+            return window;
+        const qsizetype menu = openMenus().indexOf(qobject_cast<QWidget *>(child->object()));
+        return menu < 0 ? -1 : QAccessibleApplication::childCount() + static_cast<int>(menu);
+    }
+
+    QAccessibleInterface *focusChild() const override
+    {
+        // An open menu has the keyboard.
+        if (QWidget *popup = QApplication::activePopupWidget(); popup && openMenus().contains(popup))
+            return QAccessible::queryAccessibleInterface(popup);
+        return QAccessibleApplication::focusChild();
+    }
+
+private:
+    static QList<QWidget *> openMenus()
+    {
+        QList<QWidget *> menus;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu *>(widget) && !widget->parentWidget() && widget->isVisible())
+                menus.append(widget);
+        return menus;
+    }
+};
+
 bool isViewport(const QWidget *widget)
 {
     const auto *view = widget ? qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()) : nullptr;
@@ -523,6 +575,8 @@ bool isViewport(const QWidget *widget)
 
 QAccessibleInterface *roleFactory(const QString &, QObject *object)
 {
+    if (object && object == QCoreApplication::instance())
+        return new ApplicationAccessible;
     if (auto *viewport = qobject_cast<QWidget *>(object); isViewport(viewport))
         return new ViewportAccessible(viewport);
     if (auto *view = qobject_cast<QTextEdit *>(object); view && view->property(placeholderProperty).isValid())
@@ -552,6 +606,11 @@ void install()
         return;
     installed() = true;
     QAccessible::installFactory(&roleFactory);
+    // An application interface Qt made before this factory was there goes:
+    // the next one asked for is this file's.
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    if (application && !dynamic_cast<ApplicationAccessible *>(application))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(application));
 }
 
 QString name(QWidget *widget)

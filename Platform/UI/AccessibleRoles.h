@@ -41,6 +41,10 @@ class QWidget;
 // children, in the order they are shown, not under its viewport. The
 // viewport of any scrolling view never says it has the focus: its view has
 // it.
+//
+// The application's children are its windows and, while open, its popup
+// menus that belong to no widget (a list row's menu): Qt alone leaves every
+// popup out, and a reader reading the tree would find no menu.
 namespace AccessibleRoles {
 
 // Once per application; later calls do nothing. Screens install it when

@@ -1,6 +1,7 @@
 // The capture screens by keys alone: the place search and its map, the
 // keyboard bars of the rows that open them, the reading of a scan, and the
 // focus ring on the camera's black.
+#include "DesktopKeys.h"
 #include "DocumentCameraViewController.h"
 #include "FocusRing.h"
 #include "KeyboardOwnership.h"
@@ -19,12 +20,10 @@
 
 namespace {
 
-// Keys go where a person's keys go: the focused widget, else the window.
+// Keys go in as the desktop sends them.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key, modifiers);
+    ASSERT_TRUE(desktopkeys::press(key, modifiers)) << "no window has the keyboard";
     settleUi();
 }
 
@@ -57,7 +56,8 @@ protected:
 } // namespace
 
 // Tab goes round the search's own controls, both bar buttons among them;
-// Esc first closes the completions, then leaves the map, then the search.
+// Esc first closes the completions (the field keeps the focus), then leaves
+// the map, then the search.
 TEST_F(PlaceSearchKeysTest, EveryBarButtonIsATabStopAndEscClosesTheInnermostFirst)
 {
     openSearch();
@@ -75,14 +75,25 @@ TEST_F(PlaceSearchKeysTest, EveryBarButtonIsATabStopAndEscClosesTheInnermostFirs
     for (const QString &name : reached)
         EXPECT_TRUE(navigation->isAncestorOf(QApplication::focusWidget())) << name.toStdString();
 
-    // Completions open: Esc closes them, the search stays.
-    bar()->searchField()->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(bar()->searchField(), QStringLiteral(" mo"));
-    MainScheduler::advance(LocalSearchCompleter::typingPause);
-    ASSERT_TRUE(waitFor([&] { return search->searchController()->showsResults(); }));
-    pressKey(Qt::Key_Escape);
-    EXPECT_FALSE(search->searchController()->showsResults());
-    EXPECT_TRUE(navigation->isPresented());
+    // Completions open, the keyboard in the field or in their list: Esc
+    // closes them, the search stays, the keyboard is in the field.
+    for (const bool inList : {false, true}) {
+        SCOPED_TRACE(inList ? "in the list" : "in the field");
+        bar()->searchField()->setFocus(Qt::TabFocusReason);
+        pressKey(Qt::Key_End);
+        desktopkeys::type(QStringLiteral(" mo"));
+        MainScheduler::advance(LocalSearchCompleter::typingPause);
+        ASSERT_TRUE(
+            waitFor([&] { return search->searchController()->showsResults() && suggestions()->numberOfRows(); }));
+        if (inList) {
+            pressKey(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), suggestions()->list()) << focusedName().toStdString();
+        }
+        pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(navigation && navigation->isPresented()) << "Esc closed the search";
+        EXPECT_FALSE(search->searchController()->showsResults());
+        EXPECT_EQ(QApplication::focusWidget(), bar()->searchField()) << focusedName().toStdString();
+    }
 
     // The map of all places is pushed inside the search: Esc comes back.
     ASSERT_NE(barButton("cancelButton"), nullptr);

@@ -3,9 +3,13 @@
 #include "AppForeground.h"
 #include "ConsoleLog.h"
 #include "FailingPositionSource.h"
+#include "HighlightedTextLabel.h"
 #include "IsolatedConfigFolders.h"
+#include "SuggestedCompletionTableViewCell.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
+#include <QImage>
 
 TEST_F(PlaceSearchTest, TheHeaderNamesTheCityOfThePositionOnceItIsKnown)
 {
@@ -36,16 +40,94 @@ TEST_F(PlaceSearchTest, TypingShowsCompletionsWithTheTypedWordsMarked)
     ASSERT_TRUE(waitFor([&] { return suggestions() && suggestions()->numberOfRows() == 2; }));
     EXPECT_TRUE(search->suggestionController()->isVisible());
     EXPECT_EQ(suggestions()->headerTitle(), "Search Results near London");
-    const QString marked = QStringLiteral("<span style=\"background-color:#ffff00\">");
-    EXPECT_EQ(cellText(suggestions(), 0, "textLabel"),
-              "<span>" + marked + "Tate</span> " + marked + "Mo</span>dern</span>");
-    EXPECT_EQ(cellText(suggestions(), 0, "detailTextLabel"), "<span>London</span>");
+    auto *cell = qobject_cast<SuggestedCompletionTableViewCell *>(suggestions()->cell(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLabel()->text(), "Tate Modern");
+    EXPECT_EQ(cell->titleLabel()->highlightRanges(), (QList<TextRange>{{0, 4}, {5, 2}}));
+    EXPECT_EQ(cell->subtitleLabel()->text(), "London");
+    EXPECT_EQ(cell->subtitleLabel()->highlightRanges(), QList<TextRange>());
     // Completions cover the whole world: no position goes with them.
     for (const FakeHttpRequest &asked : geocoder.requests(QStringLiteral("autocomplete")))
         EXPECT_FALSE(asked.query.hasQueryItem("focus.point.lat"));
     // One request for the one pause.
     EXPECT_EQ(geocoder.requests(QStringLiteral("autocomplete")).size(), 1);
 }
+
+// What a completion row draws, in a phone-sized window and in the smallest
+// one: the plain text of the completion (never markup), cut with "…" where
+// the row is too narrow, and yellow behind the typed words' letters that
+// show, nowhere else.
+class PlaceSearchAtSize : public PlaceSearchTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(PlaceSearchAtSize, CompletionRowsDrawTheirPlainTextWithTheTypedWordsMarked)
+{
+    geocoder.places.append({.name = "Tate Modern Gallery of International Modern and Contemporary Art",
+                            .latitude = 51.5076,
+                            .longitude = -0.0994,
+                            .street = "Bankside",
+                            .locality = "London"});
+    window->resize(GetParam());
+    settleUi();
+    openSearch();
+    typeInSearch(QStringLiteral("tate mo"));
+    ASSERT_TRUE(waitFor([&] { return suggestions() && suggestions()->numberOfRows() == 3; }));
+    settleUi();
+    const QList<LocalSearchCompletion> completions = search->suggestionController()->completerResults().value();
+
+    const auto isMarked = [](const QImage &image, int x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                return true;
+        }
+        return false;
+    };
+    bool cut = false;
+    for (int row = 0; row < completions.size(); ++row) {
+        auto *cell = qobject_cast<SuggestedCompletionTableViewCell *>(suggestions()->cell(row));
+        ASSERT_NE(cell, nullptr);
+        HighlightedTextLabel *title = cell->titleLabel();
+        const QString full = completions.at(row).title;
+        const QString drawn = title->displayedText();
+        EXPECT_FALSE(drawn.contains('<')) << drawn.toStdString();
+        const bool elided = drawn.endsWith(QChar(0x2026));
+        cut = cut || elided;
+        const QString shown = elided ? drawn.chopped(1) : drawn;
+        EXPECT_TRUE(elided ? full.startsWith(shown) && shown.size() < full.size() : drawn == full)
+            << "drawn \"" << drawn.toStdString() << "\" for \"" << full.toStdString() << "\"";
+        EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(drawn), title->contentsRect().width());
+
+        // The middle of every stretch of the drawn line: marked or not, as
+        // the completion says.
+        const QImage image = title->grab().toImage();
+        const QFontMetrics metrics(title->font());
+        QList<bool> marks(shown.size(), false);
+        for (const TextRange &range : completions.at(row).titleHighlightRanges)
+            for (qsizetype i = range.location; i < std::min(range.location + range.length, shown.size()); ++i)
+                marks[i] = true;
+        ASSERT_TRUE(marks.contains(true)) << full.toStdString();
+        for (qsizetype from = 0; from < shown.size();) {
+            qsizetype to = from;
+            while (to < shown.size() && marks.at(to) == marks.at(from))
+                ++to;
+            const QString stretch = shown.mid(from, to - from);
+            if (!stretch.trimmed().isEmpty()) {
+                const int x = title->contentsRect().left() + metrics.horizontalAdvance(shown.left(from)) +
+                              metrics.horizontalAdvance(stretch) / 2;
+                EXPECT_EQ(isMarked(image, x), marks.at(from))
+                    << GetParam().width() << " wide, row " << row << ": \"" << stretch.toStdString() << "\" of \""
+                    << full.toStdString() << "\"";
+            }
+            from = to;
+        }
+    }
+    EXPECT_TRUE(cut) << "the long name fits: nothing checks the cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlaceSearchAtSize, ::testing::Values(QSize(390, 844), QSize(320, 480)),
+                         [](const ::testing::TestParamInfo<QSize> &size) {
+                             return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });
 
 // A screen reader reads each completion by its plain text, not by the
 // marks of what matched.

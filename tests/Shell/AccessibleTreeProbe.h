@@ -4,16 +4,21 @@
 // interface (what AT-SPI serves to Orca): the nodes of the tree from the
 // window (or the screen that owns it now) down, and the focus events Qt
 // sends while the keyboard moves.
+#include "DesktopKeys.h"
 #include "KeyboardOwnership.h"
 #include "UiTestSupport.h"
 #include "ViewController.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QList>
 #include <QMetaEnum>
 #include <QSet>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -178,18 +183,86 @@ inline QStringList unnamedFocusedNodes(QWidget *window)
     return found;
 }
 
+// The nodes of the application's tree in view (its windows, and its menus
+// while open) that say they have the focus, as a reader that follows the
+// focused state finds them.
+inline QList<QAccessibleInterface *> focusedNodes()
+{
+    // Qt keeps an item view's rows up to date only while a platform reader
+    // listens, which the offscreen platform never has: its rows are read
+    // afresh, as they are on the desktop.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+            if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+    QList<QAccessibleInterface *> found;
+    QSet<QAccessibleInterface *> seen;
+    walk(QAccessible::queryAccessibleInterface(qApp),
+         [&](QAccessibleInterface *face) {
+             if (face->state().focused)
+                 found.append(face);
+         },
+         seen);
+    return found;
+}
+
+inline bool isAbove(QAccessibleInterface *above, QAccessibleInterface *below)
+{
+    int depth = 0;
+    for (QAccessibleInterface *up = below ? below->parent() : nullptr; up && depth < 100; up = up->parent(), ++depth)
+        if (up == above)
+            return true;
+    return false;
+}
+
+// A reader finds the focus where it is: the nodes that say they have it lie
+// on one line down the tree (a list, then its row) and end at the focused
+// widget's node, or at the part of it the keyboard is on; none say so while
+// nothing has it.
+inline ::testing::AssertionResult readerFindsTheFocus()
+{
+    QWidget *focus = QApplication::focusWidget();
+    const QList<QAccessibleInterface *> nodes = focusedNodes();
+    QStringList said;
+    for (QAccessibleInterface *node : nodes)
+        said.append(describe(node));
+    if (!focus) {
+        if (nodes.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "nothing has the focus, yet " << said.join(", ").toStdString()
+                                             << " say they have it";
+    }
+    // The focused widget's node, or the part of it the keyboard is on (a
+    // list's row, a menu's entry).
+    QAccessibleInterface *expected = QAccessible::queryAccessibleInterface(focus);
+    if (QAccessibleInterface *part = expected ? expected->focusChild() : nullptr; part && part != expected) {
+        expected = part;
+    } else if (expected) {
+        for (int i = 0; i < expected->childCount(); ++i)
+            if (QAccessibleInterface *child = expected->child(i); child && child->state().focused) {
+                expected = child;
+                break;
+            }
+    }
+    for (qsizetype i = 1; i < nodes.size(); ++i)
+        if (!isAbove(nodes.at(i - 1), nodes.at(i)))
+            return ::testing::AssertionFailure() << "the focus is on " << describe(expected).toStdString()
+                                                 << ", yet these nodes apart say they have it: "
+                                                 << said.join(", ").toStdString();
+    if (nodes.isEmpty() || nodes.last() != expected)
+        return ::testing::AssertionFailure() << "the focus is on " << describe(expected).toStdString()
+                                             << ", a reader finds it on "
+                                             << (said.isEmpty() ? std::string("nothing") : said.join(", ").toStdString());
+    return ::testing::AssertionSuccess();
+}
+
 // Presses Tab (forward) stops times from where the focus is, as a person
 // does, each key where a key press goes; after each, afterKey looks.
 inline void tabRound(int stops, const std::function<void()> &afterKey = {})
 {
     for (int i = 0; i < stops; ++i) {
-        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                             : QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        if (!target)
+        if (!desktopkeys::press(Qt::Key_Tab))
             return;
-        QTest::keyClick(target, Qt::Key_Tab);
         settleUi();
         if (afterKey)
             afterKey();

@@ -1,5 +1,6 @@
 // What one key must never do, and where Tab and Esc must go, through the
 // whole app driven by keys alone.
+#include "AccessibleTreeProbe.h"
 #include "DashboardTestData.h"
 #include "DocumentsHandler.h"
 #include "FakeHttpServer.h"
@@ -291,6 +292,63 @@ TEST_F(KeyboardFaults, AListWithTheFocusHasACurrentRow)
         EXPECT_NE(qobject_cast<QMenu *>(QApplication::activePopupWidget()), nullptr) << "the menu key did nothing";
         press(Qt::Key_Escape);
         stop();
+    }
+}
+
+// A PDF row's menu, opened by the menu key or by Shift+F10, is read by a
+// screen reader while it is open: a popup menu among the application's
+// children (the application its parent), its entries by their names, the
+// current one the node a reader finds focused; Esc gives the keyboard back
+// to the row.
+TEST_F(KeyboardFaults, ARowsMenuIsAPopupMenuAReaderReadsWhileItIsOpen)
+{
+    const struct {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"the menu key", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(390, 844)));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(named(QStringLiteral("PDFs")), QStringLiteral("tab bar")));
+    ASSERT_NO_FATAL_FAILURE(pressByTab(startsWith(QStringLiteral("Visit")), QStringLiteral("folder")));
+    Tavrix::ListTableView *list = focusList();
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.what);
+        press(k.key, k.modifiers);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        QAccessibleInterface *read = nullptr;
+        for (int i = 0; i < application->childCount(); ++i)
+            if (QAccessibleInterface *child = application->child(i); child && child->object() == menu) {
+                read = child;
+                EXPECT_EQ(application->indexOfChild(child), i);
+            }
+        ASSERT_NE(read, nullptr) << "the open menu is not among the application's children";
+        EXPECT_EQ(read->role(), QAccessible::PopupMenu);
+        EXPECT_EQ(read->parent(), application);
+        QStringList entries;
+        QStringList focusedEntries;
+        for (int i = 0; i < read->childCount(); ++i) {
+            QAccessibleInterface *entry = read->child(i);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+            entries.append(entry->text(QAccessible::Name));
+            if (entry->state().focused)
+                focusedEntries.append(entry->text(QAccessible::Name));
+        }
+        EXPECT_EQ(entries, QStringList({"Delete", "More", "Rename", "Email"}));
+        EXPECT_EQ(focusedEntries, QStringList{"Delete"});
+        EXPECT_TRUE(accessibletree::readerFindsTheFocus());
+        const QList<QAccessibleInterface *> focusedNodes = accessibletree::focusedNodes();
+        ASSERT_FALSE(focusedNodes.isEmpty());
+        EXPECT_EQ(focusedNodes.last()->parent(), read) << accessibletree::describe(focusedNodes.last()).toStdString();
+        EXPECT_EQ(focusedNodes.last()->text(QAccessible::Name), QStringLiteral("Delete"));
+        press(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(focused(), list);
+        EXPECT_TRUE(accessibletree::readerFindsTheFocus());
     }
 }
 
@@ -650,6 +708,7 @@ void expectTabRounds(QWidget *owner, int rounds, const QString &when)
             reached.insert(focused());
             went.append(describe(focused()));
             heard.append(accessibleName(focused()));
+            EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << when.toStdString() << ", round " << round;
             EXPECT_TRUE(focusNotCovered()) << when.toStdString();
             EXPECT_TRUE(focusInView()) << when.toStdString();
             // A list of rows is entered on one, for a reader and for Return.
@@ -672,7 +731,9 @@ void expectTabRounds(QWidget *owner, int rounds, const QString &when)
 // every Tab round goes through every control in sight, "Cancel" and "Use
 // Location" among them, with the completions open, after a search, after
 // an answer that comes while the focus is on a bar button, and back from
-// the map; "Use Location" by keys puts the place in the row.
+// the map, and at every stop a reader finds the focus where it is; the
+// field keeps the focus through the Return that takes a completion; "Use
+// Location" by keys puts the place in the row.
 TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
 {
     FakePlacesServer geocoder;
@@ -704,11 +765,22 @@ TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
     ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 2, QStringLiteral("the completions open")));
     keysPressed() = typed;
 
-    // The first completion, by Return on the list of them.
-    ASSERT_TRUE(tabTo(isA<QListWidget>(), 8));
+    // A completion by Down and Return in the field, as desktop completion
+    // lists are used: the field keeps the focus, for the keys and for a
+    // reader, from the Return on, while the place is searched and after.
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Search for a place")), 8));
+    QWidget *field = focused();
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), field);
+    EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << "a completion chosen by Down";
     press(Qt::Key_Return);
+    EXPECT_FALSE(search->searchController()->showsResults());
+    EXPECT_EQ(focused(), field) << describe(focused()).toStdString();
+    EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << "a completion taken by Return";
     ASSERT_TRUE(PlacesTest::waitFor([&] { return search->isUseLocationEnabled(); }));
     settle();
+    EXPECT_EQ(focused(), field) << describe(focused()).toStdString();
+    EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << "the place found";
     const int searched = keysPressed();
     ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 3, QStringLiteral("a search answered")));
 

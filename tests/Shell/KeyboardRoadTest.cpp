@@ -206,7 +206,8 @@ TEST_F(KeyboardRoad, TheMainRoadIsWalkedByKeysAloneWithTheFocusAlwaysDrawn)
     for (QAction *action : menu->actions())
         entries.append(action->text());
     ASSERT_TRUE(entries.contains("More")) << entries.join(", ").toStdString();
-    for (int i = 0; i <= entries.indexOf("More"); ++i)
+    // It opens on its first entry; Down to "More".
+    for (int i = 0; i < entries.size() && !(menu->activeAction() && menu->activeAction()->text() == "More"); ++i)
         press(Qt::Key_Down);
     press(Qt::Key_Return);
     AlertController *alert = AlertController::presentedAlert();

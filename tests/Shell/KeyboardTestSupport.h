@@ -1,8 +1,9 @@
 #pragma once
 
-// A person with a keyboard and a screen reader: keys go where the focus is
-// (or to an open menu), and what they reach is read through Qt's
+// A person with a keyboard and a screen reader: keys go in as the desktop
+// sends them (DesktopKeys), and what they reach is read through Qt's
 // accessibility interface.
+#include "DesktopKeys.h"
 #include "FocusRing.h"
 #include "KeyboardNavigation.h"
 #include "MainScheduler.h"
@@ -91,22 +92,9 @@ inline void keySent(const QString &key)
         afterKey()(key);
 }
 
-// Where a key press goes: an open menu, else the focused widget, else the
-// window itself.
-inline QWidget *keyTarget()
-{
-    if (QWidget *popup = QApplication::activePopupWidget())
-        return popup;
-    if (QWidget *focus = QApplication::focusWidget())
-        return focus;
-    return QApplication::activeWindow();
-}
-
 inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget *target = keyTarget();
-    ASSERT_NE(target, nullptr) << "no widget takes keys";
-    QTest::keyClick(target, key, modifiers);
+    ASSERT_TRUE(desktopkeys::press(key, modifiers)) << "no window has the keyboard";
     settle();
     keySent(QKeySequence(key | modifiers).toString());
 }
@@ -114,9 +102,7 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 inline void type(const QString &text)
 {
     for (const QChar c : text) {
-        QWidget *target = keyTarget();
-        ASSERT_NE(target, nullptr) << "no widget takes keys";
-        QTest::keyClicks(target, QString(c));
+        ASSERT_TRUE(desktopkeys::type(QString(c))) << "no window has the keyboard";
         settleUi();
         keySent(QString(c));
     }
@@ -128,10 +114,8 @@ inline bool tabTo(const std::function<bool(QWidget *)> &matches, int limit = 40,
     for (int i = 0; i < limit; ++i) {
         if (QApplication::focusWidget() && matches(QApplication::focusWidget()))
             return true;
-        QWidget *target = keyTarget();
-        if (!target)
+        if (!desktopkeys::press(backwards ? Qt::Key_Backtab : Qt::Key_Tab))
             return false;
-        QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab);
         settleUi();
         keySent(backwards ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab"));
     }

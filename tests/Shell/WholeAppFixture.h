@@ -250,7 +250,7 @@ protected:
                                 list->mapToGlobal(at));
         QCoreApplication::sendEvent(list->viewport(), &event);
         settleUi();
-        auto *menu = list->findChild<QMenu *>(QStringLiteral("tavrixRowMenu"));
+        QMenu *menu = list->rowMenu();
         ASSERT_NE(menu, nullptr);
         QAction *action = menu->findChild<QAction *>(QStringLiteral("rowMenuAction:") + entry);
         ASSERT_NE(action, nullptr) << entry.toStdString();

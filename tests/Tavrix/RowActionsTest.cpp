@@ -1,6 +1,7 @@
 #include "Tavrix/ActionImages.h"
 #include "Tavrix/ListTableViewDelegate.h"
 #include "Tavrix/SwipeActionButton.h"
+#include "DesktopKeys.h"
 #include "TavrixTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 
 using namespace TavrixTest;
 using Style = Tavrix::ContextualAction::Style;
@@ -219,7 +221,7 @@ TEST(RowActionsTest, ContextMenuOffersTheSameActions)
     Tavrix::Console::Capture console;
 
     host.rightClick(1);
-    auto *menu = host.table()->findChild<QMenu *>(QStringLiteral("tavrixRowMenu"));
+    QMenu *menu = host.table()->rowMenu();
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->isVisible());
     QStringList titles;
@@ -235,11 +237,11 @@ TEST(RowActionsTest, ContextMenuOffersTheSameActions)
     EXPECT_EQ(log.calls, QStringList{"copy [0, 1]"});
     EXPECT_EQ(console.lines(), QStringList{"index path of copy: [0, 1]"});
     settleUi();
-    EXPECT_FALSE(host.table()->findChild<QMenu *>(QStringLiteral("tavrixRowMenu")));
+    EXPECT_FALSE(host.table()->rowMenu());
 
     // A plain row's menu has Delete alone of the swipe's actions.
     host.rightClick(0);
-    menu = host.table()->findChild<QMenu *>(QStringLiteral("tavrixRowMenu"));
+    menu = host.table()->rowMenu();
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Delete"));
@@ -317,7 +319,7 @@ TEST(RowActionsTest, TheKeyboardReachesTheRowsActions)
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     QApplication::sendEvent(host.table(), &menuKey);
     settleUi();
-    auto *menu = host.table()->findChild<QMenu *>(QStringLiteral("tavrixRowMenu"));
+    QMenu *menu = host.table()->rowMenu();
     ASSERT_NE(menu, nullptr);
     QStringList entries;
     for (QAction *action : menu->actions())
@@ -374,5 +376,73 @@ TEST(RowActionsTest, TheDeleteKeyDeletesOnlyWhenTheQuestionIsAnswered)
             later();
         EXPECT_EQ(asked, c.asked) << c.what;
         EXPECT_EQ(log.calls, c.calls) << c.what;
+    }
+}
+
+// The row's menu by the menu key: a popup window of its own (a menu is the
+// application's, not a child of the list), open on its first entry, which a
+// screen reader reads; its Delete, chosen by keys, is a key that deletes and
+// asks first, as the Delete key does. Opened by the mouse, it is on no entry
+// and its Delete deletes, as the swipe's button does. It goes with the list.
+TEST(RowActionsTest, TheMenuKeyOpensTheRowsMenuOnItsFirstEntryAndItsDeleteAsksFirst)
+{
+    const struct {
+        const char *what;
+        bool byKeys;
+        bool agree;
+        QStringList asked;
+        QStringList calls;
+    } cases[] = {
+        {"by keys, the person says no", true, false, {"[0, 1]"}, {}},
+        {"by keys, the person agrees", true, true, {"[0, 1]"}, {"delete [0, 1]"}},
+        {"by the mouse", false, false, {}, {"delete [0, 1]"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto host = std::make_unique<ListHost<>>();
+        host->show({rowWith(QStringLiteral("Site"), std::nullopt), rowWith(QStringLiteral("F"), QStringLiteral("F"))});
+        ClosureLog log;
+        log.attach(host->list);
+        QStringList asked;
+        host->table()->setDeleteQuestion([&](const IndexPath &path, std::function<void()> confirmed) {
+            asked.append(path.toString());
+            if (c.agree)
+                confirmed();
+        });
+        QApplication::setActiveWindow(&host->window);
+        host->table()->setFocus(Qt::TabFocusReason);
+        if (c.byKeys) {
+            desktopkeys::press(Qt::Key_Down);
+            ASSERT_EQ(host->table()->indexPathForSelectedRow(), (IndexPath{0, 1}));
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(host->table(), &menuKey);
+        } else {
+            host->rightClick(1);
+        }
+        settleUi();
+        QPointer<QMenu> menu = host->table()->rowMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->parentWidget(), nullptr);
+        EXPECT_EQ(menu->activeAction() ? menu->activeAction()->text() : QString(),
+                  c.byKeys ? QStringLiteral("Delete") : QString());
+        if (c.byKeys)
+            desktopkeys::press(Qt::Key_Return);
+        else
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().constFirst()).center());
+        settleUi();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(log.calls, c.calls);
+        EXPECT_TRUE(!menu || !menu->isVisible());
+
+        // A menu still open when its list goes goes too.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(host->table(), &menuKey);
+        settleUi();
+        menu = host->table()->rowMenu();
+        ASSERT_NE(menu, nullptr);
+        host.reset();
+        EXPECT_EQ(menu, nullptr);
+        settleUi();
     }
 }

@@ -299,7 +299,7 @@ TEST_F(BuildTabFlowTest, TheRowMenuMovesARowUpOrDownAsDraggingDoesAndTheRowStays
             QTest::keyClick(table, Qt::Key_Up);
         QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), table->mapToGlobal(QPoint()));
         QApplication::sendEvent(table, &key);
-        return table->findChild<QMenu *>("tavrixRowMenu");
+        return table->rowMenu();
     };
     const struct {
         int row;
