@@ -388,7 +388,9 @@ private:
                 const Marked &marked = m_marked[size_t(word)];
                 const size_t holder = marked.first >= g && marked.first < end ? marked.first : g;
                 before[glyphs[g].operand] += spanStart(marked, holder);
-                after[glyphs[end - 1].shown] += "\n" + spanEnd(marked);
+                std::string &closing = after[glyphs[end - 1].shown];
+                closing += '\n';
+                closing += spanEnd(marked);
             }
             g = end;
         }
