@@ -3,6 +3,7 @@
 #include "PDFDocumentFile.h"
 #include "PDFMarkPainter.h"
 #include "PDFRendererContext.h"
+#include "PDFTextLayer.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -290,7 +291,7 @@ private:
         PDFRendererContext context(texts.first()->rect.size());
         for (const PDFMark *mark : texts) {
             context.beginPage(mark->rect.size());
-            PDFMarkPainter::paintText(context.painter(), *mark);
+            PDFMarkPainter::paintText(context, *mark);
         }
         const QByteArray bytes = context.finish();
         if (bytes.isEmpty()) {
@@ -301,6 +302,8 @@ private:
             PDFDocumentFile::fromBytes(bytes, QStringLiteral("text boxes"), error);
         if (!sheets)
             return false;
+        // Their drawn text reads as typed, as the form's pages do.
+        PDFTextLayer::restoreTypedText(sheets->pdf(), context.typedText());
         std::vector<QPDFPageObjectHelper> sheetPages = sheets->pages();
         if (sheetPages.size() != size_t(texts.size())) {
             *error = QStringLiteral("The text boxes could not be drawn.");

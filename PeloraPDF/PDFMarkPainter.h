@@ -4,6 +4,7 @@
 
 #include <QFont>
 
+class PDFRendererContext;
 class QPainter;
 
 // Draws marks with a painter set up in page points (origin at the page's top
@@ -17,6 +18,9 @@ public:
     static void paintHighlight(QPainter &painter, const PDFMark &mark);
     // The text inside the box, its top left corner at the box's.
     static void paintText(QPainter &painter, const PDFMark &mark);
+    // The same on the context's current page, with a text layer that gives
+    // back what was typed, as the form's pages have.
+    static void paintText(PDFRendererContext &context, const PDFMark &mark);
 
     // The font of text boxes (the PDF typeface, sized in points).
     static QFont textFont(qreal fontSize);

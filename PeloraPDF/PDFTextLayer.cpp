@@ -63,8 +63,19 @@ bool hasPresentationForm(const QString &text)
 QString typed(const QString &text)
 {
     QString out;
-    for (const QChar c : text)
-        out += isPresentationForm(c.unicode()) ? QString(c).normalized(QString::NormalizationForm_KC) : QString(c);
+    for (const QChar c : text) {
+        if (!isPresentationForm(c.unicode())) {
+            out += c;
+            continue;
+        }
+        QString letters = QString(c).normalized(QString::NormalizationForm_KC);
+        // A right-to-left ligature (lam-alef) stands among glyphs that readers
+        // take from left to right and turn round: its letters are given in
+        // that order too, or they come out swapped.
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            std::reverse(letters.begin(), letters.end());
+        out += letters;
+    }
     return out;
 }
 
@@ -75,18 +86,46 @@ constexpr qreal samePlace = 0.05;
 // One glyph shown on a page: a string shown with Tj outside any marked
 // content, at its origin.
 struct ShownGlyph {
-    QPointF origin; // default user space
-    size_t operand; // token of the string shown
-    size_t shown;   // token of the Tj
-    int textObject; // which BT ... ET it is in
+    QPointF origin;    // default user space
+    QTransform matrix; // the text matrix it is shown with
+    size_t operand;    // token of the string shown
+    size_t shown;      // token of the Tj
+    int textObject;    // which BT ... ET it is in
+};
+
+// A number as content streams want it: plain decimals, no exponent.
+std::string number(qreal value)
+{
+    QString text = QString::number(value, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? std::string("0") : text.toStdString();
+}
+
+std::string textMatrixOperator(const QTransform &m)
+{
+    return number(m.m11()) + " " + number(m.m12()) + " " + number(m.m21()) + " " + number(m.m22()) + " " +
+           number(m.dx()) + " " + number(m.dy()) + " Tm\n";
+}
+
+// A word found on a page: the text its span gives, the glyph that holds
+// it, and the property all its pieces share when it is drawn in pieces.
+struct Marked {
+    QString text;
+    size_t first;
+    std::optional<std::string> shared;
 };
 
 // Reads a page's content tokens, finds the glyphs of the noted words by
 // where they stand and wraps each word's glyphs in an /ActualText span.
 class ActualTextFilter : public QPDFObjectHandle::TokenFilter {
 public:
-    ActualTextFilter(const QList<const PDFTypedText::Word *> &words, const QTransform &pageToUser)
-        : m_words(words), m_pageToUser(pageToUser)
+    // Property names are numbered from firstName on, so that they are unique
+    // in a document whose pages share their resources.
+    ActualTextFilter(const QList<const PDFTypedText::Word *> &words, const QTransform &pageToUser, size_t firstName)
+        : m_words(words), m_pageToUser(pageToUser), m_firstName(firstName)
     {
     }
 
@@ -97,8 +136,14 @@ public:
         const std::vector<ShownGlyph> glyphs = shownGlyphs();
         std::map<size_t, std::string> before;
         std::map<size_t, std::string> after;
-        markWords(glyphs, before, after);
+        std::map<size_t, std::pair<size_t, std::string>> replaced;
+        markWords(glyphs, before, after, replaced);
         for (size_t i = 0; i < m_tokens.size(); ++i) {
+            if (const auto it = replaced.find(i); it != replaced.end()) {
+                write(it->second.second);
+                i = it->second.first;
+                continue;
+            }
             if (const auto it = before.find(i); it != before.end())
                 write(it->second);
             writeToken(m_tokens[i]);
@@ -107,7 +152,16 @@ public:
         }
     }
 
-    int marked() const { return m_marked; }
+    int marked() const { return int(m_marked.size()); }
+    // The names of the properties the marks use, for the page's resources.
+    std::vector<std::pair<std::string, QString>> sharedNames() const
+    {
+        std::vector<std::pair<std::string, QString>> names;
+        for (const Marked &m : m_marked)
+            if (m.shared)
+                names.emplace_back(*m.shared, m.text);
+        return names;
+    }
 
 private:
     // Where each Tj shows its string, following the matrices: q, Q and cm
@@ -166,15 +220,80 @@ private:
                 depth = std::max(0, depth - 1);
             } else if (op == "Tj" && depth == 0 && !operands.empty() &&
                        m_tokens[operands.back()].getType() == QPDFTokenizer::tt_string) {
-                glyphs.push_back(ShownGlyph{(textMatrix * ctm).map(QPointF(0, 0)), operands.back(), i, textObject});
+                glyphs.push_back(
+                    ShownGlyph{(textMatrix * ctm).map(QPointF(0, 0)), textMatrix, operands.back(), i, textObject});
             }
             operands.clear();
         }
         return glyphs;
     }
 
+    // Whether the glyphs of a run, shown from token first to token last, can
+    // be shown in another order: nothing but glyphs and moves between them,
+    // and a move (or the end of the text) right after them, so that what
+    // follows does not depend on where the last glyph left off.
+    bool canReorder(size_t first, size_t last) const
+    {
+        for (size_t i = first; i <= last; ++i) {
+            const QPDFTokenizer::token_type_e type = m_tokens[i].getType();
+            if (type == QPDFTokenizer::tt_word && m_tokens[i].getValue() != "Td" && m_tokens[i].getValue() != "Tj")
+                return false;
+            if (type != QPDFTokenizer::tt_word && type != QPDFTokenizer::tt_space &&
+                type != QPDFTokenizer::tt_integer && type != QPDFTokenizer::tt_real && type != QPDFTokenizer::tt_string)
+                return false;
+        }
+        for (size_t i = last + 1; i < m_tokens.size(); ++i) {
+            const QPDFTokenizer::token_type_e type = m_tokens[i].getType();
+            if (type == QPDFTokenizer::tt_word) {
+                const std::string &op = m_tokens[i].getValue();
+                return op == "Td" || op == "TD" || op == "Tm" || op == "T*" || op == "ET";
+            }
+            if (type != QPDFTokenizer::tt_space && type != QPDFTokenizer::tt_integer && type != QPDFTokenizer::tt_real)
+                return false;
+        }
+        return false;
+    }
+
+    // The glyphs of a text object holding a right-to-left word, shown from
+    // left to right, each where it was and each noted word's glyphs in its
+    // span; the text matrix is left as the last glyph had it. Nothing when
+    // the text object cannot be shown so.
+    std::optional<std::string> leftToRight(const std::vector<ShownGlyph> &glyphs, int textObject,
+                                           const std::vector<int> &owner) const
+    {
+        std::vector<size_t> order;
+        for (size_t g = 0; g < glyphs.size(); ++g)
+            if (glyphs[g].textObject == textObject)
+                order.push_back(g);
+        if (order.empty() || !canReorder(glyphs[order.front()].operand, glyphs[order.back()].shown))
+            return std::nullopt;
+        const QTransform last = glyphs[order.back()].matrix;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return glyphs[a].origin.x() < glyphs[b].origin.x(); });
+        // Each word's glyphs stay together, in a span of their own.
+        std::set<int> ended;
+        std::string out;
+        for (size_t k = 0; k < order.size(); ++k) {
+            const int word = owner[order[k]];
+            const bool starts = word >= 0 && (k == 0 || owner[order[k - 1]] != word);
+            const bool ends = word >= 0 && (k + 1 == order.size() || owner[order[k + 1]] != word);
+            if (starts) {
+                if (ended.count(word))
+                    return std::nullopt;
+                out += spanStart(m_marked[size_t(word)], order[k]);
+            }
+            out += textMatrixOperator(glyphs[order[k]].matrix) + m_tokens[glyphs[order[k]].operand].getRawValue() +
+                   " Tj\n";
+            if (ends) {
+                out += spanEnd(m_marked[size_t(word)]);
+                ended.insert(word);
+            }
+        }
+        return out + textMatrixOperator(last);
+    }
+
     void markWords(const std::vector<ShownGlyph> &glyphs, std::map<size_t, std::string> &before,
-                   std::map<size_t, std::string> &after)
+                   std::map<size_t, std::string> &after, std::map<size_t, std::pair<size_t, std::string>> &replaced)
     {
         // The glyphs by the point they stand on, to find each quickly.
         QHash<std::pair<int, int>, QList<size_t>> byPlace;
@@ -185,22 +304,29 @@ private:
         };
         for (size_t g = 0; g < glyphs.size(); ++g)
             byPlace[place(glyphs[g].origin)].append(g);
-        std::vector<bool> taken(glyphs.size(), false);
+        // Which marked word each glyph was found for (-1: none).
+        std::vector<int> owner(glyphs.size(), -1);
+        std::set<int> rightToLeftObjects;
 
         for (const PDFTypedText::Word *word : m_words) {
             std::vector<size_t> found;
             for (const QPointF &drawn : word->glyphs) {
                 const QPointF at = m_pageToUser.map(drawn);
                 const auto [px, py] = place(at);
+                // The nearest: a mark drawn where the next glyph starts (a
+                // full stop in another font) is not taken for that glyph.
                 std::optional<size_t> match;
-                for (int dx = -1; dx <= 1 && !match; ++dx)
-                    for (int dy = -1; dy <= 1 && !match; ++dy)
+                qreal nearest = 0;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
                         for (const size_t g : byPlace.value({px + dx, py + dy})) {
                             const QPointF d = glyphs[g].origin - at;
-                            const bool fresh = !taken[g] && std::find(found.begin(), found.end(), g) == found.end();
-                            if (fresh && std::abs(d.x()) <= samePlace && std::abs(d.y()) <= samePlace) {
+                            const bool fresh = owner[g] < 0 && std::find(found.begin(), found.end(), g) == found.end();
+                            const qreal distance = std::abs(d.x()) + std::abs(d.y());
+                            if (fresh && std::abs(d.x()) <= samePlace && std::abs(d.y()) <= samePlace &&
+                                (!match || distance < nearest || (distance == nearest && g < *match))) {
                                 match = g;
-                                break;
+                                nearest = distance;
                             }
                         }
                 if (!match)
@@ -211,24 +337,74 @@ private:
             if (found.size() != size_t(word->glyphs.size()))
                 continue;
             std::sort(found.begin(), found.end());
-            for (const size_t g : found)
-                taken[g] = true;
-            // Its glyphs in runs that follow one another within one text
-            // object; the first run stands for the word, the others for nothing.
-            bool first = true;
-            for (size_t i = 0; i < found.size();) {
-                size_t j = i + 1;
-                while (j < found.size() && found[j] == found[j - 1] + 1 &&
-                       glyphs[found[j]].textObject == glyphs[found[i]].textObject)
-                    ++j;
-                before[glyphs[found[i]].operand] += spanStart(first ? word->text : QString());
-                after[glyphs[found[j - 1]].shown] += "\nEMC\n";
-                first = false;
-                i = j;
+            Marked marked{word->text, found.front(), std::nullopt};
+            // Readers take a line's glyphs from left to right: the text goes
+            // with the leftmost glyph, where they meet the word first.
+            for (const size_t g : found) {
+                owner[g] = int(m_marked.size());
+                if (glyphs[g].origin.x() < glyphs[marked.first].origin.x())
+                    marked.first = g;
+                if (word->rightToLeft)
+                    rightToLeftObjects.insert(glyphs[g].textObject);
             }
-            ++m_marked;
+            // A word drawn in pieces (glyphs of several fonts, another font's
+            // full stop): readers that take a span's text from where it is
+            // written give it with the piece that holds it and nothing for
+            // the others; readers that take the text of the innermost span
+            // give it with the first piece they meet, and skip the pieces
+            // after it that share that very span, a property of the page.
+            if (glyphs[found.back()].textObject != glyphs[found.front()].textObject ||
+                found.back() - found.front() + 1 != found.size())
+                marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
+            m_marked.push_back(marked);
+        }
+        // Readers take a line's glyphs from left to right and a span's text
+        // at its first glyph; taking glyphs shown from right to left, they
+        // meet a span again after the glyphs of the words beside it, and
+        // give its text twice.
+        std::set<int> reordered;
+        for (const int textObject : rightToLeftObjects) {
+            if (const std::optional<std::string> shown = leftToRight(glyphs, textObject, owner)) {
+                size_t first = glyphs.size();
+                size_t last = 0;
+                for (size_t g = 0; g < glyphs.size(); ++g)
+                    if (glyphs[g].textObject == textObject) {
+                        first = std::min(first, g);
+                        last = std::max(last, g);
+                    }
+                replaced[glyphs[first].operand] = {glyphs[last].shown, *shown};
+                reordered.insert(textObject);
+            }
+        }
+        // The other words where their glyphs stand, a span for each run of
+        // them within one text object.
+        for (size_t g = 0; g < glyphs.size();) {
+            const int word = owner[g];
+            size_t end = g + 1;
+            while (word >= 0 && end < glyphs.size() && owner[end] == word &&
+                   glyphs[end].textObject == glyphs[g].textObject)
+                ++end;
+            if (word >= 0 && !reordered.count(glyphs[g].textObject)) {
+                const Marked &marked = m_marked[size_t(word)];
+                const size_t holder = marked.first >= g && marked.first < end ? marked.first : g;
+                before[glyphs[g].operand] += spanStart(marked, holder);
+                std::string &closing = after[glyphs[end - 1].shown];
+                closing += '\n';
+                closing += spanEnd(marked);
+            }
+            g = end;
         }
     }
+
+    // A span of a word's glyphs; the one holding glyph first gives the text.
+    static std::string spanStart(const Marked &word, size_t holder)
+    {
+        std::string start = spanStart(holder == word.first ? word.text : QString());
+        if (word.shared)
+            start += "/Span " + *word.shared + " BDC\n";
+        return start;
+    }
+    static std::string spanEnd(const Marked &word) { return word.shared ? "EMC\nEMC\n" : "EMC\n"; }
 
     static std::string spanStart(const QString &text)
     {
@@ -243,26 +419,43 @@ private:
 
     QList<const PDFTypedText::Word *> m_words;
     QTransform m_pageToUser;
+    size_t m_firstName;
     std::vector<QPDFTokenizer::Token> m_tokens;
-    int m_marked = 0;
+    std::vector<Marked> m_marked;
 };
 
 // Marks the noted words of one page; the page is left as it was when none is found.
-void markActualText(QPDF &pdf, QPDFPageObjectHelper &page, const QList<const PDFTypedText::Word *> &words)
+void markActualText(QPDF &pdf, QPDFPageObjectHelper &page, const QList<const PDFTypedText::Word *> &words,
+                    size_t &names)
 {
     // Noted places are points from the page's top left; the page's own space
     // has its origin at the lower left of the media box.
     const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
     const QTransform pageToUser(1, 0, 0, -1, box.llx, box.ury);
-    ActualTextFilter filter(words, pageToUser);
+    ActualTextFilter filter(words, pageToUser, names);
     Pl_Buffer buffer("page with actual text");
     page.filterContents(&filter, &buffer);
     buffer.finish();
     if (filter.marked() == 0)
         return;
+    names += size_t(filter.marked());
     std::unique_ptr<Buffer> data(buffer.getBuffer());
     const std::string contents(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
     page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, contents));
+    const auto shared = filter.sharedNames();
+    if (shared.empty())
+        return;
+    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+    QPDFObjectHandle properties = resources.getKey("/Properties");
+    if (!properties.isDictionary()) {
+        properties = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Properties", properties);
+    }
+    for (const auto &[name, text] : shared) {
+        QPDFObjectHandle span = QPDFObjectHandle::newDictionary();
+        span.replaceKey("/ActualText", QPDFObjectHandle::newUnicodeString(text.toStdString()));
+        properties.replaceKey(name, pdf.makeIndirectObject(span));
+    }
 }
 
 } // namespace
@@ -359,9 +552,10 @@ void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed)
         wordsOfPage[word.page].append(&word);
     std::set<QPDFObjGen> seen;
     int pageIndex = 0;
+    size_t names = 0;
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         if (const auto words = wordsOfPage.constFind(pageIndex++); words != wordsOfPage.constEnd())
-            markActualText(pdf, page, *words);
+            markActualText(pdf, page, *words, names);
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
         if (!fonts.isDictionary())

@@ -7,6 +7,7 @@
 #include <QTextLine>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -65,6 +66,40 @@ QList<int> scriptPieceEnds(const QString &text, int from, int to)
     return ends;
 }
 
+// Whether a word holds marks drawn over or under its letters (vowel signs,
+// tone marks, points): readers place such a glyph by where it is drawn, and
+// one that stands over the letter before its origin is read after the next.
+bool hasCombiningMark(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+               category == QChar::Mark_Enclosing;
+    });
+}
+
+// Punctuation, digits and symbols that belong to no script of their own.
+bool isCommon(QChar c)
+{
+    return !c.isSurrogate() && c.script() == QChar::Script_Common;
+}
+
+// The word as its glyphs stand on a right-to-left line, from left to right:
+// readers take a right-to-left word's text in that order and turn it round.
+QString inLineOrder(const QString &word)
+{
+    QString out;
+    out.reserve(word.size());
+    for (qsizetype at = word.size(); at > 0;) {
+        // Characters, not code units: a surrogate pair stays in its order.
+        const qsizetype from =
+            at >= 2 && word.at(at - 1).isLowSurrogate() && word.at(at - 2).isHighSurrogate() ? at - 2 : at - 1;
+        out += QStringView(word).mid(from, at - from);
+        at = from;
+    }
+    return out;
+}
+
 } // namespace
 
 void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, const QString &text,
@@ -85,24 +120,46 @@ void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, 
         while (wordEnd < end && !text.at(wordEnd).isSpace())
             ++wordEnd;
         for (const int pieceEnd : scriptPieceEnds(text, at, wordEnd)) {
-            const QString piece = text.mid(at, pieceEnd - at);
-            if (mayBeShaped(piece)) {
-                const QList<QGlyphRun> runs = line.glyphRuns(at, pieceEnd - at);
-                // Readers put right-to-left words in reading order from their
-                // glyphs' places, and take joined letters back from the font
-                // maps; a span would be read backwards.
-                const bool rightToLeft =
-                    std::any_of(runs.begin(), runs.end(), [](const QGlyphRun &run) { return run.isRightToLeft(); });
-                if (!rightToLeft && !spellsWord(runs, piece)) {
-                    Word noted{page, piece, {}};
-                    for (const QGlyphRun &run : runs)
-                        for (const QPointF &origin : run.positions())
-                            noted.glyphs.append(toPage.map(position + origin));
-                    if (!noted.glyphs.isEmpty())
-                        m_words.append(noted);
-                }
-            }
+            notePiece(page, line, text, at, pieceEnd, toPage, position);
             at = pieceEnd;
         }
     }
+}
+
+void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &text, int from, int to,
+                             const QTransform &toPage, const QPointF &position)
+{
+    if (!mayBeShaped(QStringView(text).mid(from, to - from)))
+        return;
+    const auto isRightToLeft = [](const QGlyphRun &run) { return run.isRightToLeft(); };
+    QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
+    const bool rightToLeft = std::any_of(runs.begin(), runs.end(), isRightToLeft);
+    // Readers put right-to-left words in reading order from their glyphs'
+    // places and take joined letters back from the font maps; but marks
+    // (points, vowel signs) land in the wrong places, so such a word is
+    // given whole, in the order its glyphs stand. Digits before or after it
+    // run the other way and are left to the readers.
+    if (rightToLeft && !std::all_of(runs.begin(), runs.end(), isRightToLeft)) {
+        while (from < to && isCommon(text.at(from)))
+            ++from;
+        while (to > from && isCommon(text.at(to - 1)))
+            --to;
+        runs = from < to ? line.glyphRuns(from, to - from) : QList<QGlyphRun>();
+        if (runs.isEmpty() || !std::all_of(runs.begin(), runs.end(), isRightToLeft))
+            return;
+    }
+    const QString piece = text.mid(from, to - from);
+    std::optional<QString> spoken;
+    if (!rightToLeft && (hasCombiningMark(piece) || !spellsWord(runs, piece)))
+        spoken = piece;
+    else if (rightToLeft && hasCombiningMark(piece))
+        spoken = inLineOrder(piece);
+    if (!spoken)
+        return;
+    Word noted{page, *spoken, rightToLeft, {}};
+    for (const QGlyphRun &run : runs)
+        for (const QPointF &origin : run.positions())
+            noted.glyphs.append(toPage.map(position + origin));
+    if (!noted.glyphs.isEmpty())
+        m_words.append(noted);
 }

@@ -58,7 +58,14 @@ TEST_F(LinksOutOfDocuments, EveryWriterRefusesALinkedFileOrFolderAndWritesNothin
              return failed(PDFPreviewEditor::saveMarks(inFolder, QString(),
                                                        {PDFMark::ink(0, {{50, 50}, {120, 80}}, Qt::red, 3)}));
          }},
-        {"stamping", [&] { return failed(PDFPreviewEditor::stampLastFormPage(inFolder, QString(), solid(Qt::red))); }},
+        {"stamping",
+         [&] {
+             // A blank page: the stamp finds its room and is written.
+             const auto blank = [](int, const QSize &pixels) {
+                 return solid(Qt::white, pixels.width(), pixels.height());
+             };
+             return failed(PDFPreviewEditor::stampLastFormPage(inFolder, QString(), solid(Qt::red), blank));
+         }},
         {"locking", [&] { return refused(DocumentsHandler::lockPDF("Site visit.pdf", "Inspection", "s3cret")); }},
     };
     // The link is there from the start, or put in place while the new file

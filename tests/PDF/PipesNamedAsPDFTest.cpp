@@ -99,7 +99,8 @@ TEST_F(PipesNamedAsPDF, EveryReadOfAPDFOrDocumentRefusesItAtOnceAndSaysWhy)
          [&] {
              QImage stamp(40, 20, QImage::Format_ARGB32);
              stamp.fill(Qt::red);
-             const PDFResult result = PDFPreviewEditor::stampLastFormPage(pipe, QString(), stamp);
+             const PDFResult result = PDFPreviewEditor::stampLastFormPage(pipe, QString(), stamp,
+                                                                          [](int, const QSize &) { return QImage(); });
              EXPECT_TRUE(result.isFailed());
              EXPECT_TRUE(result.reason().contains("named pipe")) << result.reason().toStdString();
          }},

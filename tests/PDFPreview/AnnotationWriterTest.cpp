@@ -6,6 +6,9 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -111,6 +114,45 @@ TEST_F(AnnotationWriter, MarksLandWhereTheyWereDrawnOnRotatedAndCroppedPages)
         const QRect text = darkBox(page, QRect(390, 290, std::min(300, c.shown.width() - 395), 40));
         EXPECT_GT(text.width(), 3 * text.height()) << text.width() << "x" << text.height();
         EXPECT_NEAR(text.left(), 400 + PDFMark::textPadding, 3);
+    }
+}
+
+// What a text box shows reads back as typed, as the form's pages do: its
+// drawing, put on the page (as printing and flattening do), copies and is
+// found by its words.
+TEST_F(AnnotationWriter, TextBoxesReadBackAsTyped)
+{
+    const QString path = blankPDF(dir, "boxes.pdf");
+    const QStringList typed{
+        QString::fromUtf8("Checked नमस्ते ok"),   // a conjunct
+        QString::fromUtf8("สวัสดี ผู้ตรวจ ถูกต้อง"),  // vowel signs and tone marks
+        QStringLiteral("Office floor, waffle"), // ligatures
+        QString::fromUtf8("שָׁלוֹם עוֹלָם"),         // points of a right-to-left word
+        QString::fromUtf8("ملاحظة"),            // lam-alef
+        QString::fromUtf8("ที่นี่. (นามสกุล)"),      // punctuation in another font
+    };
+    QList<PDFMark> marks;
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        marks.append(PDFMark::textBox(0, QPointF(60, 80 + 60 * i), typed[i], Qt::black));
+    ASSERT_TRUE(PDFPreviewEditor::saveMarks(path, QString(), marks).isWritten());
+    const QString flat = dir.filePath("flat.pdf");
+    ASSERT_EQ(PDFTools::run("qpdf", {"--flatten-annotations=all", path, flat}).exitCode, 0);
+    EXPECT_EQ(PDFTools::qpdfCheck(flat), "");
+    QPdfDocument reader;
+    ASSERT_EQ(reader.load(flat), QPdfDocument::Error::None);
+    const QString shown = reader.getAllText(0).text();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QRectF box = marks[i].rect;
+        const QString copied = QString::fromUtf8(
+            PDFTools::run("pdftotext", {"-f", "1", "-l", "1", "-x", QString::number(int(box.x()) - 2), "-y",
+                                        QString::number(int(box.y()) - 2), "-W", QString::number(int(box.width()) + 4),
+                                        "-H", QString::number(int(box.height()) + 4), "-enc", "UTF-8", flat, "-"})
+                .out);
+        // Readers mark a right-to-left line with embedding controls: no characters of the text.
+        EXPECT_EQ(copied.trimmed().remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]"))), typed[i])
+            << "pdftotext";
+        // Once, whole, among the lines of the page.
+        EXPECT_EQ(shown.count(typed[i]), 1) << "QtPdf: " << shown.toStdString();
     }
 }
 

@@ -4,14 +4,20 @@
 #include "DocumentsHandler.h"
 #include "IdleTimer.h"
 #include "PDFDocumentFile.h"
+#include "PDFGenerationJob.h"
 #include "PDFPreviewEditor.h"
+#include "PDFTableLayout.h"
 #include "StampListLocalStore.h"
 
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QPen>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,12 +34,15 @@ protected:
         PDFCreator creator(rows, QStringLiteral("Site visit 1"), QStringLiteral("Site checks"), PDFFont::large,
                            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         *tablePages = creator.currentPage();
-        QImage green(300, 300, QImage::Format_RGB32);
-        green.fill(QColor(0, 160, 0));
-        QImage blue(300, 300, QImage::Format_RGB32);
-        blue.fill(QColor(0, 0, 200));
-        creator.insertImage(green, QStringLiteral("Gate"));
-        creator.insertImage(blue, QStringLiteral("Dock"));
+        // Pictures of a page each, with paper round them a stamp may go on.
+        const auto picture = [](const QColor &colour) {
+            QImage page(612, 792, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter(&page).fillRect(QRect(40, 40, 300, 300), colour);
+            return page;
+        };
+        creator.insertImage(picture(QColor(0, 160, 0)), QStringLiteral("Gate"));
+        creator.insertImage(picture(QColor(0, 0, 200)), QStringLiteral("Dock"));
         return root.documents() + "/PDF/Site checks/Site visit 1.pdf";
     }
     void storeStamp(const QString &name)
@@ -49,19 +58,33 @@ protected:
         stamp.stampImage = png;
         ASSERT_FALSE(StampListLocalStore().save(stamp));
     }
-    // Which pages carry the stamp's red where the stamp goes.
+    // Which pages carry the stamp: its red, 190 x 110 points.
     static QList<int> stampedPages(const QString &path)
     {
         QList<int> stamped;
         const QList<QImage> pages = PDFTools::renderAll(path);
         for (int i = 0; i < pages.size(); ++i) {
-            const QRectF where = PDFPreviewEditor::stampRect(pages[i].size());
-            if (PDFTools::isMostly(pages[i], where.toRect().adjusted(4, 4, -4, -4), stampRed, 0.9, 40))
+            const QRect where = PDFTools::boxOf(pages[i], stampRed, 40);
+            if (std::abs(where.width() - 190) <= 3 && std::abs(where.height() - 110) <= 3 &&
+                PDFTools::isMostly(pages[i], where.adjusted(4, 4, -4, -4), stampRed, 0.9, 40))
                 stamped.append(i);
         }
         return stamped;
     }
 };
+
+// The file's pages as QtPdf draws them, as the preview shows them.
+PDFPreviewEditor::PageLook qtPdfLook(const QString &path, const QString &password = QString())
+{
+    auto document = std::make_shared<QPdfDocument>();
+    document->setPassword(password);
+    document->load(path);
+    return [document](int page, const QSize &pixels) {
+        QPdfDocumentRenderOptions options;
+        options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+        return document->render(page, pixels, options);
+    };
+}
 
 TEST_F(PreviewStampTest, TheStampGoesOnTheLastFormPageBeforeThePicturePages)
 {
@@ -98,6 +121,154 @@ TEST_F(PreviewStampTest, TheStampGoesOnTheLastFormPageBeforeThePicturePages)
     EXPECT_TRUE(drawn(screen));
 }
 
+// What the stamp covers: a signed form, made as the generation screen makes
+// it, stamped from the preview keeps its signature and every row in sight.
+// The stamp goes where the generator puts its own when nothing is drawn
+// there, beside it when something is, and nowhere when the page is full.
+TEST_F(PreviewStampTest, AStampFromThePreviewCoversNeitherTheSignatureNorARow)
+{
+    QImage signature(300, 240, QImage::Format_ARGB32);
+    signature.fill(Qt::transparent);
+    {
+        QPainter painter(&signature);
+        painter.setPen(QPen(QColor(20, 40, 200), 14));
+        painter.drawLine(20, 200, 140, 30);
+        painter.drawLine(140, 30, 280, 210);
+    }
+    QImage generatorStamp(190, 110, QImage::Format_RGB32);
+    generatorStamp.fill(QColor(0, 150, 0));
+    const QRectF own = PDFTableLayout::stampRect();
+    const struct {
+        const char *what;
+        int rows;
+        bool signed_;
+        bool stampedWhenMade;
+        std::optional<QString> watermark;
+        std::optional<QRectF> expected; // where, when only one place is right
+        bool room;
+    } cases[] = {
+        {"signed", 4, true, false, std::nullopt, own, true},
+        {"signed, with a watermark", 4, true, false, QStringLiteral("DRAFT"), own, true},
+        {"signed and stamped when made", 4, true, true, std::nullopt, std::nullopt, true},
+        {"signed, two pages", 26, true, false, std::nullopt, own, true},
+        {"rows down to the foot", 39, false, false, std::nullopt, std::nullopt, false},
+    };
+    storeStamp("Approved");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PDFGenerationInputs inputs;
+        for (int i = 0; i < c.rows; ++i)
+            inputs.rows.append(
+                PDFModel(QStringLiteral("Question %1").arg(i + 1), QStringLiteral("Answer %1").arg(i + 1)));
+        inputs.formId = QString::fromLatin1(c.what);
+        inputs.templateName = QStringLiteral("Site checks");
+        if (c.signed_)
+            inputs.signature = signature;
+        if (c.stampedWhenMade)
+            inputs.stamp = generatorStamp;
+        inputs.watermark = c.watermark;
+        const PDFResult made = PDFGenerationJob::makeFinalPDF(inputs);
+        ASSERT_TRUE(made.isWritten()) << made.reason().toStdString();
+        const QString path = made.path();
+        const int page = PDFTools::pageCount(path);
+        const QImage before = PDFTools::render(path, page);
+        const QByteArray bytes = PDFTools::readFile(path);
+
+        auto *screen = open(QStringLiteral("Site checks"), inputs.formId + QStringLiteral(".pdf"));
+        ASSERT_TRUE(drawn(screen));
+        press("previewStamp");
+        ASSERT_NE(AlertController::presentedAlert(), nullptr);
+        AlertController::presentedAlert()->pressAction("Approved");
+        settleUi();
+        if (!c.room) {
+            // Said, and the file as it was.
+            AlertController *error = AlertController::presentedAlert();
+            ASSERT_NE(error, nullptr);
+            EXPECT_TRUE(error->message().contains("no room")) << error->message().toStdString();
+            error->pressAction("OK");
+            settleUi();
+            EXPECT_EQ(PDFTools::readFile(path), bytes);
+            leave();
+            continue;
+        }
+        EXPECT_EQ(AlertController::presentedAlert(), nullptr);
+        leave();
+        EXPECT_EQ(PDFTools::qpdfCheck(path), "");
+        const QImage after = PDFTools::render(path, page);
+        ASSERT_EQ(after.size(), before.size());
+        const QRect stamp = PDFTools::boxOf(after, stampRed, 40);
+        EXPECT_NEAR(stamp.width(), 190, 3);
+        EXPECT_NEAR(stamp.height(), 110, 3);
+        if (c.expected) {
+            EXPECT_NEAR(stamp.left(), c.expected->left(), 2);
+            EXPECT_NEAR(stamp.top(), c.expected->top(), 2);
+        }
+        // Only the stamp changed the page, and only where the page was blank.
+        const QRect around = stamp.adjusted(-1, -1, 1, 1);
+        int changed = 0;
+        int covered = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                const QRgb was = before.pixel(x, y);
+                if (around.contains(x, y))
+                    covered += std::min({qRed(was), qGreen(was), qBlue(was)}) < 220 ? 1 : 0;
+                else
+                    changed += PDFTools::near(after.pixel(x, y), QColor(was), 8) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(covered, 0) << "drawn pixels under the stamp at " << stamp.x() << ", " << stamp.y();
+    }
+}
+
+// The stamp's place on pages that look one way or another (drawn at two
+// pixels a point): what is drawn is never under it, the watermark's light
+// grey and paper left bare are not drawn.
+TEST(PreviewStampPlace, TheGeneratorsPlaceWhenFreeElseTheNearestFreePlaceElseNone)
+{
+    const QSizeF page(612, 792);
+    const QRectF own = PDFTableLayout::stampRect(page);
+    const QRectF signature = PDFTableLayout::signatureRect(page);
+    const auto look = [&](const QColor &paper, const QList<std::pair<QRectF, QColor>> &drawn) {
+        QImage image((page * 2).toSize(), QImage::Format_ARGB32);
+        image.fill(paper);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        for (const auto &[rect, colour] : drawn)
+            painter.fillRect(rect, colour);
+        return image;
+    };
+    const QRectF lastRow(30, 640, 552, 30); // a row running into the foot
+    const struct {
+        const char *what;
+        QImage look;
+        std::optional<QRectF> expected; // none: anywhere free
+        bool room;
+        qreal above; // what is drawn starts here: the stamp ends above it
+    } cases[] = {
+        {"blank", look(Qt::white, {}), own, true, page.height()},
+        {"left transparent", look(Qt::transparent, {}), own, true, page.height()},
+        {"watermarked", look(QColor(229, 229, 229), {}), own, true, page.height()},
+        {"a row over the generator's place", look(Qt::white, {{lastRow, Qt::black}}), std::nullopt, true,
+         lastRow.top()},
+        {"a grey rule under the generator's place", look(Qt::white, {{QRectF(10, 700, 592, 1), QColor(170, 170, 170)}}),
+         std::nullopt, true, 700},
+        {"drawn all over", look(Qt::black, {}), std::nullopt, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QRectF> place = PDFPreviewEditor::stampRect(c.look, page);
+        ASSERT_EQ(place.has_value(), c.room);
+        if (!place)
+            continue;
+        EXPECT_EQ(place->size(), own.size());
+        EXPECT_EQ(*place, c.expected.value_or(*place));
+        EXPECT_FALSE(place->intersects(signature));
+        EXPECT_TRUE(QRectF(QPointF(0, 0), page).contains(*place));
+        EXPECT_LE(place->bottom(), c.above);
+    }
+}
+
 TEST_F(PreviewStampTest, AnAuthorThatCountsNoPicturePagesOfTheDocumentStampsTheLastPage)
 {
     struct Case {
@@ -127,7 +298,7 @@ TEST_F(PreviewStampTest, AnAuthorThatCountsNoPicturePagesOfTheDocumentStampsTheL
     ASSERT_TRUE(document->writeTo(path, &error)) << error.toStdString();
     QImage stamp(190, 110, QImage::Format_RGB32);
     stamp.fill(stampRed);
-    ASSERT_TRUE(PDFPreviewEditor::stampLastFormPage(path, QString(), stamp).isWritten());
+    ASSERT_TRUE(PDFPreviewEditor::stampLastFormPage(path, QString(), stamp, qtPdfLook(path)).isWritten());
     EXPECT_EQ(stampedPages(path), QList<int>{PDFTools::pageCount(path) - 1});
 }
 

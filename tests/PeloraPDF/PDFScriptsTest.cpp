@@ -78,6 +78,18 @@ TEST_F(PDFScriptsTest, DISABLED_EachScriptCopiesAsItWasTyped)
         {"Georgian", "ქართული ენა"},
         {"Armenian", "Հայերեն լեզու"},
         {"Ethiopic", "ግዕዝ ፊደል"},
+        // Vowel signs and tone marks over and under letters, points and
+        // vowel marks of right-to-left words, letters drawn as one glyph,
+        // marks typed after their letters.
+        {"ThaiVowels", "สวัสดี ผู้ตรวจ อนุมัติ"},
+        {"LaoVowels", "ອະນຸມັດ ວັນທີ"},
+        {"KhmerSigns", "ចំនួន"},
+        {"HebrewPoints", "שָׁלוֹם עוֹלָם"},
+        {"ArabicHarakat", "مَرْحَبًا بِالْعَالَمِ"},
+        {"LamAlef", "ملاحظة"},
+        {"ThaiPunctuation", "ที่นี่. (นามสกุล)"},
+        {"ThaiHyphen", "ผู้-จัดการ"},
+        {"Decomposed", "Tie\xCC\x82\xCC\x81ng Vie\xCC\xA3\xCC\x82t"},
     };
     QList<PDFModel> list;
     for (const auto &row : rows)

@@ -225,8 +225,9 @@ TEST(PDFTextLayerTest, PresentationFormsInCharacterMapsBecomeTheCharactersTyped)
          "1 beginbfrange\n<0001> <0003> [<0041> <00660069> <0042>]\nendbfrange"},
         {"range counting up", "1 beginbfrange\n<0005> <0006> <FB01>\nendbfrange",
          "1 beginbfrange\n<0005> <0006> [<00660069> <0066006C> ]\nendbfrange"},
-        {"Arabic joined form", "1 beginbfchar\n<0007> <FEFB>\nendbfchar",
-         "1 beginbfchar\n<0007> <06440627>\nendbfchar"},
+        // Lam-alef: alef stands left of lam, and readers turn the line round.
+        {"right-to-left ligature", "1 beginbfchar\n<0007> <FEFB>\nendbfchar",
+         "1 beginbfchar\n<0007> <06270644>\nendbfchar"},
         {"glyph codes are not characters", "1 beginbfrange\n<FB01> <FB01> <0041>\nendbfrange",
          "1 beginbfrange\n<FB01> <FB01> <0041>\nendbfrange"},
         {"nothing to change", "2 beginbfchar\n<0001> <0066>\n<0002> <0069>\nendbfchar",

@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The changes the PDF preview writes into the file it shows: the marks of a
@@ -25,10 +27,17 @@ public:
     // The marks as annotations of their pages. Nothing to write: nothing is done.
     static PDFResult saveMarks(const QString &path, const QString &password, const QList<PDFMark> &marks);
 
+    // How a page of the document looks: page pageIndex drawn at pixels,
+    // its annotations included; a null image when it cannot be drawn.
+    using PageLook = std::function<QImage(int pageIndex, const QSize &pixels)>;
+
     // The stamp over the last page of the form table: the page before the
     // image pages the document's Author counts; the last page when Author
-    // names no count of image pages that the document can hold.
-    static PDFResult stampLastFormPage(const QString &path, const QString &password, const QImage &stamp);
+    // names no count of image pages that the document can hold. It goes
+    // where look shows nothing drawn (see stampRect); with no such room the
+    // file is left as it was and the reason given.
+    static PDFResult stampLastFormPage(const QString &path, const QString &password, const QImage &stamp,
+                                       const PageLook &look);
 
     // Index of the last form page of a document of pageCount pages whose
     // Author reads author; -1 for a document without pages.
@@ -36,6 +45,10 @@ public:
     // The count of image pages Author names: a decimal integer with an
     // optional sign; none for anything else.
     static std::optional<int> imagePageCount(const std::optional<QString> &author);
-    // Where the stamp goes on a page of that size (points, origin top left).
-    static QRectF stampRect(const QSizeF &pageSize);
+    // Where the stamp goes on a page of pageSize points that looks like look
+    // (drawn at any scale; points, origin top left): the form generator's
+    // own stamp place when nothing is drawn there, else the free place
+    // nearest to it, never over the signature's place. None when the page
+    // has no free place of the stamp's size.
+    static std::optional<QRectF> stampRect(const QImage &look, const QSizeF &pageSize);
 };

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfLink>
 #include <QPushButton>
 #include <QScrollBar>
@@ -467,7 +468,14 @@ void PeloraPDFPreviewViewController::stampPage(const QImage &image, const QStrin
     const std::optional<QString> path = DocumentsHandler::filePath(file, folder);
     if (!path)
         return;
-    const PDFResult result = PDFPreviewEditor::stampLastFormPage(*path, m_password, image);
+    // The page as the screen draws it, marks included: the stamp goes where it covers nothing.
+    QPdfDocument *shown = document();
+    const auto look = [shown](int page, const QSize &pixels) {
+        QPdfDocumentRenderOptions options;
+        options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+        return shown->render(page, pixels, options);
+    };
+    const PDFResult result = PDFPreviewEditor::stampLastFormPage(*path, m_password, image, look);
     if (result.isFailed()) {
         showError(result.reason());
         return;

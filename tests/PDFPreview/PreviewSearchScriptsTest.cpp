@@ -1,0 +1,57 @@
+// The preview's search finds each word a form's PDF shows by the text that was
+// typed, in every script: vowel signs and tone marks over and under letters,
+// conjuncts, points and vowel marks of right-to-left words, joined letters.
+#include "PreviewTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace {
+
+TEST_F(PreviewTest, SearchFindsEveryWordOfAFormByItsTypedTextInEveryScript)
+{
+    const struct {
+        const char *script;
+        QString words;
+    } rows[] = {
+        {"Thai", QString::fromUtf8("สวัสดี ครับ ขอบคุณ กรุงเทพ สัญญา ลายเซ็น ผู้ตรวจ ถูกต้อง")},
+        {"Lao", QString::fromUtf8("ວັນທີ ນາມສະກຸນ ອະນຸມັດ ສິນຄ້າ")},
+        {"Khmer", QString::fromUtf8("ចំនួន ភាសាខ្មែរ")},
+        {"Myanmar", QString::fromUtf8("ရက်စွဲ ဖုန်း နံပါတ် မှန်ကန်")},
+        {"Gurmukhi", QString::fromUtf8("ਜਾਂਚ ਪੰਜਾਬੀ")},
+        {"Devanagari", QString::fromUtf8("नमस्ते क्षेत्र")},
+        {"Bengali", QString::fromUtf8("স্বাক্ষর কোথায়")},
+        {"Tamil", QString::fromUtf8("கையொப்பம் வணக்கம்")},
+        {"Hebrew with points", QString::fromUtf8("שָׁלוֹם מְדִינָה בְּדִיקָה")},
+        {"Arabic with harakat", QString::fromUtf8("مَرْحَبًا شُكْرًا مُدِير")},
+        // Lam and alef are drawn as one glyph.
+        {"Arabic", QString::fromUtf8("ملاحظة")},
+        // As some keyboards type it: letters followed by their marks.
+        {"Vietnamese", QString::fromUtf8("Tiếng Việt").normalized(QString::NormalizationForm_D)},
+        // Punctuation drawn in another font, touching the marks.
+        {"Punctuation", QString::fromUtf8("ที่นี่. (นามสกุล) ผู้-จัดการ ສະບາຍດີ!")},
+    };
+    QList<PDFModel> list;
+    for (const auto &row : rows)
+        list.append(PDFModel(QString::fromLatin1(row.script), row.words));
+    PDFCreator creator(list, QStringLiteral("Words"), QStringLiteral("Scripts"), PDFFont::large, std::nullopt,
+                       std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(creator.result().isWritten()) << creator.result().reason().toStdString();
+    auto *screen = open(QStringLiteral("Scripts"), QStringLiteral("Words.pdf"));
+    ASSERT_TRUE(drawn(screen));
+    auto *field = find<QLineEdit>("previewSearch");
+    auto *count = find<QLabel>("previewSearchCount");
+    ASSERT_NE(field, nullptr);
+    for (const auto &row : rows) {
+        for (QString word : row.words.split(QLatin1Char(' '))) {
+            word.remove(QRegularExpression(QStringLiteral("^[(]|[.!)]$")));
+            field->setText(word);
+            // Each word stands once in the form.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return count->text() == "1 / 1"; }, 2000))
+                << row.script << " " << word.toStdString() << ": " << count->text().toStdString();
+        }
+    }
+}
+
+} // namespace
