@@ -76,18 +76,7 @@ std::unique_ptr<QTextLayout> PDFFramesetter::layoutPiece(const Paragraph &paragr
         formats.append(range);
     }
     layout->setFormats(formats);
-    layout->beginLayout();
-    qreal y = 0;
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
+    PDFTextBlock::breakLines(*layout, width, 0);
     return layout;
 }
 

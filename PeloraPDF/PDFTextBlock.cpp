@@ -45,21 +45,29 @@ PDFTextBlock::PDFTextBlock(const QString &text, const QFont &font, qreal width, 
         option.setUseDesignMetrics(true);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
-        layout->beginLayout();
-        for (;;) {
-            QTextLine line = layout->createLine();
-            if (!line.isValid())
-                break;
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-            m_lines.append(Line{int(p), line.lineNumber()});
-        }
-        layout->endLayout();
+        y = breakLines(*layout, width, y);
+        for (int i = 0; i < layout->lineCount(); ++i)
+            m_lines.append(Line{int(p), i});
         const int next = p + 1 < found.size() ? found.at(p + 1).first : int(text.size());
         m_paragraphs.push_back(Paragraph{start, end, next, std::move(layout)});
     }
+}
+
+qreal PDFTextBlock::breakLines(QTextLayout &layout, qreal width, qreal top)
+{
+    qreal y = top;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
 }
 
 QTextLine PDFTextBlock::textLine(int line) const

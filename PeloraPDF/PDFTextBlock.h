@@ -49,6 +49,9 @@ public:
     static QList<std::pair<int, int>> paragraphs(const QString &text);
     // The direction of one paragraph: that of its first strong character.
     static Qt::LayoutDirection direction(QStringView paragraph);
+    // Breaks a laid-out text into lines of width, leading included, one under
+    // the other from top; gives the bottom of the last.
+    static qreal breakLines(QTextLayout &layout, qreal width, qreal top);
 
 private:
     struct Paragraph {

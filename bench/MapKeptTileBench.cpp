@@ -17,17 +17,15 @@
 #include "Latency.h"
 #include "LoopbackHttpServer.h"
 #include "MapTileLoader.h"
+#include "MapTilePicture.h"
 #include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QBuffer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -43,22 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr qint64 GiB = qint64(1024) * 1024 * 1024;
-
-QByteArray tilePicture()
-{
-    QImage tile(256, 256, QImage::Format_RGB32);
-    tile.fill(QColor(238, 240, 230));
-    QPainter p(&tile);
-    p.setPen(QColor(200, 205, 185));
-    for (int i = 0; i < 256; i += 32)
-        p.drawLine(0, i, 255, i + 40);
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "PNG");
-    return png;
-}
 
 void runUntil(const std::function<bool()> &done, int milliseconds)
 {

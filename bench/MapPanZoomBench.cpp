@@ -10,15 +10,14 @@
 #include "Latency.h"
 #include "LoopbackHttpServer.h"
 #include "MapTileLoader.h"
+#include "MapTilePicture.h"
 #include "MapView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
 #include <QRandomGenerator>
 
 #include <chrono>
@@ -54,23 +53,6 @@ QList<std::shared_ptr<PlaceAnnotation>> cityPlaces()
         places.append(place);
     }
     return places;
-}
-
-// One picture for every tile.
-QByteArray tilePicture()
-{
-    QImage tile(256, 256, QImage::Format_RGB32);
-    tile.fill(QColor(238, 240, 230));
-    QPainter p(&tile);
-    p.setPen(QColor(200, 205, 185));
-    for (int i = 0; i < 256; i += 32)
-        p.drawLine(0, i, 255, i + 40);
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "PNG");
-    return png;
 }
 
 // Lets tiles come in until none is missing from a frame, for at most a second.

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -52,8 +53,10 @@ void photoRow(int y, int width, int height, std::vector<JSAMPLE> &rgb)
     }
 }
 
-// A JPEG written row by row, so that even 250 MP never sits in memory whole.
-bool writeJpeg(const QString &path, int width, int height, bool progressive)
+// A JPEG written row by row, so that even 250 MP never sits in memory whole:
+// shape sets what differs from libjpeg's defaults, fill makes each row.
+bool writeRows(const QString &path, int width, int height, const std::function<void(jpeg_compress_struct &)> &shape,
+               const std::function<void(int, std::vector<JSAMPLE> &)> &fill)
 {
     FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!file)
@@ -68,19 +71,29 @@ bool writeJpeg(const QString &path, int width, int height, bool progressive)
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
+    shape(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row;
     while (cinfo.next_scanline < cinfo.image_height) {
-        photoRow(int(cinfo.next_scanline), width, height, row);
+        fill(int(cinfo.next_scanline), row);
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     return std::fclose(file) == 0;
+}
+
+bool writeJpeg(const QString &path, int width, int height, bool progressive)
+{
+    return writeRows(
+        path, width, height,
+        [progressive](jpeg_compress_struct &cinfo) {
+            jpeg_set_quality(&cinfo, 90, TRUE);
+            if (progressive)
+                jpeg_simple_progression(&cinfo);
+        },
+        [width, height](int y, std::vector<JSAMPLE> &row) { photoRow(y, width, height, row); });
 }
 
 // A JPEG of 2,080 valid scans: the DC of all colours, then each bit of
@@ -95,31 +108,14 @@ bool writeManyScanJpeg(const QString &path, int width, int height)
             for (int bit = 9; bit >= 0; --bit)
                 scans.push_back({1, {component, 0, 0, 0}, k, k, bit + 1, bit});
         }
-    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file)
-        return false;
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr error{};
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = int(scans.size());
-    jpeg_start_compress(&cinfo, TRUE);
-    // A flat grey: the file stays small (about 200 KB), the scans as many.
-    std::vector<JSAMPLE> row(size_t(width) * 3, 128);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
+    return writeRows(
+        path, width, height,
+        [&scans](jpeg_compress_struct &cinfo) {
+            cinfo.scan_info = scans.data();
+            cinfo.num_scans = int(scans.size());
+        },
+        // A flat grey: the file stays small (about 200 KB), the scans as many.
+        [width](int, std::vector<JSAMPLE> &row) { row.assign(size_t(width) * 3, 128); });
 }
 
 // A logo with alpha: shading, and a transparent edge that fades in.

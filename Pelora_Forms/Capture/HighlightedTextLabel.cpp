@@ -40,16 +40,10 @@ void HighlightedTextLabel::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     drawFrame(&painter);
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const QFontMetrics fm(font());
-    const int lineHeight = fm.lineSpacing();
-    const int total = static_cast<int>(lines.size()) * lineHeight;
+    const QRect area = textArea();
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    int y = area.top();
-    if (align & Qt::AlignVCenter)
-        y = area.top() + (area.height() - total) / 2;
-    else if (align & Qt::AlignBottom)
-        y = area.bottom() + 1 - total;
+    int y = linesTop(area, static_cast<int>(lines.size()), lineHeight, align);
 
     // A single line shows line breaks as spaces, one for one.
     QString full = text();

@@ -101,19 +101,13 @@ void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawFrame(&painter);
-    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QRect area = textArea();
     const Layout &laid = layoutFor(textWidth(width()));
     if (laid.lines.isEmpty())
         return;
-    const QFontMetrics fm(font());
-    const int lineHeight = fm.lineSpacing();
-    const int total = static_cast<int>(laid.lines.size()) * lineHeight;
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    int y = area.top();
-    if (align & Qt::AlignVCenter)
-        y = area.top() + (area.height() - total) / 2;
-    else if (align & Qt::AlignBottom)
-        y = area.bottom() + 1 - total;
+    int y = linesTop(area, static_cast<int>(laid.lines.size()), lineHeight, align);
     const int horizontal = static_cast<int>(align & Qt::AlignHorizontal_Mask);
     for (const QString &line : laid.lines) {
         const QRect lineRect(area.left(), y, area.width(), lineHeight);
@@ -123,6 +117,21 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     }
     // The text may have changed through QLabel::setText since the last resize.
     updateToolTip();
+}
+
+QRect ElidedLabel::textArea() const
+{
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
+int ElidedLabel::linesTop(const QRect &area, int count, int lineHeight, Qt::Alignment alignment)
+{
+    const int total = count * lineHeight;
+    if (alignment & Qt::AlignVCenter)
+        return area.top() + (area.height() - total) / 2;
+    if (alignment & Qt::AlignBottom)
+        return area.bottom() + 1 - total;
+    return area.top();
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)

@@ -33,6 +33,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Where the text goes (inside the frame and margin) and the top of the
+    // first of count lines of lineHeight placed in it by the vertical alignment.
+    QRect textArea() const;
+    static int linesTop(const QRect &area, int count, int lineHeight, Qt::Alignment alignment);
 
 private:
     struct Layout {
