@@ -353,7 +353,8 @@ public:
     explicit Keys(App &app) : m_window(app.window.windowHandle()) {}
     void press(Qt::Key key) const
     {
-        QTest::keyClick(m_window, key);
+        // Shift+Tab comes as Backtab with Shift, as the X server maps it.
+        QTest::keyClick(m_window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         settleUi();
     }
     void type(const QString &text) const
@@ -402,8 +403,9 @@ void collectFocused(QAccessibleInterface *face, QStringList &found, QSet<QAccess
     const bool partOfFocus = !face->object() && around && around->object() == QApplication::focusWidget();
     if (face->state().focused && !partOfFocus) {
         QObject *object = face->object();
-        found.append(QStringLiteral("'%1' (%2)").arg(
-            face->text(QAccessible::Name), object ? object->metaObject()->className() : "a part of its parent"));
+        found.append(QStringLiteral("'%1' (%2)")
+                         .arg(face->text(QAccessible::Name),
+                              object ? object->metaObject()->className() : "a part of its parent"));
     }
     for (int i = 0; i < face->childCount(); ++i)
         collectFocused(face->child(i), found, seen, depth + 1);
@@ -435,6 +437,55 @@ QString focusProblem(App &app)
         return which + " has the focus, and the nodes that say so are: " + focused.join(", ");
     return {};
 }
+
+// The focus events a reader hears while one lives: the one Qt sends for the
+// widget that takes the focus (sent only while a reader listens, which the
+// offscreen platform never has: made here as Qt makes it), and those the app
+// sends itself. The platform's handler is put back after.
+class FocusEvents {
+public:
+    FocusEvents()
+    {
+        current() = this;
+        m_previous = QAccessible::installUpdateHandler(&FocusEvents::heard);
+        m_focusChanged = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget *, QWidget *now) {
+            if (!now)
+                return;
+            QAccessibleEvent event(now, QAccessible::Focus);
+            heard(&event);
+        });
+    }
+    ~FocusEvents()
+    {
+        QObject::disconnect(m_focusChanged);
+        QAccessible::installUpdateHandler(m_previous);
+        current() = nullptr;
+    }
+    FocusEvents(const FocusEvents &) = delete;
+    FocusEvents &operator=(const FocusEvents &) = delete;
+
+    // The names heard since the last call.
+    QStringList take() { return std::exchange(m_heard, {}); }
+
+private:
+    static FocusEvents *&current()
+    {
+        static FocusEvents *listening = nullptr;
+        return listening;
+    }
+    static void heard(QAccessibleEvent *event)
+    {
+        FocusEvents *self = current();
+        if (!self || event->type() != QAccessible::Focus)
+            return;
+        if (QAccessibleInterface *face = event->accessibleInterface())
+            self->m_heard.append(face->text(QAccessible::Name));
+    }
+
+    QStringList m_heard;
+    QAccessible::UpdateHandler m_previous = nullptr;
+    QMetaObject::Connection m_focusChanged;
+};
 
 // The name of the control with the focus, when a reader is on it alone.
 QString focusName(App &app)
@@ -468,6 +519,7 @@ TEST_F(BuildTabFlowTest, ReturnThatNamesANewTemplateLeavesTheFocusOnItsRowsScree
         EXPECT_EQ(focusName(a), "Template name");
         keys.type(w.name);
 
+        FocusEvents heard;
         keys.press(Qt::Key_Return);
         EXPECT_EQ(focusName(a), "Template name") << "right after Return";
         MainScheduler::advance(PeloraButtonPressSeconds);
@@ -482,6 +534,11 @@ TEST_F(BuildTabFlowTest, ReturnThatNamesANewTemplateLeavesTheFocusOnItsRowsScree
         EXPECT_EQ(focusName(a), w.name) << "the rows screen, while it fades in";
         App::settle();
         EXPECT_EQ(focusName(a), w.name) << "the rows screen, faded in";
+        // Taken down, the dialog gives the focus back to the list it came from
+        // before the rows screen takes it: what a reader is told last is
+        // where the focus is.
+        const QStringList told = heard.take();
+        EXPECT_EQ(told.isEmpty() ? QString() : told.last(), w.name) << told.join(", ").toStdString();
         keys.press(Qt::Key_Tab);
         EXPECT_EQ(focusName(a), "Add");
         restart();
@@ -540,7 +597,15 @@ TEST_F(BuildTabFlowTest, TheRowBuilderByKeysKeepsTheFocusWhereTheKeysGo)
             {Qt::Key_Down, "Number box", "Down picks the next kind"},
             {Qt::Key_Return, "Input Type", "Return closes the list"},
             {Qt::Key_Tab, "Save", "Tab from the kind"},
+            {Qt::Key_Backtab, "Input Type", "back from Save"},
+            {Qt::Key_Backtab, "Is Mandatory?", "back to the switch"},
+            {Qt::Key_Backtab, "Row Title", "back to the title"},
+            {Qt::Key_Return, "Row Title", "Return in the title once a kind was picked"},
+            {Qt::Key_Tab, "Is Mandatory?", "Tab after the title, again"},
+            {Qt::Key_Tab, "Input Type", "Tab to the kind, again"},
+            {Qt::Key_Tab, "Save", "Tab from the kind, again"},
         };
+        FocusEvents heard;
         for (const auto &step : steps) {
             SCOPED_TRACE(step.what);
             keys.press(step.key);
@@ -549,6 +614,12 @@ TEST_F(BuildTabFlowTest, TheRowBuilderByKeysKeepsTheFocusWhereTheKeysGo)
                 EXPECT_EQ(focusName(a), step.then);
             else
                 EXPECT_EQ(AccessibleRoles::name(QApplication::focusWidget()), "Input Type");
+            // A reader is told of nothing but where the keys go.
+            const QString widget =
+                QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
+            const QString part = readerFocus()->text(QAccessible::Name);
+            for (const QString &told : heard.take())
+                EXPECT_TRUE(told == widget || told == part) << "told of '" << told.toStdString() << "'";
         }
 
         keys.press(Qt::Key_Return);
