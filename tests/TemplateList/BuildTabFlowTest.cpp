@@ -615,9 +615,10 @@ TEST_F(BuildTabFlowTest, TheRowBuilderByKeysKeepsTheFocusWhereTheKeysGo)
             else
                 EXPECT_EQ(AccessibleRoles::name(QApplication::focusWidget()), "Input Type");
             // A reader is told of nothing but where the keys go.
-            const QString widget =
-                QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
-            const QString part = readerFocus()->text(QAccessible::Name);
+            QAccessibleInterface *widgetFace = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            QAccessibleInterface *partFace = readerFocus();
+            const QString widget = widgetFace ? widgetFace->text(QAccessible::Name) : QString();
+            const QString part = partFace ? partFace->text(QAccessible::Name) : QString();
             for (const QString &told : heard.take())
                 EXPECT_TRUE(told == widget || told == part) << "told of '" << told.toStdString() << "'";
         }
