@@ -9,16 +9,22 @@
 #include "ScopedSharedService.h"
 #include "Toast.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSet>
+#include <QWindow>
 
 using namespace buildtab;
 
 namespace {
 
 class BuildTabFlowTest : public BuildTabTest {};
+
+// A PeloraButton reports its press when its shrink ends.
+constexpr double PeloraButtonPressSeconds = 0.15;
 
 } // namespace
 
@@ -338,41 +344,295 @@ TEST_F(BuildTabFlowTest, TheRowMenuMovesARowUpOrDownAsDraggingDoesAndTheRowStays
     }
 }
 
+namespace {
+
+// The keys of a person at the keyboard, delivered where the desktop
+// delivers them: to the window, which hands them to the focus.
+class Keys {
+public:
+    explicit Keys(App &app) : m_window(app.window.windowHandle()) {}
+    void press(Qt::Key key) const
+    {
+        // Shift+Tab comes as Backtab with Shift, as the X server maps it.
+        QTest::keyClick(m_window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settleUi();
+    }
+    void type(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+        settleUi();
+    }
+
+private:
+    QWindow *m_window;
+};
+
+// Shown, and not clipped away by what holds it.
+bool inSight(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    for (const QWidget *w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+        if (shown.isEmpty())
+            return false;
+    }
+    return !shown.isEmpty();
+}
+
+// What a reader says for the focus: the focused widget, or the row of it
+// the keyboard is on (a list's current row).
+QAccessibleInterface *readerFocus()
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    QAccessibleInterface *part = face ? face->focusChild() : nullptr;
+    return part && part != face ? part : face;
+}
+
+// The nodes of the window's whole accessibility tree (the hidden ones too,
+// as AT-SPI serves them) that say they have the focus, besides the focused
+// widget's own current row.
+void collectFocused(QAccessibleInterface *face, QStringList &found, QSet<QAccessibleInterface *> &seen, int depth = 0)
+{
+    if (!face || !face->isValid() || seen.contains(face) || depth > 60)
+        return;
+    seen.insert(face);
+    QAccessibleInterface *around = face->parent();
+    const bool partOfFocus = !face->object() && around && around->object() == QApplication::focusWidget();
+    if (face->state().focused && !partOfFocus) {
+        QObject *object = face->object();
+        found.append(QStringLiteral("'%1' (%2)")
+                         .arg(face->text(QAccessible::Name),
+                              object ? object->metaObject()->className() : "a part of its parent"));
+    }
+    for (int i = 0; i < face->childCount(); ++i)
+        collectFocused(face->child(i), found, seen, depth + 1);
+}
+
+QStringList focusedNodes(QWidget *window)
+{
+    QStringList found;
+    QSet<QAccessibleInterface *> seen;
+    collectFocused(QAccessible::queryAccessibleInterface(window), found, seen);
+    return found;
+}
+
+// What a screen reader is on now: the one node that says it has the focus,
+// a widget in view with a name. Empty when that holds, else what is wrong.
+QString focusProblem(App &app)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("nothing has the focus");
+    const QString name = readerFocus()->text(QAccessible::Name);
+    const QString which = QStringLiteral("%1 '%2'").arg(focus->metaObject()->className(), name);
+    if (!inSight(focus))
+        return which + " has the focus out of sight";
+    if (name.trimmed().isEmpty())
+        return which + " has the focus without a name";
+    const QStringList focused = focusedNodes(&app.window);
+    if (focused.size() != 1)
+        return which + " has the focus, and the nodes that say so are: " + focused.join(", ");
+    return {};
+}
+
+// The focus events a reader hears while one lives: the one Qt sends for the
+// widget that takes the focus (sent only while a reader listens, which the
+// offscreen platform never has: made here as Qt makes it), and those the app
+// sends itself. The platform's handler is put back after.
+class FocusEvents {
+public:
+    FocusEvents()
+    {
+        current() = this;
+        m_previous = QAccessible::installUpdateHandler(&FocusEvents::heard);
+        m_focusChanged = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget *, QWidget *now) {
+            if (!now)
+                return;
+            QAccessibleEvent event(now, QAccessible::Focus);
+            heard(&event);
+        });
+    }
+    ~FocusEvents()
+    {
+        QObject::disconnect(m_focusChanged);
+        QAccessible::installUpdateHandler(m_previous);
+        current() = nullptr;
+    }
+    FocusEvents(const FocusEvents &) = delete;
+    FocusEvents &operator=(const FocusEvents &) = delete;
+
+    // The names heard since the last call.
+    QStringList take() { return std::exchange(m_heard, {}); }
+
+private:
+    static FocusEvents *&current()
+    {
+        static FocusEvents *listening = nullptr;
+        return listening;
+    }
+    static void heard(QAccessibleEvent *event)
+    {
+        FocusEvents *self = current();
+        if (!self || event->type() != QAccessible::Focus)
+            return;
+        if (QAccessibleInterface *face = event->accessibleInterface())
+            self->m_heard.append(face->text(QAccessible::Name));
+    }
+
+    QStringList m_heard;
+    QAccessible::UpdateHandler m_previous = nullptr;
+    QMetaObject::Connection m_focusChanged;
+};
+
+// The name of the control with the focus, when a reader is on it alone.
+QString focusName(App &app)
+{
+    const QString problem = focusProblem(app);
+    return problem.isEmpty() ? readerFocus()->text(QAccessible::Name) : "<" + problem + ">";
+}
+
+} // namespace
+
 // By keys alone, as the desktop delivers them: "+" , the name, Return. The
-// template's rows screen opens with the focus in it, on its first control,
-// and Tab goes on from there.
+// name field keeps the focus while the dialog checks the name, then the
+// template's rows screen has it, on its first control, and Tab goes on to
+// its "+"; at the phone size and the smallest window.
 TEST_F(BuildTabFlowTest, ReturnThatNamesANewTemplateLeavesTheFocusOnItsRowsScreen)
 {
-    App &a = start();
-    QWindow *keys = a.window.windowHandle();
-    ASSERT_NE(keys, nullptr);
-    const auto press = [keys](Qt::Key key) {
-        QTest::keyClick(keys, key);
-        settleUi();
-    };
-    FloatingButton *plus = a.templateList()->floatingButton();
-    plus->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_Space);
-    App::settle();
-    TemplateNameViewController *dialog = a.nameDialog();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->isAncestorOf(QApplication::focusWidget())) << "the name field has the focus";
-    for (const QChar c : QStringLiteral("Audit"))
-        QTest::keyClick(keys, c.toLatin1());
-    press(Qt::Key_Return);
-    MainScheduler::advance(0.15);
-    App::settle();
+    const struct {
+        QSize size;
+        const char *name;
+    } windows[] = {{QSize(390, 844), "Audit"}, {QSize(320, 480), "Survey"}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(w.size.width()).arg(w.size.height()).toStdString());
+        App &a = start();
+        a.window.resize(w.size);
+        App::settle();
+        const Keys keys(a);
+        a.templateList()->floatingButton()->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Space);
+        App::settle();
+        ASSERT_NE(a.nameDialog(), nullptr);
+        EXPECT_EQ(focusName(a), "Template name");
+        keys.type(w.name);
 
-    auto *rows = a.top<FormTemplateController>();
-    ASSERT_NE(rows, nullptr);
-    ASSERT_EQ(a.nameDialog(), nullptr);
-    QWidget *focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "nothing has the focus";
-    EXPECT_TRUE(focus == rows || rows->isAncestorOf(focus)) << focus->metaObject()->className() << " "
-                                                            << focus->objectName().toStdString();
-    EXPECT_FALSE(AccessibleRoles::name(focus).isEmpty()) << focus->objectName().toStdString();
-    // Tab goes on from there.
-    press(Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_NE(QApplication::focusWidget(), focus);
+        FocusEvents heard;
+        keys.press(Qt::Key_Return);
+        EXPECT_EQ(focusName(a), "Template name") << "right after Return";
+        MainScheduler::advance(PeloraButtonPressSeconds);
+        settleUi();
+        EXPECT_EQ(focusName(a), "Template name") << "while the name is checked";
+        MainScheduler::advance(TemplateNameViewController::submitDelay());
+        settleUi();
+        auto *rows = a.top<FormTemplateController>();
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(a.nameDialog(), nullptr);
+        EXPECT_TRUE(rows->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(focusName(a), w.name) << "the rows screen, while it fades in";
+        App::settle();
+        EXPECT_EQ(focusName(a), w.name) << "the rows screen, faded in";
+        // Taken down, the dialog gives the focus back to the list it came from
+        // before the rows screen takes it: what a reader is told last is
+        // where the focus is.
+        const QStringList told = heard.take();
+        EXPECT_EQ(told.isEmpty() ? QString() : told.last(), w.name) << told.join(", ").toStdString();
+        keys.press(Qt::Key_Tab);
+        EXPECT_EQ(focusName(a), "Add");
+        restart();
+    }
+}
+
+// The row builder by keys: Return in "Row Title" ends the editing there and
+// Tab goes on to the next row; the kind is chosen in the list its row opens;
+// "Save" takes the person back to the rows screen. After every key a reader
+// is on the control the keys go to, and on nothing else: not on the option
+// of a list that closed.
+TEST_F(BuildTabFlowTest, TheRowBuilderByKeysKeepsTheFocusWhereTheKeysGo)
+{
+    const struct {
+        QSize size;
+        const char *name;
+    } windows[] = {{QSize(390, 844), "Visit"}, {QSize(320, 480), "Inspection"}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(w.size.width()).arg(w.size.height()).toStdString());
+        App &a = start();
+        a.window.resize(w.size);
+        App::settle();
+        tapFloatingButton(a.templateList());
+        enterTemplateName(a.nameDialog(), w.name);
+        auto *rows = a.top<FormTemplateController>();
+        ASSERT_NE(rows, nullptr);
+        const Keys keys(a);
+        rows->floatingButton()->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Return);
+        App::settle();
+        auto *builder = a.top<FormBuilderViewController>();
+        ASSERT_NE(builder, nullptr);
+        ASSERT_EQ(focusName(a), "Row Title");
+        keys.type("Inspector");
+
+        keys.press(Qt::Key_Return);
+        EXPECT_EQ(focusName(a), "Row Title") << "right after Return";
+        App::settle();
+        EXPECT_EQ(focusName(a), "Row Title") << "a moment later";
+        keys.type("s"); // the keys still go to the field
+        auto *title = qobject_cast<QLineEdit *>(builder->form()->formRows().at(0)->rowInputView()->control());
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Inspectors");
+
+        const struct {
+            Qt::Key key;
+            const char *then; // the control a reader is on after the key
+            const char *what;
+        } steps[] = {
+            {Qt::Key_Tab, "Is Mandatory?", "Tab after the title"},
+            {Qt::Key_Tab, "Input Type", "Tab to the kind"},
+            {Qt::Key_Tab, "Save", "Tab past the closed kind list"},
+            {Qt::Key_Backtab, "Input Type", "back to the kind"},
+            {Qt::Key_Return, "", "Return opens the kind list; the keys stay on the row"},
+            {Qt::Key_Tab, "Text box", "Tab into the list, on its first kind"},
+            {Qt::Key_Down, "Number box", "Down picks the next kind"},
+            {Qt::Key_Return, "Input Type", "Return closes the list"},
+            {Qt::Key_Tab, "Save", "Tab from the kind"},
+            {Qt::Key_Backtab, "Input Type", "back from Save"},
+            {Qt::Key_Backtab, "Is Mandatory?", "back to the switch"},
+            {Qt::Key_Backtab, "Row Title", "back to the title"},
+            {Qt::Key_Return, "Row Title", "Return in the title once a kind was picked"},
+            {Qt::Key_Tab, "Is Mandatory?", "Tab after the title, again"},
+            {Qt::Key_Tab, "Input Type", "Tab to the kind, again"},
+            {Qt::Key_Tab, "Save", "Tab from the kind, again"},
+        };
+        FocusEvents heard;
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.what);
+            keys.press(step.key);
+            App::settle();
+            if (*step.then)
+                EXPECT_EQ(focusName(a), step.then);
+            else
+                EXPECT_EQ(AccessibleRoles::name(QApplication::focusWidget()), "Input Type");
+            // A reader is told of nothing but where the keys go.
+            QAccessibleInterface *widgetFace = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            QAccessibleInterface *partFace = readerFocus();
+            const QString widget = widgetFace ? widgetFace->text(QAccessible::Name) : QString();
+            const QString part = partFace ? partFace->text(QAccessible::Name) : QString();
+            for (const QString &told : heard.take())
+                EXPECT_TRUE(told == widget || told == part) << "told of '" << told.toStdString() << "'";
+        }
+
+        keys.press(Qt::Key_Return);
+        EXPECT_EQ(focusName(a), "Save") << "right after Return";
+        MainScheduler::advance(PeloraButtonPressSeconds);
+        settleUi();
+        EXPECT_EQ(a.top<FormTemplateController>(), rows);
+        EXPECT_EQ(focusName(a), "Add") << "the rows screen, while it fades in";
+        App::settle();
+        EXPECT_EQ(focusName(a), "Add") << "the rows screen, faded in";
+        EXPECT_EQ(cardTitles(rows), QStringList{"Inspectors"});
+        EXPECT_EQ(storedRowsOf(w.name).value(0).inputType, "Number box");
+        restart();
+    }
 }

@@ -85,15 +85,22 @@ TEST(PeloraBuilderText, TheDoneBarShowsWhileEditingAndEndsIt)
     EXPECT_EQ(model->checkedInValue(), "Date");
 }
 
-TEST(PeloraBuilderText, ReturnEndsEditingAndKeepsTheValue)
+// Return ends the editing as Esc does: the bar goes, the field keeps the
+// value and the focus (a screen reader stays on it), and typing goes on.
+TEST(PeloraBuilderText, ReturnEndsEditingAndKeepsTheValueAndTheFocus)
 {
     const auto model = textInput();
     ShownField shown(model);
     QTest::keyClicks(&shown.field, "Date");
     ASSERT_TRUE(shown.field.hasFocus());
+    ASSERT_NE(PeloraDoneToolbar::shownFor(&shown.field), nullptr);
     QTest::keyClick(&shown.field, Qt::Key_Return);
-    EXPECT_FALSE(shown.field.hasFocus());
+    EXPECT_TRUE(shown.field.hasFocus());
+    EXPECT_EQ(PeloraDoneToolbar::shownFor(&shown.field), nullptr);
     EXPECT_EQ(model->checkedInValue(), "Date");
+    QTest::keyClicks(&shown.field, "s");
+    EXPECT_EQ(model->checkedInValue(), "Dates");
+    EXPECT_NE(PeloraDoneToolbar::shownFor(&shown.field), nullptr) << "editing again";
 }
 
 TEST(PeloraBuilderTextField, KeyboardRule)

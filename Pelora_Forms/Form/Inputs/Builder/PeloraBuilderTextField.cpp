@@ -1,6 +1,12 @@
 #include "PeloraBuilderTextField.h"
 
+#include "AppWindow.h"
+#include "KeyboardNavigation.h"
 #include "PeloraScrollView.h"
+#include "ViewController.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <cmath>
 
@@ -13,7 +19,18 @@ PeloraBuilderTextField::PeloraBuilderTextField(QWidget *parent) : PeloraBoxedLin
 void PeloraBuilderTextField::setUpToolbar()
 {
     // Return is the keyboard's own "Done".
-    connect(this, &QLineEdit::returnPressed, this, &PeloraBuilderTextField::doneButtonAction);
+    connect(this, &QLineEdit::returnPressed, this, &PeloraBuilderTextField::returnTyped);
+}
+
+void PeloraBuilderTextField::returnTyped()
+{
+    // Editing ends as Esc ends it: the field keeps the focus, so that a
+    // screen reader stays on it and Tab goes on from it. Given up, the focus
+    // would be nowhere.
+    if (auto *window = qobject_cast<AppWindow *>(this->window()); window && window->endEditing())
+        return;
+    QEvent ended(KeyboardNavigation::editingEndedEvent());
+    QCoreApplication::sendEvent(this, &ended);
 }
 
 PeloraScrollView *PeloraBuilderTextField::enclosingScrollView() const

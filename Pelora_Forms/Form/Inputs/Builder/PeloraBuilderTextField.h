@@ -7,10 +7,11 @@ class PeloraScrollView;
 // The one-line text field of the template builder and the name dialogs:
 // system font 17, placeholder "Enter value", the white bordered and
 // shadowed box of the form's inputs with the text 10 points in, no
-// autocorrection. While it is being edited the "Done" bar ends editing (so
-// does Return). It keeps itself in sight: on the desktop its form scrolls
-// it into view when editing begins; when an on-screen keyboard comes up,
-// the field being edited moves its form by keyboardScroll.
+// autocorrection. While it is being edited the "Done" bar ends editing;
+// Return ends it too and leaves the focus on the field. It keeps itself in
+// sight: on the desktop its form scrolls it into view when editing begins;
+// when an on-screen keyboard comes up, the field being edited moves its form
+// by keyboardScroll.
 class PeloraBuilderTextField : public PeloraBoxedLineEdit {
     Q_OBJECT
 public:
@@ -30,4 +31,5 @@ protected:
 
 private:
     void setUpToolbar();
+    void returnTyped();
 };

@@ -35,6 +35,9 @@ void PeloraPicker::handleTap()
     if (isPickerOpen()) {
         setPickerOpen(false);
         hideBelowTitle(list);
+        // Qt reads a list's current row as focused, shown or not: closed,
+        // the list keeps none (opening marks the choice again).
+        list->showRow(-1);
         return;
     }
     setPickerOpen(true);

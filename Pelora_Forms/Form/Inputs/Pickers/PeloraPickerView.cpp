@@ -45,6 +45,17 @@ void PeloraPickerView::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
+void PeloraPickerView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // Qt's list tells a screen reader that its new current row has the
+    // focus even when the list has not: opened by keys, the keyboard stays
+    // on the row above, and so must the reader.
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void PeloraPickerView::setOptions(const QStringList &options)
 {
     m_options = options;
