@@ -21,7 +21,11 @@
 //   BarcodeCoveredSets [--stride N] [--kind NAME] [--dump DIR] [--quiet]
 //     --stride N  only every Nth scene (a quick look)
 //     --kind      only that kind (as named in the table)
+//     --set       only that set (covered, whole, spoiled)
+//     --match     only scenes whose description holds that text
+//     --list      every scene's readings
 //     --dump      wrong readings' frames saved there as PNG
+//     --save      every scene's first frame saved there as PNG
 #include "BarcodeFrameReader.h"
 #include "BarcodePictures.h"
 #include "FakeVideoFrameSource.h"
@@ -316,7 +320,11 @@ int main(int argc, char **argv)
     int stride = 1;
     QString onlyKind;
     QString dump;
+    QString match;
+    QString onlySet;
     bool quiet = false;
+    bool list = false;
+    QString save;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--stride" && i + 1 < argc)
@@ -325,6 +333,14 @@ int main(int argc, char **argv)
             onlyKind = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--dump" && i + 1 < argc)
             dump = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--set" && i + 1 < argc)
+            onlySet = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--match" && i + 1 < argc)
+            match = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--save" && i + 1 < argc)
+            save = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--list")
+            list = true;
         else if (arg == "--quiet")
             quiet = true;
     }
@@ -437,6 +453,10 @@ int main(int argc, char **argv)
             continue;
         if (!onlyKind.isEmpty() && scene.kind != onlyKind)
             continue;
+        if (!match.isEmpty() && !scene.what.contains(match))
+            continue;
+        if (!onlySet.isEmpty() && scene.set != onlySet)
+            continue;
         const QString key = scene.set + "/" + scene.kind;
         if (!tallies.count(key))
             order.push_back(key);
@@ -444,6 +464,8 @@ int main(int argc, char **argv)
         ++tally.scenes;
         const QImage frames[2] = {scene.frame(0), scene.frame(1)};
         const QVideoFrame video[2] = {videoFrame(frames[0]), videoFrame(frames[1])};
+        if (!save.isEmpty())
+            frames[0].save(QStringLiteral("%1/scene-%2.png").arg(save).arg(index));
 
         const auto start = std::chrono::steady_clock::now();
         const std::optional<QString> oursFrame = BarcodeFrameReader::read(video[0]);
@@ -483,6 +505,9 @@ int main(int argc, char **argv)
             if (!dump.isEmpty())
                 frames[0].save(QStringLiteral("%1/%2-%3-%4.png").arg(dump).arg(index).arg(QString::fromLatin1(who)).arg(*got));
         };
+        if (list)
+            out << "  scene " << scene.kind << ": " << scene.what << ": ours " << oursFrame.value_or("-") << " / "
+                << oursSheet.value_or("-") << ", zxing " << zxingFrame.value_or("-") << "\n";
         count(oursFrame, tally.oursFrameRight, tally.oursFrameWrong, "ours frame");
         count(oursSheet, tally.oursSheetRight, tally.oursSheetWrong, "ours sheet");
         count(zxingFrame, tally.zxingFrameRight, tally.zxingFrameWrong, "zxing frame");

@@ -3,6 +3,8 @@
 #include "BarcodePassPictures.h"
 #include "LinearCodeEnds.h"
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
 
 #include <QLineF>
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -199,6 +203,28 @@ double modulesOf(BarcodeFormat format, const QString &text)
     }
 }
 
+bool hasFixedBars(BarcodeFormat format)
+{
+    return format == BarcodeFormat::EAN13 || format == BarcodeFormat::UPCA || format == BarcodeFormat::EAN8 ||
+           format == BarcodeFormat::UPCE;
+}
+
+// The bars of an EAN or UPC as its text gives them, a module each, from the
+// first bar to the last; none when the text is not one.
+std::vector<bool> barsOf(BarcodeFormat format, const QString &text)
+{
+    try {
+        const ZXing::BitMatrix bits =
+            ZXing::MultiFormatWriter(format).setMargin(0).encode(text.toStdString(), 1, 1);
+        std::vector<bool> bars(static_cast<size_t>(bits.width()));
+        for (int x = 0; x < bits.width(); ++x)
+            bars[static_cast<size_t>(x)] = bits.get(x, bits.height() / 2);
+        return bars;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 // Short codes that a strip of tape or a slanted look can cut out of a longer
 // code: a reading of one pass is not enough for them.
 bool mayBeAPiece(BarcodeFormat format)
@@ -230,6 +256,10 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
         const QLineF code(toFrame.map(middle(at.topLeft(), at.bottomLeft())),
                           toFrame.map(middle(at.topRight(), at.bottomRight())));
         read.whole = !LinearCodeEnds::barsGoOn(frame.grey, code, modulesOf(read.format, read.text));
+        // EAN and UPC stand for one pattern of bars each: it must be the one
+        // in the frame.
+        if (read.whole && hasFixedBars(read.format))
+            read.whole = LinearCodeEnds::barsMatch(frame.grey, code, barsOf(read.format, read.text));
     }
     return read;
 }

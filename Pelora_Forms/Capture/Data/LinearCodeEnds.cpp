@@ -35,11 +35,21 @@ constexpr double narrowestBar = 0.6;
 // Past the widest strip of tape that still leaves a piece to read (three
 // characters of Code 39, about 48 modules), and no farther: another code
 // beside this one, past both quiet zones, is not more of it.
-constexpr double reach = 60;          // modules
-constexpr double leastQuietZone = 5;  // modules seen past each end
-constexpr int leastContrast = 25;     // grey levels between the code's bars and gaps
-constexpr double sameBars = 0.5;      // correlation of a line beside with the code's own
+constexpr double reach = 60;           // modules
+constexpr double leastQuietZone = 5;   // modules seen past each end
+constexpr int leastContrast = 25;      // grey levels between the code's bars and gaps
+constexpr double sameBars = 0.5;       // correlation of a line beside with the code's own
+constexpr double wellInside = 0.8;     // the same, for a line whose ends are compared
 constexpr double leastCoherence = 0.2; // of the gradients round the read line, for bars to be seen
+// A light gap this wide ends a code's bars: wider than any space inside a
+// code (4 modules), narrower than a quiet zone.
+constexpr double endingGap = 5; // modules
+// A strip of tape laid at a slant across a code's end leaves more of its
+// bars on one side of the code's line than on the other: the code's length
+// changes across it. A whole code is as long on every line across it, but
+// for the little that a code seen at an angle narrows towards its far side.
+constexpr double slantedEnd = 0.1; // modules of length to a module across
+constexpr double endFrom = 7.5;    // modules inside a read end where the last bar is looked for
 
 // Pearson's correlation of two profiles, the best of small shifts (an
 // estimate of the bars' slant a little off moves a line beside by a little).
@@ -157,16 +167,26 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     const std::vector<double> own = profile(0);
     if (own.size() < 12)
         return true;
+    // Where the code's bars end on each line across it, in modules outwards
+    // from the read ends.
+    struct End {
+        double offset;
+        double extent;
+    };
+    std::vector<End> ends[2];
     bool looked = false;
-    // Lines beside the code's own, in modules: a spot of dirt or glare on
-    // one line does not hide the bars beyond.
-    for (const double offset : {0.0, -3.0, 3.0, -6.0, 6.0, -10.0, 10.0}) {
+    // Lines beside the code's own, in modules, as far as the code goes
+    // across: a spot of dirt or glare on one line does not hide the bars
+    // beyond, and a strip of tape at a slant leaves more bars uncovered on
+    // one side.
+    for (const double offset : {0.0, -3.0, 3.0, -6.0, 6.0, -10.0, 10.0, -15.0, 15.0, -21.0, 21.0, -28.0, 28.0}) {
         const std::vector<double> line = offset == 0 ? own : profile(offset);
         if (line.size() != own.size())
             continue;
         // Only a line across the same bars: beside a short code there may be
         // print of other kinds (its digits, a label's text).
-        if (offset != 0 && bestCorrelation(own, line, 3) < sameBars)
+        const double correlation = offset == 0 ? 1 : bestCorrelation(own, line, 6);
+        if (correlation < sameBars)
             continue;
         std::vector<double> levels = line;
         std::sort(levels.begin(), levels.end());
@@ -180,12 +200,14 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         // background past a quiet zone makes no bars.
         const double darkBelow = dark + (light - dark) / 3;
         const double lightAbove = light - (light - dark) / 3;
+        const double mid = (dark + light) / 2;
         for (const bool pastTheEnd : {false, true}) {
+            const auto level = [&](double d) { return at(offset, pastTheEnd ? length + d : -d); };
             int bars = 0;
             double run = 0;
             bool runIsDark = false;
             for (double d = 2 * module; d <= reach * module; d += step) {
-                const std::optional<double> v = at(offset, pastTheEnd ? length + d : -d);
+                const std::optional<double> v = level(d);
                 if (!v)
                     break;
                 const bool isDark = runIsDark ? *v < lightAbove : *v < darkBelow;
@@ -203,7 +225,134 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 runIsDark = isDark;
                 run = step;
             }
+            // The outermost bar before a gap that ends the code, from a
+            // little inside the end outwards; its edge where it crosses
+            // mid-grey.
+            std::optional<double> lastDark;
+            bool seen = false;
+            for (double d = -endFrom * module; d <= reach * module; d += step) {
+                const std::optional<double> v = level(d);
+                if (!v)
+                    break;
+                if (*v < mid)
+                    lastDark = d;
+                else if (lastDark && d - *lastDark >= endingGap * module) {
+                    seen = true;
+                    break;
+                }
+            }
+            // Lengths only where the line is well inside the code, not along
+            // its top or bottom edge.
+            if (!seen || correlation < wellInside)
+                continue;
+            double edge = *lastDark;
+            double previous = level(edge).value_or(dark);
+            for (; edge < *lastDark + endingGap * module; edge += step) {
+                const double v = level(edge + step).value_or(light);
+                if (v >= mid) {
+                    edge += (mid - previous) / (v - previous) * step;
+                    break;
+                }
+                previous = v;
+            }
+            ends[pastTheEnd ? 1 : 0].push_back({offset, edge / module});
         }
     }
-    return !looked;
+    if (!looked)
+        return true;
+    // The code's length on each line that shows both its ends: the same
+    // on every line, however the bars lean, unless an end is cut at a slant.
+    std::vector<std::pair<double, double>> lengths;
+    for (const End &start : ends[0])
+        for (const End &end : ends[1])
+            if (start.offset == end.offset)
+                lengths.emplace_back(start.offset, start.extent + end.extent);
+    if (lengths.size() >= 3) {
+        // The median of the slopes between every two lines: a line that
+        // missed the faint first bar of a small code does not count.
+        std::vector<double> slopes;
+        double lowest = lengths.front().first;
+        double highest = lowest;
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            lowest = std::min(lowest, lengths[i].first);
+            highest = std::max(highest, lengths[i].first);
+            for (size_t j = i + 1; j < lengths.size(); ++j)
+                slopes.push_back((lengths[j].second - lengths[i].second) / (lengths[j].first - lengths[i].first));
+        }
+        std::nth_element(slopes.begin(), slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2), slopes.end());
+        const double slope = slopes[slopes.size() / 2];
+        if (std::abs(slope) > slantedEnd && std::abs(slope) * (highest - lowest) > 1)
+            return true;
+    }
+    return false;
+}
+
+bool LinearCodeEnds::barsMatch(const QImage &grey, const QLineF &read, const std::vector<bool> &modules)
+{
+    const auto count = static_cast<double>(modules.size());
+    if (grey.isNull() || modules.size() < 4)
+        return false;
+    const QLineF code = codeLine(grey, read);
+    const double module = code.length() / count;
+    if (module < 0.8)
+        return false;
+    const QPointF along = (code.p2() - code.p1()) / code.length();
+    const QPointF across(-along.y(), along.x());
+    // The line's levels, a tenth of a module apart, from two modules before
+    // the code to two past it; each the mean of a short stretch across.
+    constexpr int perModule = 10;
+    constexpr double margin = 2;
+    std::vector<double> levels;
+    for (double m = -margin; m <= count + margin; m += 1.0 / perModule) {
+        double sum = 0;
+        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
+            const QPointF p = code.p1() + along * (m * module) + across * (spread * module);
+            const std::optional<double> v = greyAt(grey, p.x(), p.y());
+            if (!v)
+                return false;
+            sum += *v;
+        }
+        levels.push_back(sum / 7);
+    }
+    const auto level = [&](double m) {
+        const auto i = static_cast<std::ptrdiff_t>(std::lround((m + margin) * perModule));
+        return levels[static_cast<size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(levels.size()) - 1))];
+    };
+    std::vector<double> sorted(levels.begin() + 2 * perModule, levels.end() - 2 * perModule);
+    std::sort(sorted.begin(), sorted.end());
+    const double dark = sorted[sorted.size() / 10];
+    const double light = sorted[sorted.size() * 9 / 10];
+    if (light - dark < leastContrast)
+        return false;
+    const double mid = (dark + light) / 2;
+    // The pattern laid along the line where it fits best: the read ends may
+    // be a pixel off, and so the module a little.
+    double bestFit = -1e300;
+    double shift = 0;
+    double scale = 1;
+    for (double k = 0.97; k <= 1.0301; k += 0.01) {
+        for (double s = -1.5; s <= 1.501; s += 0.1) {
+            double fit = 0;
+            for (size_t i = 0; i < modules.size(); ++i) {
+                const double v = level(s + (static_cast<double>(i) + 0.5) * k);
+                fit += modules[i] ? mid - v : v - mid;
+            }
+            if (fit > bestFit) {
+                bestFit = fit;
+                shift = s;
+                scale = k;
+            }
+        }
+    }
+    // Every bar dark and every gap light in its middle.
+    for (size_t from = 0; from < modules.size();) {
+        size_t to = from;
+        while (to < modules.size() && modules[to] == modules[from])
+            ++to;
+        const double v = level(shift + (static_cast<double>(from + to) / 2) * scale);
+        if (modules[from] ? v >= mid : v < mid)
+            return false;
+        from = to;
+    }
+    return true;
 }
