@@ -186,6 +186,73 @@ TEST(BarcodeDecoderTest, ATapedCodeReadsAsTheWholeCodeOrNothing)
     }
 }
 
+// Covered codes that read as another number: a piece of the code taken for
+// a shorter one or for one of another kind, or the gap a strip of tape
+// leaves taken for other digits. Each reads as the whole code or nothing,
+// also as a reading that waits for a second frame to agree.
+TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
+{
+    using BarcodePictures::Look;
+    const Look level{"level", 1, 0, 0.6, 4};
+    const Look far{"far 0.6", 0.6, 0, 0.8, 8};
+    const Look turned28{"turned 28", 1, 28, 0.6, 5};
+    struct Case {
+        const char *name;
+        BarcodeFormat format;
+        const char *text; // as printed
+        const char *read; // as read whole
+        bool tall;
+        double tapeAt;      // share of the bars' span
+        double tapeModules; // wide
+        double tapeDegrees;
+        Look look;
+        quint32 seed;
+    };
+    const Case cases[] = {
+        // The left half, its centre guard and the next bar are a UPC-E
+        // (16817395), read from the doubled middle.
+        {"EAN-13 taped at a slant right of its centre guard, as a UPC-E", BarcodeFormat::EAN13, "5681739308527",
+         "5681739308527", true, 53.5 / 95, 7, 12, level, 1},
+        {"EAN-13 taped right of its centre guard, far, as a UPC-E", BarcodeFormat::EAN13, "5681739308527",
+         "5681739308527", true, 53.5 / 95, 10, 0, far, 1},
+        {"UPC-A taped right of its centre guard, as a UPC-E", BarcodeFormat::UPCA, "064196085036", "0064196085036",
+         true, 0.56, 7, 12, far, 120550},
+        // The gap under the tape and the bars beside it read as other digits
+        // whose check digit holds.
+        {"EAN-13 taped over its third and fourth digits, as another EAN-13", BarcodeFormat::EAN13, "7978146774556",
+         "7978146774556", true, 0.25, 7, 0, far, 250},
+        // Its first 14 digits are an ITF-14 (their check digit holds); the
+        // tape leaves a wide bar, a narrow gap and a narrow bar of the 15th
+        // and 16th, a stop, and hides the rest but the code's own stop.
+        {"a 16-digit Interleaved 2 of 5 taped after its 14th digit, as an ITF-14", BarcodeFormat::ITF,
+         "1234567890123150", "1234567890123150", true, 141.0 / 153, 12, 0, level, 3},
+        {"an 18-digit Interleaved 2 of 5 taped over its 15th and 16th digits, as 14 digits", BarcodeFormat::ITF,
+         "895036076399378093", "895036076399378093", true, 0.88, 18, 0, turned28, 921840},
+        // Level, read only by the passes turned 25 degrees either way, along
+        // a slant that leaves the code through its top and bottom: both
+        // read the same piece (04136789) whole along the slant, and agree.
+        {"a level Interleaved 2 of 5 read along the turned passes' slant, as 8 digits", BarcodeFormat::ITF,
+         "0304136789", "0304136789", true, 0, 2 * 99.0 / 11, 0, level, 821000},
+        // Tape at a slant over an end: more bars show on one side.
+        {"an ITF-14 taped at a slant over its end, as 12 digits", BarcodeFormat::ITF, "60553935086806",
+         "60553935086806", true, 1, 3 * 135.0 / 15, 12, level, 702900},
+        {"an Interleaved 2 of 5 taped at a slant over its start, as 8 digits", BarcodeFormat::ITF, "234735459941",
+         "234735459941", false, 0.12, 3 * 117.0 / 13, 12, level, 832100},
+    };
+    std::vector<std::optional<BarcodeDecoder::Reading>> got(std::size(cases));
+    sideBySide(static_cast<int>(got.size()), [&](int i) {
+        const Case &c = cases[i];
+        const BarcodePictures::Printed code = BarcodePictures::printed(c.format, c.text, c.tall);
+        const QImage covered = BarcodePictures::tapedAt(code, c.tapeAt, 1, c.tapeModules, c.tapeDegrees);
+        got[static_cast<size_t>(i)] = BarcodeDecoder::reading(BarcodePictures::cameraFrame(covered, c.look, c.seed));
+    });
+    for (size_t i = 0; i < got.size(); ++i) {
+        const std::optional<BarcodeDecoder::Reading> &reading = got[i];
+        EXPECT_TRUE(!reading || reading->text == cases[i].read)
+            << cases[i].name << ": read as " << reading->text.toStdString() << (reading->sure ? "" : " (unsure)");
+    }
+}
+
 // A reader of a turned picture reads a level code along a slant. A slant
 // across a short code leaves it through its top or bottom edge, and only a
 // piece of the code lies on it: past the piece's ends the slant finds no

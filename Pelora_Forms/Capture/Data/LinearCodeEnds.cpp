@@ -50,6 +50,10 @@ constexpr double endingGap = 5; // modules
 // for the little that a code seen at an angle narrows towards its far side.
 constexpr double slantedEnd = 0.1; // modules of length to a module across
 constexpr double endFrom = 7.5;    // modules inside a read end where the last bar is looked for
+// A whole code's last bar ends within a module or so of its read end (more
+// where a wide-bar code's module is estimated); a bar of the code beside a
+// piece ends a space and a bar, two modules or more, past it.
+constexpr double barPastTheEnd = 2.5; // modules
 
 // Pearson's correlation of two profiles, the best of small shifts (an
 // estimate of the bars' slant a little off moves a line beside by a little).
@@ -260,6 +264,17 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     }
     if (!looked)
         return true;
+    // A bar past a read end, before the gap that ends the bars: a strip of
+    // tape that left a single bar of the code beside a piece (two in a row
+    // are told above). The median of the lines across, against a spot.
+    for (std::vector<End> &end : ends) {
+        if (end.empty())
+            continue;
+        std::nth_element(end.begin(), end.begin() + static_cast<std::ptrdiff_t>(end.size() / 2), end.end(),
+                         [](const End &a, const End &b) { return a.extent < b.extent; });
+        if (end[end.size() / 2].extent > barPastTheEnd)
+            return true;
+    }
     // The code's length on each line that shows both its ends: the same
     // on every line, however the bars lean, unless an end is cut at a slant.
     std::vector<std::pair<double, double>> lengths;
