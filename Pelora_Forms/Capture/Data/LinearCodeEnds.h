@@ -28,9 +28,11 @@ public:
     // along the code's line and along lines beside it that cross the same
     // bars: from two modules past each end to 60 modules (past the widest
     // strip of tape), two bars in a row, each up to 4.5 modules wide with a
-    // gap no wider, are more of the code; and where a strip of tape lies at
-    // a slant over an end, the code is longer on one side of its line than
-    // on the other.
+    // gap no wider, are more of the code, and so is a single bar closer to
+    // an end than the gap that ends the bars (a strip of tape can leave one
+    // bar of the code beside a piece); and where a strip of tape lies at a
+    // slant over an end, the code is longer on one side of its line than on
+    // the other.
     static bool barsGoOn(const QImage &grey, const QLineF &read, double modules);
 
     // Whether the bars a reading stands for (modules, from its first bar to
