@@ -23,7 +23,7 @@ void BarcodeFrameReader::offer(const QVideoFrame &frame)
     }
     m_busy = true;
     m_worker.start([this, frame] {
-        const std::optional<QString> code = read(frame);
+        const std::optional<BarcodeDecoder::Reading> code = reading(frame);
         // Back on the main thread; the destructor waits for this task, and
         // deleting the reader drops the call still queued.
         QMetaObject::invokeMethod(
@@ -31,14 +31,18 @@ void BarcodeFrameReader::offer(const QVideoFrame &frame)
     });
 }
 
-void BarcodeFrameReader::decoded(const std::optional<QString> &code)
+void BarcodeFrameReader::decoded(const std::optional<BarcodeDecoder::Reading> &code)
 {
     m_busy = false;
     ++m_decoded;
     if (m_stopped || !code)
         return;
+    if (!code->sure && m_unsure != code->text) {
+        m_unsure = code->text;
+        return;
+    }
     m_stopped = true;
-    emit codeRead(*code);
+    emit codeRead(code->text);
 }
 
 void BarcodeFrameReader::stop()
@@ -48,6 +52,11 @@ void BarcodeFrameReader::stop()
 
 std::optional<QString> BarcodeFrameReader::read(const QVideoFrame &frame)
 {
+    return BarcodeDecoder::sureText(reading(frame));
+}
+
+std::optional<BarcodeDecoder::Reading> BarcodeFrameReader::reading(const QVideoFrame &frame)
+{
     QVideoFrame mapped(frame);
     if (!mapped.map(QVideoFrame::ReadOnly))
         return std::nullopt;
@@ -55,7 +64,7 @@ std::optional<QString> BarcodeFrameReader::read(const QVideoFrame &frame)
     const int height = mapped.height();
     const uchar *plane = mapped.bits(0);
     const int stride = mapped.bytesPerLine(0);
-    std::optional<QString> code;
+    std::optional<BarcodeDecoder::Reading> code;
     bool converted = false;
     switch (mapped.pixelFormat()) {
     // The first plane is the luminance.
@@ -69,14 +78,14 @@ std::optional<QString> BarcodeFrameReader::read(const QVideoFrame &frame)
     case QVideoFrameFormat::Format_IMC2:
     case QVideoFrameFormat::Format_IMC3:
     case QVideoFrameFormat::Format_IMC4:
-        code = BarcodeDecoder::read(plane, width, height, stride);
+        code = BarcodeDecoder::reading(plane, width, height, stride);
         break;
     // Packed: every other byte is a luminance.
     case QVideoFrameFormat::Format_YUYV:
-        code = BarcodeDecoder::read(plane, width, height, stride, 2);
+        code = BarcodeDecoder::reading(plane, width, height, stride, 2);
         break;
     case QVideoFrameFormat::Format_UYVY:
-        code = BarcodeDecoder::read(plane ? plane + 1 : nullptr, width, height, stride, 2);
+        code = BarcodeDecoder::reading(plane ? plane + 1 : nullptr, width, height, stride, 2);
         break;
     default:
         converted = true;
@@ -84,6 +93,6 @@ std::optional<QString> BarcodeFrameReader::read(const QVideoFrame &frame)
     }
     mapped.unmap();
     if (converted)
-        code = BarcodeDecoder::read(frame.toImage());
+        code = BarcodeDecoder::reading(frame.toImage());
     return code;
 }

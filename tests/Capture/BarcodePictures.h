@@ -239,6 +239,45 @@ inline QImage taped(const QImage &code, double at, double width, double degrees)
     return out;
 }
 
+// A linear code as printed, black on white: the bars as zxing's writer
+// makes them, a whole number of pixels to a module (as many as fit about
+// 560 pixels, 2 to 5), ten modules of quiet zone on each side, tall (0.45
+// of its length) or short (0.18, at least 60 pixels).
+struct Printed {
+    QImage picture;
+    int barsFrom = 0; // x of the first bar's start
+    int barsTo = 0;   // x of the last bar's end
+    int module = 1;   // pixels
+    int modules = 0;  // from the first bar to the last
+};
+inline Printed printed(ZXing::BarcodeFormat format, const QString &text, bool tall = true)
+{
+    const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(format).setMargin(0).encode(text.toStdString(), 1, 1);
+    const int modules = bits.width();
+    const int module = std::clamp(560 / std::max(modules, 1), 2, 5);
+    const int quiet = 10 * module;
+    const int height = std::max(60, static_cast<int>(modules * module * (tall ? 0.45 : 0.18)));
+    QImage picture(modules * module + 2 * quiet, height, QImage::Format_Grayscale8);
+    picture.fill(255);
+    for (int y = 0; y < height; ++y) {
+        uchar *row = picture.scanLine(y);
+        for (int m = 0; m < modules; ++m)
+            if (bits.get(m, bits.height() / 2))
+                std::fill(row + quiet + m * module, row + quiet + (m + 1) * module, uchar(0));
+    }
+    return {picture, quiet, quiet + modules * module, module, modules};
+}
+
+// The code with a strip of tape across it, its middle at `at` of the bars'
+// span (0 the first bar's start, 1 the last bar's end), `characters` wide
+// (each of characterModules), turned by degrees from the bars' direction.
+inline QImage tapedAt(const Printed &code, double at, double characters, double characterModules,
+                      double degrees = 0)
+{
+    const double x = code.barsFrom + at * (code.barsTo - code.barsFrom);
+    return taped(code.picture, x / code.picture.width(), characters * characterModules * code.module, degrees);
+}
+
 // A code printed straight on a carton, as a black-on-white picture of it
 // (zint's, say) gives it: ink on kraft board, each mark spread by the
 // printer's ink by spread pixels on every side, board all round.

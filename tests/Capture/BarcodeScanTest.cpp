@@ -5,15 +5,19 @@
 #include "BarcodePictures.h"
 #include "BarcodePreviewView.h"
 #include "ConsoleLog.h"
+#include "LinearCodeEnds.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPainter>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +186,125 @@ TEST(BarcodeDecoderTest, ATapedCodeReadsAsTheWholeCodeOrNothing)
     }
 }
 
+// Covered codes that read as another number: a piece of the code taken for
+// a shorter one or for one of another kind, or the gap a strip of tape
+// leaves taken for other digits. Each reads as the whole code or nothing,
+// also as a reading that waits for a second frame to agree.
+TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
+{
+    using BarcodePictures::Look;
+    const Look level{"level", 1, 0, 0.6, 4};
+    const Look far{"far 0.6", 0.6, 0, 0.8, 8};
+    const Look turned28{"turned 28", 1, 28, 0.6, 5};
+    struct Case {
+        const char *name;
+        BarcodeFormat format;
+        const char *text; // as printed
+        const char *read; // as read whole
+        bool tall;
+        double tapeAt;      // share of the bars' span
+        double tapeModules; // wide
+        double tapeDegrees;
+        Look look;
+        quint32 seed;
+    };
+    const Case cases[] = {
+        // The left half, its centre guard and the next bar are a UPC-E
+        // (16817395), read from the doubled middle.
+        {"EAN-13 taped at a slant right of its centre guard, as a UPC-E", BarcodeFormat::EAN13, "5681739308527",
+         "5681739308527", true, 53.5 / 95, 7, 12, level, 1},
+        {"EAN-13 taped right of its centre guard, far, as a UPC-E", BarcodeFormat::EAN13, "5681739308527",
+         "5681739308527", true, 53.5 / 95, 10, 0, far, 1},
+        {"UPC-A taped right of its centre guard, as a UPC-E", BarcodeFormat::UPCA, "064196085036", "0064196085036",
+         true, 0.56, 7, 12, far, 120550},
+        // The gap under the tape and the bars beside it read as other digits
+        // whose check digit holds.
+        {"EAN-13 taped over its third and fourth digits, as another EAN-13", BarcodeFormat::EAN13, "7978146774556",
+         "7978146774556", true, 0.25, 7, 0, far, 250},
+        // Its first 14 digits are an ITF-14 (their check digit holds); the
+        // tape leaves a wide bar, a narrow gap and a narrow bar of the 15th
+        // and 16th, a stop, and hides the rest but the code's own stop.
+        {"a 16-digit Interleaved 2 of 5 taped after its 14th digit, as an ITF-14", BarcodeFormat::ITF,
+         "1234567890123150", "1234567890123150", true, 141.0 / 153, 12, 0, level, 3},
+        {"an 18-digit Interleaved 2 of 5 taped over its 15th and 16th digits, as 14 digits", BarcodeFormat::ITF,
+         "895036076399378093", "895036076399378093", true, 0.88, 18, 0, turned28, 921840},
+        // Level, read only by the passes turned 25 degrees either way, along
+        // a slant that leaves the code through its top and bottom: both
+        // read the same piece (04136789) whole along the slant, and agree.
+        {"a level Interleaved 2 of 5 read along the turned passes' slant, as 8 digits", BarcodeFormat::ITF,
+         "0304136789", "0304136789", true, 0, 2 * 99.0 / 11, 0, level, 821000},
+        // Tape at a slant over an end: more bars show on one side.
+        {"an ITF-14 taped at a slant over its end, as 12 digits", BarcodeFormat::ITF, "60553935086806",
+         "60553935086806", true, 1, 3 * 135.0 / 15, 12, level, 702900},
+        {"an Interleaved 2 of 5 taped at a slant over its start, as 8 digits", BarcodeFormat::ITF, "234735459941",
+         "234735459941", false, 0.12, 3 * 117.0 / 13, 12, level, 832100},
+    };
+    std::vector<std::optional<BarcodeDecoder::Reading>> got(std::size(cases));
+    sideBySide(static_cast<int>(got.size()), [&](int i) {
+        const Case &c = cases[i];
+        const BarcodePictures::Printed code = BarcodePictures::printed(c.format, c.text, c.tall);
+        const QImage covered = BarcodePictures::tapedAt(code, c.tapeAt, 1, c.tapeModules, c.tapeDegrees);
+        got[static_cast<size_t>(i)] = BarcodeDecoder::reading(BarcodePictures::cameraFrame(covered, c.look, c.seed));
+    });
+    for (size_t i = 0; i < got.size(); ++i) {
+        const std::optional<BarcodeDecoder::Reading> &reading = got[i];
+        EXPECT_TRUE(!reading || reading->text == cases[i].read)
+            << cases[i].name << ": read as " << reading->text.toStdString() << (reading->sure ? "" : " (unsure)");
+    }
+}
+
+// A reader of a turned picture reads a level code along a slant. A slant
+// across a short code leaves it through its top or bottom edge, and only a
+// piece of the code lies on it: past the piece's ends the slant finds no
+// bars, the code's own line finds the rest of the code. Every linear kind,
+// each with the length of its own modules.
+TEST(LinearCodeEndsTest, BarsAreLookedForAlongTheCodesOwnLine)
+{
+    const struct {
+        const char *name;
+        BarcodeFormat format;
+        const char *text;
+    } kinds[] = {
+        {"EAN-13", BarcodeFormat::EAN13, "5681739308527"}, {"EAN-8", BarcodeFormat::EAN8, "96385074"},
+        {"UPC-E", BarcodeFormat::UPCE, "01234565"},         {"Code 128", BarcodeFormat::Code128, "PF-128-abc"},
+        {"Code 39", BarcodeFormat::Code39, "CODE39 TEST"},  {"Code 93", BarcodeFormat::Code93, "CODE93"},
+        {"Interleaved 2 of 5", BarcodeFormat::ITF, "1234567890"},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (const bool tall : {true, false}) {
+            const BarcodePictures::Printed code = BarcodePictures::printed(kind.format, kind.text, tall);
+            QImage frame(1920, 1080, QImage::Format_Grayscale8);
+            frame.fill(150);
+            const QPoint at((frame.width() - code.picture.width()) / 2, (frame.height() - code.picture.height()) / 2);
+            QPainter(&frame).drawImage(at, code.picture);
+            const double left = at.x() + code.barsFrom;
+            const double right = at.x() + code.barsTo;
+            const double top = at.y() + 2;
+            const double bottom = at.y() + code.picture.height() - 2;
+            const double middle = (top + bottom) / 2;
+            // Level, through the middle.
+            EXPECT_FALSE(LinearCodeEnds::barsGoOn(frame, QLineF(left, middle, right, middle), code.modules))
+                << (tall ? "tall" : "short") << ", level";
+            if (tall) {
+                // A slant across the whole code, from its first bar to its last.
+                EXPECT_FALSE(LinearCodeEnds::barsGoOn(frame, QLineF(left, top + 10, right, bottom - 10), code.modules))
+                    << "a slant across it all";
+                continue;
+            }
+            // 25 degrees down from a third of the way along, through the
+            // bottom edge: the piece's ends are bars in the code's middle.
+            const double across = (bottom - top) / std::tan(25 * std::numbers::pi / 180);
+            const double from = left + (right - left) / 3;
+            const QLineF slant(from, top, from + across, bottom);
+            const double pieceModules = code.modules * across / (right - left);
+            EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, slant, pieceModules)) << "a piece along a slant down";
+            EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, QLineF(from, bottom, from + across, top), pieceModules))
+                << "a piece along a slant up";
+        }
+    }
+}
+
 TEST(BarcodeDecoderTest, AnITF14IsFourteenDigitsWhoseLastIsTheirCheckDigit)
 {
     const struct {
@@ -258,6 +381,44 @@ TEST_F(BarcodeScanTest, TwoCodesInViewGiveOneResult)
     press("OK");
     EXPECT_EQ(confirmed.size(), 1);
     EXPECT_EQ(AlertController::presentedAlert(), nullptr) << "one sheet only";
+}
+
+// A short code that only one pass read may be a piece of a longer one: the
+// scanner shows it only when the next frame that reads a code reads the same.
+TEST_F(BarcodeScanTest, AShortCodeOnePassReadWaitsForTheNextFrameToAgree)
+{
+    // Blurred, an EAN-8 and an Interleaved 2 of 5 are read by one pass each.
+    const QImage ean8 = BarcodePictures::spoiledFrame(3, 0, 2);
+    const QImage itf = BarcodePictures::spoiledFrame(3, 8, 2);
+    for (const auto &[frame, text] : {std::pair{ean8, "96385074"}, std::pair{itf, "123456"}}) {
+        const std::optional<BarcodeDecoder::Reading> reading = BarcodeDecoder::reading(frame);
+        ASSERT_TRUE(reading.has_value()) << text;
+        ASSERT_EQ(reading->text, text);
+        ASSERT_FALSE(reading->sure) << text << ": read by more than one pass, no fixture for this";
+        EXPECT_EQ(BarcodeDecoder::read(frame), std::nullopt) << text;
+    }
+
+    BarcodeScanViewController *scanner = presentScanner();
+    BarcodeFrameReader *reader = scanner->metadataOutput();
+    const auto decode = [&](const QImage &frame) {
+        const int before = reader->decodedFrames();
+        camera.latest->push(frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->decodedFrames() > before; }, 10000));
+        settleUi();
+    };
+    // Readings that differ, frame after frame, show nothing.
+    decode(ean8);
+    decode(itf);
+    decode(ean8);
+    EXPECT_EQ(AlertController::presentedAlert(), nullptr) << "no two frames in a row agreed";
+    EXPECT_TRUE(camera.latest->isRunning());
+    EXPECT_EQ(sound->codeReads, 0);
+    decode(ean8);
+    AlertController *sheet = AlertController::presentedAlert();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->message(), "96385074");
+    press("OK");
+    EXPECT_EQ(confirmed, QStringList{"96385074"});
 }
 
 TEST_F(BarcodeScanTest, FramesComingWhileOneIsDecodedAreDropped)

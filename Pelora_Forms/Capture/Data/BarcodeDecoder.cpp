@@ -3,6 +3,8 @@
 #include "BarcodePassPictures.h"
 #include "LinearCodeEnds.h"
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
 
 #include <QLineF>
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -134,17 +138,98 @@ QThreadPool &passThreads()
 
 struct Read {
     QString text;
-    bool itf = false;
-    // For ITF: no more bars past its ends in the frame.
+    BarcodeFormat format = BarcodeFormat::None;
+    // For linear codes: no more bars past its ends in the frame.
     bool whole = true;
 };
 
-// ITF's narrow bar, from the code's length: a start of four modules, a stop
-// of about four and a half, and each digit about eight (wide bars of two
-// to three narrow ones).
-double itfModule(const QLineF &code, qsizetype digits)
+// Code 128's symbols between its start and check symbols, as writers choose
+// them: a run of four digits or more (or a code of digits only) two digits
+// to a symbol, with a switch into and out of that code set; any other
+// character one symbol.
+int code128Symbols(const QString &text)
 {
-    return code.length() / (8.0 * static_cast<double>(digits) + 8.5);
+    const qsizetype n = text.size();
+    int symbols = 0;
+    for (qsizetype i = 0; i < n;) {
+        qsizetype j = i;
+        while (j < n && text.at(j).isDigit())
+            ++j;
+        const qsizetype digits = j - i;
+        if (digits >= 4 || (digits >= 2 && i == 0 && j == n)) {
+            symbols += static_cast<int>(digits / 2 + digits % 2) + (i > 0 ? 1 : 0) + (j < n ? 1 : 0);
+            i = j;
+        } else if (digits > 0) {
+            symbols += static_cast<int>(digits);
+            i = j;
+        } else {
+            ++symbols;
+            ++i;
+        }
+    }
+    return symbols;
+}
+
+// A linear code's length from its first bar to its last, in narrowest bars,
+// by its kind and text: exact for EAN and UPC, near for the others, whose
+// wide bars are two to three narrow ones (Code 39, ITF) or whose writer
+// chose its code sets (Code 128). Near is enough: the ends are told by bars
+// of up to four modules.
+double modulesOf(BarcodeFormat format, const QString &text)
+{
+    const auto n = static_cast<double>(text.size());
+    switch (format) {
+    case BarcodeFormat::EAN13:
+    case BarcodeFormat::UPCA:
+        return 95;
+    case BarcodeFormat::EAN8:
+        return 67;
+    case BarcodeFormat::UPCE:
+        return 51;
+    case BarcodeFormat::Code39:
+        // Start and stop, each character three wide and six narrow, a gap between.
+        return 14.5 * (n + 2) - 1;
+    case BarcodeFormat::Code93:
+        // Start, two check characters and stop of nine modules, a last bar.
+        return 9 * (n + 4) + 1;
+    case BarcodeFormat::Code128:
+        // Start, check character, stop of thirteen.
+        return 11 * (code128Symbols(text) + 2) + 13;
+    case BarcodeFormat::ITF:
+        // A start of four modules, a stop of about four and a half, each digit about eight.
+        return 8 * n + 8.5;
+    default:
+        return 0;
+    }
+}
+
+bool hasFixedBars(BarcodeFormat format)
+{
+    return format == BarcodeFormat::EAN13 || format == BarcodeFormat::UPCA || format == BarcodeFormat::EAN8 ||
+           format == BarcodeFormat::UPCE;
+}
+
+// The bars of an EAN or UPC as its text gives them, a module each, from the
+// first bar to the last; none when the text is not one.
+std::vector<bool> barsOf(BarcodeFormat format, const QString &text)
+{
+    try {
+        const ZXing::BitMatrix bits =
+            ZXing::MultiFormatWriter(format).setMargin(0).encode(text.toStdString(), 1, 1);
+        std::vector<bool> bars(static_cast<size_t>(bits.width()));
+        for (int x = 0; x < bits.width(); ++x)
+            bars[static_cast<size_t>(x)] = bits.get(x, bits.height() / 2);
+        return bars;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// Short codes that a strip of tape or a slanted look can cut out of a longer
+// code: a reading of one pass is not enough for them.
+bool mayBeAPiece(BarcodeFormat format)
+{
+    return format == BarcodeFormat::EAN8 || format == BarcodeFormat::UPCE || format == BarcodeFormat::ITF;
 }
 
 std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
@@ -158,10 +243,11 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
     const ZXing::Result result = ZXing::ReadBarcode(view, pass.hints);
     if (!result.isValid())
         return std::nullopt;
-    Read read{QString::fromStdString(result.text()), result.format() == BarcodeFormat::ITF};
-    if (read.itf) {
-        // The line through the middle of where the code was read, in the
-        // frame, whose own pixels tell best what lies beyond it.
+    Read read{QString::fromStdString(result.text()), result.format()};
+    if (read.format != BarcodeFormat::PDF417) {
+        // Where the code was read, from the middle of its first bar to the
+        // middle of its last, in the frame, whose own pixels tell best what
+        // lies beyond it.
         const ZXing::Position &at = result.position();
         const auto middle = [](const ZXing::PointI &a, const ZXing::PointI &b) {
             return QPointF((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
@@ -169,30 +255,46 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
         const QTransform toFrame = pass.toFrame(frame);
         const QLineF code(toFrame.map(middle(at.topLeft(), at.bottomLeft())),
                           toFrame.map(middle(at.topRight(), at.bottomRight())));
-        read.whole = !LinearCodeEnds::barsGoOn(frame.grey, code, itfModule(code, read.text.size()));
+        read.whole = !LinearCodeEnds::barsGoOn(frame.grey, code, modulesOf(read.format, read.text));
+        // EAN and UPC stand for one pattern of bars each: it must be the one
+        // in the frame.
+        if (read.whole && hasFixedBars(read.format))
+            read.whole = LinearCodeEnds::barsMatch(frame.grey, code, barsOf(read.format, read.text));
     }
     return read;
 }
 
-std::optional<QString> readInPasses(const QImage &grey)
+// Whether one pass's reading may be taken without another's: a whole code
+// of a kind no piece of a longer code is mistaken for, or an ITF-14 whose
+// check digit holds.
+bool sureAlone(const Read &read)
+{
+    if (!read.whole)
+        return false;
+    if (!mayBeAPiece(read.format))
+        return true;
+    return read.format == BarcodeFormat::ITF && BarcodeDecoder::isITF14(read.text);
+}
+
+std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
 {
     const Frame frame{grey, BarcodePassPictures::noiseLevel(grey) > 12};
     const std::array<Pass, passCount> &list = passes();
     std::array<std::optional<Read>, passCount> reads;
     std::atomic<int> next{0};
-    // The earliest pass that read a code other than ITF.
+    // The earliest pass whose reading is sure on its own.
     std::atomic<int> earliest{passCount};
     const auto work = [&] {
         for (int i = next++; i < passCount; i = next++) {
-            // A pass after one that has read a code can no longer win.
+            // A pass after one that has read a sure code can no longer win.
             if (earliest.load() < i)
                 continue;
             std::optional<Read> read = readPicture(frame, list[static_cast<size_t>(i)]);
             if (!read)
                 continue;
-            const bool itf = read->itf;
+            const bool sure = sureAlone(*read);
             reads[static_cast<size_t>(i)] = std::move(read);
-            if (itf)
+            if (!sure)
                 continue;
             int seen = earliest.load();
             while (i < seen && !earliest.compare_exchange_weak(seen, i)) {
@@ -211,45 +313,45 @@ std::optional<QString> readInPasses(const QImage &grey)
     work();
     finished.acquire(helpers);
 
-    // ITF: an ITF-14 whose check digit holds; else a whole Interleaved 2 of
-    // 5 that two passes read alike (a misread bar is seldom misread twice).
-    int itfPass = passCount;
-    QString itfCode;
+    // A short code that may be a piece of a longer one: whole, and two
+    // passes that read it alike (a misread bar is seldom misread twice).
+    // It ranks by the first of them.
+    int agreedPass = passCount;
+    QString agreedCode;
+    std::optional<QString> firstShort;
     struct Seen {
         int first = 0;
         int times = 0;
     };
-    std::map<QString, Seen> wholeReads;
+    std::map<QString, Seen> shortReads;
     for (int i = 0; i < passCount; ++i) {
         const std::optional<Read> &read = reads[static_cast<size_t>(i)];
-        if (!read || !read->itf)
+        if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
             continue;
-        if (BarcodeDecoder::isITF14(read->text)) {
-            itfPass = i;
-            itfCode = read->text;
-            break;
-        }
-        if (!read->whole)
-            continue;
-        Seen &seen = wholeReads.try_emplace(read->text, Seen{i, 0}).first->second;
+        if (!firstShort)
+            firstShort = read->text;
+        Seen &seen = shortReads.try_emplace(read->text, Seen{i, 0}).first->second;
         if (++seen.times == 2) {
-            itfPass = seen.first;
-            itfCode = read->text;
+            agreedPass = seen.first;
+            agreedCode = read->text;
             break;
         }
     }
-    const int other = earliest.load();
-    if (other < passCount && other < itfPass)
-        return reads[static_cast<size_t>(other)]->text;
-    if (itfPass < passCount)
-        return itfCode;
+    const int alone = earliest.load();
+    if (alone < passCount && alone < agreedPass)
+        return BarcodeDecoder::Reading{reads[static_cast<size_t>(alone)]->text, true};
+    if (agreedPass < passCount)
+        return BarcodeDecoder::Reading{agreedCode, true};
+    // One pass alone: for the next frame to confirm.
+    if (firstShort)
+        return BarcodeDecoder::Reading{*firstShort, false};
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<QString> BarcodeDecoder::read(const uchar *luminance, int width, int height, int rowStride,
-                                            int pixelStride)
+std::optional<BarcodeDecoder::Reading> BarcodeDecoder::reading(const uchar *luminance, int width, int height,
+                                                               int rowStride, int pixelStride)
 {
     if (!luminance || width <= 0 || height <= 0 || pixelStride <= 0)
         return std::nullopt;
@@ -265,11 +367,29 @@ std::optional<QString> BarcodeDecoder::read(const uchar *luminance, int width, i
     return readInPasses(grey);
 }
 
-std::optional<QString> BarcodeDecoder::read(const QImage &image)
+std::optional<BarcodeDecoder::Reading> BarcodeDecoder::reading(const QImage &image)
 {
     if (image.isNull())
         return std::nullopt;
     return readInPasses(image.convertToFormat(QImage::Format_Grayscale8));
+}
+
+std::optional<QString> BarcodeDecoder::read(const uchar *luminance, int width, int height, int rowStride,
+                                            int pixelStride)
+{
+    return sureText(reading(luminance, width, height, rowStride, pixelStride));
+}
+
+std::optional<QString> BarcodeDecoder::read(const QImage &image)
+{
+    return sureText(reading(image));
+}
+
+std::optional<QString> BarcodeDecoder::sureText(const std::optional<Reading> &reading)
+{
+    if (!reading || !reading->sure)
+        return std::nullopt;
+    return reading->text;
 }
 
 bool BarcodeDecoder::isITF14(const QString &digits)

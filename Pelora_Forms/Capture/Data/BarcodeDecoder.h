@@ -21,25 +21,41 @@
 // full-size look took. The earliest pass in that order that reads a code
 // gives the answer, whichever thread finishes first.
 //
-// A reading is right or there is none. Interleaved 2 of 5 has no check
-// digit and no fixed length: a piece of a code (a strip of tape across it,
-// a scan line leaving a tilted code through its edge) reads as a shorter,
-// wrong number, and a misread bar as another digit. So an ITF is taken
-// only when it is an ITF-14 whose check digit holds, or when it is whole
-// (LinearCodeEnds: no more bars past its ends) and two passes read the same.
-// One pass alone is not enough, even twice over in frames that follow: a
-// still camera shows the same strip of tape in each.
+// A reading is right or there is none: a code with its full length, or
+// nothing. A strip of tape across a code, or a scan line leaving a tilted
+// code through its edge, leaves a piece of it that reads as a shorter code,
+// or as a code of another kind (the left half of an EAN-13 as a UPC-E). So
+// every linear code is taken only whole (LinearCodeEnds: no more bars past
+// its ends, looked for along the code's own line in the frame). Short codes
+// that can be such a piece, EAN-8, UPC-E and Interleaved 2 of 5, also need
+// two passes that read the same, or two frames (Reading::sure); an ITF-14
+// needs its check digit instead, and Interleaved 2 of 5, with no check
+// digit, gives a misread bar as another digit, seldom the same twice. No
+// second reading helps against a strip of tape that hides one end of a code
+// entirely: a still camera shows the same piece in each frame.
 //
 // Only zxing's single-code read is used: the many-codes read of the
 // zxing-cpp 1.4.0 that Debian ships stops the process on an assertion for
 // frames with linear codes. With two codes in view, one is read.
 class BarcodeDecoder {
 public:
+    struct Reading {
+        QString text;
+        // Whether the frame alone gives it. A short code that one pass read
+        // whole is not: it is taken when the next frame's reading agrees.
+        bool sure = true;
+    };
+
     // pixelStride: bytes from one pixel's luminance to the next (2 for the
     // packed YUYV frames of many webcams).
+    static std::optional<Reading> reading(const uchar *luminance, int width, int height, int rowStride,
+                                          int pixelStride = 1);
+    static std::optional<Reading> reading(const QImage &image);
+    // The code the frame alone gives: its reading when sure.
     static std::optional<QString> read(const uchar *luminance, int width, int height, int rowStride,
                                        int pixelStride = 1);
     static std::optional<QString> read(const QImage &image);
+    static std::optional<QString> sureText(const std::optional<Reading> &reading);
 
     // Whether digits are an ITF-14 (a GTIN-14): fourteen digits, the last
     // the check digit of the others.
