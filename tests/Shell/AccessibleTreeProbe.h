@@ -5,6 +5,7 @@
 // window (or the screen that owns it now) down, and the focus events Qt
 // sends while the keyboard moves.
 #include "DesktopKeys.h"
+#include "FocusEvents.h"
 #include "KeyboardOwnership.h"
 #include "UiTestSupport.h"
 #include "ViewController.h"
@@ -115,57 +116,19 @@ inline Reading readTree(QWidget *window)
     return reading;
 }
 
-// The focus events a reader hears while one lives: the one Qt sends for
-// the widget that takes the focus (Qt sends it only while a reader listens,
-// which the offscreen platform never has: it is made here as Qt makes it),
-// and those the app sends itself (a list's current row). The platform's
-// handler is put back after.
+// The focus events heard while one lives, each named as a report line names
+// a node, and those without a name.
 class FocusEvents {
 public:
-    FocusEvents()
-    {
-        current() = this;
-        m_previous = QAccessible::installUpdateHandler(&FocusEvents::heard);
-        m_focusChanged = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget *, QWidget *now) {
-            if (!now || now->inherits("QMenu") || now->inherits("QMenuBar"))
-                return;
-            QAccessibleEvent event(now, QAccessible::Focus);
-            heard(&event);
-        });
-    }
-    ~FocusEvents()
-    {
-        QObject::disconnect(m_focusChanged);
-        QAccessible::installUpdateHandler(m_previous);
-        current() = nullptr;
-    }
-    FocusEvents(const FocusEvents &) = delete;
-    FocusEvents &operator=(const FocusEvents &) = delete;
-
     QStringList all;
     QStringList unnamedOnes;
 
 private:
-    static FocusEvents *&current()
-    {
-        static FocusEvents *listening = nullptr;
-        return listening;
-    }
-    static void heard(QAccessibleEvent *event)
-    {
-        FocusEvents *self = current();
-        if (!self || event->type() != QAccessible::Focus)
-            return;
-        QAccessibleInterface *face = event->accessibleInterface();
-        if (!face)
-            return;
-        self->all.append(describe(face));
+    ::FocusEvents m_events{[this](QAccessibleInterface *face) {
+        all.append(describe(face));
         if (unnamed(face))
-            self->unnamedOnes.append(describe(face));
-    }
-
-    QAccessible::UpdateHandler m_previous = nullptr;
-    QMetaObject::Connection m_focusChanged;
+            unnamedOnes.append(describe(face));
+    }};
 };
 
 // The nodes of window's tree in view that say they have the focus and have

@@ -3,6 +3,8 @@
 #include "TemplateListTestSupport.h"
 
 #include "AccessibleRoles.h"
+#include "DesktopKeys.h"
+#include "FocusEvents.h"
 #include "FormTemplateRoot.h"
 #include "RecordingFilePicker.h"
 #include "RecordingShareSheet.h"
@@ -348,24 +350,18 @@ namespace {
 
 // The keys of a person at the keyboard, delivered where the desktop
 // delivers them: to the window, which hands them to the focus.
-class Keys {
-public:
-    explicit Keys(App &app) : m_window(app.window.windowHandle()) {}
+struct Keys {
+    explicit Keys(App &) {}
     void press(Qt::Key key) const
     {
-        // Shift+Tab comes as Backtab with Shift, as the X server maps it.
-        QTest::keyClick(m_window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        desktopkeys::press(key);
         settleUi();
     }
     void type(const QString &text) const
     {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
+        desktopkeys::type(text);
         settleUi();
     }
-
-private:
-    QWindow *m_window;
 };
 
 // Shown, and not clipped away by what holds it.
@@ -438,53 +434,15 @@ QString focusProblem(App &app)
     return {};
 }
 
-// The focus events a reader hears while one lives: the one Qt sends for the
-// widget that takes the focus (sent only while a reader listens, which the
-// offscreen platform never has: made here as Qt makes it), and those the app
-// sends itself. The platform's handler is put back after.
-class FocusEvents {
+// The names a reader hears while one lives.
+class HeardNames {
 public:
-    FocusEvents()
-    {
-        current() = this;
-        m_previous = QAccessible::installUpdateHandler(&FocusEvents::heard);
-        m_focusChanged = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget *, QWidget *now) {
-            if (!now)
-                return;
-            QAccessibleEvent event(now, QAccessible::Focus);
-            heard(&event);
-        });
-    }
-    ~FocusEvents()
-    {
-        QObject::disconnect(m_focusChanged);
-        QAccessible::installUpdateHandler(m_previous);
-        current() = nullptr;
-    }
-    FocusEvents(const FocusEvents &) = delete;
-    FocusEvents &operator=(const FocusEvents &) = delete;
-
     // The names heard since the last call.
     QStringList take() { return std::exchange(m_heard, {}); }
 
 private:
-    static FocusEvents *&current()
-    {
-        static FocusEvents *listening = nullptr;
-        return listening;
-    }
-    static void heard(QAccessibleEvent *event)
-    {
-        FocusEvents *self = current();
-        if (!self || event->type() != QAccessible::Focus)
-            return;
-        if (QAccessibleInterface *face = event->accessibleInterface())
-            self->m_heard.append(face->text(QAccessible::Name));
-    }
-
     QStringList m_heard;
-    QAccessible::UpdateHandler m_previous = nullptr;
-    QMetaObject::Connection m_focusChanged;
+    FocusEvents m_events{[this](QAccessibleInterface *face) { m_heard.append(face->text(QAccessible::Name)); }};
 };
 
 // The name of the control with the focus, when a reader is on it alone.
@@ -519,7 +477,7 @@ TEST_F(BuildTabFlowTest, ReturnThatNamesANewTemplateLeavesTheFocusOnItsRowsScree
         EXPECT_EQ(focusName(a), "Template name");
         keys.type(w.name);
 
-        FocusEvents heard;
+        HeardNames heard;
         keys.press(Qt::Key_Return);
         EXPECT_EQ(focusName(a), "Template name") << "right after Return";
         MainScheduler::advance(PeloraButtonPressSeconds);
@@ -605,7 +563,7 @@ TEST_F(BuildTabFlowTest, TheRowBuilderByKeysKeepsTheFocusWhereTheKeysGo)
             {Qt::Key_Tab, "Input Type", "Tab to the kind, again"},
             {Qt::Key_Tab, "Save", "Tab from the kind, again"},
         };
-        FocusEvents heard;
+        HeardNames heard;
         for (const auto &step : steps) {
             SCOPED_TRACE(step.what);
             keys.press(step.key);
