@@ -199,7 +199,7 @@ def expect_round(check, step, backwards=False):
     return stops
 
 
-def search_place(check, size):
+def search_place(check, size, keep):
     """The place search at one window size, by keys alone, to a place taken."""
     at = check.at
     check.tab_to("Search location")
@@ -208,6 +208,7 @@ def search_place(check, size):
     check.press("ctrl+a")
     check.type("harb")
     check.find("the completions", lambda node: node.role == at.Role.LIST_ITEM and node.name.startswith("Harbour Museum"))
+    check.session.screenshot(os.path.join(keep, "completions-%dx%d.png" % size))
     expect_round(check, "%dx%d, the completions open" % size)
     expect_round(check, "%dx%d, the completions open" % size, backwards=True)
     check.wait_focus_named("Search for a place")
@@ -270,7 +271,7 @@ def run(check, keep):
     open_form(check)
     for size in SIZES:
         check.session.resize(window, *size)
-        search_place(check, size)
+        search_place(check, size, keep)
         check.session.screenshot(os.path.join(keep, "place-%dx%d.png" % size))
     read_row_menu(check)
     print("desktop check: the place search at %s and the row menu by %d keys in %.1f s"
