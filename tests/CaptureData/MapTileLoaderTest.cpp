@@ -321,6 +321,69 @@ TEST(MapTileLoader, TheServicesCacheControlSaysHowLongATileIsKeptAndNoStoreOrNoC
     }
 }
 
+// What the service says of a tile it has answered before changes what is kept
+// of it: a 304 without the tag keeps the tag it had, and a no-store drops
+// what was kept, also in a 304.
+TEST(MapTileLoader, ALaterAnswerForAKeptTileKeepsItsTagOrDropsItAsTheServiceSays)
+{
+    TempRoot root;
+    const QByteArray tile = plainPNG({256, 256});
+    const QByteArray tag = "\"v1\"";
+    const Header noCache("Cache-Control", "no-cache");
+    const Header noStore("Cache-Control", "no-store");
+    struct Answer {
+        int status;
+        QList<Header> headers;
+    };
+    const struct {
+        const char *what;
+        // The answer to each map, one map after the other.
+        QList<Answer> answers;
+        // The If-None-Match each map sent.
+        QList<QByteArray> asked;
+    } cases[] = {
+        {"304s without the tag", {{200, {noCache, {"ETag", tag}}}, {304, {}}, {304, {}}}, {"", tag, tag}},
+        {"a no-store answer, then a tag again",
+         {{200, {noCache, {"ETag", tag}}}, {200, {noStore}}, {200, {noCache, {"ETag", tag}}}},
+         {"", tag, ""}},
+        {"a 304 that says no-store", {{200, {noCache, {"ETag", tag}}}, {304, {noStore}}, {200, {noCache}}},
+         {"", tag, ""}},
+    };
+    const int count = int(std::size(cases));
+    QHash<int, int> answered;
+    FakeHttpServer server([&](const FakeHttpRequest &request) {
+        FakeHttpResponse response;
+        response.contentType = "image/png";
+        const int index = request.pathSegments().value(1).toInt();
+        const int turn = answered[index]++;
+        if (index < 0 || index >= count || turn >= cases[index].answers.size()) {
+            response.status = 500;
+            return response;
+        }
+        const Answer &answer = cases[index].answers[turn];
+        response.status = answer.status;
+        response.headers = answer.headers;
+        if (answer.status == 200)
+            response.body = tile;
+        return response;
+    });
+    const QString address = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port());
+    for (int map = 0; map < 3; ++map) {
+        SCOPED_TRACE(map);
+        MapTileLoader loader(address);
+        for (int index = 0; index < count; ++index)
+            ASSERT_TRUE(PlacesTest::waitFor([&] { return loader.tile({4, index, 0}) != nullptr; }));
+    }
+    for (int index = 0; index < count; ++index) {
+        SCOPED_TRACE(cases[index].what);
+        QList<QByteArray> asked;
+        for (const FakeHttpRequest &request : server.requests())
+            if (request.path == QStringLiteral("/4/%1/0.png").arg(index))
+                asked.append(request.header("if-none-match"));
+        EXPECT_EQ(asked, cases[index].asked);
+    }
+}
+
 TEST(MapTileLoader, KeptTilesStayWithinTheirFolderSizeTheOldestWrittenGoingFirst)
 {
     TempRoot root;
