@@ -359,6 +359,8 @@ TEST_F(AWSHandlerTest, TheConfigurationInUseIsTheNewestFileThatReadsAsOneAndNone
         const char *name;
         QByteArray text;
         qint64 secondsAgo;
+        // Grown to this many bytes (sparse) when not 0.
+        qint64 grownTo = 0;
     };
     const QByteArray own = R"({"my":"own notes"})";
     const QByteArray uploads = awstest::amplifyConfiguration(cognito.poolId, "pelora-uploads");
@@ -391,6 +393,17 @@ TEST_F(AWSHandlerTest, TheConfigurationInUseIsTheNewestFileThatReadsAsOneAndNone
          {},
          "None of the files in " + folder +
              " is a cloud configuration: “notes.json” can't be used: \"auth\" is missing."},
+        {"a file far over the cap newer than the configuration",
+         {{"amplifyconfiguration.json", uploads, 3600}, {"huge.json", uploads, 60, qint64(4) << 30}},
+         {"amplifyconfiguration.json"},
+         "pelora-uploads",
+         {}},
+        {"only a file far over the cap",
+         {{"huge.json", uploads, 60, qint64(4) << 30}},
+         {},
+         {},
+         "None of the files in " + folder + " is a cloud configuration: “huge.json” is larger than the 64 KiB a configuration file may "
+             "have."},
     };
     pdf("Inspection", "visit.pdf");
     for (const auto &c : cases) {
@@ -402,6 +415,9 @@ TEST_F(AWSHandlerTest, TheConfigurationInUseIsTheNewestFileThatReadsAsOneAndNone
             awstest::writeFile(folder + "/" + f.name, f.text);
             QFile file(folder + "/" + f.name);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            if (f.grownTo > 0) {
+                ASSERT_TRUE(file.resize(f.grownTo));
+            }
             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-f.secondsAgo),
                                          QFileDevice::FileModificationTime));
         }
@@ -421,8 +437,13 @@ TEST_F(AWSHandlerTest, TheConfigurationInUseIsTheNewestFileThatReadsAsOneAndNone
             EXPECT_TRUE(puts()[0].rawPath.startsWith("/" + c.bucket.toUtf8() + "/")) << puts()[0].rawPath.toStdString();
         }
         // The person's files stay as they were.
-        for (const File &f : c.files)
-            EXPECT_EQ(awstest::contents(folder + "/" + f.name), f.text) << f.name;
+        for (const File &f : c.files) {
+            if (f.grownTo > 0) {
+                EXPECT_EQ(QFileInfo(folder + "/" + f.name).size(), f.grownTo) << f.name;
+            } else {
+                EXPECT_EQ(awstest::contents(folder + "/" + f.name), f.text) << f.name;
+            }
+        }
     }
 }
 
