@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -52,6 +53,76 @@ private:
     qint64 m_size = 0;
 };
 
+// Whether the movie's own outline says it ends early: an MP4 or MOV whose
+// top-level boxes run past its end, a WebM or MKV whose segment does. The
+// media library opens such a movie when its index comes first, the frames
+// after the cut simply missing. Only the headers are read.
+std::optional<QString> cutShort(QIODevice &device)
+{
+    const qint64 total = device.size();
+    const auto read = [&device](qint64 at, qint64 count) {
+        return device.seek(at) ? device.read(count) : QByteArray();
+    };
+    const auto number = [](const QByteArray &bytes, qsizetype from, int count) {
+        quint64 value = 0;
+        for (int i = 0; i < count; ++i)
+            value = value << 8 | uchar(bytes[from + i]);
+        return value;
+    };
+    const QString ends = QStringLiteral("it is cut short, the rest of the movie missing");
+    const QByteArray head = read(0, 8);
+    if (head.size() == 8 && head.mid(4, 4) == "ftyp") {
+        for (qint64 at = 0; at < total;) {
+            const QByteArray box = read(at, 16);
+            if (box.size() < 8)
+                return ends;
+            quint64 size = number(box, 0, 4);
+            if (size == 0)
+                return std::nullopt; // up to the end of the file
+            if (size == 1) {
+                if (box.size() < 16)
+                    return ends;
+                size = number(box, 8, 8);
+            }
+            if (size < 8)
+                return std::nullopt; // not an outline: the media library says what it is
+            if (size > quint64(total - at))
+                return ends;
+            at += qint64(size);
+        }
+        return std::nullopt;
+    }
+    if (head.startsWith("\x1A\x45\xDF\xA3")) {
+        // EBML: an id of one to four bytes, then a size of one to eight,
+        // its first byte's leading zeros telling how many more.
+        for (qint64 at = 0; at < total;) {
+            const QByteArray element = read(at, 12);
+            const auto length = [](uchar first) {
+                int count = 1;
+                while (count <= 8 && !(first & (0x80 >> (count - 1))))
+                    ++count;
+                return count;
+            };
+            if (element.isEmpty())
+                return ends;
+            const int idLength = length(uchar(element[0]));
+            if (idLength > 4 || element.size() < idLength + 1)
+                return idLength > 4 ? std::nullopt : std::optional<QString>(ends);
+            const int sizeLength = length(uchar(element[idLength]));
+            if (sizeLength > 8 || element.size() < idLength + sizeLength)
+                return sizeLength > 8 ? std::nullopt : std::optional<QString>(ends);
+            const quint64 unknown = (quint64(1) << (7 * sizeLength)) - 1;
+            const quint64 size = number(element, idLength, sizeLength) & unknown;
+            if (size == unknown)
+                return std::nullopt; // written as it was recorded, its size never filled in
+            if (size > quint64(total - at - idLength - sizeLength))
+                return ends;
+            at += idLength + sizeLength + qint64(size);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void VideoFileCheck::check(const QString &base64, QObject *context, Answer answer, double seconds)
@@ -67,6 +138,11 @@ VideoFileCheck::VideoFileCheck(const QString &base64, QObject *context, Answer a
       m_answer(std::move(answer))
 {
     m_device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (const std::optional<QString> cut = cutShort(*m_device)) {
+        finish(cut);
+        return;
+    }
+    m_device->seek(0);
     connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         switch (status) {
         case QMediaPlayer::LoadedMedia:

@@ -13,10 +13,12 @@ class QIODevice;
 
 // Whether the media library (QtMultimedia) opens a picked movie as a video,
 // before a row takes it: a text file named "clip.mp4", a movie cut before
-// its index or a sound file is refused with the library's words. It opens
-// the bytes the row would keep (its Base64 text, never the file again), on
-// the main thread without holding it (the player reports as it loads), and
-// gives up after `seconds` on MainScheduler's clock.
+// its index or a sound file is refused with the library's words; one whose
+// outline runs past its end (cut short after its index) before the library
+// is asked. It opens the bytes the row would keep (its Base64 text, never
+// the file again), on the main thread without holding it (the player
+// reports as it loads), and gives up after `seconds` on MainScheduler's
+// clock.
 class VideoFileCheck : public QObject {
     Q_OBJECT
 public:

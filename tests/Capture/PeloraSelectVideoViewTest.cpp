@@ -278,6 +278,7 @@ TEST_F(PeloraSelectVideoViewTest, AFileThatIsNoVideoIsRefusedAndTheRowKeepsItsVi
 
     const QString mp4 = videoFile(QStringLiteral("whole.mp4"), "video/site-walk.mp4");
     const QString webm = videoFile(QStringLiteral("whole.webm"));
+    const QString indexFirst = videoFile(QStringLiteral("index-first.mp4"), "video/site-walk-index-first.mp4");
     const auto cut = [this](const QString &from, const QString &name, qsizetype length) {
         const QString path = QDir(tempRoot.path()).filePath(name);
         QFile file(path);
@@ -294,11 +295,18 @@ TEST_F(PeloraSelectVideoViewTest, AFileThatIsNoVideoIsRefusedAndTheRowKeepsItsVi
     const struct {
         QString path;
         bool video;
+        bool cutShort = false; // told so, not left to the media library
     } cases[] = {
         {notes, false},
         // Its index is written at its end.
         {cut(mp4, QStringLiteral("cut.mp4"), contents(mp4).size() / 2), false},
         {cut(webm, QStringLiteral("cut.webm"), 200), false},
+        // The media library opens these, the frames after the cut missing.
+        {cut(indexFirst, QStringLiteral("cut-index-first.mp4"), contents(indexFirst).size() * 3 / 4), false, true},
+        {cut(indexFirst, QStringLiteral("last-byte-index-first.mp4"), contents(indexFirst).size() - 1), false, true},
+        {cut(webm, QStringLiteral("half.webm"), contents(webm).size() / 2), false, true},
+        {cut(webm, QStringLiteral("last-byte.webm"), contents(webm).size() - 1), false, true},
+        {indexFirst, true},
         {webm, true},
         {mp4, true},
     };
@@ -320,6 +328,9 @@ TEST_F(PeloraSelectVideoViewTest, AFileThatIsNoVideoIsRefusedAndTheRowKeepsItsVi
         EXPECT_EQ(alert->alertTitle(), "Video not added");
         EXPECT_TRUE(alert->message().contains(QStringLiteral("\"%1\" is not a video").arg(name)))
             << alert->message().toStdString();
+        if (c.cutShort) {
+            EXPECT_TRUE(alert->message().contains(QStringLiteral("cut short"))) << alert->message().toStdString();
+        }
         press("OK");
         MainScheduler::advance(2.0);
         settleUi();
