@@ -1,6 +1,7 @@
 #include "PDFTypedText.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QStringView>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -100,6 +102,40 @@ QString inLineOrder(const QString &word)
     return out;
 }
 
+// Whether the runs of a right-to-left word hold a glyph that neither a
+// character of the word nor one of the right-to-left blocks maps to in its
+// font (a joined form Unicode has no character for, as the final ae of
+// Uyghur and Kurdish): a reader finds no character for it and drops it.
+bool hasUnmappedGlyph(const QList<QGlyphRun> &runs, const QString &word)
+{
+    static const QString characters = [] {
+        QString all;
+        const std::pair<char16_t, char16_t> blocks[] = {{0x0590, 0x0800}, {0x0860, 0x0900}, {0xFB1D, 0xFE00},
+                                                        {0xFE70, 0xFEFF}};
+        for (const auto &[first, end] : blocks)
+            for (char16_t c = first; c < end; ++c)
+                all += QChar(c);
+        return all;
+    }();
+    // The glyphs each font maps them to, by font: looked up once a font.
+    thread_local QHash<QString, std::set<quint32>> mappedByFont;
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
+                            QString::number(font.weight()) + QLatin1Char('\n') + QString::number(int(font.style()));
+        auto mapped = mappedByFont.find(key);
+        if (mapped == mappedByFont.end()) {
+            const QList<quint32> glyphs = font.glyphIndexesForString(characters);
+            mapped = mappedByFont.insert(key, std::set<quint32>(glyphs.begin(), glyphs.end()));
+        }
+        const QList<quint32> own = font.glyphIndexesForString(word);
+        for (const quint32 glyph : run.glyphIndexes())
+            if (!mapped->count(glyph) && !own.contains(glyph))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, const QString &text,
@@ -152,7 +188,7 @@ void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &tex
     std::optional<QString> spoken;
     if (!rightToLeft && (hasCombiningMark(piece) || !spellsWord(runs, piece)))
         spoken = piece;
-    else if (rightToLeft && hasCombiningMark(piece))
+    else if (rightToLeft && (hasCombiningMark(piece) || hasUnmappedGlyph(runs, piece)))
         spoken = inLineOrder(piece);
     if (!spoken)
         return;

@@ -129,6 +129,7 @@ TEST_F(AnnotationWriter, TextBoxesReadBackAsTyped)
         QStringLiteral("Office floor, waffle"), // ligatures
         QString::fromUtf8("שָׁלוֹם עוֹלָם"),         // points of a right-to-left word
         QString::fromUtf8("ملاحظة"),            // lam-alef
+        QString::fromUtf8("ئۇيغۇرچە"),          // a final form no character stands for
         QString::fromUtf8("ที่นี่. (นามสกุล)"),      // punctuation in another font
     };
     QList<PDFMark> marks;

@@ -27,6 +27,8 @@ TEST_F(PreviewTest, SearchFindsEveryWordOfAFormByItsTypedTextInEveryScript)
         {"Arabic with harakat", QString::fromUtf8("مَرْحَبًا شُكْرًا مُدِير")},
         // Lam and alef are drawn as one glyph.
         {"Arabic", QString::fromUtf8("ملاحظة")},
+        // A final ae is a joined form no character stands for.
+        {"Uyghur", QString::fromUtf8("ئۇيغۇرچە تىلى")},
         // As some keyboards type it: letters followed by their marks.
         {"Vietnamese", QString::fromUtf8("Tiếng Việt").normalized(QString::NormalizationForm_D)},
         // Punctuation drawn in another font, touching the marks.

@@ -87,6 +87,7 @@ TEST_F(PDFScriptsTest, DISABLED_EachScriptCopiesAsItWasTyped)
         {"HebrewPoints", "שָׁלוֹם עוֹלָם"},
         {"ArabicHarakat", "مَرْحَبًا بِالْعَالَمِ"},
         {"LamAlef", "ملاحظة"},
+        {"UyghurFinalAe", "ئۇيغۇرچە تىلى"},
         {"ThaiPunctuation", "ที่นี่. (นามสกุล)"},
         {"ThaiHyphen", "ผู้-จัดการ"},
         {"Decomposed", "Tie\xCC\x82\xCC\x81ng Vie\xCC\xA3\xCC\x82t"},
