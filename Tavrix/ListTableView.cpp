@@ -57,6 +57,30 @@ QIcon menuIcon(const ContextualAction &action)
     return QIcon(QPixmap::fromImage(image));
 }
 
+// Whether a menu's entry is being chosen by keys: a key was the last thing
+// the menu had (Return, or the key that opened it), not a click.
+class KeysInMenu : public QObject {
+public:
+    KeysInMenu(bool openedByKeys, QObject *menu) : QObject(menu), m_byKeys(openedByKeys)
+    {
+        menu->installEventFilter(this);
+    }
+    bool byKeys() const { return m_byKeys; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_byKeys = true;
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            m_byKeys = false;
+        return false;
+    }
+
+private:
+    bool m_byKeys;
+};
+
 } // namespace
 
 ListTableView::ListTableView(QWidget *parent) : QAbstractScrollArea(parent)
@@ -711,13 +735,19 @@ void ListTableView::showContextMenu(const IndexPath &indexPath, const QPoint &gl
     auto *menu = new QMenu;
     menu->setObjectName(QStringLiteral("tavrixRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<KeysInMenu> keys = new KeysInMenu(byKeys, menu);
     for (const ContextualAction &action : configuration->actions) {
         QAction *entry = menu->addAction(menuIcon(action), action.title);
         entry->setObjectName(QStringLiteral("rowMenuAction:%1").arg(action.title));
-        if (byKeys && action.style == ContextualAction::Style::Destructive) {
-            // Chosen by keys, it is a key that deletes: it asks first, as the
-            // Delete key does (and does nothing without a question).
-            connect(entry, &QAction::triggered, this, [this, indexPath, action] {
+        if (action.style == ContextualAction::Style::Destructive) {
+            // Chosen by keys (however the menu opened), it is a key that
+            // deletes: it asks first, as the Delete key does (and does nothing
+            // without a question). Clicked, it deletes, as the swipe's button.
+            connect(entry, &QAction::triggered, this, [this, indexPath, action, keys] {
+                if (!keys || !keys->byKeys()) {
+                    runAction(action);
+                    return;
+                }
                 if (!m_deleteQuestion)
                     return;
                 QPointer<ListTableView> self(this);

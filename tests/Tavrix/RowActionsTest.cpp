@@ -383,19 +383,23 @@ TEST(RowActionsTest, TheDeleteKeyDeletesOnlyWhenTheQuestionIsAnswered)
 // application's, not a child of the list), open on its first entry, which a
 // screen reader reads; its Delete, chosen by keys, is a key that deletes and
 // asks first, as the Delete key does. Opened by the mouse, it is on no entry
-// and its Delete deletes, as the swipe's button does. It goes with the list.
+// and its Delete, clicked, deletes, as the swipe's button does; chosen there
+// by keys, it asks first too. It goes with the list.
 TEST(RowActionsTest, TheMenuKeyOpensTheRowsMenuOnItsFirstEntryAndItsDeleteAsksFirst)
 {
     const struct {
         const char *what;
-        bool byKeys;
+        bool byKeys;       // opened by the menu key, else by a right click
+        bool chosenByKeys; // Delete chosen by Return, else clicked
         bool agree;
         QStringList asked;
         QStringList calls;
     } cases[] = {
-        {"by keys, the person says no", true, false, {"[0, 1]"}, {}},
-        {"by keys, the person agrees", true, true, {"[0, 1]"}, {"delete [0, 1]"}},
-        {"by the mouse", false, false, {}, {"delete [0, 1]"}},
+        {"by keys, the person says no", true, true, false, {"[0, 1]"}, {}},
+        {"by keys, the person agrees", true, true, true, {"[0, 1]"}, {"delete [0, 1]"}},
+        {"by the mouse", false, false, false, {}, {"delete [0, 1]"}},
+        {"opened by the mouse, chosen by keys, the person says no", false, true, false, {"[0, 1]"}, {}},
+        {"opened by the mouse, chosen by keys, the person agrees", false, true, true, {"[0, 1]"}, {"delete [0, 1]"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -426,10 +430,15 @@ TEST(RowActionsTest, TheMenuKeyOpensTheRowsMenuOnItsFirstEntryAndItsDeleteAsksFi
         EXPECT_EQ(menu->parentWidget(), nullptr);
         EXPECT_EQ(menu->activeAction() ? menu->activeAction()->text() : QString(),
                   c.byKeys ? QStringLiteral("Delete") : QString());
-        if (c.byKeys)
+        if (c.chosenByKeys) {
+            // From no entry, Down goes to the first: Delete.
+            if (!menu->activeAction())
+                desktopkeys::press(Qt::Key_Down);
+            ASSERT_EQ(menu->activeAction() ? menu->activeAction()->text() : QString(), QStringLiteral("Delete"));
             desktopkeys::press(Qt::Key_Return);
-        else
+        } else {
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().constFirst()).center());
+        }
         settleUi();
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(log.calls, c.calls);

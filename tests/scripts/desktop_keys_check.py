@@ -22,6 +22,9 @@ import sys
 import time
 import traceback
 
+# The helpers beside this script are imported from the source tree, which
+# the check leaves as it found it: no bytecode cache written there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import desktop_session  # noqa: E402
