@@ -416,19 +416,21 @@ TEST_F(BarcodeScanTest, AShortCodeOnePassReadWaitsForTheNextFrameToAgree)
     BarcodeScanViewController *scanner = presentScanner();
     BarcodeFrameReader *reader = scanner->metadataOutput();
     const auto decode = [&](const QImage &frame) {
+        // A code told stops the camera and lets it go: a failure, not a crash.
+        ASSERT_TRUE(camera.latest && camera.latest->isRunning()) << "a code was told before this frame";
         const int before = reader->decodedFrames();
         camera.latest->push(frame);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reader->decodedFrames() > before; }, 10000));
         settleUi();
     };
     // Readings that differ, frame after frame, show nothing.
-    decode(ean8);
-    decode(itf);
-    decode(ean8);
+    ASSERT_NO_FATAL_FAILURE(decode(ean8));
+    ASSERT_NO_FATAL_FAILURE(decode(itf));
+    ASSERT_NO_FATAL_FAILURE(decode(ean8));
     EXPECT_EQ(AlertController::presentedAlert(), nullptr) << "no two frames in a row agreed";
-    EXPECT_TRUE(camera.latest->isRunning());
+    EXPECT_TRUE(camera.latest && camera.latest->isRunning());
     EXPECT_EQ(sound->codeReads, 0);
-    decode(ean8);
+    ASSERT_NO_FATAL_FAILURE(decode(ean8));
     AlertController *sheet = AlertController::presentedAlert();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->message(), "96385074");
