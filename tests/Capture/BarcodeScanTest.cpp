@@ -257,7 +257,10 @@ TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
 // across a short code leaves it through its top or bottom edge, and only a
 // piece of the code lies on it: past the piece's ends the slant finds no
 // bars, the code's own line finds the rest of the code. Every linear kind,
-// each with the length of its own modules.
+// each with the length of its own modules. The passes turn 25 degrees
+// either way, so a code tilted 25 degrees is read along a slant of 50 by
+// the pass turned against it: lines beside so steep a slant leave the code
+// almost where it does.
 TEST(LinearCodeEndsTest, BarsAreLookedForAlongTheCodesOwnLine)
 {
     const struct {
@@ -265,9 +268,12 @@ TEST(LinearCodeEndsTest, BarsAreLookedForAlongTheCodesOwnLine)
         BarcodeFormat format;
         const char *text;
     } kinds[] = {
-        {"EAN-13", BarcodeFormat::EAN13, "5681739308527"}, {"EAN-8", BarcodeFormat::EAN8, "96385074"},
-        {"UPC-E", BarcodeFormat::UPCE, "01234565"},         {"Code 128", BarcodeFormat::Code128, "PF-128-abc"},
-        {"Code 39", BarcodeFormat::Code39, "CODE39 TEST"},  {"Code 93", BarcodeFormat::Code93, "CODE93"},
+        {"EAN-13", BarcodeFormat::EAN13, "5681739308527"},
+        {"EAN-8", BarcodeFormat::EAN8, "96385074"},
+        {"UPC-E", BarcodeFormat::UPCE, "01234565"},
+        {"Code 128", BarcodeFormat::Code128, "PF-128-abc"},
+        {"Code 39", BarcodeFormat::Code39, "CODE39 TEST"},
+        {"Code 93", BarcodeFormat::Code93, "CODE93"},
         {"Interleaved 2 of 5", BarcodeFormat::ITF, "1234567890"},
     };
     for (const auto &kind : kinds) {
@@ -290,17 +296,26 @@ TEST(LinearCodeEndsTest, BarsAreLookedForAlongTheCodesOwnLine)
                 // A slant across the whole code, from its first bar to its last.
                 EXPECT_FALSE(LinearCodeEnds::barsGoOn(frame, QLineF(left, top + 10, right, bottom - 10), code.modules))
                     << "a slant across it all";
-                continue;
             }
-            // 25 degrees down from a third of the way along, through the
-            // bottom edge: the piece's ends are bars in the code's middle.
-            const double across = (bottom - top) / std::tan(25 * std::numbers::pi / 180);
-            const double from = left + (right - left) / 3;
-            const QLineF slant(from, top, from + across, bottom);
-            const double pieceModules = code.modules * across / (right - left);
-            EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, slant, pieceModules)) << "a piece along a slant down";
-            EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, QLineF(from, bottom, from + across, top), pieceModules))
-                << "a piece along a slant up";
+            // Down and up from a fifth, a third or half of the way along,
+            // through the bottom or top edge: the piece's ends are bars in
+            // the code's middle.
+            for (const int degrees : {25, 50}) {
+                const double across = (bottom - top) / std::tan(degrees * std::numbers::pi / 180);
+                for (const double share : {0.2, 1 / 3.0, 0.5}) {
+                    const double from = left + (right - left) * share;
+                    if (from + across > right - 5 * code.module)
+                        continue; // not a piece with bars of the code past both its ends
+                    const double pieceModules = code.modules * across / (right - left);
+                    const std::string name = std::string(tall ? "tall" : "short") + ", from " +
+                                             QString::number(share, 'g', 2).toStdString() + " along, " +
+                                             std::to_string(degrees) + " degrees";
+                    EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, QLineF(from, top, from + across, bottom), pieceModules))
+                        << name << ", a piece along a slant down";
+                    EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, QLineF(from, bottom, from + across, top), pieceModules))
+                        << name << ", a piece along a slant up";
+                }
+            }
         }
     }
 }
@@ -401,19 +416,21 @@ TEST_F(BarcodeScanTest, AShortCodeOnePassReadWaitsForTheNextFrameToAgree)
     BarcodeScanViewController *scanner = presentScanner();
     BarcodeFrameReader *reader = scanner->metadataOutput();
     const auto decode = [&](const QImage &frame) {
+        // A code told stops the camera and lets it go: a failure, not a crash.
+        ASSERT_TRUE(camera.latest && camera.latest->isRunning()) << "a code was told before this frame";
         const int before = reader->decodedFrames();
         camera.latest->push(frame);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reader->decodedFrames() > before; }, 10000));
         settleUi();
     };
     // Readings that differ, frame after frame, show nothing.
-    decode(ean8);
-    decode(itf);
-    decode(ean8);
+    ASSERT_NO_FATAL_FAILURE(decode(ean8));
+    ASSERT_NO_FATAL_FAILURE(decode(itf));
+    ASSERT_NO_FATAL_FAILURE(decode(ean8));
     EXPECT_EQ(AlertController::presentedAlert(), nullptr) << "no two frames in a row agreed";
-    EXPECT_TRUE(camera.latest->isRunning());
+    EXPECT_TRUE(camera.latest && camera.latest->isRunning());
     EXPECT_EQ(sound->codeReads, 0);
-    decode(ean8);
+    ASSERT_NO_FATAL_FAILURE(decode(ean8));
     AlertController *sheet = AlertController::presentedAlert();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->message(), "96385074");
