@@ -240,11 +240,16 @@ protected:
         const QString path = root.applicationSupport() + QStringLiteral("/default.sqlite");
         sqlite3 *raw = nullptr;
         EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        // The first connection after a kill replays the log, and this process's
+        // own checkpointer may be that connection: wait for it as the app's
+        // connections do, rather than read "busy" as a damaged file.
+        sqlite3_busy_timeout(raw, 10000);
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &statement, nullptr);
         const bool stepped = sqlite3_step(statement) == SQLITE_ROW;
         const QString integrity =
-            stepped ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))) : QString();
+            stepped ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
+                    : QStringLiteral("no answer: ") + QString::fromUtf8(sqlite3_errmsg(raw));
         sqlite3_finalize(statement);
         sqlite3_close(raw);
         EXPECT_EQ(integrity, QStringLiteral("ok")) << "after kill " << kill;
