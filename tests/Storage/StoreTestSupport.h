@@ -4,6 +4,7 @@
 // forms as the builder and the form screen make them.
 #include "Cancellable.h"
 #include "ObjectDatabase.h"
+#include "RawSql.h"
 #include "PeloraFormEntity.h"
 #include "RealmDBHandler.h"
 #include "RecordKeys.h"
@@ -132,16 +133,7 @@ protected:
     }
 
     // Runs SQL on the file through a connection of its own, as another program would.
-    void rawSql(const QString &sql) const
-    {
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(db->filePath()).constData(), &raw), SQLITE_OK);
-        char *message = nullptr;
-        const int rc = sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &message);
-        EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-        sqlite3_close(raw);
-    }
+    void rawSql(const QString &sql) const { ::rawSql(db->filePath(), sql); }
     // From now on the database refuses the statement `event` ("DELETE", "INSERT")
     // on `table` for the records whose `field` is `value`: a failure part-way
     // through a transaction.
