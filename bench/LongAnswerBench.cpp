@@ -75,19 +75,51 @@ void holdUpMainThread(const StreamingHttpServer &server, int milliseconds)
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
+// Runs one action as one repetition: its time, and the peak memory above
+// the memory before it.
+template <class Action> bool measured(benchmark::State &state, Action action)
+{
+    resetPeak();
+    const double before = static_cast<double>(statusKB("VmRSS")) / 1024.0;
+    const auto start = std::chrono::steady_clock::now();
+    const bool result = action();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    state.counters["peak_MB_above_start"] = static_cast<double>(statusKB("VmHWM")) / 1024.0 - before;
+    return result;
+}
+
+PlacesConfiguration geocoderAt(const QString &url)
+{
+    PlacesConfiguration configuration;
+    configuration.geocoderBaseURL = QUrl(url);
+    return configuration;
+}
+
+// A place search for "tate modern", as the search field asks it.
+class PlaceSearch {
+public:
+    explicit PlaceSearch(const QString &geocoder) : m_provider(geocoderAt(geocoder))
+    {
+        LocalSearchRequest request;
+        request.naturalLanguageQuery = QStringLiteral("tate modern");
+        m_running = m_provider.search(request, [this](PlaceProvider::Places places) { answer = places; });
+    }
+
+    std::optional<PlaceProvider::Places> answer;
+
+private:
+    PeliasPlaceProvider m_provider;
+    Cancellable m_running;
+};
+
 // One request against an endless answer: its time, peak memory and the bytes that left.
 template <class Ask> void againstAnEndlessAnswer(benchmark::State &state, qint64 limit, Ask ask)
 {
     for (auto _ : state) {
         const bool oneChunk = state.range(1) != 0;
         StreamingHttpServer server(oneChunk ? 1024 * MB : 4096 * MB, "application/json", oneChunk);
-        resetPeak();
-        const double before = static_cast<double>(statusKB("VmRSS")) / 1024.0;
-        const auto start = std::chrono::steady_clock::now();
-        const bool cut = ask(server, static_cast<int>(state.range(0)));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        state.counters["peak_MB_above_start"] = static_cast<double>(statusKB("VmHWM")) / 1024.0 - before;
+        const bool cut = measured(state, [&] { return ask(server, static_cast<int>(state.range(0))); });
         state.counters["sent_MB"] = static_cast<double>(server.bytesSent()) / MB;
         if (!cut)
             state.SkipWithError("the answer was not cut off");
@@ -98,17 +130,11 @@ template <class Ask> void againstAnEndlessAnswer(benchmark::State &state, qint64
 void PlaceSearchAgainstAnEndlessAnswer(benchmark::State &state)
 {
     againstAnEndlessAnswer(state, PeliasPlaceProvider::maximumAnswerBytes, [](StreamingHttpServer &server, int busy) {
-        PlacesConfiguration configuration;
-        configuration.geocoderBaseURL = QUrl(server.url(QStringLiteral("/v1")));
-        PeliasPlaceProvider provider(configuration);
-        std::optional<PlaceProvider::Places> answer;
-        LocalSearchRequest request;
-        request.naturalLanguageQuery = QStringLiteral("tate modern");
-        Cancellable running = provider.search(request, [&](PlaceProvider::Places places) { answer = places; });
+        PlaceSearch search(server.url(QStringLiteral("/v1")));
         holdUpMainThread(server, busy);
-        runUntil([&] { return answer.has_value(); });
-        return answer && answer->error &&
-               answer->error->localizedDescription.value_or(QString()).contains(QStringLiteral("larger than"));
+        runUntil([&] { return search.answer.has_value(); });
+        return search.answer && search.answer->error &&
+               search.answer->error->localizedDescription.value_or(QString()).contains(QStringLiteral("larger than"));
     });
 }
 
@@ -185,13 +211,7 @@ template <class Ask> void againstEndlessTrailers(benchmark::State &state, int an
 {
     for (auto _ : state) {
         EndlessTrailersServer server;
-        resetPeak();
-        const double before = static_cast<double>(statusKB("VmRSS")) / 1024.0;
-        const auto start = std::chrono::steady_clock::now();
-        const bool said = ask(server, answers);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        state.counters["peak_MB_above_start"] = static_cast<double>(statusKB("VmHWM")) / 1024.0 - before;
+        const bool said = measured(state, [&] { return ask(server, answers); });
         state.counters["sent_MB"] = static_cast<double>(server.bytesSent()) / MB;
         if (server.ended() < answers)
             state.SkipWithError("an answer was not ended");
@@ -203,15 +223,9 @@ template <class Ask> void againstEndlessTrailers(benchmark::State &state, int an
 void PlaceSearchAgainstEndlessTrailers(benchmark::State &state)
 {
     againstEndlessTrailers(state, 1, [](EndlessTrailersServer &server, int answers) {
-        PlacesConfiguration configuration;
-        configuration.geocoderBaseURL = QUrl(server.url(QStringLiteral("/v1")));
-        PeliasPlaceProvider provider(configuration);
-        std::optional<PlaceProvider::Places> answer;
-        LocalSearchRequest request;
-        request.naturalLanguageQuery = QStringLiteral("tate modern");
-        Cancellable running = provider.search(request, [&](PlaceProvider::Places places) { answer = places; });
-        runUntil([&] { return answer.has_value() && server.ended() >= answers; });
-        return answer && answer->error;
+        PlaceSearch search(server.url(QStringLiteral("/v1")));
+        runUntil([&] { return search.answer.has_value() && server.ended() >= answers; });
+        return search.answer && search.answer->error;
     });
 }
 

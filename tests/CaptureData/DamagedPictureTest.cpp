@@ -1,6 +1,7 @@
 // Pictures that are not whole: files cut short or corrupt in every kind the
 // picture reader takes, a progressive JPEG of far too many scans, and what a
 // large picture with alpha holds while it is read at a small size.
+#include "EncodedPicture.h"
 #include "PictureFileReader.h"
 #include "PictureShrinker.h"
 
@@ -40,14 +41,7 @@ QImage photoLike(QSize size)
 
 QByteArray written(const QImage &picture, const char *format, bool progressive = false, int quality = 85)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(picture)) << format << ": " << writer.errorString().toStdString();
-    return bytes;
+    return encodedPicture(picture, format, progressive, quality);
 }
 
 void appendLE16(QByteArray &out, int value)

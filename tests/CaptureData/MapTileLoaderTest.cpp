@@ -93,6 +93,29 @@ qint64 bytesReadSoFar()
 
 using Header = std::pair<QByteArray, QByteArray>;
 
+// Opens `maps` maps one after the other, each a new loader that finds what
+// the last one kept, and waits on each for tiles 0 to count - 1 of row 0 at zoom 4.
+void showTilesOnMaps(const FakeHttpServer &server, int maps, int count)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port());
+    for (int map = 0; map < maps; ++map) {
+        SCOPED_TRACE(map);
+        MapTileLoader loader(address);
+        for (int index = 0; index < count; ++index)
+            ASSERT_TRUE(waitFor([&] { return loader.tile({4, index, 0}) != nullptr; }));
+    }
+}
+
+// The If-None-Match of each request for that tile, in order ("" when none).
+QList<QByteArray> tagsAskedFor(const FakeHttpServer &server, int index)
+{
+    QList<QByteArray> asked;
+    for (const FakeHttpRequest &request : server.requests())
+        if (request.path == QStringLiteral("/4/%1/0.png").arg(index))
+            asked.append(request.header("if-none-match"));
+    return asked;
+}
+
 } // namespace
 
 TEST(MapTileLoader, OnlyWholePicturesOfTheTileSizeAreDecoded)
@@ -303,22 +326,9 @@ TEST(MapTileLoader, TheServicesCacheControlSaysHowLongATileIsKeptAndNoStoreOrNoC
         response.body = tile;
         return response;
     });
-    const QString address = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port());
-    // Each new map (a new loader) finds what the last one kept.
-    for (int map = 0; map < 2; ++map) {
-        SCOPED_TRACE(map);
-        MapTileLoader loader(address);
-        for (int index = 0; index < count; ++index)
-            ASSERT_TRUE(PlacesTest::waitFor([&] { return loader.tile({4, index, 0}) != nullptr; }));
-    }
-    for (int index = 0; index < count; ++index) {
-        SCOPED_TRACE(cases[index].what);
-        QList<QByteArray> asked;
-        for (const FakeHttpRequest &request : server.requests())
-            if (request.path == QStringLiteral("/4/%1/0.png").arg(index))
-                asked.append(request.header("if-none-match"));
-        EXPECT_EQ(asked, cases[index].asked);
-    }
+    ASSERT_NO_FATAL_FAILURE(showTilesOnMaps(server, 2, count));
+    for (int index = 0; index < count; ++index)
+        EXPECT_EQ(tagsAskedFor(server, index), cases[index].asked) << cases[index].what;
 }
 
 // What the service says of a tile it has answered before changes what is kept
@@ -367,21 +377,9 @@ TEST(MapTileLoader, ALaterAnswerForAKeptTileKeepsItsTagOrDropsItAsTheServiceSays
             response.body = tile;
         return response;
     });
-    const QString address = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port());
-    for (int map = 0; map < 3; ++map) {
-        SCOPED_TRACE(map);
-        MapTileLoader loader(address);
-        for (int index = 0; index < count; ++index)
-            ASSERT_TRUE(PlacesTest::waitFor([&] { return loader.tile({4, index, 0}) != nullptr; }));
-    }
-    for (int index = 0; index < count; ++index) {
-        SCOPED_TRACE(cases[index].what);
-        QList<QByteArray> asked;
-        for (const FakeHttpRequest &request : server.requests())
-            if (request.path == QStringLiteral("/4/%1/0.png").arg(index))
-                asked.append(request.header("if-none-match"));
-        EXPECT_EQ(asked, cases[index].asked);
-    }
+    ASSERT_NO_FATAL_FAILURE(showTilesOnMaps(server, 3, count));
+    for (int index = 0; index < count; ++index)
+        EXPECT_EQ(tagsAskedFor(server, index), cases[index].asked) << cases[index].what;
 }
 
 TEST(MapTileLoader, KeptTilesStayWithinTheirFolderSizeTheOldestWrittenGoingFirst)

@@ -2,6 +2,7 @@
 // the phone's HEIC, and files that are no pictures at all or no files.
 #include "PictureFileReader.h"
 
+#include "EncodedPicture.h"
 #include "HeicFiles.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +39,7 @@ QImage halves(QSize size)
 
 QByteArray encoded(const QImage &picture, const char *format, bool progressive = false)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(picture);
-    return bytes;
+    return encodedPicture(picture, format, progressive, 90);
 }
 
 // The JPEG with its turn in an EXIF block (orientation 6: the camera was
