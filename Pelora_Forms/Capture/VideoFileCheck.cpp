@@ -169,7 +169,15 @@ VideoFileCheck::VideoFileCheck(const QString &base64, QObject *context, Answer a
     m_player->setSourceDevice(m_device.get(), QUrl(QStringLiteral("picked-movie")));
 }
 
-VideoFileCheck::~VideoFileCheck() = default;
+VideoFileCheck::~VideoFileCheck()
+{
+    // Let go of with a movie loaded, the media library's GStreamer player
+    // can be called back by its own decoder while half torn down (a crash
+    // now and then on a busy machine): take the movie away first, while the
+    // player is whole.
+    m_player->disconnect(this);
+    m_player->setSource(QUrl());
+}
 
 void VideoFileCheck::finish(const std::optional<QString> &refusal)
 {
