@@ -896,6 +896,11 @@ TEST_F(AWSHandlerAnswersTest, OnlyS3sOwnAnswerToAStoredFileCountsAsStoredAndAnyO
         // A key of the storage's own (an encrypted bucket) is no MD5 of the file.
         {"an ETag that is no MD5 of the file", Asked::s3,
          answer("HTTP/1.1 200 OK\r\nETag: \"a7d414b9133d6483d9a1c4e04e856e3b-2\"\r\n"), std::nullopt},
+        // moto's S3 names a type for the body it does not send.
+        {"S3's answer typed as HTML with no body", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nETag: \"1b2cf535f27731c974343645a3985328\"\r\nContent-Type: text/html; "
+                "charset=utf-8\r\n"),
+         std::nullopt},
         {"S3's answer with an empty chunked body", Asked::s3,
          "HTTP/1.1 200 OK\r\nETag: \"1b2cf535f27731c974343645a3985328\"\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
          std::nullopt},
