@@ -669,7 +669,7 @@ namespace {
 ScriptedHttpServer::Answer s3Stored()
 {
     ScriptedHttpServer::Answer answer;
-    answer.headers.append({"ETag", "\"4b3e2f3a5c1d1f0e9a8b7c6d5e4f3a2b\""});
+    answer.headers.append({QByteArray("ETag"), QByteArray("\"4b3e2f3a5c1d1f0e9a8b7c6d5e4f3a2b\"")});
     return answer;
 }
 
@@ -978,11 +978,13 @@ TEST_F(AWSHandlerAnswersTest, OnlyS3sOwnAnswerToAStoredFileCountsAsStoredAndAnyO
                 EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
                 EXPECT_TRUE(outcomes[0].reason.contains(*c.reason)) << outcomes[0].reason.toStdString();
                 // What the person is shown is in the log too.
-                EXPECT_TRUE(console.contains("Failed: " + outcomes[0].reason)) << console.lines().join('\n').toStdString();
+                EXPECT_TRUE(console.contains("Failed: " + outcomes[0].reason))
+                    << console.lines().join('\n').toStdString();
             }
             // The answer came after the whole file: it alone decides.
-            if (asksS3)
+            if (asksS3) {
                 EXPECT_EQ(service.bodyReceived(), f.size);
+            }
         }
     }
 }
