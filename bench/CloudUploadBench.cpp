@@ -239,7 +239,8 @@ void CloudUpload_MainThreadStallDuringA300MBUpload(benchmark::State &state)
     AppPaths::setRoot(root.path());
     IdentityPool pool;
     RawHttpServer s3([](const QByteArray &) {
-        return RawHttpServer::Answer{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"};
+        return RawHttpServer::Answer{
+            "HTTP/1.1 200 OK\r\nETag: \"1b2cf535f27731c974343645a3985328\"\r\nContent-Length: 0\r\n\r\n"};
     });
     writeFile(AppPaths::applicationSupport() + "/AWSStorage.json",
               QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", pool.address()},

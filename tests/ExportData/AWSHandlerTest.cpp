@@ -12,6 +12,7 @@
 #include "MainScheduler.h"
 #include "MotoServer.h"
 #include "QtMessageCapture.h"
+#include "RawHttpServer.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedHttpServer.h"
 #include "TempRoot.h"
@@ -117,14 +118,17 @@ protected:
     TempRoot root;
     IsolatedConfigFolders config;
     FakeCognitoIdentity cognito;
-    // S3 as it answers a stored object, or with s3Status and s3Body.
+    // S3 as it answers a stored object (200 with its ETag), or with s3Status
+    // and s3Body.
     int s3Status = 200;
     QByteArray s3Body;
-    FakeHttpServer s3{[this](const FakeHttpRequest &) {
+    FakeHttpServer s3{[this](const FakeHttpRequest &request) {
         FakeHttpResponse response;
         response.status = s3Status;
         response.contentType = "application/xml";
         response.body = s3Body;
+        if (s3Status == 200 && s3Body.isEmpty())
+            response.headers.append({"ETag", awstest::s3ETag(request.body)});
         return response;
     }};
 };
@@ -661,6 +665,14 @@ TEST_F(AWSHandlerTest, NoConfigurationTextIdentityOrCredentialReachesTheLog)
 
 namespace {
 
+// S3's answer to a stored file.
+ScriptedHttpServer::Answer s3Stored()
+{
+    ScriptedHttpServer::Answer answer;
+    answer.headers.append({QByteArray("ETag"), QByteArray("\"4b3e2f3a5c1d1f0e9a8b7c6d5e4f3a2b\"")});
+    return answer;
+}
+
 // S3 (and, where a case needs it, the identity pool) as a scripted service:
 // answers too large, cut off, dripped, or refusing the credentials.
 class AWSHandlerAnswersTest : public AWSHandlerTest {
@@ -794,7 +806,7 @@ TEST_F(AWSHandlerAnswersTest, ARefusalBeforeOrPartWayThroughTheBodyShowsS3sReaso
         // The body waits for S3's leave: a refusal at the head costs none of it.
         EXPECT_LT(s3->received(), large.size());
         // Taken: the whole file arrived.
-        script = [](const QByteArray &) { return ScriptedHttpServer::Answer{}; };
+        script = [](const QByteArray &) { return s3Stored(); };
         const QList<Outcome> stored = upload("large.pdf", "Inspection");
         ASSERT_EQ(stored.size(), 1);
         EXPECT_EQ(stored[0].status, AWSAmplifyStatus::uploadSuccess) << stored[0].reason.toStdString();
@@ -849,9 +861,137 @@ TEST_F(AWSHandlerAnswersTest, AnAnswerOfS3BeforeTheWholeFileWentOutIsNeverAStore
     }
 }
 
+TEST_F(AWSHandlerAnswersTest, OnlyS3sOwnAnswerToAStoredFileCountsAsStoredAndAnyOtherSaysWhatItLacked)
+{
+    const QByteArray kilobyte = "%PDF-1.4\n" + QByteArray(1024, 'k') + "\n%%EOF\n";
+    const QByteArray fiveMB = "%PDF-1.4\n" + QByteArray(5 * 1024 * 1024, 'm') + "\n%%EOF\n";
+    pdf("Inspection", "kilobyte.pdf", kilobyte);
+    pdf("Inspection", "five.pdf", fiveMB);
+    // A whole answer: its head, a length, then its body.
+    const auto answer = [](const QByteArray &head, const QByteArray &body = {}) {
+        return head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    const QByteArray page = "<!DOCTYPE html>\n<html><head><title>Welcome</title></head><body>It works!</body></html>\n";
+    const auto unproven = [](const QString &what) {
+        return "S3's answer does not show that the file was stored (" + what +
+               "). S3 answers a stored file with HTTP 200 and the file's ETag; another server may have answered in "
+               "its place.";
+    };
+    enum class Asked { s3, getId, getCredentials };
+    const struct {
+        const char *what;
+        Asked asked;
+        QByteArray answer;
+        std::optional<QString> reason; // none: stored
+    } cases[] = {
+        {"S3's own answer", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nx-amz-id-2: Zm9vYmFy\r\nx-amz-request-id: 4442587FB7D0A2F9\r\nDate: Wed, 01 May "
+                "2024 10:20:30 GMT\r\nx-amz-server-side-encryption: AES256\r\nETag: "
+                "\"1b2cf535f27731c974343645a3985328\"\r\nServer: AmazonS3\r\n"),
+         std::nullopt},
+        {"S3's answer, header names in lower case", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\netag: \"1b2cf535f27731c974343645a3985328\"\r\n"), std::nullopt},
+        {"S3's answer, header names in upper case", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nETAG: \"1b2cf535f27731c974343645a3985328\"\r\n"), std::nullopt},
+        // A key of the storage's own (an encrypted bucket) is no MD5 of the file.
+        {"an ETag that is no MD5 of the file", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nETag: \"a7d414b9133d6483d9a1c4e04e856e3b-2\"\r\n"), std::nullopt},
+        // moto's S3 names a type for the body it does not send.
+        {"S3's answer typed as HTML with no body", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nETag: \"1b2cf535f27731c974343645a3985328\"\r\nContent-Type: text/html; "
+                "charset=utf-8\r\n"),
+         std::nullopt},
+        {"S3's answer with an empty chunked body", Asked::s3,
+         "HTTP/1.1 200 OK\r\nETag: \"1b2cf535f27731c974343645a3985328\"\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         std::nullopt},
+
+        {"200 without an ETag", Asked::s3, answer("HTTP/1.1 200 OK\r\n"), unproven("HTTP 200; no ETag")},
+        {"200 with an HTML page", Asked::s3, answer("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", page),
+         unproven("HTTP 200 with a web page; no ETag")},
+        {"200 with an HTML page and the page's ETag", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nETag: \"5f3c-61a2b\"\r\n", page),
+         unproven("HTTP 200 with a web page")},
+        {"200 with an HTML page said to be XML", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n", page),
+         unproven("HTTP 200 with a web page; no ETag")},
+        {"200 with other content and an ETag", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nETag: \"1b2c\"\r\n", "{\"stored\": true}"),
+         unproven("HTTP 200 with 16 bytes of content S3 does not send")},
+        {"204", Asked::s3, "HTTP/1.1 204 No Content\r\n\r\n", unproven("HTTP 204 instead of 200; no ETag")},
+        {"204 with an ETag", Asked::s3, "HTTP/1.1 204 No Content\r\nETag: \"1b2cf535f27731c974343645a3985328\"\r\n\r\n",
+         unproven("HTTP 204 instead of 200")},
+        {"299", Asked::s3, answer("HTTP/1.1 299 Fine\r\n"), unproven("HTTP 299 instead of 200; no ETag")},
+        {"201 with an ETag, as a WebDAV server answers", Asked::s3,
+         answer("HTTP/1.1 201 Created\r\nETag: \"1b2cf535f27731c974343645a3985328\"\r\n"),
+         unproven("HTTP 201 instead of 200")},
+        {"200 with an empty ETag", Asked::s3, answer("HTTP/1.1 200 OK\r\nETag: \"\"\r\n"),
+         unproven("HTTP 200; an empty ETag")},
+        {"200 with a weak ETag", Asked::s3, answer("HTTP/1.1 200 OK\r\nETag: W/\"1b2cf535f27731c9\"\r\n"),
+         unproven("HTTP 200; a weak ETag")},
+        {"200 with an ETag without quotes", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nETag: 1b2cf535f27731c974343645a3985328\r\n"),
+         unproven("HTTP 200; an ETag that is not a quoted tag")},
+        // As S3 may answer a request it took but did not carry out.
+        {"200 with S3's error document", Asked::s3,
+         answer("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n",
+                s3Error("InternalError", "We encountered an internal error. Please try again.")),
+         "S3 refused the file (HTTP 200): InternalError: We encountered an internal error. Please try again."},
+
+        // The identity pool stores nothing, and its answers count only for
+        // what they hold.
+        {"GetId answered 204", Asked::getId, "HTTP/1.1 204 No Content\r\n\r\n",
+         "the identity pool gave no identity"},
+        {"GetId answered 200 with an HTML page", Asked::getId,
+         answer("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", page), "the identity pool gave no identity"},
+        {"GetCredentialsForIdentity answered 299", Asked::getCredentials, answer("HTTP/1.1 299 Fine\r\n"),
+         "the identity pool gave incomplete credentials"},
+        {"GetCredentialsForIdentity answered 200 with an HTML page", Asked::getCredentials,
+         answer("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", page),
+         "the identity pool gave incomplete credentials"},
+    };
+    const struct {
+        const char *file;
+        qint64 size;
+    } files[] = {{"kilobyte.pdf", kilobyte.size()}, {"five.pdf", fiveMB.size()}};
+    for (const auto &c : cases) {
+        for (const auto &f : files) {
+            SCOPED_TRACE(std::string(c.what) + ", " + f.file);
+            AWSHandler::shared().reset();
+            ConsoleLog::Capture console;
+            const QByteArray identityAnswer =
+                answer("HTTP/1.1 200 OK\r\nContent-Type: application/x-amz-json-1.1\r\n",
+                       "{\"IdentityId\":\"us-east-1:7d1e2b9a-41c3-4b7e-8d2f-93a1c6e0b5f4\"}");
+            RawHttpServer service([&c, &identityAnswer](const QByteArray &head) {
+                const bool getId = head.contains("AWSCognitoIdentityService.GetId");
+                return RawHttpServer::Answer{getId && c.asked != Asked::getId ? identityAnswer : c.answer};
+            });
+            ASSERT_TRUE(service.isListening());
+            const bool asksS3 = c.asked == Asked::s3;
+            awstest::writeStorageSettings(root.applicationSupport(), asksS3 ? cognito.url() : service.url("/"),
+                                          service.url("/"));
+            const QList<Outcome> outcomes = upload(f.file, "Inspection");
+            ASSERT_EQ(outcomes.size(), 1);
+            if (!c.reason) {
+                EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadSuccess) << outcomes[0].reason.toStdString();
+                EXPECT_TRUE(console.contains(QStringLiteral("Completed: Inspection/%1").arg(f.file)));
+            } else {
+                EXPECT_EQ(outcomes[0].status, AWSAmplifyStatus::uploadError);
+                EXPECT_TRUE(outcomes[0].reason.contains(*c.reason)) << outcomes[0].reason.toStdString();
+                // What the person is shown is in the log too.
+                EXPECT_TRUE(console.contains("Failed: " + outcomes[0].reason))
+                    << console.lines().join('\n').toStdString();
+            }
+            // The answer came after the whole file: it alone decides.
+            if (asksS3) {
+                EXPECT_EQ(service.bodyReceived(), f.size);
+            }
+        }
+    }
+}
+
 TEST_F(AWSHandlerAnswersTest, TheIdentityPoolAndS3AreAskedThroughTheProxyTheEnvironmentNames)
 {
-    ScriptedHttpServer secure([](const QByteArray &) { return ScriptedHttpServer::Answer{}; }, serverTls());
+    ScriptedHttpServer secure([](const QByteArray &) { return s3Stored(); }, serverTls());
     ScopedEnvironment trusting("SSL_CERT_FILE", QFile::encodeName(tls + "test-ca.pem"));
     const auto connectTo = [](const QUrl &url) {
         return "CONNECT 127.0.0.1:" + QByteArray::number(url.port()) + " HTTP/1.1";
@@ -905,7 +1045,7 @@ TEST_F(AWSHandlerAnswersTest, TheIdentityPoolAndS3AreAskedThroughTheProxyTheEnvi
 
 TEST_F(AWSHandlerAnswersTest, ALargeFileIsHashedAwayFromTheWindowAndCancelAnswersMeanwhile)
 {
-    script = [](const QByteArray &) { return ScriptedHttpServer::Answer{}; };
+    script = [](const QByteArray &) { return s3Stored(); };
     // Credentials kept from a first upload: the next one starts on the file at once.
     ASSERT_EQ(upload("visit.pdf", "Inspection")[0].status, AWSAmplifyStatus::uploadSuccess);
     const int putsBefore = putCount();
@@ -1009,7 +1149,7 @@ TEST_F(AWSHandlerAnswersTest, CredentialsS3RefusesAreDroppedAndTheUploadTriedOnc
         // The first PUT is refused; S3 takes the one signed with new credentials.
         script = [&](const QByteArray &head) {
             signedBy.append(head.mid(head.indexOf("Credential=") + 11, 12));
-            ScriptedHttpServer::Answer answer;
+            ScriptedHttpServer::Answer answer = s3Stored();
             if (signedBy.size() == 1) {
                 answer.status = c.status;
                 answer.body = s3Error(c.code, "refused", c.more);

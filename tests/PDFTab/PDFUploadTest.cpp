@@ -68,11 +68,16 @@ protected:
 
     IsolatedConfigFolders config;
     FakeCognitoIdentity cognito;
+    // S3 as it answers a stored object (200 with its ETag), or with s3Status;
+    // s3Tags off, a server in its place that gives no ETag.
     int s3Status = 200;
-    FakeHttpServer s3{[this](const FakeHttpRequest &) {
+    bool s3Tags = true;
+    FakeHttpServer s3{[this](const FakeHttpRequest &request) {
         FakeHttpResponse response;
         response.status = s3Status;
         response.contentType = "application/xml";
+        if (s3Status == 200 && s3Tags)
+            response.headers.append({"ETag", awstest::s3ETag(request.body)});
         return response;
     }};
 };
@@ -122,6 +127,15 @@ TEST_F(PDFUploadTest, AnUploadShowsSuccessOrErrorWithTheReason)
     pressAlert("OK");
     advance(0.35);
     EXPECT_EQ(BusyOverlay::current(navigation()), nullptr);
+
+    // Another server answering in S3's place: the file is not known to be stored.
+    s3Status = 200;
+    s3Tags = false;
+    EXPECT_EQ(upload("visit 12.pdf"),
+              "Error / S3's answer does not show that the file was stored (HTTP 200; no ETag). S3 answers a stored "
+              "file with HTTP 200 and the file's ETag; another server may have answered in its place.");
+    pressAlert("OK");
+    advance(0.35);
 }
 
 TEST_F(PDFUploadTest, WhileUploadingNoKeyTakesTheScreenAwayAndCancelStopsTheUpload)

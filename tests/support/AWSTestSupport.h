@@ -6,6 +6,7 @@
 #include "AWSHandler.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,6 +59,12 @@ inline void writeStorageSettings(const QString &applicationSupport, const QUrl &
         applicationSupport + QStringLiteral("/AWSStorage.json"),
         QJsonDocument(QJsonObject{{"cognitoIdentityEndpoint", identity.toString()}, {"s3Endpoint", s3.toString()}})
             .toJson());
+}
+
+// The ETag S3 answers a stored file with: the MD5 of its bytes, quoted.
+inline QByteArray s3ETag(const QByteArray &bytes)
+{
+    return '"' + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + '"';
 }
 
 // Lets the event loop run until done() holds (false after `ms`).

@@ -33,6 +33,8 @@ AWSServiceRequest::Abort send(HttpClient::Request request, AWSServiceRequest::Co
         AWSServiceReply answer;
         answer.httpStatus = reply.httpStatus;
         answer.date = reply.header("date");
+        answer.etag = reply.header("etag");
+        answer.contentType = reply.header("content-type");
         answer.body = std::move(reply.body);
         switch (reply.failure) {
         case Failure::none:

@@ -21,6 +21,9 @@ struct AWSServiceReply {
     QByteArray body;
     // The answer's Date header as sent (the service's clock); empty without one.
     QByteArray date;
+    // Its ETag and Content-Type headers as sent; empty without them.
+    QByteArray etag;
+    QByteArray contentType;
     // Why no whole answer came (network failure, time-out, an answer over
     // the size limit or cut off, an answer before the whole body was sent);
     // empty when one came. A status with a failure is an answer that was not

@@ -149,6 +149,68 @@ HashedFile hashFile(const QString &path, PutState &state)
     return hashed;
 }
 
+// Whether tag is an entity tag as S3 gives one: strong, quoted, not empty.
+bool isStrongETag(const QByteArray &tag)
+{
+    if (tag.size() < 3 || !tag.startsWith('"') || !tag.endsWith('"'))
+        return false;
+    for (qsizetype i = 1; i + 1 < tag.size(); ++i) {
+        const auto c = static_cast<unsigned char>(tag[i]);
+        if (c == '"' || c < 0x21 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+// Whether body is an S3 error document (S3 may send one with a 200).
+bool isErrorDocument(const QByteArray &body)
+{
+    QXmlStreamReader xml(body);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            return xml.name() == QLatin1String("Error");
+    return false;
+}
+
+bool isWebPage(const QByteArray &contentType, const QByteArray &body)
+{
+    if (contentType.toLower().contains("html"))
+        return true;
+    const QByteArray start = body.left(1024).trimmed().toLower();
+    return start.startsWith("<!doctype html") || start.contains("<html");
+}
+
+// What a 2xx answer, read whole, lacks to be S3's answer to a stored file:
+// HTTP 200 with the file's ETag and nothing in its body. None when it is
+// that answer. A proxy, a captive portal or another server at the endpoint
+// answers otherwise, and then nothing says the file is in the bucket.
+std::optional<QString> whatTheAnswerLacks(const AWSServiceReply &reply)
+{
+    const QByteArray body = reply.body.trimmed();
+    const bool tagged = isStrongETag(reply.etag);
+    if (reply.httpStatus == 200 && tagged && body.isEmpty())
+        return std::nullopt;
+    QString status = reply.httpStatus == 200 ? QStringLiteral("HTTP 200")
+                                             : QStringLiteral("HTTP %1 instead of 200").arg(reply.httpStatus);
+    if (!body.isEmpty())
+        status += isWebPage(reply.contentType, body)
+                      ? QStringLiteral(" with a web page")
+                      : QStringLiteral(" with %1 of content S3 does not send")
+                            .arg(QLocale::c().formattedDataSize(body.size(), 0, QLocale::DataSizeIecFormat));
+    QStringList found{status};
+    if (reply.etag.isEmpty())
+        found << QStringLiteral("no ETag");
+    else if (reply.etag == "\"\"")
+        found << QStringLiteral("an empty ETag");
+    else if (reply.etag.startsWith("W/"))
+        found << QStringLiteral("a weak ETag");
+    else if (!tagged)
+        found << QStringLiteral("an ETag that is not a quoted tag");
+    return QStringLiteral("S3's answer does not show that the file was stored (%1). S3 answers a stored file with "
+                          "HTTP 200 and the file's ETag; another server may have answered in its place.")
+        .arg(found.join(QStringLiteral("; ")));
+}
+
 } // namespace
 
 QString S3Client::errorCode(const QByteArray &body)
@@ -215,10 +277,8 @@ AWSServiceRequest::Abort S3Client::putObject(const QUrl &objectURL, const QStrin
             "PUT", objectURL, headers, std::move(state->file), hashed.size,
             idleSeconds, progress, [completion](const AWSServiceReply &reply) {
                 PutResult result;
-                if (reply.succeeded()) {
-                    completion(result);
-                    return;
-                }
+                const bool read = reply.failure.isEmpty();
+                const bool twoHundreds = reply.httpStatus >= 200 && reply.httpStatus < 300;
                 if (reply.answeredBeforeTheBody) {
                     result.error = QStringLiteral("S3 answered before the whole file was sent, so it was not "
                                                   "stored: %1")
@@ -230,9 +290,12 @@ AWSServiceRequest::Abort S3Client::putObject(const QUrl &objectURL, const QStrin
                 } else if (reply.httpStatus < 200) {
                     // Another protocol: whatever came next is not S3's answer.
                     result.error = QStringLiteral("S3's answer could not be read: %1").arg(reply.failure);
-                } else if (reply.httpStatus >= 200 && reply.httpStatus < 300) {
+                } else if (twoHundreds && !read) {
                     result.error = QStringLiteral("S3's answer could not be read (%1); the file may have been stored")
                                        .arg(reply.failure);
+                } else if (twoHundreds && !isErrorDocument(reply.body)) {
+                    // Only S3's own answer to a stored file says it is stored.
+                    result.error = whatTheAnswerLacks(reply);
                 } else {
                     result.error = errorMessage(reply.httpStatus, reply.body, reply.failure);
                     result.credentialsRejected = rejectsCredentials(errorCode(reply.body));

@@ -19,7 +19,8 @@ public:
 
     using Progress = std::function<void(qint64 sent, qint64 total)>;
     struct PutResult {
-        // None when stored; otherwise why not.
+        // None when stored, which only S3's own answer to a stored file
+        // says: HTTP 200 with the file's ETag and no body. Otherwise why not.
         std::optional<QString> error;
         // S3 did not take the credentials (they expired, are unknown, or the
         // signature or its time did not match): new ones may do.
