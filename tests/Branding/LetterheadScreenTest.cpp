@@ -646,7 +646,8 @@ TEST_F(Letterhead, ThePreviewDrawsEveryLetterOfRightToLeftLinesThatWrapAsThePDFS
         window->resize(size);
         settleUi();
         for (const QStringList &typed : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 x %2, %3").arg(size.width()).arg(size.height()).arg(typed.first()).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 x %2, %3").arg(size.width()).arg(size.height()).arg(typed.first()).toStdString());
             CompanyNameView *screen = open();
             for (int i = 0; i < 4; ++i)
                 typeKeys(screen->rows().at(i), typed.at(i));
@@ -736,7 +737,8 @@ TEST_F(Letterhead, ThePreviewDrawsEveryLetterOfRightToLeftLinesThatWrapAsThePDFS
                 }
                 const DrawnLine want = drawnLine(recorder.runs());
                 const DrawnLine shown = drawnLine(lines.at(i));
-                EXPECT_EQ(shown.texts.join(QLatin1Char('|')).toStdString(), want.texts.join(QLatin1Char('|')).toStdString());
+                EXPECT_EQ(shown.texts.join(QLatin1Char('|')).toStdString(),
+                          want.texts.join(QLatin1Char('|')).toStdString());
                 if (shown.outlines.size() != want.outlines.size())
                     continue;
                 for (qsizetype r = 0; r < shown.outlines.size(); ++r)

@@ -5,9 +5,9 @@
 #include "IdleTimer.h"
 #include "PDFDocumentFile.h"
 #include "PDFGenerationJob.h"
+#include "PDFPageOverlay.h"
 #include "PDFPreviewEditor.h"
 #include "PDFTableLayout.h"
-#include "PDFPageOverlay.h"
 #include "StampListLocalStore.h"
 #include "StampPlaceAtEveryPlace.h"
 
@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
-#include <QPen>
 #include <QPdfWriter>
+#include <QPen>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -371,9 +371,12 @@ TEST_F(PreviewStampTest, TheStampsPlaceIsTheOneFoundByLookingAtEveryPlace)
         QSizeF size;
         QSize pixels;
     } sizes[] = {
-        {letter, QSize(1224, 1584)},           {QSizeF(595.28, 841.89), QSize(1191, 1684)},
-        {QSizeF(792, 612), QSize(1584, 1224)}, {QSizeF(300, 260), QSize(600, 520)},
-        {QSizeF(200, 200), QSize(400, 400)},   {QSizeF(2000, 2000), QSize(2000, 2000)},
+        {letter, QSize(1224, 1584)},
+        {QSizeF(595.28, 841.89), QSize(1191, 1684)},
+        {QSizeF(792, 612), QSize(1584, 1224)},
+        {QSizeF(300, 260), QSize(600, 520)},
+        {QSizeF(200, 200), QSize(400, 400)},
+        {QSizeF(2000, 2000), QSize(2000, 2000)},
         {QSizeF(1190.55, 1683.78), QSize(1683, 2381)},
     };
     for (const auto &size : sizes) {
@@ -428,7 +431,8 @@ TEST_F(PreviewStampTest, TheStampsPlaceIsTheOneFoundByLookingAtEveryPlace)
         QPainter painter(&writer);
         painter.setFont(PDFTypefaces::regular(11));
         for (int line = 0; line < 40; ++line)
-            painter.drawText(QPointF(50, 80 + line * 16), QStringLiteral("Line %1 of a letter written elsewhere").arg(line));
+            painter.drawText(QPointF(50, 80 + line * 16),
+                             QStringLiteral("Line %1 of a letter written elsewhere").arg(line));
         painter.drawRect(QRectF(60, 740, 200, 60));
         painter.drawLine(QPointF(300, 760), QPointF(540, 760));
     }
