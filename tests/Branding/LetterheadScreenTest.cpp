@@ -9,18 +9,24 @@
 #include "ObjectQuery.h"
 #include "PDFCreator.h"
 #include "PDFGenerationJob.h"
+#include "PDFTableLayout.h"
+#include "PDFTextBlock.h"
 #include "PDFTools.h"
 #include "UnavailableDatabase.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfDocument>
 #include <QPdfSearchModel>
+#include <QTextLayout>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <climits>
 
 using namespace branding;
 
@@ -469,5 +475,277 @@ TEST_F(LetterheadPDF, EachLineReadsAsTypedInThePreviewAndInThePDF)
         EXPECT_EQ(searchFinds(document, QStringLiteral("+44 23 9200 1234"), phones), phones);
         EXPECT_EQ(searchFinds(document, QString::fromUtf8("עברית."), 1), 1);
         EXPECT_EQ(searchFinds(document, QString::fromUtf8("بالعربية."), 1), 1);
+    }
+}
+
+namespace {
+
+// A paint device that keeps the text drawn on it as a reader would take it:
+// each run of glyphs with the characters they stand for, their outlines as
+// filled (in device pixels) and the clip they were drawn through.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        QFont font;
+        QPainterPath outline;
+        QRectF clip;
+    };
+
+    explicit TextRecorder(const QSize &size) : m_size(size), m_engine(this) {}
+    ~TextRecorder() override = default;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<Run> &runs() const { return m_engine.runs; }
+    void clear() { m_engine.runs.clear(); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            QPainter *painter = this->painter();
+            const QRectF clip = painter->hasClipping()
+                                    ? painter->combinedTransform().mapRect(painter->clipBoundingRect())
+                                    : QRectF(QPointF(0, 0), QSizeF(m_device->m_size));
+            m_outline = QPainterPath();
+            m_capturing = true;
+            // Qt's own fallback fills the glyphs' outlines, through drawPath.
+            QPaintEngine::drawTextItem(p, item);
+            m_capturing = false;
+            runs.append(Run{item.text(), item.font(), m_outline, clip});
+        }
+        void drawPath(const QPainterPath &path) override
+        {
+            if (m_capturing)
+                m_outline.addPath(painter()->combinedTransform().map(path));
+        }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+
+        QList<Run> runs;
+
+    private:
+        TextRecorder *m_device;
+        QPainterPath m_outline;
+        bool m_capturing = false;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// The runs of one drawn line: their characters in the order drawn and their
+// outlines, moved so that the line's ink starts at 0, 0.
+struct DrawnLine {
+    QStringList texts;
+    QList<QPainterPath> outlines;
+};
+
+DrawnLine drawnLine(const QList<TextRecorder::Run> &runs)
+{
+    QRectF ink;
+    for (const TextRecorder::Run &run : runs)
+        ink |= run.outline.boundingRect();
+    DrawnLine line;
+    for (const TextRecorder::Run &run : runs) {
+        line.texts.append(run.text);
+        line.outlines.append(run.outline.translated(-ink.topLeft()));
+    }
+    return line;
+}
+
+// Where two outlines differ by more than a tenth of a pixel; empty when they
+// are the same glyphs in the same places.
+QString outlineDifference(const QPainterPath &drawn, const QPainterPath &expected)
+{
+    if (drawn.elementCount() != expected.elementCount())
+        return QStringLiteral("%1 outline points, expected %2").arg(drawn.elementCount()).arg(expected.elementCount());
+    for (int i = 0; i < drawn.elementCount(); ++i) {
+        const QPointF a = drawn.elementAt(i);
+        const QPointF b = expected.elementAt(i);
+        if (drawn.elementAt(i).type != expected.elementAt(i).type || QLineF(a, b).length() > 0.1)
+            return QStringLiteral("outline point %1 at %2, %3, expected %4, %5")
+                .arg(i)
+                .arg(a.x())
+                .arg(a.y())
+                .arg(b.x())
+                .arg(b.y());
+    }
+    return {};
+}
+
+QString withoutSpaces(const QString &text)
+{
+    QString letters;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            letters += c;
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+} // namespace
+
+// The preview draws every letter typed, each line with the glyphs the PDF
+// sets on it, where right-to-left lines wrap: read from the glyphs drawn and
+// the characters they stand for, in both window sizes. The PDF maker's line
+// breaking is the reference: each expected line is laid out as a line of its
+// paragraph, the paragraph broken by line separators where the PDF breaks it
+// and set in the direction the PDF gives it, in the font the preview drew it
+// in; its runs of glyphs are compared with those drawn, outline by outline.
+TEST_F(Letterhead, ThePreviewDrawsEveryLetterOfRightToLeftLinesThatWrapAsThePDFSetsThem)
+{
+    const QStringList cases[] = {
+        {QString::fromUtf8("مؤسسة الأمل للاستشارات الهندسية والاستيراد والتصدير واللوجستيات فرع حيفا الشمالي"),
+         QString::fromUtf8("شارع الاستقلال ٤٥، الطابق الثالث، مكتب رقم ١٢ بجانب البنك العربي للاستثمار"), QString(),
+         QString::fromUtf8("هاتف +972 4 851 2345 · البريد info@alamal.example · أهلا وسهلا مرحبا بكم.")},
+        {QString::fromUtf8("Haifa Harbour Services Ltd · מרכז שירות הלקוחות · ברוכים הבאים לחיפה"),
+         QString::fromUtf8("רחוב הנמל 12, קומה 3, חיפה 3303123 · office@haifa-harbour.example · ברוכים הבאים לחיפה"),
+         QString::fromUtf8("שעות פעילות: א׳–ה׳ 08:00–17:00, ו׳ 08:00–12:00 · טלפון 04-8512345"), QString()},
+        {QString::fromUtf8("شركة الخليج للخدمات البحرية واللوجستية المحدودة"),
+         QString::fromUtf8("نرحب بكم في مكاتبنا في دبي وأبوظبي والشارقة، ونسعد بخدمتكم طوال أيام الأسبوع، "
+                           "أهلا وسهلا بكم دائما، مرحبا بكم."),
+         QString::fromUtf8("Dubai Maritime City, Building 7, Office 1204, P.O. Box 123456"),
+         QString::fromUtf8("+971 4 123 4567 · gulf@marine.example")},
+    };
+    for (const QSize &size : {QSize(390, 844), QSize(320, 480)}) {
+        window->resize(size);
+        settleUi();
+        for (const QStringList &typed : cases) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 x %2, %3").arg(size.width()).arg(size.height()).arg(typed.first()).toStdString());
+            CompanyNameView *screen = open();
+            for (int i = 0; i < 4; ++i)
+                typeKeys(screen->rows().at(i), typed.at(i));
+            settleUi();
+            CompanyViewUI *preview = screen->preview();
+            SCOPED_TRACE(QStringLiteral("card %1 wide").arg(preview->cardRect().width()).toStdString());
+
+            // The lines the PDF prints, each as part of its paragraph: the
+            // paragraph with a line separator wherever the PDF breaks it.
+            struct Expected {
+                QString line;
+                QString paragraph;
+                int index;
+                bool rightToLeft;
+            };
+            QList<Expected> expected;
+            bool wraps = false;
+            for (const QString &text : typed) {
+                const PDFTextBlock block = PDFTableLayout::letterheadBlock(text);
+                for (int first = 0, last = 0; first < block.lineCount(); first = last) {
+                    last = first + 1;
+                    while (last < block.lineCount() && block.paragraphStart(last) == block.paragraphStart(first))
+                        ++last;
+                    // The spaces a line ends in hang past its end, as
+                    // the separator does.
+                    QString broken;
+                    for (int i = first; i < last; ++i) {
+                        QString line = text.mid(block.lineStart(i),
+                                                std::min(block.lineEnd(i), block.paragraphEnd(i)) - block.lineStart(i));
+                        while (i + 1 < last && !line.isEmpty() && line.back().isSpace())
+                            line.chop(1);
+                        broken += (i > first ? QString(QChar::LineSeparator) : QString()) + line;
+                    }
+                    wraps = wraps || (last - first > 1 && block.isRightToLeft(first));
+                    for (int i = first; i < last; ++i) {
+                        const QString line =
+                            text.mid(block.lineStart(i), block.lineEnd(i) - block.lineStart(i)).trimmed();
+                        if (!line.isEmpty())
+                            expected.append(Expected{line, broken, i - first, block.isRightToLeft(i)});
+                    }
+                }
+            }
+            ASSERT_TRUE(wraps) << "a right-to-left paragraph of the case wraps";
+
+            // What the preview draws, a line a clip.
+            TextRecorder recorder(preview->size());
+            preview->render(&recorder);
+            QList<QList<TextRecorder::Run>> lines;
+            for (const TextRecorder::Run &run : recorder.runs()) {
+                if (lines.isEmpty() || lines.last().first().clip != run.clip)
+                    lines.append(QList<TextRecorder::Run>());
+                lines.last().append(run);
+                // Nothing of a glyph lies left or right of the frame it is
+                // drawn in (a line taller than its frame is cut at its top
+                // and bottom).
+                const QRectF ink = run.outline.boundingRect();
+                if (run.outline.isEmpty())
+                    continue;
+                EXPECT_GE(ink.left(), run.clip.left() - 1) << run.text.toStdString() << " is cut";
+                EXPECT_LE(ink.right(), run.clip.right() + 1) << run.text.toStdString() << " is cut";
+            }
+            QString drawnLetters;
+            for (const TextRecorder::Run &run : recorder.runs())
+                drawnLetters += run.text;
+            EXPECT_EQ(withoutSpaces(drawnLetters).toStdString(), withoutSpaces(typed.join(QString())).toStdString())
+                << "not every letter typed is drawn, once";
+            ASSERT_EQ(lines.size(), expected.size());
+
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const Expected &e = expected.at(i);
+                SCOPED_TRACE(e.line.toStdString());
+                const QFont font = lines.at(i).first().font;
+                // The expected line in its paragraph, drawn through the same device.
+                QTextLayout layout(e.paragraph, font, &recorder);
+                QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+                option.setTextDirection(e.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                while (layout.createLine().isValid())
+                    ;
+                layout.endLayout();
+                ASSERT_GT(layout.lineCount(), e.index);
+                recorder.clear();
+                {
+                    QPainter painter(&recorder);
+                    layout.lineAt(e.index).draw(&painter, QPointF(0, 0));
+                }
+                const DrawnLine want = drawnLine(recorder.runs());
+                const DrawnLine shown = drawnLine(lines.at(i));
+                EXPECT_EQ(shown.texts.join(QLatin1Char('|')).toStdString(),
+                          want.texts.join(QLatin1Char('|')).toStdString());
+                if (shown.outlines.size() != want.outlines.size())
+                    continue;
+                for (qsizetype r = 0; r < shown.outlines.size(); ++r)
+                    EXPECT_EQ(outlineDifference(shown.outlines.at(r), want.outlines.at(r)).toStdString(), "")
+                        << "run " << r << " (" << shown.texts.at(r).toStdString() << ")";
+            }
+            back();
+        }
     }
 }

@@ -5,16 +5,20 @@
 #include "IdleTimer.h"
 #include "PDFDocumentFile.h"
 #include "PDFGenerationJob.h"
+#include "PDFPageOverlay.h"
 #include "PDFPreviewEditor.h"
 #include "PDFTableLayout.h"
 #include "StampListLocalStore.h"
+#include "StampPlaceAtEveryPlace.h"
 
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -267,6 +271,213 @@ TEST(PreviewStampPlace, TheGeneratorsPlaceWhenFreeElseTheNearestFreePlaceElseNon
         EXPECT_TRUE(QRectF(QPointF(0, 0), page).contains(*place));
         EXPECT_LE(place->bottom(), c.above);
     }
+}
+
+namespace {
+
+// A look of a page drawn at pixels, with count rectangles of ink of every
+// size where a seeded chance puts them.
+QImage clutteredLook(const QSize &pixels, quint32 seed, int count)
+{
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QRandomGenerator chance(seed);
+    QPainter painter(&image);
+    for (int i = 0; i < count; ++i) {
+        const int w = 1 + chance.bounded(std::max(1, pixels.width() / (i % 3 == 0 ? 2 : 12)));
+        const int h = 1 + chance.bounded(std::max(1, pixels.height() / (i % 3 == 1 ? 2 : 12)));
+        painter.fillRect(QRect(chance.bounded(pixels.width()), chance.bounded(pixels.height()), w, h),
+                         i % 4 == 0 ? QColor(200, 200, 200) : Qt::black);
+    }
+    return image;
+}
+
+// Ink all over but where places of the stamp (at two pixels a point, on a
+// letter page) are left bare, pixel for pixel with their clearance.
+QImage inkBut(const QList<QPointF> &places)
+{
+    QImage image(1224, 1584, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (const QPointF &at : places)
+        painter.fillRect(QRectF(at * 2 - QPointF(6, 6), QSizeF(392, 232)), Qt::white);
+    return image;
+}
+
+QString placeText(const std::optional<QRectF> &place)
+{
+    if (!place)
+        return QStringLiteral("no room");
+    return QStringLiteral("%1 x %2 at %3, %4").arg(place->width()).arg(place->height()).arg(place->x()).arg(place->y());
+}
+
+// Where the preview's part puts the stamp on the last form page of a file,
+// and the page's look it went by.
+struct StampSeen {
+    QImage look;
+    QSizeF pageSize;
+};
+
+StampSeen stampLastFormPageSeen(const QString &path)
+{
+    StampSeen seen;
+    const PDFPreviewEditor::PageLook qtPdf = qtPdfLook(path);
+    QImage stamp(190, 110, QImage::Format_RGB32);
+    stamp.fill(stampRed);
+    int index = -1;
+    (void)PDFPreviewEditor::stampLastFormPage(path, QString(), stamp, [&](int page, const QSize &pixels) {
+        index = page;
+        seen.look = qtPdf(page, pixels);
+        return seen.look;
+    });
+    QString error;
+    auto document = PDFDocumentFile::open(path, &error);
+    EXPECT_TRUE(document) << error.toStdString();
+    if (document && index >= 0)
+        seen.pageSize = PDFPageOverlay::pageSize(document->pages()[size_t(index)]);
+    return seen;
+}
+
+} // namespace
+
+// The stamp's place is the one found by looking at every place in turn: the
+// nearest free one, of places as near the highest, then the leftmost; on
+// pages drawn here and on the last form pages of files as the preview draws
+// them (signed, turned, long, imported, poster-sized).
+TEST_F(PreviewStampTest, TheStampsPlaceIsTheOneFoundByLookingAtEveryPlace)
+{
+    struct Page {
+        QString what;
+        QImage look;
+        QSizeF size;
+        // Where the stamp goes, when known by hand (none: no room).
+        std::optional<std::optional<QRectF>> expected = std::nullopt;
+    };
+    QList<Page> pages;
+    const QSizeF letter(612, 792);
+    const QRectF own = PDFTableLayout::stampRect(letter);
+    const auto placeAt = [&](qreal x, qreal y) { return std::optional<QRectF>(QRectF(QPointF(x, y), own.size())); };
+    // Two places five points from the stamp's own: the higher one.
+    pages.append({"as near, one higher", inkBut({own.topLeft() + QPointF(-3, -4), own.topLeft() + QPointF(0, -5)}),
+                  letter, placeAt(own.left(), own.top() - 5)});
+    pages.append({"the nearer of two", inkBut({own.topLeft() + QPointF(0, -9), own.topLeft() + QPointF(-6, -6)}),
+                  letter, placeAt(own.left() - 6, own.top() - 6)});
+    pages.append({"a place by the margins' corner", inkBut({QPointF(30, 36)}), letter, placeAt(30, 36)});
+    pages.append({"a place above the signature's", inkBut({QPointF(392, 400)}), letter, placeAt(392, 400)});
+    pages.append({"ink all over", inkBut({}), letter, std::optional<QRectF>()});
+    // Sizes of letters, of A4 as other makers write it, turned, tiny and
+    // poster-like; looks at two pixels a point and fewer.
+    const struct {
+        QSizeF size;
+        QSize pixels;
+    } sizes[] = {
+        {letter, QSize(1224, 1584)},
+        {QSizeF(595.28, 841.89), QSize(1191, 1684)},
+        {QSizeF(792, 612), QSize(1584, 1224)},
+        {QSizeF(300, 260), QSize(600, 520)},
+        {QSizeF(200, 200), QSize(400, 400)},
+        {QSizeF(2000, 2000), QSize(2000, 2000)},
+        {QSizeF(1190.55, 1683.78), QSize(1683, 2381)},
+    };
+    for (const auto &size : sizes) {
+        // Fewer of the large pages: looking at every place on them is slow.
+        const quint32 seeds = size.size.width() > 1000 ? 1 : 3;
+        for (const int count : {0, 6, 40, 160, 600})
+            for (quint32 seed = 1; seed <= (count == 0 ? 1u : seeds); ++seed)
+                pages.append({QStringLiteral("%1 x %2 pt, %3 blots (%4)")
+                                  .arg(size.size.width())
+                                  .arg(size.size.height())
+                                  .arg(count)
+                                  .arg(seed),
+                              clutteredLook(size.pixels, seed * 7919 + quint32(count), count), size.size});
+    }
+
+    // Files as the preview sees their last form page.
+    QImage signature(300, 240, QImage::Format_ARGB32);
+    signature.fill(QColor(20, 40, 200));
+    const auto form = [&](const QString &name, int rows, bool signedForm) {
+        PDFGenerationInputs inputs;
+        for (int i = 0; i < rows; ++i)
+            inputs.rows.append(PDFModel(QStringLiteral("Question %1").arg(i + 1),
+                                        QStringLiteral("Answer %1, seen on the round and signed off").arg(i + 1)));
+        inputs.formId = name;
+        inputs.templateName = QStringLiteral("Site checks");
+        if (signedForm)
+            inputs.signature = signature;
+        const PDFResult made = PDFGenerationJob::makeFinalPDF(inputs);
+        EXPECT_TRUE(made.isWritten()) << made.reason().toStdString();
+        return made.path();
+    };
+    const QString signedForm = form(QStringLiteral("signed"), 12, true);
+    const QString longForm = form(QStringLiteral("long"), 1409, true);
+    ASSERT_EQ(PDFTools::pageCount(longForm), 98);
+    const QString full = form(QStringLiteral("full"), 39, false);
+    QTemporaryDir dir(root.documents() + QStringLiteral("/made-XXXXXX"));
+    const auto turned = [&](const QString &path, int degrees) {
+        QString error;
+        auto document = PDFDocumentFile::open(path, &error);
+        EXPECT_TRUE(document) << error.toStdString();
+        document->pages().back().rotatePage(degrees, false);
+        const QString to = dir.filePath(QStringLiteral("turned %1.pdf").arg(degrees));
+        EXPECT_TRUE(document->writeTo(to, &error)) << error.toStdString();
+        return to;
+    };
+    // Another maker's A4 page: a heading, lines of text, a box and a rule.
+    const QString imported = dir.filePath(QStringLiteral("imported.pdf"));
+    {
+        QPdfWriter writer(imported);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.setFont(PDFTypefaces::regular(11));
+        for (int line = 0; line < 40; ++line)
+            painter.drawText(QPointF(50, 80 + line * 16),
+                             QStringLiteral("Line %1 of a letter written elsewhere").arg(line));
+        painter.drawRect(QRectF(60, 740, 200, 60));
+        painter.drawLine(QPointF(300, 760), QPointF(540, 760));
+    }
+    // A poster: rows of text over all of it but a corner.
+    const auto poster = [&](const QSizeF &size, const QString &name) {
+        PDFRendererContext context(size);
+        context.beginPage();
+        context.painter().setFont(PDFTypefaces::regular(40));
+        for (qreal y = 60; y < size.height() - 40; y += 60)
+            context.painter().drawText(QPointF(size.width() * 0.3, y),
+                                       QStringLiteral("Poster row %1, far across the page").arg(y));
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(context.finish());
+        return path;
+    };
+    const QList<std::pair<QString, QString>> files{
+        {"signed", signedForm},
+        {"98 pages, signed", longForm},
+        {"rows down to the foot", full},
+        {"signed, turned a quarter", turned(signedForm, 90)},
+        {"full, turned three quarters", turned(full, 270)},
+        {"imported A4", imported},
+        {"poster 2,000 pt", poster(QSizeF(2000, 2000), QStringLiteral("poster.pdf"))},
+    };
+    for (const auto &[what, path] : files) {
+        const StampSeen seen = stampLastFormPageSeen(path);
+        ASSERT_FALSE(seen.look.isNull()) << what.toStdString();
+        pages.append({what, seen.look, seen.pageSize});
+    }
+
+    int placed = 0;
+    for (const Page &page : pages) {
+        SCOPED_TRACE(page.what.toStdString());
+        const std::optional<QRectF> found = PDFPreviewEditor::stampRect(page.look, page.size);
+        EXPECT_EQ(placeText(found), placeText(stampPlaceAtEveryPlace(page.look, page.size)));
+        if (page.expected) {
+            EXPECT_EQ(placeText(found), placeText(*page.expected));
+        }
+        placed += found ? 1 : 0;
+    }
+    // Both kinds of page were met: with room and without.
+    EXPECT_GT(placed, pages.size() / 4);
+    EXPECT_LT(placed, pages.size());
 }
 
 TEST_F(PreviewStampTest, AnAuthorThatCountsNoPicturePagesOfTheDocumentStampsTheLastPage)

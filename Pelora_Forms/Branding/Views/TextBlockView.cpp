@@ -99,6 +99,33 @@ QFont TextBlockView::pieceFont(const Piece &piece, qreal scale) const
     return font;
 }
 
+namespace {
+
+// Lays line out so that it ends at end in its layout's text. Qt fills a line
+// by a count of glyphs, not of characters (a ligature or a mark makes them
+// differ), so the count is looked for; where no break may go at end (a
+// ligature of this font across it), the line ends just after it.
+void layLineTo(QTextLine &line, int end)
+{
+    const auto endWith = [&line](int glyphs) {
+        line.setNumColumns(glyphs);
+        return line.textStart() + line.textLength();
+    };
+    // A cluster has at most a handful of glyphs a character.
+    int low = 1;
+    int high = std::max(1, 8 * (end - line.textStart()));
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (endWith(middle) >= end)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    endWith(low);
+}
+
+} // namespace
+
 std::unique_ptr<QTextLayout> TextBlockView::paragraphLayout(const Piece &piece, const QFont &font) const
 {
     const QString &text = m_texts.at(piece.line);
@@ -114,15 +141,29 @@ std::unique_ptr<QTextLayout> TextBlockView::paragraphLayout(const Piece &piece, 
     option.setWrapMode(QTextOption::WrapAnywhere);
     layout->setTextOption(option);
     layout->beginLayout();
-    // What comes before the piece on one line, the piece alone on the next:
-    // its characters take their direction from the whole paragraph, as in
-    // the PDF, and are put in order within their own line.
+    // What comes before the piece on one line, the piece on the next, up to
+    // where the next piece starts (its spaces hang at its end, as in the
+    // PDF): its characters take their direction from the whole paragraph, as
+    // in the PDF, and are put in order within their own line.
+    int end = int(paragraphText.size());
+    for (const Piece &next : allPieces())
+        if (next.line == piece.line && next.start > piece.start && next.start <= paragraph.second)
+            end = std::min(end, next.start - paragraph.first);
     const int before = piece.start - paragraph.first;
-    if (before > 0)
-        layout->createLine().setNumColumns(before);
+    int start = 0;
+    if (before > 0) {
+        QTextLine first = layout->createLine();
+        layLineTo(first, before);
+        start = first.textStart() + first.textLength();
+    }
+    // None when a ligature took all of the piece onto the line before.
+    if (start >= end) {
+        layout->endLayout();
+        return nullptr;
+    }
     QTextLine line = layout->createLine();
     if (line.isValid())
-        line.setNumColumns(int(piece.text.size()));
+        layLineTo(line, end);
     layout->endLayout();
     return layout;
 }
@@ -134,7 +175,7 @@ qreal TextBlockView::pieceAdvance(const Piece &piece, const QFont &font) const
     if (piece.text.isEmpty())
         return 0;
     const std::unique_ptr<QTextLayout> layout = paragraphLayout(piece, font);
-    return layout->lineCount() == 0 ? 0 : layout->lineAt(layout->lineCount() - 1).naturalTextWidth();
+    return !layout || layout->lineCount() == 0 ? 0 : layout->lineAt(layout->lineCount() - 1).naturalTextWidth();
 }
 
 QList<int> TextBlockView::frameWidths(qreal scale) const
@@ -243,8 +284,10 @@ void TextBlockView::paintEvent(QPaintEvent *)
         if (setsPiecesInTheirParagraphs()) {
             if (!piece.text.isEmpty()) {
                 const std::unique_ptr<QTextLayout> layout = paragraphLayout(piece, font);
-                const QTextLine line = layout->lineAt(layout->lineCount() - 1);
-                line.draw(&p, QPointF(rect.left(), rect.top() + (rect.height() - line.height()) / 2 - line.y()));
+                if (layout && layout->lineCount() > 0) {
+                    const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+                    line.draw(&p, QPointF(rect.left(), rect.top() + (rect.height() - line.height()) / 2 - line.y()));
+                }
             }
         } else {
             const QString text = p.fontMetrics().elidedText(piece.text, Qt::ElideRight, rect.width());

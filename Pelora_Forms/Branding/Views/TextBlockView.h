@@ -101,7 +101,9 @@ private:
     const QList<Piece> &allPieces() const;
     const Fit &fit() const;
     QFont pieceFont(const Piece &piece, qreal scale) const;
-    // The piece as one line of its paragraph (the layout's last line).
+    // The piece as one line of its paragraph (the layout's last line), broken
+    // where the piece and the next one start; none when nothing of the piece
+    // is left to its own line.
     std::unique_ptr<QTextLayout> paragraphLayout(const Piece &piece, const QFont &font) const;
     // The width of the piece's text in font, as it is drawn.
     qreal pieceAdvance(const Piece &piece, const QFont &font) const;

@@ -134,24 +134,134 @@ std::optional<QRectF> PDFPreviewEditor::stampRect(const QImage &look, const QSiz
     const QRectF own = PDFTableLayout::stampRect(pageSize);
     if (isFree(own))
         return own;
-    // Beside it: the free place nearest to it, within the page's margins.
-    std::optional<QRectF> nearest;
-    qreal nearestDistance = 0;
+    // Beside it: the free place nearest to it, within the page's margins, at
+    // whole points from the margins' corner; of places as near, the highest,
+    // then the leftmost.
+    std::vector<qreal> xs;
+    std::vector<qreal> ys;
     const qreal lastX = pageSize.width() - PDFTableLayout::textLeft - own.width();
     const qreal lastY = own.top();
-    for (qreal y = PDFTableLayout::margin; y <= lastY; ++y) {
-        for (qreal x = PDFTableLayout::textLeft; x <= lastX; ++x) {
-            const qreal distance = std::hypot(x - own.left(), y - own.top());
-            if (nearest && distance >= nearestDistance)
-                continue;
-            const QRectF place(QPointF(x, y), own.size());
-            if (isFree(place)) {
-                nearest = place;
-                nearestDistance = distance;
+    for (qreal x = PDFTableLayout::textLeft; x <= lastX; ++x)
+        xs.push_back(x);
+    for (qreal y = PDFTableLayout::margin; y <= lastY; ++y)
+        ys.push_back(y);
+    if (xs.empty() || ys.empty())
+        return std::nullopt;
+    // What each place looks at, by column and by row: the pixels under it
+    // and its clearance, and whether it runs into the signature's place
+    // across and down (the place meets the signature when it does both).
+    struct Span {
+        int from;
+        int to;
+        bool meetsSignature;
+    };
+    const auto span = [&](qreal from, qreal to, qreal scale, int pixels, qreal signatureFrom, qreal signatureTo) {
+        return Span{std::clamp(int(std::floor(from * scale)), 0, pixels),
+                    std::clamp(int(std::ceil(to * scale)), 0, pixels), from < signatureTo && signatureFrom < to};
+    };
+    std::vector<Span> columns;
+    std::vector<Span> rows;
+    for (const qreal x : xs) {
+        const QRectF around = QRectF(QPointF(x, 0), own.size()).adjusted(-clearance, -clearance, clearance, clearance);
+        columns.push_back(span(around.left(), around.right(), scaleX, width, signature.left(), signature.right()));
+    }
+    for (const qreal y : ys) {
+        const QRectF around = QRectF(QPointF(0, y), own.size()).adjusted(-clearance, -clearance, clearance, clearance);
+        rows.push_back(span(around.top(), around.bottom(), scaleY, height, signature.top(), signature.bottom()));
+    }
+    // Places by the pixel column their look starts and ends at: both only
+    // grow from left to right.
+    std::vector<int> firstFrom(size_t(width) + 2, int(xs.size()));
+    std::vector<int> lastTo(size_t(width) + 1, -1);
+    for (int i = int(xs.size()) - 1; i >= 0; --i)
+        firstFrom[size_t(columns[size_t(i)].from)] = i;
+    for (int v = width; v >= 0; --v)
+        firstFrom[size_t(v)] = std::min(firstFrom[size_t(v)], firstFrom[size_t(v) + 1]);
+    for (int i = 0; i < int(xs.size()); ++i)
+        lastTo[size_t(columns[size_t(i)].to)] = i;
+    for (int v = 1; v <= width; ++v)
+        lastTo[size_t(v)] = std::max(lastTo[size_t(v)], lastTo[size_t(v) - 1]);
+    std::vector<int> lookingAtNothing;
+    for (int i = 0; i < int(xs.size()); ++i)
+        if (columns[size_t(i)].from == columns[size_t(i)].to)
+            lookingAtNothing.push_back(i);
+    // The places that meet the signature across: one run of them.
+    int signatureFirst = int(xs.size());
+    int signatureLast = -1;
+    for (int i = 0; i < int(xs.size()); ++i) {
+        if (columns[size_t(i)].meetsSignature) {
+            signatureFirst = std::min(signatureFirst, i);
+            signatureLast = i;
+        }
+    }
+
+    struct Best {
+        qreal distance;
+        int row;
+        int column;
+    };
+    std::optional<Best> best;
+    const auto consider = [&](int row, int column) {
+        const qreal distance = std::hypot(xs[size_t(column)] - own.left(), ys[size_t(row)] - own.top());
+        if (!best || distance < best->distance ||
+            (distance == best->distance && std::pair(row, column) < std::pair(best->row, best->column)))
+            best = Best{distance, row, column};
+    };
+    // In places [first, last], the ones nearest to the stamp's own across.
+    const auto considerNearest = [&](int row, int first, int last) {
+        if (first > last)
+            return;
+        const auto split = std::lower_bound(xs.begin() + first, xs.begin() + last + 1, own.left()) - xs.begin();
+        if (split <= last)
+            consider(row, int(split));
+        if (split > first)
+            consider(row, int(split) - 1);
+    };
+    // Row by row from the stamp's own up, until a row is farther than the
+    // nearest free place found: in each, the runs of pixel columns with
+    // nothing drawn over the row's height, and the places that fit in one.
+    std::vector<std::pair<int, int>> runs;
+    std::optional<std::pair<int, int>> runsOf;
+    for (int row = int(ys.size()) - 1; row >= 0; --row) {
+        if (best && own.top() - ys[size_t(row)] > best->distance + 1)
+            break;
+        const Span &down = rows[size_t(row)];
+        if (runsOf != std::pair(down.from, down.to)) {
+            runsOf = std::pair(down.from, down.to);
+            runs.clear();
+            const int *top = &at(0, down.from);
+            const int *bottom = &at(0, down.to);
+            const auto drawn = [&](int c) { return (bottom[c + 1] - bottom[c]) - (top[c + 1] - top[c]) > 0; };
+            for (int c = 0; c < width;) {
+                if (drawn(c)) {
+                    ++c;
+                    continue;
+                }
+                const int start = c;
+                while (c < width && !drawn(c))
+                    ++c;
+                runs.emplace_back(start, c);
+            }
+        }
+        // A place that looks at no pixel at all (a page far wider than its
+        // look) is free wherever it is.
+        for (const int column : lookingAtNothing)
+            if (!(down.meetsSignature && columns[size_t(column)].meetsSignature))
+                consider(row, column);
+        for (const auto &[from, to] : runs) {
+            const int first = firstFrom[size_t(from)];
+            const int last = lastTo[size_t(to)];
+            if (!down.meetsSignature) {
+                considerNearest(row, first, last);
+            } else {
+                considerNearest(row, first, std::min(last, signatureFirst - 1));
+                considerNearest(row, std::max(first, signatureLast + 1), last);
             }
         }
     }
-    return nearest;
+    if (!best)
+        return std::nullopt;
+    return QRectF(QPointF(xs[size_t(best->column)], ys[size_t(best->row)]), own.size());
 }
 
 PDFResult PDFPreviewEditor::stampLastFormPage(const QString &path, const QString &password, const QImage &stamp,
