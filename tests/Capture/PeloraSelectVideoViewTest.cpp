@@ -453,7 +453,10 @@ TEST_F(PeloraSelectVideoViewTest, AMovieOfEveryOfferedContainerIsTakenWholeAndRe
                 EXPECT_EQ(QByteArray::fromBase64(input()->videoData().value_or(QString()).toLatin1()), c.bytes);
                 continue;
             }
-            ASSERT_NE(alert, nullptr) << "taken";
+            if (!alert) {
+                ADD_FAILURE() << "taken";
+                continue;
+            }
             EXPECT_EQ(alert->alertTitle(), "Video not added");
             EXPECT_TRUE(alert->message().contains(QStringLiteral("\"%1\" is not a video").arg(name)) &&
                         alert->message().contains(QStringLiteral("cut short")))
@@ -493,13 +496,15 @@ TEST_F(PeloraSelectVideoViewTest, AStillPictureNamedAsAMovieIsRefusedAndTheRowKe
         SCOPED_TRACE(p.kind.toStdString());
         const QString name = QStringLiteral("holiday-%1.mp4").arg(p.kind.toLower());
         pick(view, writeFile(name, p.bytes));
-        AlertController *alert = AlertController::presentedAlert();
-        ASSERT_NE(alert, nullptr) << "taken";
-        EXPECT_EQ(alert->alertTitle(), "Video not added");
-        EXPECT_EQ(alert->message(),
-                  QStringLiteral("\"%1\" is not a video this app can play (it is a %2 picture, not a movie).")
-                      .arg(name, p.kind));
-        press("OK");
+        if (AlertController *alert = AlertController::presentedAlert()) {
+            EXPECT_EQ(alert->alertTitle(), "Video not added");
+            EXPECT_EQ(alert->message(),
+                      QStringLiteral("\"%1\" is not a video this app can play (it is a %2 picture, not a movie).")
+                          .arg(name, p.kind));
+            press("OK");
+        } else {
+            ADD_FAILURE() << "taken";
+        }
         MainScheduler::advance(2.0);
         settleUi();
         EXPECT_EQ(QByteArray::fromBase64(input()->videoData().value_or(QString()).toLatin1()), contents(movie));
