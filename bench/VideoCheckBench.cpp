@@ -4,8 +4,10 @@
 // refused), through the picker's own code path (PeloraVideoPicker, the file
 // handed to it as the person's file dialog does). Each repetition is one
 // pick; the reported time is that pick's longest stall (median, p90, p99),
-// with the whole check's time (check_ms) and the most memory the pick held
-// above what the program held before it (peak_MB, VmHWM) beside it.
+// with the whole check's time (check_ms), the most processor time the
+// window's thread itself spent within one stall (busy_ms: a stall longer
+// than that was the machine's load or a wait) and the most memory the pick
+// held above what the program held before it (peak_MB, VmHWM) beside it.
 //   VideoCheckBench [--benchmark_filter=...]     (Release build, offscreen)
 // Crafted files are made at the start: a WebM of empty elements and an MP4
 // of empty boxes, 48 MB (under the default 50 MB limit) and 380 MB (with the
@@ -33,9 +35,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -98,8 +102,16 @@ struct Screen {
     ViewController *root = new ViewController;
 };
 
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 struct Pick {
     double longestStall = 0; // seconds
+    double longestBusy = 0;  // the window's thread's own processor time within one stall
     double checkTime = 0;
     double peakMB = 0;
     bool taken = false;
@@ -118,10 +130,18 @@ Pick pickOnce(const QString &path)
     QElapsedTimer whole;
     QTimer ticks;
     qint64 longest = 0;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
+    double busy = 0;
+    double cpuAtTurn = threadCpuSeconds();
+    const auto turn = [&] {
+        longest = std::max(longest, sinceTurn.restart());
+        const double cpu = threadCpuSeconds();
+        busy = std::max(busy, cpu - cpuAtTurn);
+        cpuAtTurn = cpu;
+    };
+    QObject::connect(&ticks, &QTimer::timeout, turn);
     bool done = false;
     QObject::connect(&picker, &PeloraVideoPicker::readingFinished, [&] {
-        longest = std::max(longest, sinceTurn.restart());
+        turn();
         done = true;
     });
     ticks.start(1);
@@ -135,6 +155,7 @@ Pick pickOnce(const QString &path)
     pick.checkTime = whole.nsecsElapsed() / 1e9;
     ticks.stop();
     pick.longestStall = double(longest) / 1000.0;
+    pick.longestBusy = busy;
     pick.peakMB = double(statusKB("VmHWM") - before) / 1024.0;
     MainScheduler::advance(1.0);
     QCoreApplication::processEvents();
@@ -156,16 +177,18 @@ void measure(benchmark::State &state, const QString &path, qint64 limitMB)
         return;
     }
     std::vector<double> checks;
+    std::vector<double> busy;
     double peak = 0;
     Pick last;
     for (auto _ : state) {
         last = pickOnce(path);
         state.SetIterationTime(last.longestStall);
         checks.push_back(last.checkTime);
+        busy.push_back(last.longestBusy);
         peak = std::max(peak, last.peakMB);
     }
-    state.counters["stall_ms"] = last.longestStall * 1000.0;
     state.counters["check_ms"] = percentile(checks, 0.5) * 1000.0;
+    state.counters["busy_ms"] = *std::max_element(busy.begin(), busy.end()) * 1000.0;
     state.counters["peak_MB"] = peak;
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     state.counters["taken"] = last.taken ? 1 : 0;
@@ -202,6 +225,7 @@ int main(int argc, char **argv)
 {
     // The app's settings (the size limit) in a folder of the run's own.
     qputenv("PELORAFORMS_ROOT", QDir::tempPath().toUtf8() + "/video-check-bench-" + QByteArray::number(getpid()));
+    registerAll();
     return runBenchmarks<QApplication>(
         argc, argv,
         [] {
@@ -210,10 +234,10 @@ int main(int argc, char **argv)
             const QString movie = sets.isEmpty() ? QString() : sets + QStringLiteral("/whole/ff-x264-aac.mp4");
             if (QFileInfo::exists(movie)) {
                 const Pick pick = pickOnce(movie);
-                std::printf("first pick of the process (%s): longest stall %.1f ms, check %.1f ms\n",
-                            pick.taken ? "taken" : "refused", pick.longestStall * 1000, pick.checkTime * 1000);
+                std::printf("first pick of the process (%s): longest stall %.1f ms (busy %.1f ms), check %.1f ms\n",
+                            pick.taken ? "taken" : "refused", pick.longestStall * 1000, pick.longestBusy * 1000,
+                            pick.checkTime * 1000);
             }
-            registerAll();
         },
         [] {
             Kept<Screen>::letGo();
