@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,9 @@ public:
         const qint64 padding = text.endsWith(QStringLiteral("==")) ? 2 : text.endsWith(QLatin1Char('=')) ? 1 : 0;
         m_size = std::max<qint64>(0, text.size() / 4 * 3 - padding);
     }
+
+    // Its text, once nothing reads it any more.
+    QString takeText() { return std::exchange(m_text, QString()); }
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
@@ -133,14 +137,19 @@ void VideoFileCheck::openWithMediaLibrary()
 VideoFileCheck::~VideoFileCheck()
 {
     m_stop->store(true);
-    if (!m_player)
-        return;
-    // Let go of with a movie loaded, the media library's GStreamer player
-    // can be called back by its own decoder while half torn down (a crash
-    // now and then on a busy machine): take the movie away first, while the
-    // player is whole.
-    m_player->disconnect(this);
-    m_player->setSource(QUrl());
+    if (m_player) {
+        // Let go of with a movie loaded, the media library's GStreamer player
+        // can be called back by its own decoder while half torn down (a crash
+        // now and then on a busy machine): take the movie away first, while
+        // the player is whole.
+        m_player->disconnect(this);
+        m_player->setSource(QUrl());
+        m_player.reset();
+        m_base64 = static_cast<Base64Device *>(m_device.get())->takeText();
+    }
+    // A refused movie's text (a gigabyte for the largest) is let go of on a
+    // worker: giving its memory back takes the system a while.
+    QThreadPool::globalInstance()->start([text = std::move(m_base64), answer = std::move(m_answer)] {});
 }
 
 void VideoFileCheck::finish(const std::optional<QString> &refusal)
