@@ -1,16 +1,20 @@
 #include "VideoFileCheck.h"
 
 #include "MainScheduler.h"
+#include "MovieOutline.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QMediaPlayer>
 #include <QStringView>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,6 +27,9 @@ public:
         const qint64 padding = text.endsWith(QStringLiteral("==")) ? 2 : text.endsWith(QLatin1Char('=')) ? 1 : 0;
         m_size = std::max<qint64>(0, text.size() / 4 * 3 - padding);
     }
+
+    // Its text, once nothing reads it any more.
+    QString takeText() { return std::exchange(m_text, QString()); }
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
@@ -53,96 +60,54 @@ private:
     qint64 m_size = 0;
 };
 
-// Whether the movie's own outline says it ends early: an MP4 or MOV whose
-// top-level boxes run past its end, a WebM or MKV whose segment does. The
-// media library opens such a movie when its index comes first, the frames
-// after the cut simply missing. Only the headers are read.
-std::optional<QString> cutShort(QIODevice &device)
-{
-    const qint64 total = device.size();
-    const auto read = [&device](qint64 at, qint64 count) {
-        return device.seek(at) ? device.read(count) : QByteArray();
-    };
-    const auto number = [](const QByteArray &bytes, qsizetype from, int count) {
-        quint64 value = 0;
-        for (int i = 0; i < count; ++i)
-            value = value << 8 | uchar(bytes[from + i]);
-        return value;
-    };
-    const QString ends = QStringLiteral("it is cut short, the rest of the movie missing");
-    const QByteArray head = read(0, 8);
-    if (head.size() == 8 && head.mid(4, 4) == "ftyp") {
-        for (qint64 at = 0; at < total;) {
-            const QByteArray box = read(at, 16);
-            if (box.size() < 8)
-                return ends;
-            quint64 size = number(box, 0, 4);
-            if (size == 0)
-                return std::nullopt; // up to the end of the file
-            if (size == 1) {
-                if (box.size() < 16)
-                    return ends;
-                size = number(box, 8, 8);
-            }
-            if (size < 8)
-                return std::nullopt; // not an outline: the media library says what it is
-            if (size > quint64(total - at))
-                return ends;
-            at += qint64(size);
-        }
-        return std::nullopt;
-    }
-    if (head.startsWith("\x1A\x45\xDF\xA3")) {
-        // EBML: an id of one to four bytes, then a size of one to eight,
-        // its first byte's leading zeros telling how many more.
-        for (qint64 at = 0; at < total;) {
-            const QByteArray element = read(at, 12);
-            const auto length = [](uchar first) {
-                int count = 1;
-                while (count <= 8 && !(first & (0x80 >> (count - 1))))
-                    ++count;
-                return count;
-            };
-            if (element.isEmpty())
-                return ends;
-            const int idLength = length(uchar(element[0]));
-            if (idLength > 4 || element.size() < idLength + 1)
-                return idLength > 4 ? std::nullopt : std::optional<QString>(ends);
-            const int sizeLength = length(uchar(element[idLength]));
-            if (sizeLength > 8 || element.size() < idLength + sizeLength)
-                return sizeLength > 8 ? std::nullopt : std::optional<QString>(ends);
-            const quint64 unknown = (quint64(1) << (7 * sizeLength)) - 1;
-            const quint64 size = number(element, idLength, sizeLength) & unknown;
-            if (size == unknown)
-                return std::nullopt; // written as it was recorded, its size never filled in
-            if (size > quint64(total - at - idLength - sizeLength))
-                return ends;
-            at += idLength + sizeLength + qint64(size);
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void VideoFileCheck::check(const QString &base64, QObject *context, Answer answer, double seconds)
 {
     auto *check = new VideoFileCheck(base64, context, std::move(answer));
     MainScheduler::after(seconds, check, [check, seconds] {
-        check->finish(QStringLiteral("the media library did not open it within %1 seconds").arg(seconds));
+        check->finish(check->m_player
+                          ? QStringLiteral("the media library did not open it within %1 seconds").arg(seconds)
+                          : QStringLiteral("its outline could not be read within %1 seconds").arg(seconds));
     });
+    check->walkOutline();
 }
 
 VideoFileCheck::VideoFileCheck(const QString &base64, QObject *context, Answer answer)
-    : m_device(std::make_unique<Base64Device>(base64)), m_player(std::make_unique<QMediaPlayer>()), m_context(context),
-      m_answer(std::move(answer))
+    : m_base64(base64), m_context(context), m_answer(std::move(answer))
 {
+}
+
+void VideoFileCheck::walkOutline()
+{
+    // Reading a long movie's outline (or a crafted one of millions of
+    // empty boxes) takes a while: off the main thread, back through a
+    // guarded pointer, stopped when the check ends first.
+    QPointer<VideoFileCheck> self = this;
+    QThreadPool::globalInstance()->start([self, base64 = m_base64, stop = m_stop] {
+        const std::optional<QString> refusal = MovieOutline::refusal(base64, *stop);
+        if (stop->load())
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, refusal] {
+                if (!self || self->m_finished)
+                    return;
+                if (refusal)
+                    self->finish(refusal);
+                else
+                    self->openWithMediaLibrary();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void VideoFileCheck::openWithMediaLibrary()
+{
+    m_device = std::make_unique<Base64Device>(m_base64);
+    m_base64.clear();
     m_device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    if (const std::optional<QString> cut = cutShort(*m_device)) {
-        finish(cut);
-        return;
-    }
-    m_device->seek(0);
+    m_player = std::make_unique<QMediaPlayer>();
     connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         switch (status) {
         case QMediaPlayer::LoadedMedia:
@@ -171,12 +136,20 @@ VideoFileCheck::VideoFileCheck(const QString &base64, QObject *context, Answer a
 
 VideoFileCheck::~VideoFileCheck()
 {
-    // Let go of with a movie loaded, the media library's GStreamer player
-    // can be called back by its own decoder while half torn down (a crash
-    // now and then on a busy machine): take the movie away first, while the
-    // player is whole.
-    m_player->disconnect(this);
-    m_player->setSource(QUrl());
+    m_stop->store(true);
+    if (m_player) {
+        // Let go of with a movie loaded, the media library's GStreamer player
+        // can be called back by its own decoder while half torn down (a crash
+        // now and then on a busy machine): take the movie away first, while
+        // the player is whole.
+        m_player->disconnect(this);
+        m_player->setSource(QUrl());
+        m_player.reset();
+        m_base64 = static_cast<Base64Device *>(m_device.get())->takeText();
+    }
+    // A refused movie's text (a gigabyte for the largest) is let go of on a
+    // worker: giving its memory back takes the system a while.
+    QThreadPool::globalInstance()->start([text = std::move(m_base64), answer = std::move(m_answer)] {});
 }
 
 void VideoFileCheck::finish(const std::optional<QString> &refusal)
@@ -184,6 +157,7 @@ void VideoFileCheck::finish(const std::optional<QString> &refusal)
     if (m_finished)
         return;
     m_finished = true;
+    m_stop->store(true);
     // Never within the caller's own call, and the player is let go of
     // outside its own signal.
     QMetaObject::invokeMethod(

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,14 +12,15 @@
 class QMediaPlayer;
 class QIODevice;
 
-// Whether the media library (QtMultimedia) opens a picked movie as a video,
-// before a row takes it: a text file named "clip.mp4", a movie cut before
-// its index or a sound file is refused with the library's words; one whose
-// outline runs past its end (cut short after its index) before the library
-// is asked. It opens the bytes the row would keep (its Base64 text, never
-// the file again), on the main thread without holding it (the player
-// reports as it loads), and gives up after `seconds` on MainScheduler's
-// clock.
+// Whether a picked movie is a video, before a row takes it. First its own
+// outline (MovieOutline), walked on a worker thread: a movie cut short, a
+// still picture named as a movie, is refused there. Then the media library
+// (QtMultimedia) must open it as a video, on the main thread as its player
+// needs, without holding it (the player reports as it loads): a text file
+// named "clip.mp4", a movie cut before its index or a sound file is refused
+// with the library's words. Both read the bytes the row would keep (its
+// Base64 text, never the file again); both within `seconds` on
+// MainScheduler's clock, after which the check gives up.
 class VideoFileCheck : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +37,13 @@ public:
 
 private:
     VideoFileCheck(const QString &base64, QObject *context, Answer answer);
+    void walkOutline();
+    void openWithMediaLibrary();
     void finish(const std::optional<QString> &refusal);
 
+    QString m_base64;
+    // Tells the outline's walk to give up; shared with its worker.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<QIODevice> m_device;
     std::unique_ptr<QMediaPlayer> m_player;
     QPointer<QObject> m_context;

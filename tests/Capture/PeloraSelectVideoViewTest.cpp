@@ -1,5 +1,6 @@
 #include "PeloraSelectVideoView.h"
 #include "CaptureTestSupport.h"
+#include "EncodedPicture.h"
 #include "PeloraVideoPicker.h"
 #include "VideoFileCheck.h"
 #include "VideoSizeLimit.h"
@@ -9,8 +10,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <optional>
+
+#include <time.h>
 
 namespace {
 
@@ -48,6 +52,14 @@ protected:
         QByteArray bytes = source.readAll();
         if (size > bytes.size())
             bytes.append(QByteArray(size - bytes.size(), '\0'));
+        const QString path = QDir(tempRoot.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
         const QString path = QDir(tempRoot.path()).filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -352,4 +364,176 @@ TEST_F(PeloraSelectVideoViewTest, AVideoTheMediaLibraryDoesNotOpenInTimeIsRefuse
     ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000));
     ASSERT_TRUE(answer->has_value());
     EXPECT_TRUE((*answer)->contains("within 5 seconds")) << (*answer)->toStdString();
+}
+
+namespace {
+
+// The most time the window's thread spent working between two turns of its
+// loop, from now until stopped: its own processor time, so that a busy
+// machine that lets it wait for a core does not count as a frozen window.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_last = cpuMs();
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
+        m_ticks.start(5);
+    }
+    void stop()
+    {
+        tick();
+        m_ticks.stop();
+    }
+    double longestMs() const { return m_longest; }
+
+private:
+    static double cpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    }
+    void tick()
+    {
+        if (!m_ticks.isActive())
+            return;
+        const double now = cpuMs();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_ticks;
+    double m_last = 0;
+    double m_longest = 0;
+};
+
+} // namespace
+
+// Every container the picker offers, from ffmpeg and GStreamer, is taken
+// whole, also with bytes a program left after its end (players pass them
+// over), and refused with the reason when cut short anywhere: the row keeps
+// what it had.
+TEST_F(PeloraSelectVideoViewTest, AMovieOfEveryOfferedContainerIsTakenWholeAndRefusedCutShort)
+{
+    auto model = row(PeloraRowInputTypes::VideoPicker, "Clip");
+    PeloraSelectVideoView *view = showVideoRow(model);
+    const char *const fixtures[] = {"video/site-walk.mp4", "video/site-walk-index-first.mp4", "video/site-walk.mov",
+                                    "video/site-walk.3gp", "video/site-walk.avi",             "video/help-clip.webm",
+                                    "video/site-walk-recorded.mkv"};
+    for (const char *fixture : fixtures) {
+        const QString suffix = QFileInfo(QLatin1String(fixture)).suffix();
+        const QByteArray movie = contents(videoFile(QStringLiteral("whole.") + suffix, fixture));
+        const struct {
+            QString name;
+            QByteArray bytes;
+            bool whole;
+        } cases[] = {
+            {QStringLiteral("whole"), movie, true},
+            {QStringLiteral("exported"), movie + "exported by app\n", true},
+            {QStringLiteral("abc"), movie + "abc", true},
+            {QStringLiteral("quarter"), movie.left(movie.size() / 4), false},
+            {QStringLiteral("half"), movie.left(movie.size() / 2), false},
+            {QStringLiteral("three-quarters"), movie.left(movie.size() * 3 / 4), false},
+            {QStringLiteral("last-byte-missing"), movie.chopped(1), false},
+            {QStringLiteral("last-100-missing"), movie.chopped(100), false},
+        };
+        for (const auto &c : cases) {
+            const QString name = c.name + QLatin1Char('.') + suffix;
+            SCOPED_TRACE(std::string(fixture) + " " + name.toStdString());
+            model->inputType()->setVideoData(QStringLiteral("AAAA"));
+            model->inputType()->setCheckedInValue(QStringLiteral("Video attached"));
+            pick(view, writeFile(name, c.bytes));
+            AlertController *alert = AlertController::presentedAlert();
+            if (c.whole) {
+                EXPECT_EQ(alert, nullptr) << (alert ? alert->message().toStdString() : std::string());
+                if (alert)
+                    press("OK");
+                MainScheduler::advance(1.0);
+                settleUi();
+                EXPECT_EQ(QByteArray::fromBase64(input()->videoData().value_or(QString()).toLatin1()), c.bytes);
+                continue;
+            }
+            if (!alert) {
+                ADD_FAILURE() << "taken";
+                continue;
+            }
+            EXPECT_EQ(alert->alertTitle(), "Video not added");
+            EXPECT_TRUE(alert->message().contains(QStringLiteral("\"%1\" is not a video").arg(name)) &&
+                        alert->message().contains(QStringLiteral("cut short")))
+                << alert->message().toStdString();
+            press("OK");
+            MainScheduler::advance(2.0);
+            settleUi();
+            EXPECT_EQ(input()->videoData(), "AAAA");
+            EXPECT_EQ(input()->checkedInValue(), "Video attached");
+        }
+    }
+}
+
+// The media library opens a still picture as a movie of one frame: a video
+// row takes only a moving picture, and the movie it holds stays.
+TEST_F(PeloraSelectVideoViewTest, AStillPictureNamedAsAMovieIsRefusedAndTheRowKeepsItsMovie)
+{
+    PeloraSelectVideoView *view = showVideoRow();
+    const QString movie = videoFile(QStringLiteral("site walk.mp4"), "video/site-walk.mp4");
+    pick(view, movie);
+    MainScheduler::advance(1.0);
+    settleUi();
+    ASSERT_EQ(QByteArray::fromBase64(input()->videoData().value_or(QString()).toLatin1()), contents(movie));
+
+    const QImage still = picture(QColor(30, 120, 200), QSize(64, 48));
+    // A GIF of one pixel, as the smallest writers make it.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ffffff0000002c00000000010001000002024401003b");
+    const struct {
+        QString kind;
+        QByteArray bytes;
+    } pictures[] = {
+        {QStringLiteral("PNG"), encodedPicture(still, "png", false, -1)},
+        {QStringLiteral("JPEG"), encodedPicture(still, "jpeg", false, 90)},
+        {QStringLiteral("GIF"), gif},
+    };
+    for (const auto &p : pictures) {
+        SCOPED_TRACE(p.kind.toStdString());
+        const QString name = QStringLiteral("holiday-%1.mp4").arg(p.kind.toLower());
+        pick(view, writeFile(name, p.bytes));
+        if (AlertController *alert = AlertController::presentedAlert()) {
+            EXPECT_EQ(alert->alertTitle(), "Video not added");
+            EXPECT_EQ(alert->message(),
+                      QStringLiteral("\"%1\" is not a video this app can play (it is a %2 picture, not a movie).")
+                          .arg(name, p.kind));
+            press("OK");
+        } else {
+            ADD_FAILURE() << "taken";
+        }
+        MainScheduler::advance(2.0);
+        settleUi();
+        EXPECT_EQ(QByteArray::fromBase64(input()->videoData().value_or(QString()).toLatin1()), contents(movie));
+        EXPECT_EQ(input()->checkedInValue(), "Video attached");
+        EXPECT_TRUE(view->showsVideoLabel());
+    }
+}
+
+// A file crafted to have a long outline (16 MB of empty elements, 8 million
+// of them) is read while the window goes on answering, and refused.
+TEST_F(PeloraSelectVideoViewTest, ACraftedOutlineIsReadWithoutHoldingUpTheWindow)
+{
+    QByteArray crafted("\x1A\x45\xDF\xA3\x80");
+    crafted.reserve(16 * 1024 * 1024);
+    while (crafted.size() < 16 * 1024 * 1024)
+        crafted.append("\xEC\x80", 2);
+    const QString path = writeFile(QStringLiteral("crafted.webm"), crafted);
+    crafted.clear();
+    PeloraSelectVideoView *view = showVideoRow();
+    openSheet(view->photoButton());
+    press("Video library");
+
+    StallMeter meter;
+    picker->pickMovie(path);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->imagePicker()->isReading(); }, 60000));
+    meter.stop();
+    settleUi();
+    EXPECT_LE(meter.longestMs(), 100.0);
+    AlertController *alert = AlertController::presentedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->message().contains(QStringLiteral("no movie"))) << alert->message().toStdString();
 }
