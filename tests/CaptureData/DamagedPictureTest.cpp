@@ -445,7 +445,7 @@ TEST(DamagedPicture, AWholeJpegPaddedOrWithoutItsEndMarkerIsTakenPixelForPixel)
                 EXPECT_TRUE(read.failure.contains("is damaged")) << read.failure.toStdString();
                 continue;
             }
-            ASSERT_FALSE(read.picture.isNull()) << read.failure.toStdString();
+            EXPECT_FALSE(read.picture.isNull()) << read.failure.toStdString();
             EXPECT_TRUE(read.picture == whole.picture) << "not the picture of the file without";
         }
     }
