@@ -270,6 +270,19 @@ QByteArray paddedBeforeItsEnd(const QByteArray &jpeg, const QByteArray &padding)
     return jpeg.left(jpeg.size() - 2) + padding + jpeg.right(2);
 }
 
+// The JPEG with zero bytes before each of its restart markers.
+QByteArray paddedBeforeEachRestart(const QByteArray &jpeg, qsizetype count)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < jpeg.size(); ++at) {
+        // 0xFF then 0xD0 to 0xD7 is never data: there 0xFF is followed by 0.
+        if (uchar(jpeg[at]) == 0xFF && at + 1 < jpeg.size() && (uchar(jpeg[at + 1]) & 0xF8) == 0xD0)
+            out.append(QByteArray(count, '\0'));
+        out.append(jpeg[at]);
+    }
+    return out;
+}
+
 // The JPEG cut where its nth scan (from 0) begins, its header whole.
 QByteArray cutWhereScanBegins(const QByteArray &jpeg, int scan)
 {
@@ -437,6 +450,7 @@ TEST(DamagedPicture, AWholeJpegPaddedOrWithoutItsEndMarkerIsTakenPixelForPixel)
             {"1,000 zero bytes before its end", paddedBeforeItsEnd(writer.jpeg, QByteArray(1000, '\0')), true},
             {"no end marker", withoutEnd, writer.wholeWithoutEnd},
             {"zero bytes and no end marker", withoutEnd + QByteArray(13, '\0'), writer.wholeWithoutEnd},
+            {"zero bytes before each restart marker and its end", paddedBeforeItsEnd(paddedBeforeEachRestart(writer.jpeg, 7), QByteArray(7, '\0')), true},
         };
         for (const auto &file : files) {
             SCOPED_TRACE(file.name);

@@ -66,13 +66,13 @@ bool skippedOnlyPadding(j_common_ptr common)
     const auto *errors = reinterpret_cast<const ErrorManager *>(common->err);
     const auto *cinfo = reinterpret_cast<j_decompress_ptr>(common);
     const qsizetype skipped = errors->base.msg_parm.i[0];
-    // Just past the marker read, or past the file's end (libjpeg then
-    // read an end marker of its own).
+    // libjpeg's place in the file is just past the last byte it skipped,
+    // unless the file ended there and it read an end marker of its own.
     const JOCTET *next = cinfo->src->next_input_byte;
-    qsizetype at = next > errors->bytes && next <= errors->bytes + errors->size ? next - errors->bytes - 2
+    qsizetype at = next > errors->bytes && next <= errors->bytes + errors->size ? next - errors->bytes - 1
                                                                                  : errors->size - 1;
     while (at >= 0 && errors->bytes[at] == 0xFF)
-        --at; // the marker's own 0xFF bytes, which may be repeated
+        --at; // a marker's 0xFF bytes, which may be repeated
     if (skipped <= 0 || at + 1 < skipped)
         return false;
     for (qsizetype i = at + 1 - skipped; i <= at; ++i)
