@@ -270,6 +270,13 @@ QByteArray paddedBeforeItsEnd(const QByteArray &jpeg, const QByteArray &padding)
     return jpeg.left(jpeg.size() - 2) + padding + jpeg.right(2);
 }
 
+// The file cut and zero-filled to its size, as a file made at its full
+// size and filled as its data came is when its last part never came.
+QByteArray zeroFilled(const QByteArray &bytes, qsizetype kept)
+{
+    return bytes.left(kept) + QByteArray(bytes.size() - kept, '\0');
+}
+
 // The JPEG with zero bytes before each of its restart markers.
 QByteArray paddedBeforeEachRestart(const QByteArray &jpeg, qsizetype count)
 {
@@ -395,6 +402,9 @@ TEST(DamagedPicture, APictureCutShortOrCorruptIsRefusedWithTheReason)
         {"a JPEG with 64 random bytes", randomised(jpeg)},
         {"a progressive JPEG with 4 KB zeroed", zeroed(progressive, 4096)},
         {"a JPEG missing its last byte of data", jpeg.left(jpeg.size() - 3)},
+        {"a JPEG cut at half, zero-filled to its size", zeroFilled(jpeg, jpeg.size() / 2)},
+        {"a JPEG cut in its last row, zero-filled to its size", zeroFilled(jpeg, jpeg.size() - 40)},
+        {"a progressive JPEG cut in its last scan, zero-filled to its size", zeroFilled(progressive, progressive.size() - 40)},
         {"a JPEG cut in its last row, zero bytes after", jpeg.left(jpeg.size() - 40) + QByteArray(9, '\0') + "\xFF\xD9"},
         {"a JPEG whose header lost rows its data holds", fewerRows},
         {"a progressive JPEG cut where its last scan begins", cutWhereScanBegins(progressive, 9)},
@@ -449,7 +459,6 @@ TEST(DamagedPicture, AWholeJpegPaddedOrWithoutItsEndMarkerIsTakenPixelForPixel)
             {"9 zero bytes before its end", paddedBeforeItsEnd(writer.jpeg, QByteArray(9, '\0')), true},
             {"1,000 zero bytes before its end", paddedBeforeItsEnd(writer.jpeg, QByteArray(1000, '\0')), true},
             {"no end marker", withoutEnd, writer.wholeWithoutEnd},
-            {"zero bytes and no end marker", withoutEnd + QByteArray(13, '\0'), writer.wholeWithoutEnd},
             {"zero bytes before each restart marker and its end", paddedBeforeItsEnd(paddedBeforeEachRestart(writer.jpeg, 7), QByteArray(7, '\0')), true},
         };
         for (const auto &file : files) {

@@ -157,6 +157,16 @@ bool everyScanIn(const jpeg_decompress_struct &cinfo, unsigned scannedComponents
     return true;
 }
 
+// Whether the file ends in zero bytes where its data should go on: a file
+// is often made at its full size and filled as its data comes, and one
+// whose last part never came ends so. libjpeg reads those zeros as codes.
+// A whole JPEG's data ends in the bits that pad its last byte with ones,
+// or in the zero that follows a byte of 0xFF there.
+bool endsInZeroFill(const ErrorManager &errors)
+{
+    return errors.size >= 2 && errors.bytes[errors.size - 1] == 0 && errors.bytes[errors.size - 2] != 0xFF;
+}
+
 // What the decoding keeps across libjpeg's jump back on an error: out of
 // the function that sets the jump, so that nothing it changes is lost.
 struct Decoding {
@@ -277,12 +287,12 @@ bool decodeInto(Decoding &decoding, const QByteArray &bytes, int longestSide, qi
         }
     }
     // A file that ended before its end marker is whole when every row came
-    // from its own data (libjpeg says when it decodes zeros instead) and
-    // no scan is missing.
+    // from its own data (libjpeg says when it decodes zeros instead), no
+    // scan is missing, and it does not end as one never filled to its end.
     const bool allScansIn = everyScanIn(cinfo, decoding.errors.scannedComponents);
     // The rest of the file up to its end marker: data left over is damage.
     jpeg_finish_decompress(&cinfo);
-    if (decoding.errors.fileEnded && !allScansIn)
+    if (decoding.errors.fileEnded && (!allScansIn || endsInZeroFill(decoding.errors)))
         stopAsDamaged(reinterpret_cast<j_common_ptr>(&cinfo));
     return true;
 }
