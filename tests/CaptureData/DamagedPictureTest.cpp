@@ -55,10 +55,18 @@ void appendLE32(QByteArray &out, quint32 value)
     appendLE16(out, int(value >> 16));
 }
 
+// How a GIF's frame data ends: codes for so many of its pixels (all when
+// negative), then the end code or not; its blocks always closed, the file
+// ended as it should.
+struct GifFrameData {
+    qsizetype pixelsCoded = -1;
+    bool endCode = true;
+};
+
 // A GIF as the simplest encoders write it: every pixel its own 9-bit code,
 // the table cleared before it grows; rows in the four passes of an
 // interlaced GIF when asked.
-QByteArray gifOf(const QImage &picture, bool interlaced)
+QByteArray gifOf(const QImage &picture, bool interlaced, GifFrameData frame = {})
 {
     const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     QByteArray out("GIF89a");
@@ -98,17 +106,22 @@ QByteArray gifOf(const QImage &picture, bool interlaced)
         }
     };
     int sinceClear = 254;
+    qsizetype coded = 0;
     for (const int y : rows) {
         for (int x = 0; x < indexed.width(); ++x) {
+            if (frame.pixelsCoded >= 0 && coded == frame.pixelsCoded)
+                break;
             if (sinceClear == 254) {
                 put(256);
                 sinceClear = 0;
             }
             put(indexed.constScanLine(y)[x]);
             ++sinceClear;
+            ++coded;
         }
     }
-    put(257);
+    if (frame.endCode)
+        put(257);
     if (count > 0)
         codes.append(char(bits & 0xFF));
     for (qsizetype at = 0; at < codes.size(); at += 255) {
@@ -185,19 +198,20 @@ QByteArray randomised(QByteArray bytes)
     return bytes;
 }
 
-// A progressive JPEG whose scans each bring one bit of one coefficient of
-// one colour: 2,080 scans, all valid, each a pass over the whole picture.
-QByteArray manyScanJpeg(QSize size)
+// How libjpeg is asked to write a JPEG, as cjpeg's options do.
+enum class JpegLayout {
+    sequential,
+    progressive,
+    arithmetic,    // arithmetic codes, one sequential scan
+    scanPerColour, // sequential, each colour its own scan
+};
+
+// With a restart marker after so many rows of blocks when restartRows is
+// not 0; scans: a script of its own.
+QByteArray libjpegOf(const QImage &picture, JpegLayout layout, int restartRows = 0,
+                     std::vector<jpeg_scan_info> scans = {}, int quality = 85)
 {
-    std::vector<jpeg_scan_info> scans;
-    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0}); // the DC of all three at once
-    for (int component = 0; component < 3; ++component)
-        for (int k = 1; k < 64; ++k) {
-            scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 10});
-            for (int bit = 9; bit >= 0; --bit)
-                scans.push_back({1, {component, 0, 0, 0}, k, k, bit + 1, bit});
-        }
-    const QImage rgb = photoLike(size).convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     unsigned char *out = nullptr;
     unsigned long length = 0;
     jpeg_compress_struct cinfo{};
@@ -210,8 +224,18 @@ QByteArray manyScanJpeg(QSize size)
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = int(scans.size());
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (layout == JpegLayout::progressive)
+        jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = layout == JpegLayout::arithmetic ? TRUE : FALSE;
+    cinfo.restart_in_rows = restartRows;
+    if (layout == JpegLayout::scanPerColour)
+        for (int component = 0; component < 3; ++component)
+            scans.push_back({1, {component, 0, 0, 0}, 0, 63, 0, 0});
+    if (!scans.empty()) {
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = int(scans.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
@@ -222,6 +246,59 @@ QByteArray manyScanJpeg(QSize size)
     const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(length));
     std::free(out);
     return bytes;
+}
+
+// A progressive JPEG whose scans each bring one bit of one coefficient of
+// one colour: 2,080 scans, all valid, each a pass over the whole picture.
+QByteArray manyScanJpeg(QSize size)
+{
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0}); // the DC of all three at once
+    for (int component = 0; component < 3; ++component)
+        for (int k = 1; k < 64; ++k) {
+            scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 10});
+            for (int bit = 9; bit >= 0; --bit)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, bit + 1, bit});
+        }
+    return libjpegOf(photoLike(size), JpegLayout::sequential, 0, std::move(scans), 75);
+}
+
+// The JPEG with bytes put before its end marker, as writers that pad do.
+QByteArray paddedBeforeItsEnd(const QByteArray &jpeg, const QByteArray &padding)
+{
+    EXPECT_TRUE(jpeg.endsWith("\xFF\xD9"));
+    return jpeg.left(jpeg.size() - 2) + padding + jpeg.right(2);
+}
+
+// The file cut and zero-filled to its size, as a file made at its full
+// size and filled as its data came is when its last part never came.
+QByteArray zeroFilled(const QByteArray &bytes, qsizetype kept)
+{
+    return bytes.left(kept) + QByteArray(bytes.size() - kept, '\0');
+}
+
+// The JPEG with zero bytes before each of its restart markers.
+QByteArray paddedBeforeEachRestart(const QByteArray &jpeg, qsizetype count)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < jpeg.size(); ++at) {
+        // 0xFF then 0xD0 to 0xD7 is never data: there 0xFF is followed by 0.
+        if (uchar(jpeg[at]) == 0xFF && at + 1 < jpeg.size() && (uchar(jpeg[at + 1]) & 0xF8) == 0xD0)
+            out.append(QByteArray(count, '\0'));
+        out.append(jpeg[at]);
+    }
+    return out;
+}
+
+// The JPEG cut where its nth scan (from 0) begins, its header whole.
+QByteArray cutWhereScanBegins(const QByteArray &jpeg, int scan)
+{
+    qsizetype at = -1;
+    for (int i = 0; i <= scan; ++i) {
+        at = jpeg.indexOf("\xFF\xDA", at + 1); // never within data, where 0xFF is followed by 0 or a restart
+        EXPECT_GE(at, 0) << "scan " << i;
+    }
+    return jpeg.left(at);
 }
 
 long statusKB(const char *field)
@@ -292,8 +369,25 @@ TEST(DamagedPicture, APictureCutShortOrCorruptIsRefusedWithTheReason)
 
     // JPEG has no checksum: libjpeg sees corrupt data only where its codes
     // fall out of step, which in a photo at this quality they always do.
-    const QByteArray jpeg = written(photoLike(QSize(640, 480)), "JPG", false, 95);
-    const QByteArray progressive = written(photoLike(QSize(640, 480)), "JPG", true, 95);
+    // A file that ends early is damaged wherever it ends: within a scan's
+    // data, where a later scan begins, or where arithmetic codes read on.
+    const QImage large = photoLike(QSize(640, 480));
+    const QByteArray jpeg = written(large, "JPG", false, 95);
+    const QByteArray progressive = written(large, "JPG", true, 95);
+    const QByteArray scanPerColour = libjpegOf(large, JpegLayout::scanPerColour);
+    const QByteArray arithmetic = libjpegOf(large, JpegLayout::arithmetic);
+    const QByteArray restarts = libjpegOf(large, JpegLayout::sequential, 1);
+    // A row of blocks lost with the restart marker before it: libjpeg
+    // finds the next marker out of turn.
+    const qsizetype stretch = restarts.indexOf("\xFF\xD3");
+    ASSERT_GT(stretch, 0);
+    const QByteArray withoutStretch = restarts.left(stretch) + restarts.mid(restarts.indexOf("\xFF\xD4"));
+    // The header's height halved: libjpeg stops halfway through the data
+    // and skips the rest as "extraneous bytes" before the end marker.
+    QByteArray fewerRows = jpeg;
+    const qsizetype frame = fewerRows.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    qToBigEndian<quint16>(240, fewerRows.data() + frame + 5);
     const struct Damage {
         const char *name;
         QByteArray bytes;
@@ -307,7 +401,19 @@ TEST(DamagedPicture, APictureCutShortOrCorruptIsRefusedWithTheReason)
         {"a JPEG with bytes flipped", flipped(jpeg)},
         {"a JPEG with 64 random bytes", randomised(jpeg)},
         {"a progressive JPEG with 4 KB zeroed", zeroed(progressive, 4096)},
-        {"a JPEG without its end", jpeg.left(jpeg.size() - 2)},
+        {"a JPEG missing its last byte of data", jpeg.left(jpeg.size() - 3)},
+        {"a JPEG cut at half, zero-filled to its size", zeroFilled(jpeg, jpeg.size() / 2)},
+        {"a JPEG cut in its last row, zero-filled to its size", zeroFilled(jpeg, jpeg.size() - 40)},
+        {"a progressive JPEG cut in its last scan, zero-filled to its size", zeroFilled(progressive, progressive.size() - 40)},
+        {"a JPEG cut in its last row, zero bytes after", jpeg.left(jpeg.size() - 40) + QByteArray(9, '\0') + "\xFF\xD9"},
+        {"a JPEG whose header lost rows its data holds", fewerRows},
+        {"a progressive JPEG cut where its last scan begins", cutWhereScanBegins(progressive, 9)},
+        {"a progressive JPEG cut where its second scan begins", cutWhereScanBegins(progressive, 1)},
+        {"a JPEG of a scan per colour cut where its last scan begins", cutWhereScanBegins(scanPerColour, 2)},
+        {"an arithmetic-coded JPEG missing its last bytes", arithmetic.left(arithmetic.size() - 12)},
+        {"an arithmetic-coded JPEG without its end marker", arithmetic.left(arithmetic.size() - 2)},
+        {"a JPEG with restart markers missing a stretch between two", withoutStretch},
+        {"a JPEG with restart markers cut after one", restarts.left(restarts.lastIndexOf("\xFF\xD7") + 2)},
         {"a GIF with 64 random bytes", randomised(kinds[3].bytes)},
     };
     ASSERT_GT(jpeg.size(), 3 * 4096);
@@ -316,6 +422,87 @@ TEST(DamagedPicture, APictureCutShortOrCorruptIsRefusedWithTheReason)
         const PictureFileReader::Result read = PictureFileReader::decode(d.bytes, QStringLiteral("IMG_0002.jpg"), 4096);
         EXPECT_TRUE(read.picture.isNull());
         EXPECT_TRUE(read.failure.contains("\"IMG_0002.jpg\" is damaged")) << read.failure.toStdString();
+    }
+}
+
+// Writers pad a JPEG with zero bytes before its end marker, and some leave
+// the end marker out: its every row is still there, so it is taken, pixel
+// for pixel the picture of the file without. libjpeg calls the first
+// "extraneous bytes" and the second a "premature end", as it does a cut.
+TEST(DamagedPicture, AWholeJpegPaddedOrWithoutItsEndMarkerIsTakenPixelForPixel)
+{
+    const QImage photo = photoLike(QSize(320, 240));
+    const struct Writer {
+        const char *name;
+        QByteArray jpeg;
+        // Arithmetic codes read past their data as a matter of course: a
+        // file without its end cannot be told from one cut.
+        bool wholeWithoutEnd;
+    } writers[] = {
+        {"baseline", written(photo, "JPG"), true},
+        {"progressive", written(photo, "JPG", true), true},
+        {"restart markers", libjpegOf(photo, JpegLayout::sequential, 1), true},
+        {"progressive, restart markers", libjpegOf(photo, JpegLayout::progressive, 2), true},
+        {"a scan per colour", libjpegOf(photo, JpegLayout::scanPerColour), true},
+        {"arithmetic-coded", libjpegOf(photo, JpegLayout::arithmetic), false},
+    };
+    for (const Writer &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const PictureFileReader::Result whole = PictureFileReader::decode(writer.jpeg, QStringLiteral("IMG_0003.jpg"), 4096);
+        ASSERT_FALSE(whole.picture.isNull()) << whole.failure.toStdString();
+        const QByteArray withoutEnd = writer.jpeg.left(writer.jpeg.size() - 2);
+        const struct {
+            const char *name;
+            QByteArray bytes;
+            bool whole;
+        } files[] = {
+            {"9 zero bytes before its end", paddedBeforeItsEnd(writer.jpeg, QByteArray(9, '\0')), true},
+            {"1,000 zero bytes before its end", paddedBeforeItsEnd(writer.jpeg, QByteArray(1000, '\0')), true},
+            {"no end marker", withoutEnd, writer.wholeWithoutEnd},
+            {"zero bytes before each restart marker and its end", paddedBeforeItsEnd(paddedBeforeEachRestart(writer.jpeg, 7), QByteArray(7, '\0')), true},
+        };
+        for (const auto &file : files) {
+            SCOPED_TRACE(file.name);
+            const PictureFileReader::Result read = PictureFileReader::decode(file.bytes, QStringLiteral("IMG_0003.jpg"), 4096);
+            if (!file.whole) {
+                EXPECT_TRUE(read.failure.contains("is damaged")) << read.failure.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(read.picture.isNull()) << read.failure.toStdString();
+            EXPECT_TRUE(read.picture == whole.picture) << "not the picture of the file without";
+        }
+    }
+}
+
+// A GIF's frame whose codes end before its last pixel, its blocks closed
+// and the file ended as it should: Qt reads it at its full size without a
+// word, the rest of the frame left as it was. The frame's codes must make
+// every pixel; the end code itself may be missing.
+TEST(DamagedPicture, AGifFrameWhoseCodesEndBeforeItsLastPixelIsRefused)
+{
+    const QImage photo = photoLike(QSize(200, 150));
+    const struct {
+        const char *name;
+        QByteArray gif;
+        bool whole;
+    } cases[] = {
+        {"codes for 930 of 30,000 pixels, no end code", gifOf(photo, false, {930, false}), false},
+        {"codes for 930 of 30,000 pixels, then the end code", gifOf(photo, false, {930, true}), false},
+        {"interlaced, all but the last pixel, then the end code", gifOf(photo, true, {29'999, true}), false},
+        {"every pixel, no end code", gifOf(photo, false, {-1, false}), true},
+        {"interlaced, every pixel, no end code", gifOf(photo, true, {-1, false}), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QImage::fromData(c.gif, "GIF").size(), photo.size()) << "Qt's reader takes it";
+        const PictureFileReader::Result read = PictureFileReader::decode(c.gif, QStringLiteral("anim.gif"), 4096);
+        if (c.whole) {
+            EXPECT_EQ(read.picture.size(), photo.size()) << read.failure.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(read.picture.isNull());
+        EXPECT_TRUE(read.failure.contains("\"anim.gif\" is damaged")) << read.failure.toStdString();
+        EXPECT_TRUE(read.failure.contains("of its 30000 pixels")) << read.failure.toStdString();
     }
 }
 

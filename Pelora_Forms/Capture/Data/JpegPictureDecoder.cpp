@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,19 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool damaged;
-    // Past the header: the picture's own data, where every warning is damage.
+    // Past the header: the picture's own data.
     bool inScans;
     bool tooManyScans;
+    // The file ended where libjpeg looked for more, and it went on as if
+    // the end marker were there: whole only when nothing else was missing
+    // (judged once every scan is in); why, if not.
+    bool fileEnded;
+    char endMessage[JMSG_LENGTH_MAX];
+    // The file, for a look at the bytes libjpeg skips.
+    const uchar *bytes;
+    qsizetype size;
+    // The components a scan of a sequential file of several scans brought.
+    unsigned scannedComponents;
 };
 
 [[noreturn]] void stopOnError(j_common_ptr cinfo)
@@ -35,49 +46,125 @@ struct ErrorManager {
     std::longjmp(errors->jump, 1);
 }
 
-// libjpeg only warns of data it could not decode, and goes on with the
-// rest of the picture grey or garbled: such a warning is a damaged file.
-// In the picture's data every warning is one ("extraneous bytes" there
-// means the data decoded to its end too early); in the header only those
-// that say the file ends early.
+[[noreturn]] void stopAsDamaged(j_common_ptr cinfo)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (errors->fileEnded)
+        std::memcpy(errors->message, errors->endMessage, sizeof errors->message); // the cause
+    else
+        errors->base.format_message(cinfo, errors->message);
+    errors->damaged = true;
+    std::longjmp(errors->jump, 1);
+}
+
+// Whether the bytes libjpeg skipped before a marker, its warning says how
+// many, are zero bytes: the padding some writers put after a scan's data.
+// Anything else there is data the scan decoded to its end without: its
+// codes fell out of step, and the picture above is garbled.
+bool skippedOnlyPadding(j_common_ptr common)
+{
+    const auto *errors = reinterpret_cast<const ErrorManager *>(common->err);
+    const auto *cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    const qsizetype skipped = errors->base.msg_parm.i[0];
+    // libjpeg's place in the file is just past the last byte it skipped,
+    // unless the file ended there and it read an end marker of its own.
+    const JOCTET *next = cinfo->src->next_input_byte;
+    qsizetype at = next > errors->bytes && next <= errors->bytes + errors->size ? next - errors->bytes - 1
+                                                                                 : errors->size - 1;
+    while (at >= 0 && errors->bytes[at] == 0xFF)
+        --at; // a marker's 0xFF bytes, which may be repeated
+    if (skipped <= 0 || at + 1 < skipped)
+        return false;
+    for (qsizetype i = at + 1 - skipped; i <= at; ++i)
+        if (errors->bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// libjpeg warns of data it could not decode and goes on, the rest of the
+// picture grey or garbled: such a warning is a damaged file. Not every
+// warning is one: zero bytes after a scan's data are padding, and a file
+// missing only its end marker still has every row.
 void stopOnDamage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
         return; // trace messages
     auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
     ++errors->base.num_warnings;
-    if (errors->inScans) {
-        errors->base.format_message(cinfo, errors->message);
-        errors->damaged = true;
-        std::longjmp(errors->jump, 1);
-    }
     switch (errors->base.msg_code) {
-    case JWRN_JPEG_EOF:          // the file ends early
-    case JWRN_HIT_MARKER:        // its data ends early
+    case JWRN_JPEG_EOF: // the file ends: libjpeg reads an end marker of its own
+        // Arithmetic codes read past their data as a matter of course:
+        // there the end cannot be told from a cut.
+        if (!errors->inScans || reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
+            stopAsDamaged(cinfo);
+        if (!errors->fileEnded)
+            errors->base.format_message(cinfo, errors->endMessage);
+        errors->fileEnded = true;
+        return;
+    case JWRN_EXTRANEOUS_DATA: // bytes skipped before a marker
+        // Between the header's markers they are nothing; after a scan's
+        // data only zero bytes are.
+        if (errors->inScans && !skippedOnlyPadding(cinfo))
+            stopAsDamaged(cinfo);
+        return;
+    case JWRN_HIT_MARKER:        // data missing: libjpeg decodes zeros instead
     case JWRN_MUST_RESYNC:       // data missing between restart markers
     case JWRN_NOT_SEQUENTIAL:    // scans out of order
     case JWRN_BOGUS_PROGRESSION: // a progressive scan missing
     case JWRN_HUFF_BAD_CODE:     // corrupt data
     case JWRN_ARITH_BAD_CODE:
-        errors->base.format_message(cinfo, errors->message);
-        errors->damaged = true;
-        std::longjmp(errors->jump, 1);
+        stopAsDamaged(cinfo);
     default:
-        break; // harmless: extra bytes between header markers, an unknown JFIF version
+        return; // about the header's extras: an unknown JFIF version, a colour profile
     }
 }
 
 // A progressive JPEG may have any number of scans, and each goes over the
 // whole picture: a small file of two thousand scans keeps a worker busy
-// for twenty seconds. libjpeg asks this between rows of each scan.
+// for twenty seconds. libjpeg asks this between rows of each scan, so it
+// also notes which components each scan brings.
 void limitScans(j_common_ptr common)
 {
     auto *cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (errors->inScans)
+        for (int i = 0; i < cinfo->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i)
+            if (cinfo->cur_comp_info[i])
+                errors->scannedComponents |= 1u << cinfo->cur_comp_info[i]->component_index;
     if (cinfo->input_scan_number <= JpegPictureDecoder::maximumScans)
         return;
-    auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
     errors->tooManyScans = true;
     std::longjmp(errors->jump, 1);
+}
+
+// Whether the scans read brought all of the picture: every coefficient of
+// a progressive JPEG to its last bit, every component of a sequential one.
+// Asked once every scan is in, before libjpeg lets go of what it kept.
+bool everyScanIn(const jpeg_decompress_struct &cinfo, unsigned scannedComponents)
+{
+    if (cinfo.progressive_mode) {
+        if (!cinfo.coef_bits)
+            return false;
+        for (int c = 0; c < cinfo.num_components; ++c)
+            for (int k = 0; k < DCTSIZE2; ++k)
+                if (cinfo.coef_bits[c][k] != 0)
+                    return false;
+        return true;
+    }
+    for (int c = 0; c < cinfo.num_components; ++c)
+        if (!(scannedComponents & (1u << cinfo.comp_info[c].component_index)))
+            return false;
+    return true;
+}
+
+// Whether the file ends in zero bytes where its data should go on: a file
+// is often made at its full size and filled as its data comes, and one
+// whose last part never came ends so. libjpeg reads those zeros as codes.
+// A whole JPEG's data ends in the bits that pad its last byte with ones,
+// or in the zero that follows a byte of 0xFF there.
+bool endsInZeroFill(const ErrorManager &errors)
+{
+    return errors.size >= 2 && errors.bytes[errors.size - 1] == 0 && errors.bytes[errors.size - 2] != 0xFF;
 }
 
 // What the decoding keeps across libjpeg's jump back on an error: out of
@@ -120,8 +207,9 @@ bool decodeInto(Decoding &decoding, const QByteArray &bytes, int longestSide, qi
     jpeg_create_decompress(&cinfo);
     decoding.progress.progress_monitor = limitScans;
     cinfo.progress = &decoding.progress;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
+    decoding.errors.bytes = reinterpret_cast<const uchar *>(bytes.constData());
+    decoding.errors.size = bytes.size();
+    jpeg_mem_src(&cinfo, decoding.errors.bytes, static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF); // the colour profile
     jpeg_read_header(&cinfo, TRUE);
     DecodedPicture &result = decoding.result;
@@ -198,9 +286,14 @@ bool decodeInto(Decoding &decoding, const QByteArray &bytes, int longestSide, qi
             pixels[x] = qRgb(k * cmyk[0] / 255, k * cmyk[1] / 255, k * cmyk[2] / 255);
         }
     }
-    // The rest of the file up to its end marker: data left over, or none
-    // where the picture's last rows should have been, is damage too.
+    // A file that ended before its end marker is whole when every row came
+    // from its own data (libjpeg says when it decodes zeros instead), no
+    // scan is missing, and it does not end as one never filled to its end.
+    const bool allScansIn = everyScanIn(cinfo, decoding.errors.scannedComponents);
+    // The rest of the file up to its end marker: data left over is damage.
     jpeg_finish_decompress(&cinfo);
+    if (decoding.errors.fileEnded && (!allScansIn || endsInZeroFill(decoding.errors)))
+        stopAsDamaged(reinterpret_cast<j_common_ptr>(&cinfo));
     return true;
 }
 

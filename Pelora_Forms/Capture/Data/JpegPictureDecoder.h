@@ -10,7 +10,8 @@
 // coefficients while it decodes (3 bytes a pixel for a phone photo), a
 // baseline one a few rows. A damaged file (one that ends early, or whose
 // data is corrupt) is refused: Qt's reader hands it over with the missing
-// part grey and only logs it. So is a progressive one of more scans than
+// part grey and only logs it. Padding before the end marker, or that
+// marker alone missing, is no damage: every row is there. So is a progressive one of more scans than
 // any encoder writes: each scan costs a pass over the whole picture.
 class JpegPictureDecoder {
 public:
