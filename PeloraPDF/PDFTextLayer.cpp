@@ -1,5 +1,6 @@
 #include "PDFTextLayer.h"
 
+#include "PDFTextRuns.h"
 #include "PDFTypedText.h"
 
 #include <qpdf/Buffer.hh>
@@ -52,10 +53,18 @@ QByteArray toHex(const QString &text)
     return '<' + bytes.toHex().toUpper() + '>';
 }
 
-bool hasPresentationForm(const QString &text)
+// Qt maps a font's space glyph to the lowest character the font draws with
+// it, a tab; a reader that meets it inside a run of glyphs gives a tab, and
+// a search for two words with a space between them finds nothing.
+bool isWhiteControl(char16_t c)
+{
+    return c >= 0x09 && c <= 0x0D;
+}
+
+bool needsRestoring(const QString &text)
 {
     for (const QChar c : text)
-        if (isPresentationForm(c.unicode()))
+        if (isPresentationForm(c.unicode()) || isWhiteControl(c.unicode()))
             return true;
     return false;
 }
@@ -64,6 +73,10 @@ QString typed(const QString &text)
 {
     QString out;
     for (const QChar c : text) {
+        if (isWhiteControl(c.unicode())) {
+            out += QLatin1Char(' ');
+            continue;
+        }
         if (!isPresentationForm(c.unicode())) {
             out += c;
             continue;
@@ -502,13 +515,13 @@ QByteArray PDFTextLayer::withTypedText(const QByteArray &cmap)
             if (section == Section::Char) {
                 if (field == 1) {
                     const QString dst = fromHex(hex);
-                    if (hasPresentationForm(dst))
+                    if (needsRestoring(dst))
                         replace(m, toHex(typed(dst)));
                 }
                 field = 1 - field;
             } else if (inArray) {
                 const QString dst = fromHex(hex);
-                if (hasPresentationForm(dst))
+                if (needsRestoring(dst))
                     replace(m, toHex(typed(dst)));
             } else if (field == 0) {
                 low = hex.toUInt(nullptr, 16);
@@ -525,7 +538,7 @@ QByteArray PDFTextLayer::withTypedText(const QByteArray &cmap)
                 for (uint code = low; code <= high && code >= low && !first.isEmpty(); ++code) {
                     QString dst = first;
                     dst.back() = QChar(char16_t(first.back().unicode() + (code - low)));
-                    any = any || hasPresentationForm(dst);
+                    any = any || needsRestoring(dst);
                     dsts.append(dst);
                 }
                 if (any) {
@@ -556,6 +569,7 @@ void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed)
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         if (const auto words = wordsOfPage.constFind(pageIndex++); words != wordsOfPage.constEnd())
             markActualText(pdf, page, *words, names);
+        PDFTextRuns::joinRuns(pdf, page);
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
         if (!fonts.isDictionary())
