@@ -129,6 +129,9 @@ struct Marked {
     QString text;
     size_t first;
     std::optional<std::string> shared;
+    // What the shared span gives: the text, or nothing for a mirrored
+    // bracket (see below).
+    QString sharedText;
 };
 
 // Reads a page's content tokens, finds the glyphs of the noted words by
@@ -172,7 +175,7 @@ public:
         std::vector<std::pair<std::string, QString>> names;
         for (const Marked &m : m_marked)
             if (m.shared)
-                names.emplace_back(*m.shared, m.text);
+                names.emplace_back(*m.shared, m.sharedText);
         return names;
     }
 
@@ -350,7 +353,7 @@ private:
             if (found.size() != size_t(word->glyphs.size()))
                 continue;
             std::sort(found.begin(), found.end());
-            Marked marked{word->text, found.front(), std::nullopt};
+            Marked marked{word->text, found.front(), std::nullopt, word->text};
             // Readers take a line's glyphs from left to right: the text goes
             // with the leftmost glyph, where they meet the word first.
             for (const size_t g : found) {
@@ -369,6 +372,15 @@ private:
             if (glyphs[found.back()].textObject != glyphs[found.front()].textObject ||
                 found.back() - found.front() + 1 != found.size())
                 marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
+            // A bracket drawn mirrored: readers that turn right-to-left text
+            // round mirror its glyph back themselves, and would mirror the
+            // typed bracket too; they read the innermost span, given no
+            // text, and so the glyph. The others read the span written
+            // where it stands: the bracket typed.
+            if (word->mirrored) {
+                marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
+                marked.sharedText.clear();
+            }
             m_marked.push_back(marked);
         }
         // Readers take a line's glyphs from left to right and a span's text

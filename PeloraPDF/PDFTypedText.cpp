@@ -147,6 +147,8 @@ void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, 
     if (line.textStart() >= end || !mayBeShaped(QStringView(text).mid(line.textStart(), end - line.textStart())))
         return;
     const QTransform toPage = painter.combinedTransform();
+    // Which characters a noted piece gives back already.
+    QList<bool> noted(end, false);
     for (int at = line.textStart(); at < end;) {
         if (text.at(at).isSpace()) {
             ++at;
@@ -156,17 +158,36 @@ void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, 
         while (wordEnd < end && !text.at(wordEnd).isSpace())
             ++wordEnd;
         for (const int pieceEnd : scriptPieceEnds(text, at, wordEnd)) {
-            notePiece(page, line, text, at, pieceEnd, toPage, position);
+            if (notePiece(page, line, text, at, pieceEnd, toPage, position))
+                std::fill(noted.begin() + at, noted.begin() + pieceEnd, true);
             at = pieceEnd;
         }
     }
+    // A bracket in right-to-left text is drawn with the glyph of its mirror
+    // image, which the font's map reads as the other bracket.
+    for (int at = line.textStart(); at < end; ++at) {
+        const QChar c = text.at(at);
+        if (noted.at(at) || !c.hasMirrored() || c.mirroredChar() == c)
+            continue;
+        const QList<QGlyphRun> runs = line.glyphRuns(at, 1);
+        if (runs.size() != 1 || !runs.first().isRightToLeft() || runs.first().glyphIndexes().size() != 1)
+            continue;
+        const QGlyphRun &run = runs.first();
+        const QRawFont font = run.rawFont();
+        const quint32 drawn = run.glyphIndexes().first();
+        const QList<quint32> own = font.glyphIndexesForString(QString(c));
+        const QList<quint32> mirror = font.glyphIndexesForString(QString(c.mirroredChar()));
+        if (own.contains(drawn) || !mirror.contains(drawn))
+            continue;
+        m_words.append(Word{page, QString(c), true, {toPage.map(position + run.positions().first())}, true});
+    }
 }
 
-void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &text, int from, int to,
+bool PDFTypedText::notePiece(int page, const QTextLine &line, const QString &text, int from, int to,
                              const QTransform &toPage, const QPointF &position)
 {
     if (!mayBeShaped(QStringView(text).mid(from, to - from)))
-        return;
+        return false;
     const auto isRightToLeft = [](const QGlyphRun &run) { return run.isRightToLeft(); };
     QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
     const bool rightToLeft = std::any_of(runs.begin(), runs.end(), isRightToLeft);
@@ -182,7 +203,7 @@ void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &tex
             --to;
         runs = from < to ? line.glyphRuns(from, to - from) : QList<QGlyphRun>();
         if (runs.isEmpty() || !std::all_of(runs.begin(), runs.end(), isRightToLeft))
-            return;
+            return false;
     }
     const QString piece = text.mid(from, to - from);
     std::optional<QString> spoken;
@@ -191,11 +212,13 @@ void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &tex
     else if (rightToLeft && (hasCombiningMark(piece) || hasUnmappedGlyph(runs, piece)))
         spoken = inLineOrder(piece);
     if (!spoken)
-        return;
+        return false;
     Word noted{page, *spoken, rightToLeft, {}};
     for (const QGlyphRun &run : runs)
         for (const QPointF &origin : run.positions())
             noted.glyphs.append(toPage.map(position + origin));
-    if (!noted.glyphs.isEmpty())
-        m_words.append(noted);
+    if (noted.glyphs.isEmpty())
+        return false;
+    m_words.append(noted);
+    return true;
 }
