@@ -111,10 +111,15 @@ struct Glyph {
     unsigned code = 0;
 };
 
-// A text object's content in order: glyphs, and marked content (kept as written).
+// A text object's content in order: glyphs, and the operators that begin and
+// end marked content (kept as written).
 struct Piece {
     std::optional<Glyph> glyph;
     std::string raw;
+    // A glyph inside marked content.
+    bool marked = false;
+    // An operator that ends marked content.
+    bool closes = false;
 };
 
 bool sameFrame(const Glyph &a, const Glyph &b)
@@ -200,6 +205,8 @@ private:
             return std::strtod(m_tokens[operands[operands.size() - back]].getValue().c_str(), nullptr);
         };
         size_t glyphs = 0;
+        // Marked content open (begun in this object or before it).
+        int depth = 0;
         for (size_t k = begin + 1; k < end; ++k) {
             const QPDFTokenizer::Token &token = m_tokens[k];
             const QPDFTokenizer::token_type_e type = token.getType();
@@ -235,7 +242,7 @@ private:
                     return std::nullopt;
                 for (size_t c = 0; c < codes.size(); c += 2) {
                     const unsigned code = (unsigned(uchar(codes[c])) << 8) | uchar(codes[c + 1]);
-                    pieces.push_back(Piece{Glyph{font, size, textMatrix, code}, {}});
+                    pieces.push_back(Piece{Glyph{font, size, textMatrix, code}, {}, depth > 0, false});
                     textMatrix = QTransform::fromTranslate(widths->of(code) * size / 1000, 0) * textMatrix;
                     ++glyphs;
                 }
@@ -243,7 +250,8 @@ private:
                 std::string raw;
                 for (size_t r = operands.empty() ? k : operands.front(); r <= k; ++r)
                     raw += m_tokens[r].getRawValue();
-                pieces.push_back(Piece{std::nullopt, raw + "\n"});
+                depth += op == "EMC" ? -1 : 1;
+                pieces.push_back(Piece{std::nullopt, raw + "\n", false, op == "EMC"});
             } else {
                 return std::nullopt;
             }
@@ -287,13 +295,34 @@ private:
             }
             run.clear();
         };
+        // PDFium takes the objects of a line in the order of their first
+        // glyphs. A mark of a marked word may stand past the origin of the
+        // glyph after the word; a run starting there would come before the
+        // word's last glyphs, which would then give the word a second time.
+        // Such a glyph is shown on its own, as Qt showed it.
+        const Glyph &origin = *pieces.front().glyph;
+        const auto along = [&origin](const Glyph &g) {
+            return sameFrame(origin, g) ? std::optional<double>(offset(origin, g).x()) : std::nullopt;
+        };
+        std::optional<double> markedRight;
+        bool afterMarked = false;
         for (const Piece &piece : pieces) {
             if (!piece.glyph) {
                 flush();
                 out += piece.raw;
+                afterMarked = piece.closes;
                 continue;
             }
             const Glyph &glyph = *piece.glyph;
+            const std::optional<double> at = along(glyph);
+            if (afterMarked && (!at || !markedRight || *at < *markedRight - samePlace)) {
+                flush();
+                run.push_back(&glyph);
+                flush();
+                afterMarked = false;
+                continue;
+            }
+            afterMarked = false;
             if (!run.empty()) {
                 const Glyph &last = *run.back();
                 const QPointF step = sameFrame(last, glyph) ? offset(last, glyph) : QPointF(-1, 1);
@@ -301,6 +330,8 @@ private:
                     flush();
             }
             run.push_back(&glyph);
+            if (piece.marked)
+                markedRight = at && markedRight ? std::max(*markedRight, *at) : at;
         }
         flush();
         // Text state outlives the object: its last font is the one it set.

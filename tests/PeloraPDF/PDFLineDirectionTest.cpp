@@ -66,7 +66,7 @@ QString readRegion(const QList<Word> &words, int page, const QRectF &region)
             if (gap > 2)
                 text += QLatin1Char(' ');
             QString word = line[i].text;
-            if (backwards)
+            if (backwards && readsRightToLeft({line[i]}))
                 std::reverse(word.begin(), word.end());
             text += word;
         }
@@ -151,6 +151,8 @@ TEST_F(PDFLineDirectionTest, EachTypedLineReadsAsTypedInEveryPlaceTextIsPrinted)
         {"an Arabic sentence", "هذه جملة بالعربية."},
         {"right to left after left to right", "Harbour Road 1\nשלום עולם.\n(office) 12\nקומה 3"},
         {"a line break as typed on Windows", "רחוב הנמל\r\n+44 23 9200 1234"},
+        // Drawn with the glyph of the other bracket.
+        {"brackets in a right-to-left line", "שלום (עולם) 123"},
         {"a wrapped right-to-left line",
          "שלום עולם, זהו משפט ארוך מאוד שנכתב כדי לעבור לשורה הבאה בתא הטבלה של הטופס.\n+44 1"},
     };
