@@ -372,11 +372,11 @@ private:
             if (glyphs[found.back()].textObject != glyphs[found.front()].textObject ||
                 found.back() - found.front() + 1 != found.size())
                 marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
-            // A bracket drawn mirrored: readers that turn right-to-left text
-            // round mirror its glyph back themselves, and would mirror the
-            // typed bracket too; they read the innermost span, given no
-            // text, and so the glyph. The others read the span written
-            // where it stands: the bracket typed.
+            // A bracket drawn mirrored (alone or in its word): readers that
+            // turn right-to-left text round mirror its glyph back themselves,
+            // and would mirror the typed bracket too; they read the innermost
+            // span, given no text, and so the glyphs. The others read the
+            // span written where it stands: the text typed.
             if (word->mirrored) {
                 marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
                 marked.sharedText.clear();

@@ -16,8 +16,8 @@ class QTextLine;
 // through here, and every word (every piece of a word in one script) whose
 // glyphs do not spell it one by one, or that carries such marks, is noted
 // with the places its glyphs went, so that the text layer can give it back as
-// it was typed (PDFTextLayer). So is a bracket of right-to-left text, drawn
-// with the glyph of the other bracket.
+// it was typed (PDFTextLayer). So is a word of right-to-left text holding a
+// bracket, drawn with the glyph of the other bracket.
 class PDFTypedText {
 public:
     struct Word {
@@ -29,7 +29,8 @@ public:
         // Each glyph's origin on the page, in points from its top left, in
         // the order they were drawn.
         QList<QPointF> glyphs;
-        // A bracket of right-to-left text, drawn with the glyph of the other.
+        // A bracket of right-to-left text (or a word holding one), drawn with
+        // the glyph of the other bracket.
         bool mirrored = false;
     };
 

@@ -80,9 +80,7 @@ Form everyScriptForm()
         {"Greek", "Καλημέρα κόσμε"},
         {"Cyrillic", "Привет, мир"},
         {"Hebrew", "שלום עולם"},
-        // Titled in its own script: QtPdf reads a left-to-right title and a
-        // right-to-left value on one line in one direction.
-        {"סוגריים", "שלום (עולם) 123"},
+        {"Hebrew with brackets", "שלום (עולם) 123"},
         {"Hebrew with points", "שָׁלוֹם מְדִינָה בְּדִיקָה"},
         {"Arabic", "مرحبا بالعالم"},
         {"Arabic with harakat", "مَرْحَبًا شُكْرًا مُدِير"},
@@ -104,12 +102,16 @@ Form everyScriptForm()
         {"Armenian", "Հայերեն լեզու"},
         {"Ethiopic", "ግዕዝ ፊደል"},
     };
-    Form form{"every script", {}, {QString::fromUtf8("(עולם)")}, 3};
+    Form form{"every script", {}, {QString::fromUtf8("(עולם)")}, 4};
     for (const auto &s : scripts) {
         const QString text = QString::fromUtf8(s.text);
-        // Each script fills a few lines of its cell, so the form runs over pages.
-        form.rows.append(PDFModel(QString::fromUtf8(s.script), QStringList(4, text).join(QLatin1Char(' '))));
-        form.queries += wordsOf(text);
+        const QStringList words = wordsOf(text);
+        // Rows titled in their own script (QtPdf reads a left-to-right title
+        // and a right-to-left value on one line in one direction), two a
+        // script and a few lines each, so the form runs over pages.
+        for (int i = 0; i < 2; ++i)
+            form.rows.append(PDFModel(words.at(i % words.size()), QStringList(4, text).join(QLatin1Char(' '))));
+        form.queries += words;
     }
     return form;
 }
