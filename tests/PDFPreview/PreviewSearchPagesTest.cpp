@@ -94,7 +94,9 @@ Form everyScriptForm()
         {"Gujarati", "ગુજરાતી લિપિ"},
         {"Gurmukhi", "ਜਾਂਚ ਪੰਜਾਬੀ"},
         {"Thai", "สวัสดี ครับ ผู้ตรวจ ถูกต้อง"},
-        {"Lao", "ວັນທີ ນາມສະກຸນ ອະນຸມັດ"},
+        // The marks of the last word of a line stand past the origin of the
+        // space after it.
+        {"Lao", "ພາສາລາວ ທີ່ນີ້"},
         {"Khmer", "ចំនួន ភាសាខ្មែរ"},
         {"Myanmar", "ရက်စွဲ ဖုန်း မှန်ကန်"},
         {"Sinhala", "සිංහල භාෂාව"},
