@@ -570,7 +570,7 @@ QByteArray PDFTextLayer::withTypedText(const QByteArray &cmap)
     return out.toLatin1();
 }
 
-void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed)
+void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed, bool joinRuns)
 {
     QMap<int, QList<const PDFTypedText::Word *>> wordsOfPage;
     for (const PDFTypedText::Word &word : typed.words())
@@ -581,7 +581,8 @@ void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed)
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         if (const auto words = wordsOfPage.constFind(pageIndex++); words != wordsOfPage.constEnd())
             markActualText(pdf, page, *words, names);
-        PDFTextRuns::joinRuns(pdf, page);
+        if (joinRuns)
+            PDFTextRuns::joinRuns(pdf, page);
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
         if (!fonts.isDictionary())

@@ -18,9 +18,10 @@ class QPDF;
 class PDFTextLayer {
 public:
     // Rewrites the character maps of every font the pages use, marks the
-    // words noted while the pages were drawn and shows each run of glyphs
-    // with one operator (PDFTextRuns).
-    static void restoreTypedText(QPDF &pdf, const PDFTypedText &typed);
+    // words noted while the pages were drawn and, for pages (not the sheets
+    // a markup box's look is drawn on), shows each run of glyphs with one
+    // operator (PDFTextRuns).
+    static void restoreTypedText(QPDF &pdf, const PDFTypedText &typed, bool joinRuns = true);
     // One character map (a ToUnicode CMap); returned unchanged when it maps
     // no glyph to a presentation form or a tab.
     static QByteArray withTypedText(const QByteArray &cmap);

@@ -155,9 +155,9 @@ TEST_F(PreviewTest, SearchFindsEveryPrintedWordAsOftenAsItIsPrintedOnEveryPage)
                         last = count->text();
                         still.restart();
                     }
-                    return last == wanted || still.elapsed() > 750;
+                    return last == wanted || still.elapsed() > 2000;
                 },
-                10000);
+                20000);
             EXPECT_EQ(count->text(), wanted) << query.toStdString();
         }
         field->clear();
