@@ -302,8 +302,10 @@ private:
             PDFDocumentFile::fromBytes(bytes, QStringLiteral("text boxes"), error);
         if (!sheets)
             return false;
-        // Their drawn text reads as typed, as the form's pages do.
-        PDFTextLayer::restoreTypedText(sheets->pdf(), context.typedText());
+        // Their drawn text reads as typed, as the form's pages do; their
+        // glyphs stay as Qt showed them (joined into runs, QtPdf read a
+        // pointed Hebrew line of a box backwards and lost a space).
+        PDFTextLayer::restoreTypedText(sheets->pdf(), context.typedText(), false);
         std::vector<QPDFPageObjectHelper> sheetPages = sheets->pages();
         if (sheetPages.size() != size_t(texts.size())) {
             *error = QStringLiteral("The text boxes could not be drawn.");

@@ -1,5 +1,6 @@
 #include "PDFTextLayer.h"
 
+#include "PDFTextRuns.h"
 #include "PDFTypedText.h"
 
 #include <qpdf/Buffer.hh>
@@ -52,10 +53,18 @@ QByteArray toHex(const QString &text)
     return '<' + bytes.toHex().toUpper() + '>';
 }
 
-bool hasPresentationForm(const QString &text)
+// Qt maps a font's space glyph to the lowest character the font draws with
+// it, a tab; a reader that meets it inside a run of glyphs gives a tab, and
+// a search for two words with a space between them finds nothing.
+bool isWhiteControl(char16_t c)
+{
+    return c >= 0x09 && c <= 0x0D;
+}
+
+bool needsRestoring(const QString &text)
 {
     for (const QChar c : text)
-        if (isPresentationForm(c.unicode()))
+        if (isPresentationForm(c.unicode()) || isWhiteControl(c.unicode()))
             return true;
     return false;
 }
@@ -64,6 +73,10 @@ QString typed(const QString &text)
 {
     QString out;
     for (const QChar c : text) {
+        if (isWhiteControl(c.unicode())) {
+            out += QLatin1Char(' ');
+            continue;
+        }
         if (!isPresentationForm(c.unicode())) {
             out += c;
             continue;
@@ -116,6 +129,9 @@ struct Marked {
     QString text;
     size_t first;
     std::optional<std::string> shared;
+    // What the shared span gives: the text, or nothing for a mirrored
+    // bracket (see below).
+    QString sharedText;
 };
 
 // Reads a page's content tokens, finds the glyphs of the noted words by
@@ -159,7 +175,7 @@ public:
         std::vector<std::pair<std::string, QString>> names;
         for (const Marked &m : m_marked)
             if (m.shared)
-                names.emplace_back(*m.shared, m.text);
+                names.emplace_back(*m.shared, m.sharedText);
         return names;
     }
 
@@ -337,7 +353,7 @@ private:
             if (found.size() != size_t(word->glyphs.size()))
                 continue;
             std::sort(found.begin(), found.end());
-            Marked marked{word->text, found.front(), std::nullopt};
+            Marked marked{word->text, found.front(), std::nullopt, word->text};
             // Readers take a line's glyphs from left to right: the text goes
             // with the leftmost glyph, where they meet the word first.
             for (const size_t g : found) {
@@ -356,6 +372,15 @@ private:
             if (glyphs[found.back()].textObject != glyphs[found.front()].textObject ||
                 found.back() - found.front() + 1 != found.size())
                 marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
+            // A bracket drawn mirrored (alone or in its word): readers that
+            // turn right-to-left text round mirror its glyph back themselves,
+            // and would mirror the typed bracket too; they read the innermost
+            // span, given no text, and so the glyphs. The others read the
+            // span written where it stands: the text typed.
+            if (word->mirrored) {
+                marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
+                marked.sharedText.clear();
+            }
             m_marked.push_back(marked);
         }
         // Readers take a line's glyphs from left to right and a span's text
@@ -502,13 +527,13 @@ QByteArray PDFTextLayer::withTypedText(const QByteArray &cmap)
             if (section == Section::Char) {
                 if (field == 1) {
                     const QString dst = fromHex(hex);
-                    if (hasPresentationForm(dst))
+                    if (needsRestoring(dst))
                         replace(m, toHex(typed(dst)));
                 }
                 field = 1 - field;
             } else if (inArray) {
                 const QString dst = fromHex(hex);
-                if (hasPresentationForm(dst))
+                if (needsRestoring(dst))
                     replace(m, toHex(typed(dst)));
             } else if (field == 0) {
                 low = hex.toUInt(nullptr, 16);
@@ -525,7 +550,7 @@ QByteArray PDFTextLayer::withTypedText(const QByteArray &cmap)
                 for (uint code = low; code <= high && code >= low && !first.isEmpty(); ++code) {
                     QString dst = first;
                     dst.back() = QChar(char16_t(first.back().unicode() + (code - low)));
-                    any = any || hasPresentationForm(dst);
+                    any = any || needsRestoring(dst);
                     dsts.append(dst);
                 }
                 if (any) {
@@ -545,7 +570,7 @@ QByteArray PDFTextLayer::withTypedText(const QByteArray &cmap)
     return out.toLatin1();
 }
 
-void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed)
+void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed, bool joinRuns)
 {
     QMap<int, QList<const PDFTypedText::Word *>> wordsOfPage;
     for (const PDFTypedText::Word &word : typed.words())
@@ -556,6 +581,8 @@ void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed)
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         if (const auto words = wordsOfPage.constFind(pageIndex++); words != wordsOfPage.constEnd())
             markActualText(pdf, page, *words, names);
+        if (joinRuns)
+            PDFTextRuns::joinRuns(pdf, page);
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
         if (!fonts.isDictionary())

@@ -147,6 +147,22 @@ void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, 
     if (line.textStart() >= end || !mayBeShaped(QStringView(text).mid(line.textStart(), end - line.textStart())))
         return;
     const QTransform toPage = painter.combinedTransform();
+    // A bracket in right-to-left text is drawn with the glyph of its mirror
+    // image, which the font's map reads as the other bracket.
+    const auto drawnMirrored = [&](int at) {
+        const QChar c = text.at(at);
+        if (!c.hasMirrored() || c.mirroredChar() == c)
+            return false;
+        const QList<QGlyphRun> runs = line.glyphRuns(at, 1);
+        if (runs.size() != 1 || !runs.first().isRightToLeft() || runs.first().glyphIndexes().size() != 1)
+            return false;
+        const QRawFont font = runs.first().rawFont();
+        const quint32 drawn = runs.first().glyphIndexes().first();
+        return !font.glyphIndexesForString(QString(c)).contains(drawn) &&
+               font.glyphIndexesForString(QString(c.mirroredChar())).contains(drawn);
+    };
+    // Which characters a noted piece gives back already.
+    QList<bool> noted(end, false);
     for (int at = line.textStart(); at < end;) {
         if (text.at(at).isSpace()) {
             ++at;
@@ -156,17 +172,43 @@ void PDFTypedText::drawLine(QPainter &painter, int page, const QTextLine &line, 
         while (wordEnd < end && !text.at(wordEnd).isSpace())
             ++wordEnd;
         for (const int pieceEnd : scriptPieceEnds(text, at, wordEnd)) {
-            notePiece(page, line, text, at, pieceEnd, toPage, position);
+            bool marked = notePiece(page, line, text, at, pieceEnd, toPage, position);
+            // A word with such a bracket is noted whole: a span of one glyph
+            // is a text object of one glyph, whose direction a reader guesses.
+            if (!marked && mayBeShaped(QStringView(text).mid(at, pieceEnd - at))) {
+                bool mirrored = false;
+                for (int c = at; c < pieceEnd && !mirrored; ++c)
+                    mirrored = drawnMirrored(c);
+                const QList<QGlyphRun> runs = mirrored ? line.glyphRuns(at, pieceEnd - at) : QList<QGlyphRun>();
+                if (!runs.isEmpty() &&
+                    std::all_of(runs.begin(), runs.end(), [](const QGlyphRun &run) { return run.isRightToLeft(); })) {
+                    Word word{page, inLineOrder(text.mid(at, pieceEnd - at)), true, {}, true};
+                    for (const QGlyphRun &run : runs)
+                        for (const QPointF &origin : run.positions())
+                            word.glyphs.append(toPage.map(position + origin));
+                    m_words.append(word);
+                    marked = true;
+                }
+            }
+            if (marked)
+                std::fill(noted.begin() + at, noted.begin() + pieceEnd, true);
             at = pieceEnd;
         }
     }
+    // One standing apart from right-to-left letters.
+    for (int at = line.textStart(); at < end; ++at) {
+        if (noted.at(at) || !drawnMirrored(at))
+            continue;
+        const QGlyphRun run = line.glyphRuns(at, 1).first();
+        m_words.append(Word{page, QString(text.at(at)), true, {toPage.map(position + run.positions().first())}, true});
+    }
 }
 
-void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &text, int from, int to,
+bool PDFTypedText::notePiece(int page, const QTextLine &line, const QString &text, int from, int to,
                              const QTransform &toPage, const QPointF &position)
 {
     if (!mayBeShaped(QStringView(text).mid(from, to - from)))
-        return;
+        return false;
     const auto isRightToLeft = [](const QGlyphRun &run) { return run.isRightToLeft(); };
     QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
     const bool rightToLeft = std::any_of(runs.begin(), runs.end(), isRightToLeft);
@@ -182,7 +224,7 @@ void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &tex
             --to;
         runs = from < to ? line.glyphRuns(from, to - from) : QList<QGlyphRun>();
         if (runs.isEmpty() || !std::all_of(runs.begin(), runs.end(), isRightToLeft))
-            return;
+            return false;
     }
     const QString piece = text.mid(from, to - from);
     std::optional<QString> spoken;
@@ -191,11 +233,13 @@ void PDFTypedText::notePiece(int page, const QTextLine &line, const QString &tex
     else if (rightToLeft && (hasCombiningMark(piece) || hasUnmappedGlyph(runs, piece)))
         spoken = inLineOrder(piece);
     if (!spoken)
-        return;
+        return false;
     Word noted{page, *spoken, rightToLeft, {}};
     for (const QGlyphRun &run : runs)
         for (const QPointF &origin : run.positions())
             noted.glyphs.append(toPage.map(position + origin));
-    if (!noted.glyphs.isEmpty())
-        m_words.append(noted);
+    if (noted.glyphs.isEmpty())
+        return false;
+    m_words.append(noted);
+    return true;
 }

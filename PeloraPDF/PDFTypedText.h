@@ -16,7 +16,8 @@ class QTextLine;
 // through here, and every word (every piece of a word in one script) whose
 // glyphs do not spell it one by one, or that carries such marks, is noted
 // with the places its glyphs went, so that the text layer can give it back as
-// it was typed (PDFTextLayer).
+// it was typed (PDFTextLayer). So is a word of right-to-left text holding a
+// bracket, drawn with the glyph of the other bracket.
 class PDFTypedText {
 public:
     struct Word {
@@ -28,6 +29,9 @@ public:
         // Each glyph's origin on the page, in points from its top left, in
         // the order they were drawn.
         QList<QPointF> glyphs;
+        // A bracket of right-to-left text (or a word holding one), drawn with
+        // the glyph of the other bracket.
+        bool mirrored = false;
     };
 
     // Draws the line at position, as QTextLine::draw does, on page (from 0);
@@ -38,8 +42,8 @@ public:
 
 private:
     // Notes text[from, to), a piece of a word in one script, when readers
-    // need to be told what it says.
-    void notePiece(int page, const QTextLine &line, const QString &text, int from, int to, const QTransform &toPage,
+    // need to be told what it says; whether it was noted.
+    bool notePiece(int page, const QTextLine &line, const QString &text, int from, int to, const QTransform &toPage,
                    const QPointF &position);
 
     QList<Word> m_words;

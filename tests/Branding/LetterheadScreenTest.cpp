@@ -459,9 +459,10 @@ TEST_F(LetterheadPDF, EachLineReadsAsTypedInThePreviewAndInThePDF)
             if (!hasRightToLeftLetters(line)) {
                 EXPECT_TRUE(copied.contains(line)) << copied.toStdString();
             } else if (line.endsWith(QLatin1Char('.'))) {
-                // The full stop left of every other glyph of its line.
+                // The full stop left of every other glyph of its line (the
+                // glyphs of a word listed from left to right).
                 const auto stop = std::find_if(words.begin(), words.end(), [](const PDFTools::Word &w) {
-                    return w.page == 1 && w.text == QLatin1String(".") && w.box.top() < 140;
+                    return w.page == 1 && w.text.startsWith(QLatin1Char('.')) && w.box.top() < 140;
                 });
                 ASSERT_NE(stop, words.end());
                 for (const PDFTools::Word &w : words)

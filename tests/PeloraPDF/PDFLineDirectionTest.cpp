@@ -38,6 +38,7 @@ bool readsRightToLeft(const QList<Word> &line)
 // The words of region, read line by line as a person reads them: the glyphs
 // of a line from left to right, or from right to left on a right-to-left
 // line, a space where a gap parts two of them. The lines joined by spaces.
+// A word's glyphs are listed from left to right.
 QString readRegion(const QList<Word> &words, int page, const QRectF &region)
 {
     QList<Word> inside;
@@ -64,7 +65,10 @@ QString readRegion(const QList<Word> &words, int page, const QRectF &region)
                                           : line[i].box.left() - line[i - 1].box.right();
             if (gap > 2)
                 text += QLatin1Char(' ');
-            text += line[i].text;
+            QString word = line[i].text;
+            if (backwards && readsRightToLeft({line[i]}))
+                std::reverse(word.begin(), word.end());
+            text += word;
         }
         read.append(text);
     }
@@ -147,6 +151,8 @@ TEST_F(PDFLineDirectionTest, EachTypedLineReadsAsTypedInEveryPlaceTextIsPrinted)
         {"an Arabic sentence", "هذه جملة بالعربية."},
         {"right to left after left to right", "Harbour Road 1\nשלום עולם.\n(office) 12\nקומה 3"},
         {"a line break as typed on Windows", "רחוב הנמל\r\n+44 23 9200 1234"},
+        // Drawn with the glyph of the other bracket.
+        {"brackets in a right-to-left line", "שלום (עולם) 123"},
         {"a wrapped right-to-left line",
          "שלום עולם, זהו משפט ארוך מאוד שנכתב כדי לעבור לשורה הבאה בתא הטבלה של הטופס.\n+44 1"},
     };

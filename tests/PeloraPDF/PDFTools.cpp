@@ -239,7 +239,9 @@ struct PDFObjects {
 QList<int> glyphsDrawnIn(const QString &path, const QString &fontName)
 {
     const PDFObjects pdf(path);
-    static const QRegularExpression operation(QStringLiteral("/(\\S+)\\s+[-0-9.]+\\s+Tf|<([0-9A-Fa-f]+)>\\s*Tj"));
+    static const QRegularExpression operation(
+        QStringLiteral("/(\\S+)\\s+[-0-9.]+\\s+Tf|<([0-9A-Fa-f]+)>\\s*Tj|\\[([^\\]]*)\\]\\s*TJ"));
+    static const QRegularExpression shown(QStringLiteral("<([0-9A-Fa-f]*)>"));
     QList<int> glyphs;
     for (const QJsonValue &page : pdf.root.value(QLatin1String("pages")).toArray()) {
         const QJsonObject pageObject = pdf.dictionary(page.toObject().value(QLatin1String("object")));
@@ -257,7 +259,9 @@ QList<int> glyphsDrawnIn(const QString &path, const QString &fontName)
                     inFont = base.mid(base.indexOf(QLatin1Char('+')) + 1).startsWith(QLatin1Char('/') + fontName) ||
                              base.startsWith(QLatin1Char('/') + fontName);
                 } else if (inFont) {
-                    const QString hex = m.captured(2);
+                    QString hex = m.captured(2);
+                    for (auto strings = shown.globalMatch(m.captured(3)); strings.hasNext();)
+                        hex += strings.next().captured(1);
                     for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
                         glyphs.append(hex.mid(i, 4).toInt(nullptr, 16));
                 }

@@ -49,7 +49,8 @@ QImage render(const QString &path, int page, int dpi = 72);
 QList<QImage> renderAll(const QString &path, int dpi = 72);
 
 // The codes of the glyphs drawn, on every page in order, with the fonts whose
-// name starts with fontName (as Qt writes text: one glyph per Tj).
+// name starts with fontName, shown by Tj or TJ with hexadecimal strings of
+// two-byte codes (as the PDFs are written).
 QList<int> glyphsDrawnIn(const QString &path, const QString &fontName);
 // The name of every embedded TrueType font and the size of its font program.
 QList<std::pair<QString, qint64>> embeddedFontSizes(const QString &path);
