@@ -59,6 +59,10 @@ void SearchResultTableViewController::awakeFromNib()
         if (self)
             self->didSelectRow(table, row);
     };
+    m_suggestionController->keptRowChanged = [self](SectionTableView *table, int row) {
+        if (self)
+            self->tellChosenCompletion(table, row);
+    };
     // Esc in the list of completions closes it, as in the field: the
     // innermost thing first, the keyboard back in the field.
     m_suggestionController->escapePressed = [self] {
@@ -172,8 +176,12 @@ void SearchResultTableViewController::viewDidLoad()
     // What the completions cover is out of sight: no Tab stop, nothing a
     // reader finds.
     m_searchController->resultsShownChanged = [self](bool shown) {
-        if (self && self->m_resultsArea)
+        if (!self)
+            return;
+        if (self->m_resultsArea)
             self->m_resultsArea->setVisible(!shown);
+        if (!shown)
+            self->tellChosenCompletion(nullptr, -1);
     };
     // The completions show over this screen only.
     setDefinesPresentationContext(true);
@@ -323,6 +331,20 @@ void SearchResultTableViewController::didSelectRow(SectionTableView *table, int 
     m_searchController->setActive(false);
     m_searchController->searchBar()->setText(completion.title);
     runSearch(LocalSearchRequest(completion));
+}
+
+void SearchResultTableViewController::tellChosenCompletion(SectionTableView *table, int row)
+{
+    // Up and Down choose a completion while the keys stay in the field: the
+    // list's row is only shown selected, which a reader does not announce.
+    // The field's description names it, and a reader says a change of it on
+    // the focused field.
+    QLineEdit *field = m_searchController ? m_searchController->searchBar()->searchField() : nullptr;
+    if (!field)
+        return;
+    const QString said = table && row >= 0 ? table->rowText(row) : QString();
+    if (field->accessibleDescription() != said)
+        field->setAccessibleDescription(said);
 }
 
 void SearchResultTableViewController::runSearch(LocalSearchRequest request)

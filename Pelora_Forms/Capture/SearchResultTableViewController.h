@@ -83,6 +83,8 @@ public:
     QList<ViewController *> appearanceChildren() const override;
 
 private:
+    // The field names the completion Return in it takes, for a reader.
+    void tellChosenCompletion(SectionTableView *table, int row);
     void setUseLocationEnabled(bool enabled);
     void showSearching(bool searching);
     void reloadData();

@@ -99,7 +99,7 @@ QString SectionTableView::headerTitle() const
 void SectionTableView::setCells(const QList<QWidget *> &cells, int rowHeight)
 {
     m_list->clear();
-    m_keptRow = -1;
+    setKeptRow(-1);
     for (QWidget *cell : cells) {
         auto *item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, rowHeight));
@@ -156,15 +156,30 @@ bool SectionTableView::moveCurrentRow(int delta)
     }
     // Chosen from outside (the search field keeps the focus): shown
     // selected, kept for when the list gets the focus.
-    m_keptRow = next;
     m_list->selectionModel()->select(m_list->model()->index(next, 0), QItemSelectionModel::ClearAndSelect);
     m_list->scrollToItem(m_list->item(next));
+    setKeptRow(next);
     return true;
 }
 
 int SectionTableView::currentRow() const
 {
     return m_list->hasFocus() ? m_list->currentRow() : m_keptRow;
+}
+
+QString SectionTableView::rowText(int row) const
+{
+    QListWidgetItem *item = m_list->item(row);
+    return item ? item->data(Qt::AccessibleTextRole).toString() : QString();
+}
+
+void SectionTableView::setKeptRow(int row)
+{
+    if (m_keptRow == row)
+        return;
+    m_keptRow = row;
+    if (keptRowChanged)
+        keptRowChanged(row);
 }
 
 void SectionTableView::focusChanged(bool in)
@@ -176,7 +191,7 @@ void SectionTableView::focusChanged(bool in)
             m_list->setCurrentRow(m_keptRow);
         else if (m_list->currentRow() < 0 && m_list->count() > 0 && keyboardInUse())
             m_list->setCurrentRow(0);
-        m_keptRow = -1;
+        setKeptRow(-1);
         return;
     }
     // A menu or another window taking the keyboard for a while changes nothing.
@@ -186,7 +201,7 @@ void SectionTableView::focusChanged(bool in)
     // list has it or not: a reader would find it beside what has. The row
     // stays shown selected and is kept for the list's next turn.
     if (m_list->currentRow() >= 0)
-        m_keptRow = m_list->currentRow();
+        setKeptRow(m_list->currentRow());
     m_list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
@@ -196,7 +211,7 @@ void SectionTableView::select(int row)
         return;
     // Shown deselected once tapped.
     m_list->clearSelection();
-    m_keptRow = -1;
+    setKeptRow(-1);
     if (didSelectRow)
         didSelectRow(row);
 }

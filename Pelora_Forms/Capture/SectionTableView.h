@@ -35,8 +35,13 @@ public:
     // The keyboard's row: the current one while the list has the focus, the
     // kept one while it has not; -1 for none.
     int currentRow() const;
+    // What a screen reader reads for the row.
+    QString rowText(int row) const;
 
     std::function<void(int row)> didSelectRow;
+    // The row kept for the keyboard while the focus is elsewhere changed
+    // (-1: none is).
+    std::function<void(int row)> keptRowChanged;
     // Esc on the list: true when its owner closed something for it (else the
     // key goes on, to what goes back).
     std::function<bool()> escapePressed;
@@ -44,6 +49,7 @@ public:
 private:
     void select(int row);
     void focusChanged(bool in);
+    void setKeptRow(int row);
 
     QLabel *m_header;
     QListWidget *m_list;

@@ -35,6 +35,10 @@ void SuggestionsTableViewController::viewDidLoad()
             didSelectRow(m_table, row);
     };
     m_table->escapePressed = [this] { return escapePressed && escapePressed(); };
+    m_table->keptRowChanged = [this](int row) {
+        if (keptRowChanged)
+            keptRowChanged(m_table, row);
+    };
     reloadData();
 }
 

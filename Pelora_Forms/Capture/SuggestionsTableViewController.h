@@ -39,6 +39,8 @@ public:
 
     // A row was chosen; the screen under the list handles it.
     std::function<void(SectionTableView *table, int row)> didSelectRow;
+    // The row kept for the keys while the field has them changed (-1: none).
+    std::function<void(SectionTableView *table, int row)> keptRowChanged;
     // Esc on the list; true when the screen under it closed the list.
     std::function<bool()> escapePressed;
 

@@ -1,11 +1,10 @@
 #include "DesktopFilePicker.h"
 
+#include "DesktopFileDialog.h"
 #include "ViewController.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 void DesktopFilePicker::pickFile(ViewController *presenter, Kind kind, Completion completion)
 {
@@ -21,12 +20,8 @@ void DesktopFilePicker::pickFile(ViewController *presenter, Kind kind, Completio
         finish(std::nullopt);
         return;
     }
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    auto *dialog = new QFileDialog(presenter->window(), title(kind), folder);
+    QFileDialog *dialog = DesktopFileDialog::make(presenter->window(), title(kind));
     dialog->setObjectName(QStringLiteral("filePickerDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(nameFilters(kind));

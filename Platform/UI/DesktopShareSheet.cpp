@@ -2,15 +2,14 @@
 
 #include "AlertController.h"
 #include "DefaultAppLauncher.h"
+#include "DesktopFileDialog.h"
 #include "FileCopy.h"
 #include "RegularFileReader.h"
 #include "ViewController.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
 
@@ -63,12 +62,8 @@ void saveCopy(const QPointer<ViewController> &presenter, const QString &source, 
         return;
     }
     const QFileInfo file(source);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    auto *dialog = new QFileDialog(presenter->window(), QStringLiteral("Save a copy"), folder);
+    QFileDialog *dialog = DesktopFileDialog::make(presenter->window(), QStringLiteral("Save a copy"));
     dialog->setObjectName(QStringLiteral("shareSaveDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // The replace question is ours, so it never blocks.

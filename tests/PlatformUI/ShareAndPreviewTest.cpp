@@ -4,6 +4,7 @@
 #include "DesktopAppLauncher.h"
 #include "DesktopDocumentPresenter.h"
 #include "DesktopFilePicker.h"
+#include "DesktopKeys.h"
 #include "DesktopShareSheet.h"
 #include "DocumentPreviewViewController.h"
 #include "MainScheduler.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QBuffer>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -283,6 +286,90 @@ TEST_F(ShareAndPreview, TheFilePickerOffersOneKindAndGivesThePickedPath)
     }
     EXPECT_TRUE(FilePicker::patterns(FilePicker::Kind::Image).contains("*.JPG"));
     EXPECT_TRUE(FilePicker::patterns(FilePicker::Kind::Video).contains("*.mp4"));
+}
+
+// A path typed in a file dialog and taken by Return, its list of
+// completions open, as a person does by keys: the window takes keys again
+// once the desktop gives it the keyboard back. The dialog goes a moment
+// after it closes; with a screen reader the desktop is often quicker, so
+// here the dialog is kept until the window has been given the keyboard.
+TEST_F(ShareAndPreview, AFileTypedAndTakenByReturnGivesTheKeysBackToTheWindow)
+{
+    auto *first = new QPushButton(QStringLiteral("Import"), screen);
+    auto *second = new QPushButton(QStringLiteral("Next"), screen);
+    first->setGeometry(10, 80, 120, 40);
+    second->setGeometry(10, 140, 120, 40);
+    first->show();
+    second->show();
+    const QString picked = write("Downloads/visit.json", "{}");
+    write("Downloads/visit.json.old", "{}");
+    write("Desktop/copy old.pdf", "%PDF-1.4");
+    const QString source = write("report.pdf", makePdf(1));
+    QList<std::optional<QString>> answers;
+
+    const struct {
+        const char *what;
+        std::function<void()> open;
+        const char *dialogName;
+        QString typed;
+        QString taken;
+    } cases[] = {
+        {"the file picker",
+         [&] {
+             DesktopFilePicker().pickFile(screen, FilePicker::Kind::JSON,
+                                          [&](const std::optional<QString> &path) { answers.append(path); });
+         },
+         "filePickerDialog", picked, picked},
+        {"Save a copy",
+         [&] {
+             share(source);
+             ASSERT_TRUE(AlertController::presentedAlert()->pressAction("Save a copy…"));
+         },
+         "shareSaveDialog", root.path() + "/Desktop/copy", root.path() + "/Desktop/copy.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.clear();
+        results.clear();
+        window->activateWindow();
+        first->setFocus();
+        settleUi();
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        c.open();
+        QPointer<QFileDialog> dialog = find<QFileDialog>(c.dialogName);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_TRUE(field && field->hasFocus());
+        field->clear();
+        ASSERT_TRUE(desktopkeys::type(c.typed));
+        ASSERT_NE(field->completer(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(field->completer()->popup()->isVisible(), 10000);
+        ASSERT_EQ(field->text(), c.typed);
+        ASSERT_TRUE(desktopkeys::press(Qt::Key_Return));
+        EXPECT_FALSE(dialog->isVisible());
+
+        // The desktop gives the window the keyboard back.
+        window->activateWindow();
+        settleUi();
+        EXPECT_EQ(QApplication::activeWindow(), window.get());
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        desktopkeys::press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), second) << "Tab after the dialog";
+        delete dialog;
+        settleUi();
+        EXPECT_EQ(QApplication::activeWindow(), window.get());
+        EXPECT_EQ(QApplication::focusWidget(), second);
+
+        if (QLatin1String(c.dialogName) == QLatin1String("filePickerDialog")) {
+            EXPECT_EQ(answers, (QList<std::optional<QString>>{c.taken}));
+        } else {
+            ASSERT_EQ(results.size(), 1);
+            EXPECT_EQ(results.first().savedPath, c.taken);
+            EXPECT_EQ(contents(c.taken), contents(source));
+        }
+    }
 }
 
 TEST_F(ShareAndPreview, APdfPreviewShowsTheFileEvenAfterItIsDeleted)

@@ -183,4 +183,13 @@ TEST_F(SettingsTabRoutesTest, TheTextSizePickerIsReadByItsNameWithTheChoiceAsIts
     EXPECT_TRUE(face->actionInterface() && face->actionInterface()->actionNames().contains(
                                                QAccessibleActionInterface::showMenuAction()));
     EXPECT_EQ(face->childCount(), 1);
+    // Its open list is read by the setting's name too, not as a bare "list".
+    view->picker()->showPopup();
+    settleUi();
+    QAccessibleInterface *list = face->child(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "PDF font size");
+    view->picker()->hidePopup();
+    settleUi();
 }

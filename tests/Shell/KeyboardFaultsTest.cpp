@@ -822,6 +822,73 @@ TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
                 keysPressed() - searched);
 }
 
+// A completion taken by keys, from its list (Tab, then Return) or from the
+// field (Down, then Return): the focus is back in the search field at once,
+// for the keys and for a reader, and stays there once the place is found;
+// the next Return searches again, it does not cancel the search. A
+// completion chosen by Down in the field is named by the focused field's
+// description (a reader says its change) until the list goes.
+TEST_P(KeyboardFaultsAtSize, ACompletionTakenByKeysLeavesTheFocusInTheSearchField)
+{
+    FakePlacesServer geocoder;
+    PlacesTest::ScopedPlaceProvider provider{geocoder.configuration()};
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(openNewForm());
+    ASSERT_TRUE(tabTo(named(QStringLiteral("Search location"))));
+    press(Qt::Key_Return);
+    QPointer<QWidget> owner = KeyboardOwnership::owner(window);
+    ASSERT_NE(owner, nullptr);
+    auto *search = owner->findChild<SearchResultTableViewController *>();
+    ASSERT_NE(search, nullptr);
+    QWidget *field = search->searchController()->searchBar()->searchField();
+    ASSERT_EQ(focused(), field);
+
+    const struct {
+        const char *how;
+        Qt::Key toCompletion;
+    } ways[] = {
+        {"Tab to the list, then Return", Qt::Key_Tab},
+        {"Down in the field, then Return", Qt::Key_Down},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("tate mo"));
+        MainScheduler::advance(LocalSearchCompleter::typingPause);
+        ASSERT_TRUE(PlacesTest::waitFor([&] {
+            return search->searchController()->showsResults() && search->suggestionController()->tableView() &&
+                   search->suggestionController()->tableView()->numberOfRows() > 0;
+        }));
+        settle();
+        ASSERT_EQ(focused(), field);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(reader, nullptr);
+        const QString described = reader->text(QAccessible::Description);
+        press(way.toCompletion);
+        if (way.toCompletion == Qt::Key_Down) {
+            const QString chosen = search->suggestionController()->tableView()->rowText(0);
+            EXPECT_TRUE(chosen.startsWith(QStringLiteral("Tate Modern"))) << chosen.toStdString();
+            EXPECT_EQ(reader->text(QAccessible::Description), chosen);
+        }
+        press(Qt::Key_Return);
+        EXPECT_FALSE(search->searchController()->showsResults());
+        EXPECT_EQ(reader->text(QAccessible::Description), described);
+        EXPECT_EQ(focused(), field) << describe(focused()).toStdString();
+        EXPECT_TRUE(accessibletree::readerFindsTheFocus()) << "a completion taken";
+        ASSERT_TRUE(PlacesTest::waitFor([&] { return search->isUseLocationEnabled(); }));
+        settle();
+        EXPECT_EQ(focused(), field) << "the place found: " << describe(focused()).toStdString();
+        EXPECT_TRUE(search->places() && !search->places()->isEmpty() &&
+                    search->places()->first().name.value_or(QString()).startsWith(QStringLiteral("Tate Modern")));
+
+        press(Qt::Key_Return);
+        EXPECT_EQ(KeyboardOwnership::owner(window), owner.data()) << "the next Return ended the search";
+        EXPECT_EQ(focused(), field) << describe(focused()).toStdString();
+        ASSERT_TRUE(PlacesTest::waitFor([&] { return search->isUseLocationEnabled(); }));
+        settle();
+    }
+}
+
 // After a picker sheet's "Done" the focus is back on its row, in view.
 TEST_F(KeyboardFaults, APickerSheetsDoneGivesTheFocusBackToItsRowInView)
 {

@@ -4,10 +4,15 @@
 The app runs under Xvfb with a window manager and the AT-SPI bus, against a
 private root and a place service of this check's own on 127.0.0.1. Keys go
 in through the X server (xdotool); after each one the focused node is read
-over AT-SPI. At 390x844 and at 320x480:
-- a place is searched, a completion taken by Down and Return and the place
-  used by "Use Location", and every Tab round on the way reaches "Cancel"
-  (and "Use Location" whenever it is on) and comes back where it began;
+over AT-SPI. A listener on the bus hears the app's events, as a screen
+reader does (atspi_listener.py). Templates are imported through "Import
+JSON": the file's path typed in the file dialog, its list of completions
+open, and Return; each time the keys go on in the window after it (Tab, then
+Return opens the template). At 390x844 and at 320x480:
+- a place is searched, a completion taken by Down and Return (the reader
+  told which place Down chose) and the place used by "Use Location", and
+  every Tab round on the way reaches "Cancel" (and "Use Location" whenever
+  it is on) and comes back where it began;
 - a PDF row's menu, opened by the Menu key, is a popup menu in the tree whose
   items are read by their names, the current one focused.
 
@@ -16,6 +21,7 @@ Exit 77 (skipped) when the desktop tools are not installed.
 """
 
 import argparse
+import json
 import os
 import shutil
 import sys
@@ -35,6 +41,8 @@ SIZES = ((390, 844), (320, 480))
 FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
 TEMPLATE, ROW = "Visit", "Place"
 PDF_FOLDER, PDF_NAME = "Visit", "Harbour report.pdf"
+# The keys' loss after a file dialog came and went from one try to the next.
+IMPORTS = 3
 
 
 # How long nodes apart may each say they have the focus before that is a
@@ -44,10 +52,11 @@ AMBIGUOUS_FOR = 5.0
 
 
 class Check:
-    def __init__(self, session, tree, app_name="PeloraForms"):
+    def __init__(self, session, tree, app_name="PeloraForms", heard_log=None):
         self.session = session
         self.at = tree
         self.app_name = app_name
+        self.heard_log = heard_log
         self.keys = 0
         self._app = None
         self.passed = False
@@ -85,6 +94,26 @@ class Check:
         """The first node in view that matches, once there is one."""
         return wait_for(what, lambda: next((node for node, _ in self.at.walk(self.app()) if condition(node)), None))
 
+    # ---- what the listener heard ------------------------------------------
+
+    def heard_mark(self):
+        return os.path.getsize(self.heard_log)
+
+    def heard(self, what, condition, since):
+        """The first event heard after the mark since that matches, once
+        there is one."""
+        def find():
+            with open(self.heard_log) as log:
+                log.seek(since)
+                for line in log:
+                    if line.endswith("\n"):
+                        event = json.loads(line)
+                        if condition(event):
+                            return event
+            return None
+
+        return wait_for(what, find)
+
     # ---- keys ------------------------------------------------------------
 
     def press(self, key):
@@ -112,8 +141,8 @@ class Check:
         except Timeout:
             raise AssertionError("Tab left the focus on %s" % before)
 
-    def tab_to(self, name, backwards=False, limit=40):
-        node = self.focused()
+    def tab_to(self, name, backwards=False, limit=40, before=None):
+        node = before or self.focused()
         for _ in range(limit):
             if node is not None and node.name == name:
                 return node
@@ -174,6 +203,47 @@ def make_template(check):
     check.find("the row in the template", lambda node: node.role == at.Role.LIST_ITEM and node.name.startswith(ROW))
 
 
+def write_template(folder, number):
+    """A template exchange file of one text row; its path and its name."""
+    name = "Imported %d" % number
+    path = os.path.join(folder, "import%d.json" % number)
+    with open(path, "w") as out:
+        json.dump({"formtemplatename": name, "rows": [{"title": "Room %d" % number, "inputtype": "Text box",
+                                                        "ismandatory": "No"}], "version": 2}, out)
+    return path, name
+
+
+def import_templates(check, folder):
+    """Templates imported by keys through "Import JSON": in the file dialog
+    the path typed, the list of completions open, Return. The window then
+    takes the keys again at once: the focus back on "Import JSON", Tab goes
+    on, Return opens the imported template."""
+    at = check.at
+    for number in range(1, IMPORTS + 1):
+        path, name = write_template(folder, number)
+        check.tab_to("Import JSON")
+        check.press("Return")
+        check.wait_focus_named("File name:", at.Role.TEXT)
+        before = len(check.session.visible_windows())
+        check.type(path)
+        # Typed out, the field's list of completions is open: one window more.
+        wait_for("the list of completions", lambda: len(check.session.visible_windows()) > before)
+        check.press("Return")
+        check.find("the imported template", lambda node: node.role == at.Role.LIST_ITEM and node.name.startswith(name))
+        wait_for("the file dialog to close", lambda: not any(node.role == at.Role.DIALOG
+                                                              for node in at.top_level(check.app())))
+        check.wait_focus_named("Import JSON")
+        after = check.tab()
+        check.tab_to(name, before=after)
+        check.press("Return")
+        check.find("the imported template's rows", lambda node: node.role == at.Role.LIST_ITEM and
+                   node.name.startswith("Room %d" % number))
+        print("  import %d by keys: the focus back on \"Import JSON\", Tab to %s, Return opened \"%s\""
+              % (number, after, name), flush=True)
+        check.press("Escape")
+        check.find("the template list", lambda node: node.name == "Import JSON" and node.has(at.State.SHOWING))
+
+
 def open_form(check):
     check.tab_to("Pelora Forms")
     check.press("Return")
@@ -215,11 +285,19 @@ def search_place(check, size, keep):
     expect_round(check, "%dx%d, the completions open" % size)
     expect_round(check, "%dx%d, the completions open" % size, backwards=True)
     check.wait_focus_named("Search for a place")
-    # The second completion by Down and Return in the field.
+    # The second completion by Down and Return in the field; the keys stay
+    # there, and a reader is told the place chosen.
+    mark = check.heard_mark()
     check.press("Down")
     check.press("Down")
     check.find("the second completion chosen", lambda node: node.role == at.Role.LIST_ITEM and
                node.name.startswith("Harbour Lights") and node.has(at.State.SELECTED))
+    check.heard("a reader told of the focused field's new description", lambda event: event["type"] == (
+        "object:property-change:accessible-description") and event["name"] == "Search for a place", since=mark)
+    told = check.focused().accessible.get_description()
+    if check.focused().name != "Search for a place" or not told.startswith("Harbour Lights"):
+        raise AssertionError("after Down the focus is on %s, described as %r" % (check.focused(), told))
+    print("  Down in the field: the reader hears \"%s\"" % told, flush=True)
     check.press("Return")
     # The field keeps the focus from the Return on: a reader has it at once.
     field = check.focused()
@@ -267,18 +345,21 @@ def read_row_menu(check):
     check.wait_focus_named(PDF_NAME, at.Role.LIST_ITEM)
 
 
-def run(check, keep):
+def run(check, keep, folder):
     started = time.monotonic()
     make_template(check)
     window = check.session.app_window()
+    check.press("Escape")
+    import_templates(check, folder)
     open_form(check)
     for size in SIZES:
         check.session.resize(window, *size)
         search_place(check, size, keep)
         check.session.screenshot(os.path.join(keep, "place-%dx%d.png" % size))
     read_row_menu(check)
-    print("desktop check: the place search at %s and the row menu by %d keys in %.1f s"
-          % (" and ".join("%dx%d" % size for size in SIZES), check.keys, time.monotonic() - started), flush=True)
+    print("desktop check: %d imports, the place search at %s and the row menu by %d keys in %.1f s"
+          % (IMPORTS, " and ".join("%dx%d" % size for size in SIZES), check.keys, time.monotonic() - started),
+          flush=True)
 
 
 def prepare_root(root, places_url):
@@ -320,9 +401,11 @@ def main():
             root = os.path.join(work, "root")
             prepare_root(root, places.base_url)
             session.start()
+            heard = os.path.join(keep, "heard.jsonl")
+            session.start_listener(heard)
             session.start_app(os.path.abspath(args.app), root, os.path.join(keep, "app.log"))
-            check = Check(session, atspi_tree)
-            run(check, keep)
+            check = Check(session, atspi_tree, heard_log=heard)
+            run(check, keep, work)
             check.passed = True
         print("desktop check: %d keys in %.1f s" % (check.keys, time.monotonic() - started))
         return 0
@@ -335,6 +418,7 @@ def main():
             except Exception:
                 pass
         session.screenshot(os.path.join(keep, "failure.png"))
+        print("what a reader heard is in %s" % os.path.join(keep, "heard.jsonl"))
         print("the screen is in %s, the app's output in %s" % (os.path.join(keep, "failure.png"),
                                                                  os.path.join(keep, "app.log")))
         return 1

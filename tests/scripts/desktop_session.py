@@ -121,6 +121,15 @@ class DesktopSession:
         # The reading side talks to the same buses.
         os.environ.update({key: base[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
 
+    def start_listener(self, log_path):
+        """A screen reader's ear on the accessibility bus: what it hears goes
+        to log_path, one JSON line per event (atspi_listener.py)."""
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
+        self._spawn(["/usr/bin/python3", "-B", script, log_path], self.env, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+        wait_for("the listener on the accessibility bus", lambda: os.path.exists(log_path) and
+                 os.path.getsize(log_path) > 0)
+
     def start_app(self, binary, root, log_path):
         env = dict(self.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -142,6 +151,11 @@ class DesktopSession:
 
     def type(self, text):
         self.xdotool("type", "--delay", "30", text)
+
+    def visible_windows(self):
+        """The app's windows in view (its own, its dialogs', its popups')."""
+        result = self.xdotool("search", "--onlyvisible", "--pid", str(self.app.pid), check=False)
+        return result.stdout.split()
 
     def app_window(self):
         def find():

@@ -4,6 +4,7 @@
 #include "LocalizationTable.h"
 #include "UserDefaultHandler.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -49,6 +50,8 @@ PDFFontSizeView::PDFFontSizeView(QWidget *parent)
     m_picker->setObjectName(QStringLiteral("fontSizePicker"));
     // Read as the setting it is, labelled by the text beside it.
     m_picker->setAccessibleName(localizedString(QStringLiteral("PDF font size")));
+    // Its open list is read by the same name, not as a bare "list".
+    m_picker->view()->setAccessibleName(m_picker->accessibleName());
     m_label->setBuddy(m_picker);
     m_picker->addItems(m_sizeArray);
     m_picker->setCurrentText(UserDefaultHandler::shared().pdfFontSize());
