@@ -695,6 +695,17 @@ QSet<QWidget *> tabStops(QWidget *owner)
     return stops;
 }
 
+// The place search's completions of what was just typed, once the typing
+// pause is over, are on screen.
+bool completionsShown(SearchResultTableViewController *search)
+{
+    MainScheduler::advance(LocalSearchCompleter::typingPause);
+    return PlacesTest::waitFor([&] {
+        return search->searchController()->showsResults() && search->suggestionController()->tableView() &&
+               search->suggestionController()->tableView()->numberOfRows() > 0;
+    });
+}
+
 // rounds Tab rounds of owner, each reaching every stop, each stop seen.
 void expectTabRounds(QWidget *owner, int rounds, const QString &when)
 {
@@ -755,11 +766,7 @@ TEST_P(KeyboardFaultsAtSize, APlaceIsSearchedAndTakenByKeysAlone)
     ASSERT_EQ(accessibleName(focused()), QStringLiteral("Search for a place"));
 
     type(QStringLiteral("tate mo"));
-    MainScheduler::advance(LocalSearchCompleter::typingPause);
-    ASSERT_TRUE(PlacesTest::waitFor([&] {
-        return search->searchController()->showsResults() && search->suggestionController()->tableView() &&
-               search->suggestionController()->tableView()->numberOfRows() > 0;
-    }));
+    ASSERT_TRUE(completionsShown(search));
     settle();
     const int typed = keysPressed();
     ASSERT_NO_FATAL_FAILURE(expectTabRounds(owner, 2, QStringLiteral("the completions open")));
@@ -854,11 +861,7 @@ TEST_P(KeyboardFaultsAtSize, ACompletionTakenByKeysLeavesTheFocusInTheSearchFiel
         SCOPED_TRACE(way.how);
         press(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("tate mo"));
-        MainScheduler::advance(LocalSearchCompleter::typingPause);
-        ASSERT_TRUE(PlacesTest::waitFor([&] {
-            return search->searchController()->showsResults() && search->suggestionController()->tableView() &&
-                   search->suggestionController()->tableView()->numberOfRows() > 0;
-        }));
+        ASSERT_TRUE(completionsShown(search));
         settle();
         ASSERT_EQ(focused(), field);
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(field);

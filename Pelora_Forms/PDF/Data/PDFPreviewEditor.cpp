@@ -89,10 +89,9 @@ int PDFPreviewEditor::lastFormPageIndex(int pageCount, const std::optional<QStri
     return pageCount - *images - 1;
 }
 
-std::optional<QRectF> PDFPreviewEditor::stampRect(const QImage &look, const QSizeF &pageSize)
+PDFPreviewEditor::DrawnPage::DrawnPage(const QImage &look, const QSizeF &pageSize)
+    : m_signature(PDFTableLayout::signatureRect(pageSize))
 {
-    if (look.isNull() || pageSize.width() <= 0 || pageSize.height() <= 0)
-        return std::nullopt;
     // On paper: what the look leaves transparent is blank.
     QImage paper(look.size(), QImage::Format_RGB32);
     paper.fill(Qt::white);
@@ -100,39 +99,51 @@ std::optional<QRectF> PDFPreviewEditor::stampRect(const QImage &look, const QSiz
         QPainter painter(&paper);
         painter.drawImage(0, 0, look);
     }
-    // Drawn: anything darker than the watermark's light grey over paper,
-    // which lies over the whole page anyway. Counted in a table of sums, so
-    // that any rectangle is looked at in four reads.
-    const int width = paper.width();
-    const int height = paper.height();
-    std::vector<int> sums(size_t(width + 1) * size_t(height + 1), 0);
-    const auto at = [&](int x, int y) -> int & { return sums[size_t(y) * size_t(width + 1) + size_t(x)]; };
-    for (int y = 0; y < height; ++y) {
+    m_width = paper.width();
+    m_height = paper.height();
+    m_sums.assign(size_t(m_width + 1) * size_t(m_height + 1), 0);
+    const auto at = [&](int x, int y) -> int & { return m_sums[size_t(y) * size_t(m_width + 1) + size_t(x)]; };
+    for (int y = 0; y < m_height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(paper.constScanLine(y));
         int row = 0;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < m_width; ++x) {
             row += std::min({qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) < 220 ? 1 : 0;
             at(x + 1, y + 1) = at(x + 1, y) + row;
         }
     }
-    const qreal scaleX = width / pageSize.width();
-    const qreal scaleY = height / pageSize.height();
-    const auto drawnIn = [&](const QRectF &r) {
-        const int left = std::clamp(int(std::floor(r.left() * scaleX)), 0, width);
-        const int top = std::clamp(int(std::floor(r.top() * scaleY)), 0, height);
-        const int right = std::clamp(int(std::ceil(r.right() * scaleX)), 0, width);
-        const int bottom = std::clamp(int(std::ceil(r.bottom() * scaleY)), 0, height);
-        return at(right, bottom) - at(left, bottom) - at(right, top) + at(left, top) > 0;
-    };
-    // A little paper round the stamp, so that it touches nothing either.
-    constexpr qreal clearance = 3;
-    const QRectF signature = PDFTableLayout::signatureRect(pageSize);
-    const auto isFree = [&](const QRectF &r) {
-        const QRectF around = r.adjusted(-clearance, -clearance, clearance, clearance);
-        return !around.intersects(signature) && !drawnIn(around);
-    };
+    m_scaleX = m_width / pageSize.width();
+    m_scaleY = m_height / pageSize.height();
+}
+
+bool PDFPreviewEditor::DrawnPage::drawnIn(const QRectF &r) const
+{
+    const int left = std::clamp(int(std::floor(r.left() * m_scaleX)), 0, m_width);
+    const int top = std::clamp(int(std::floor(r.top() * m_scaleY)), 0, m_height);
+    const int right = std::clamp(int(std::ceil(r.right() * m_scaleX)), 0, m_width);
+    const int bottom = std::clamp(int(std::ceil(r.bottom() * m_scaleY)), 0, m_height);
+    return drawnBefore(right, bottom) - drawnBefore(left, bottom) - drawnBefore(right, top) + drawnBefore(left, top) >
+           0;
+}
+
+bool PDFPreviewEditor::DrawnPage::isFree(const QRectF &place) const
+{
+    const QRectF around = place.adjusted(-clearance, -clearance, clearance, clearance);
+    return !around.intersects(m_signature) && !drawnIn(around);
+}
+
+std::optional<QRectF> PDFPreviewEditor::stampRect(const QImage &look, const QSizeF &pageSize)
+{
+    if (look.isNull() || pageSize.width() <= 0 || pageSize.height() <= 0)
+        return std::nullopt;
+    const DrawnPage page(look, pageSize);
+    const int width = page.width();
+    const int height = page.height();
+    const qreal scaleX = page.scaleX();
+    const qreal scaleY = page.scaleY();
+    const qreal clearance = DrawnPage::clearance;
+    const QRectF signature = page.signature();
     const QRectF own = PDFTableLayout::stampRect(pageSize);
-    if (isFree(own))
+    if (page.isFree(own))
         return own;
     // Beside it: the free place nearest to it, within the page's margins, at
     // whole points from the margins' corner; of places as near, the highest,
@@ -229,8 +240,8 @@ std::optional<QRectF> PDFPreviewEditor::stampRect(const QImage &look, const QSiz
         if (runsOf != std::pair(down.from, down.to)) {
             runsOf = std::pair(down.from, down.to);
             runs.clear();
-            const int *top = &at(0, down.from);
-            const int *bottom = &at(0, down.to);
+            const int *top = page.row(down.from);
+            const int *bottom = page.row(down.to);
             const auto drawn = [&](int c) { return (bottom[c + 1] - bottom[c]) - (top[c + 1] - top[c]) > 0; };
             for (int c = 0; c < width;) {
                 if (drawn(c)) {

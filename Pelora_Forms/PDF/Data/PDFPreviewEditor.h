@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The changes the PDF preview writes into the file it shows: the marks of a
 // markup session and a stamp on the last form page. Each reads the whole
@@ -51,4 +52,35 @@ public:
     // nearest to it, never over the signature's place. None when the page
     // has no free place of the stamp's size.
     static std::optional<QRectF> stampRect(const QImage &look, const QSizeF &pageSize);
+
+    // A page's look as the stamp's search sees it: what is drawn (darker than
+    // the watermark's light grey over paper, which lies over the whole page
+    // anyway), counted in a table of sums so that any rectangle is looked at
+    // in four reads.
+    class DrawnPage {
+    public:
+        DrawnPage(const QImage &look, const QSizeF &pageSize);
+        int width() const { return m_width; }
+        int height() const { return m_height; }
+        qreal scaleX() const { return m_scaleX; }
+        qreal scaleY() const { return m_scaleY; }
+        // Pixels drawn from the top left up to, not including, (x, y).
+        int drawnBefore(int x, int y) const { return m_sums[size_t(y) * size_t(m_width + 1) + size_t(x)]; }
+        // A row of that table: drawnBefore(x, y) is row(y)[x].
+        const int *row(int y) const { return &m_sums[size_t(y) * size_t(m_width + 1)]; }
+        // Whether a stamp at place (points) touches nothing drawn nor the
+        // signature's place, with a little paper round it.
+        bool isFree(const QRectF &place) const;
+        static constexpr qreal clearance = 3;
+        QRectF signature() const { return m_signature; }
+
+    private:
+        bool drawnIn(const QRectF &points) const;
+        int m_width = 0;
+        int m_height = 0;
+        qreal m_scaleX = 1;
+        qreal m_scaleY = 1;
+        QRectF m_signature;
+        std::vector<int> m_sums;
+    };
 };
