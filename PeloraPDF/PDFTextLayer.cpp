@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -18,6 +19,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -109,12 +111,17 @@ struct ShownGlyph {
 // A number as content streams want it: plain decimals, no exponent.
 std::string number(qreal value)
 {
-    QString text = QString::number(value, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? std::string("0") : text.toStdString();
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    if (error != std::errc())
+        return "0";
+    const char *last = end;
+    while (last > text && last[-1] == '0')
+        --last;
+    if (last > text && last[-1] == '.')
+        --last;
+    const std::string out(text, size_t(last - text));
+    return out == "-0" ? std::string("0") : out;
 }
 
 std::string textMatrixOperator(const QTransform &m)
@@ -134,41 +141,46 @@ struct Marked {
     QString sharedText;
 };
 
-// Reads a page's content tokens, finds the glyphs of the noted words by
-// where they stand and wraps each word's glyphs in an /ActualText span.
-class ActualTextFilter : public QPDFObjectHandle::TokenFilter {
+// Finds the glyphs of the noted words in a page's content tokens by where
+// they stand and wraps each word's glyphs in an /ActualText span.
+class ActualTextMarks {
 public:
     // Property names are numbered from firstName on, so that they are unique
     // in a document whose pages share their resources.
-    ActualTextFilter(const QList<const PDFTypedText::Word *> &words, const QTransform &pageToUser, size_t firstName)
-        : m_words(words), m_pageToUser(pageToUser), m_firstName(firstName)
+    ActualTextMarks(const QList<const PDFTypedText::Word *> &words, const QTransform &pageToUser, size_t firstName,
+                    const PDFTextRuns::Tokens &tokens)
+        : m_words(words), m_pageToUser(pageToUser), m_firstName(firstName), m_tokens(tokens)
     {
     }
 
-    void handleToken(const QPDFTokenizer::Token &token) override { m_tokens.push_back(token); }
-
-    void handleEOF() override
+    // The page's content with the spans written in; nothing when no word is found.
+    std::optional<std::string> marked()
     {
         const std::vector<ShownGlyph> glyphs = shownGlyphs();
         std::map<size_t, std::string> before;
         std::map<size_t, std::string> after;
         std::map<size_t, std::pair<size_t, std::string>> replaced;
         markWords(glyphs, before, after, replaced);
+        if (m_marked.empty())
+            return std::nullopt;
+        std::string out;
+        out.reserve(m_tokens.content().size() + 64 * m_marked.size());
         for (size_t i = 0; i < m_tokens.size(); ++i) {
             if (const auto it = replaced.find(i); it != replaced.end()) {
-                write(it->second.second);
+                out += it->second.second;
                 i = it->second.first;
                 continue;
             }
             if (const auto it = before.find(i); it != before.end())
-                write(it->second);
-            writeToken(m_tokens[i]);
+                out += it->second;
+            out += m_tokens[i].getRawValue();
             if (const auto it = after.find(i); it != after.end())
-                write(it->second);
+                out += it->second;
         }
+        return out;
     }
 
-    int marked() const { return int(m_marked.size()); }
+    int count() const { return int(m_marked.size()); }
     // The names of the properties the marks use, for the page's resources.
     std::vector<std::pair<std::string, QString>> sharedNames() const
     {
@@ -194,7 +206,7 @@ private:
         int textObject = 0;
         std::vector<size_t> operands;
         const auto number = [&](size_t back) {
-            return std::strtod(m_tokens[operands[operands.size() - back]].getValue().c_str(), nullptr);
+            return m_tokens[operands[operands.size() - back]].number();
         };
         const auto numbers = [&](size_t count) {
             if (operands.size() < count)
@@ -207,7 +219,7 @@ private:
             return true;
         };
         for (size_t i = 0; i < m_tokens.size(); ++i) {
-            const QPDFTokenizer::Token &token = m_tokens[i];
+            const PDFTextRuns::Token &token = m_tokens[i];
             const QPDFTokenizer::token_type_e type = token.getType();
             if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment)
                 continue;
@@ -215,7 +227,7 @@ private:
                 operands.push_back(i);
                 continue;
             }
-            const std::string &op = token.getValue();
+            const std::string_view op = token.getValue();
             if (op == "q") {
                 saved.append(ctm);
             } else if (op == "Q") {
@@ -261,7 +273,7 @@ private:
         for (size_t i = last + 1; i < m_tokens.size(); ++i) {
             const QPDFTokenizer::token_type_e type = m_tokens[i].getType();
             if (type == QPDFTokenizer::tt_word) {
-                const std::string &op = m_tokens[i].getValue();
+                const std::string_view op = m_tokens[i].getValue();
                 return op == "Td" || op == "TD" || op == "Tm" || op == "T*" || op == "ET";
             }
             if (type != QPDFTokenizer::tt_space && type != QPDFTokenizer::tt_integer && type != QPDFTokenizer::tt_real)
@@ -298,8 +310,9 @@ private:
                     return std::nullopt;
                 out += spanStart(m_marked[size_t(word)], order[k]);
             }
-            out += textMatrixOperator(glyphs[order[k]].matrix) + m_tokens[glyphs[order[k]].operand].getRawValue() +
-                   " Tj\n";
+            out += textMatrixOperator(glyphs[order[k]].matrix);
+            out += m_tokens[glyphs[order[k]].operand].getRawValue();
+            out += " Tj\n";
             if (ends) {
                 out += spanEnd(m_marked[size_t(word)]);
                 ended.insert(word);
@@ -445,42 +458,55 @@ private:
     QList<const PDFTypedText::Word *> m_words;
     QTransform m_pageToUser;
     size_t m_firstName;
-    std::vector<QPDFTokenizer::Token> m_tokens;
+    const PDFTextRuns::Tokens &m_tokens;
     std::vector<Marked> m_marked;
 };
 
-// Marks the noted words of one page; the page is left as it was when none is found.
-void markActualText(QPDF &pdf, QPDFPageObjectHelper &page, const QList<const PDFTypedText::Word *> &words,
-                    size_t &names)
+// Marks the noted words of one page in its tokens; the tokens are left as
+// they were when none is found. Gives the number of words marked.
+size_t markActualText(QPDF &pdf, QPDFPageObjectHelper &page, const QList<const PDFTypedText::Word *> &words,
+                      size_t names, PDFTextRuns::Tokens &tokens)
 {
     // Noted places are points from the page's top left; the page's own space
     // has its origin at the lower left of the media box.
     const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
     const QTransform pageToUser(1, 0, 0, -1, box.llx, box.ury);
-    ActualTextFilter filter(words, pageToUser, names);
-    Pl_Buffer buffer("page with actual text");
-    page.filterContents(&filter, &buffer);
-    buffer.finish();
-    if (filter.marked() == 0)
-        return;
-    names += size_t(filter.marked());
-    std::unique_ptr<Buffer> data(buffer.getBuffer());
-    const std::string contents(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
-    page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, contents));
-    const auto shared = filter.sharedNames();
-    if (shared.empty())
-        return;
-    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
-    QPDFObjectHandle properties = resources.getKey("/Properties");
-    if (!properties.isDictionary()) {
-        properties = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/Properties", properties);
+    ActualTextMarks marks(words, pageToUser, names, tokens);
+    std::optional<std::string> marked = marks.marked();
+    if (!marked)
+        return 0;
+    tokens = PDFTextRuns::read(std::move(*marked));
+    const auto shared = marks.sharedNames();
+    if (!shared.empty()) {
+        QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+        QPDFObjectHandle properties = resources.getKey("/Properties");
+        if (!properties.isDictionary()) {
+            properties = QPDFObjectHandle::newDictionary();
+            resources.replaceKey("/Properties", properties);
+        }
+        for (const auto &[name, text] : shared) {
+            QPDFObjectHandle span = QPDFObjectHandle::newDictionary();
+            span.replaceKey("/ActualText", QPDFObjectHandle::newUnicodeString(text.toStdString()));
+            properties.replaceKey(name, pdf.makeIndirectObject(span));
+        }
     }
-    for (const auto &[name, text] : shared) {
-        QPDFObjectHandle span = QPDFObjectHandle::newDictionary();
-        span.replaceKey("/ActualText", QPDFObjectHandle::newUnicodeString(text.toStdString()));
-        properties.replaceKey(name, pdf.makeIndirectObject(span));
-    }
+    return size_t(marks.count());
+}
+
+// A page's content as a stream compressed at zlib's fastest level. Written
+// plain, it would be compressed when the document is written, at the slower
+// default level; qpdf keeps a compressed stream as it is.
+QPDFObjectHandle compressedStream(QPDF &pdf, const std::string &content)
+{
+    const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(content.data()), qsizetype(content.size()), 1);
+    // qCompress puts the length before the zlib stream.
+    constexpr qsizetype lengthBytes = 4;
+    if (packed.size() <= lengthBytes)
+        return QPDFObjectHandle::newStream(&pdf, content);
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    stream.replaceStreamData(std::string(packed.constData() + lengthBytes, size_t(packed.size() - lengthBytes)),
+                             QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+    return stream;
 }
 
 } // namespace
@@ -576,13 +602,25 @@ void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed, bool j
     for (const PDFTypedText::Word &word : typed.words())
         wordsOfPage[word.page].append(&word);
     std::set<QPDFObjGen> seen;
+    PDFTextRuns::Fonts runFonts;
     int pageIndex = 0;
     size_t names = 0;
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        if (const auto words = wordsOfPage.constFind(pageIndex++); words != wordsOfPage.constEnd())
-            markActualText(pdf, page, *words, names);
-        if (joinRuns)
-            PDFTextRuns::joinRuns(pdf, page);
+        // The page's content is read once: its words marked, then its runs joined.
+        const auto words = wordsOfPage.constFind(pageIndex++);
+        const bool hasWords = words != wordsOfPage.constEnd();
+        if (hasWords || joinRuns) {
+            PDFTextRuns::Tokens tokens = PDFTextRuns::read(page);
+            const size_t marked = hasWords ? markActualText(pdf, page, *words, names, tokens) : 0;
+            names += marked;
+            std::optional<std::string> contents;
+            if (joinRuns)
+                contents = PDFTextRuns::joinRuns(tokens, runFonts.ofPage(page));
+            if (!contents && marked > 0)
+                contents = tokens.content();
+            if (contents)
+                page.getObjectHandle().replaceKey("/Contents", compressedStream(pdf, *contents));
+        }
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
         if (!fonts.isDictionary())
