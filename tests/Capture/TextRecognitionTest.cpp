@@ -153,7 +153,10 @@ TEST(TextRecognition, AHelperKeptWaitingLongerThanItsProcessorTimeStillReadsTheP
     using namespace printedpages;
     const QStringList printed = reportLines(8, 6, 45);
     const QImage page = letterPage(QSize(850, 1100), printed);
-    const int cpuSeconds = 2;
+    // Twice what the page takes in a sanitizer build on a machine running the
+    // whole suite at once: the processor time is the helper's, but a shared
+    // core still slows it.
+    const int cpuSeconds = 4;
     std::optional<RecognizedPage> read;
     std::thread reading([&] { read = PageTextProcess::read(page, nullptr, cpuSeconds); });
     pid_t helper = -1;
