@@ -452,6 +452,82 @@ TEST(BarcodeDecoderTest, AWholeCodeIsReadWhereverItIsHeld)
         EXPECT_EQ(got[i].value_or(QStringLiteral("nothing")).toStdString(), cases[i].read) << cases[i].name;
 }
 
+// A covered Interleaved 2 of 5 with both its ends in view is read whole or
+// not at all: a strip of tape near one end leaves a piece whose own ends
+// look like a code's, and whose digits (an ITF-14's check digit holds on
+// some) read as a shorter code. Webcam frames of a label.
+TEST(BarcodeDecoderTest, ACoveredInterleavedCodeWithBothEndsInViewIsNotReadAsAPiece)
+{
+    namespace S = BarcodeScenes;
+    const struct {
+        const char *text;
+        bool tall;
+        double tapeAt; // share of the bars' span
+        double tapeModules;
+        double tapeDegrees;
+        double roll;
+        double codeWidth;
+    } cases[] = {
+        // 6c3e106 read 34567890123456, an ITF-14, sure on one frame.
+        {"1234567890123456", false, 0.05, 18, -45, -3, 300},
+        {"1234567890123456", true, 0.05, 18, -45, -3, 300},
+        {"1234567890123456", false, 0.10, 18, 45, 3, 420},
+        {"017906818381", false, 0.85, 27, 0, 2.4, 370},
+        {"6297516838332516", true, 0.15, 18, 45, 0, 400},
+        {"883698451812345678", true, 0.9, 18, -45, 0, 420},
+    };
+    std::vector<std::optional<QString>> got(std::size(cases));
+    std::vector<bool> bothEnds(std::size(cases));
+    sideBySide(static_cast<int>(got.size()), [&](int i) {
+        const auto &c = cases[i];
+        S::Label label = S::label(S::LabelSpec{BarcodeFormat::ITF, QString::fromLatin1(c.text), c.tall, true, {}, {}});
+        S::tape(label, c.tapeAt, c.tapeModules, c.tapeDegrees);
+        bothEnds[static_cast<size_t>(i)] = S::endShows(label, false) && S::endShows(label, true);
+        S::Pose pose;
+        pose.codeWidth = c.codeWidth;
+        pose.roll = c.roll;
+        got[static_cast<size_t>(i)] = BarcodeDecoder::read(S::frame(label, pose, S::Camera{}, 5));
+    });
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(bothEnds[i]) << cases[i].text << ", case " << i << ": an end hidden";
+        EXPECT_TRUE(!got[i] || *got[i] == QLatin1String(cases[i].text))
+            << cases[i].text << ", case " << i << ": read as " << got[i]->toStdString();
+    }
+}
+
+// A pass that reads a turned picture reports the line it read along, a
+// slant across a level code. Where a strip of tape leaves a piece on that
+// slant, the rest of the code lies past the tape along the code's own line,
+// not along the slant, which may run out of the bars beside it.
+TEST(LinearCodeEndsTest, APieceReadAlongASlantHasTheRestOfTheCodePastTheTape)
+{
+    const BarcodePictures::Printed code = BarcodePictures::printed(BarcodeFormat::ITF, "1234567890", true);
+    const double characterModules = 9;
+    // Tape over the ninth and tenth digits: the piece is the first eight.
+    const QImage taped = BarcodePictures::tapedAt(code, 0.83, 2, characterModules);
+    QImage frame(1920, 1080, QImage::Format_Grayscale8);
+    frame.fill(150);
+    const QPoint at((frame.width() - taped.width()) / 2, (frame.height() - taped.height()) / 2);
+    QPainter(&frame).drawImage(at, taped.convertToFormat(QImage::Format_Grayscale8));
+    const double left = at.x() + code.barsFrom;
+    // The piece: from the first bar to a module short of the tape.
+    const double pieceModules = (0.83 * code.modules - characterModules) - 1;
+    const double right = left + pieceModules * code.module;
+    const double middle = at.y() + taped.height() / 2.0;
+    const double rise = std::tan(25 * std::numbers::pi / 180) * (right - left) / 2;
+    for (const double sign : {1.0, -1.0}) {
+        const QLineF slant(left, middle - sign * rise, right, middle + sign * rise);
+        EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, slant, pieceModules)) << (sign > 0 ? "down" : "up");
+    }
+    // The whole code, along a slant from near its top to near its bottom,
+    // is whole.
+    const double top = at.y() + 10;
+    const double bottom = at.y() + taped.height() - 10;
+    const double wholeModules = code.modules;
+    EXPECT_FALSE(LinearCodeEnds::barsGoOn(frame, QLineF(left, top, at.x() + code.barsTo, bottom), wholeModules))
+        << "the whole code";
+}
+
 TEST(BarcodeDecoderTest, AnITF14IsFourteenDigitsWhoseLastIsTheirCheckDigit)
 {
     const struct {
