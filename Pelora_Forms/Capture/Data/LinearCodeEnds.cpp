@@ -97,6 +97,9 @@ constexpr double faintShade = 0.35;
 // wide bar two or three narrow ones wide (the pattern has it two or
 // three), a module a little wider in ink than in paper.
 constexpr size_t neighbourRuns = 4;
+// The bars and gaps at either end that the reader itself matched as the
+// code's start or stop (an EAN's guard is three).
+constexpr int matchedRuns = 3;
 constexpr double narrowerRun = 0.6;
 constexpr double widerRun = 1.7;
 
@@ -744,22 +747,27 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     }
     const std::vector<int> starts(boundary.begin() + 1, boundary.end() - 1);
     // Every bar dark and every gap light in its middle; but one may be
-    // faint (a curled label's outermost bars, narrow and blurred).
+    // faint (a curled label's outermost bars, narrow and blurred). The
+    // start and stop patterns, which the reader matched, not: on a label
+    // curled far round they are narrowest and blur into the quiet zone.
     int faint = 0;
-    for (int from = 0; from < count;) {
-        int to = from;
-        while (to < count && modules[static_cast<size_t>(to)] == modules[static_cast<size_t>(from)])
-            ++to;
+    std::vector<int> runStarts;
+    for (int m = 0; m < count; ++m)
+        if (m == 0 || modules[static_cast<size_t>(m)] != modules[static_cast<size_t>(m) - 1])
+            runStarts.push_back(m);
+    const int runCount = static_cast<int>(runStarts.size());
+    for (int r = 0; r < runCount; ++r) {
+        const int from = runStarts[static_cast<size_t>(r)];
+        const int to = r + 1 < runCount ? runStarts[static_cast<size_t>(r) + 1] : count;
+        if (r < matchedRuns || r >= runCount - matchedRuns)
+            continue;
         const int middle = (starts[static_cast<size_t>(from)] + starts[static_cast<size_t>(to)]) / 2;
         const auto j = static_cast<size_t>(std::clamp(middle, 0, samples - 1));
         const double shown = modules[static_cast<size_t>(from)] ? -shade[j] : shade[j];
-        if (seen[j] && shown <= 0 && shown > -faintShade && faint++ == 0) {
-            from = to;
+        if (seen[j] && shown <= 0 && shown > -faintShade && faint++ == 0)
             continue;
-        }
         if (!seen[j] || shown <= 0)
             return false;
-        from = to;
     }
     // And each as wide as the pattern has it, against its neighbours: a
     // misread wide bar or gap (Code 39, Interleaved 2 of 5) keeps the
@@ -801,9 +809,8 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
         previousEdge = edge;
         from = to;
     }
-    // The start and stop patterns at either end, which the reader matched,
-    // blur into the quiet zone.
-    for (size_t r = 2; r + 2 < runs.size(); ++r) {
+    // Not the start and stop patterns (above).
+    for (auto r = static_cast<size_t>(matchedRuns); r + matchedRuns < runs.size(); ++r) {
         double seen = 0;
         int width = 0;
         for (size_t k = r >= neighbourRuns ? r - neighbourRuns : 0; k < std::min(runs.size(), r + neighbourRuns + 1); ++k) {
