@@ -396,11 +396,15 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
 
     // The reader's own line, where it reads along a slant across the code,
     // stays inside it: its ends lie between the code's top and bottom edges.
-    // (A line along the code may run close to its edge.)
     const double across[2] = {dot(read.p1() - code.p1(), line.across) / module,
                               dot(read.p2() - code.p1(), line.across) / module};
+    // (A line along the code may run close to its edge, as may a level
+    // read of a code a little turned, or one whose label leans far back
+    // and shows it only a few modules high.)
+    const bool slanted =
+        std::abs(across[1] - across[0]) * module > std::sin(slantedRead * std::numbers::pi / 180) * read.length();
     for (const int end : {0, 1}) {
-        if (std::abs(across[1] - across[0]) < 1)
+        if (!slanted)
             break;
         const double offset = across[end];
         if (offset < height[end].first + insideEdge || offset > height[end].second - insideEdge)
