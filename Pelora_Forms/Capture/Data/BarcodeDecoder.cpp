@@ -17,7 +17,9 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <map>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -262,6 +264,39 @@ private:
     std::set<std::pair<int, QString>> m_matched;
 };
 
+// Passes whose reading, sure on its own if the picture bears it out, is
+// being checked. A later pass waits for the check rather than run beside
+// it: most frames are decided by the first pass that reads, and the later
+// passes' looks cost far more than the check.
+class Deciding {
+public:
+    void begin(int pass)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_checking |= 1u << pass;
+    }
+    void end(int pass)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_checking &= ~(1u << pass);
+        }
+        m_changed.notify_all();
+    }
+    // Until no pass before this one is checking a reading, or one of them
+    // read a sure code.
+    void waitBefore(int pass, const std::atomic<int> &earliest)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return (m_checking & ((1u << pass) - 1)) == 0 || earliest.load() < pass; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    unsigned m_checking = 0;
+};
+
 // Short codes that a strip of tape or a slanted look can cut out of a longer
 // code: a reading of one pass is not enough for them.
 bool mayBeAPiece(BarcodeFormat format)
@@ -269,7 +304,8 @@ bool mayBeAPiece(BarcodeFormat format)
     return format == BarcodeFormat::EAN8 || format == BarcodeFormat::UPCE || format == BarcodeFormat::ITF;
 }
 
-std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBars &matched)
+std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBars &matched,
+                                const std::function<void(const Read &)> &readFirst)
 {
     const QImage grey = pass.picture(frame);
     // zxing needs a few pixels to look at.
@@ -281,6 +317,7 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBar
     if (!result.isValid())
         return std::nullopt;
     Read read{QString::fromStdString(result.text()), result.format()};
+    readFirst(read);
     // An add-on follows its EAN or UPC after a space: 7 to 12 modules past
     // the code, a guard of 4 and 9 modules a digit but the first's 7.
     double addOnModules = 0;
@@ -331,15 +368,33 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
     const std::array<Pass, passCount> &list = passes();
     std::array<std::optional<Read>, passCount> reads;
     MatchedBars matched;
+    Deciding deciding;
     std::atomic<int> next{0};
     // The earliest pass whose reading is sure on its own.
     std::atomic<int> earliest{passCount};
     const auto work = [&] {
         for (int i = next++; i < passCount; i = next++) {
+            deciding.waitBefore(i, earliest);
             // A pass after one that has read a sure code can no longer win.
             if (earliest.load() < i)
                 continue;
-            std::optional<Read> read = readPicture(frame, list[static_cast<size_t>(i)], matched);
+            // Ends the check however the pass ends, after its verdict.
+            struct Checked {
+                Deciding &deciding;
+                int pass;
+                bool checking = false;
+                ~Checked()
+                {
+                    if (checking)
+                        deciding.end(pass);
+                }
+            } checked{deciding, i};
+            std::optional<Read> read =
+                readPicture(frame, list[static_cast<size_t>(i)], matched, [&](const Read &first) {
+                    checked.checking = sureAlone(first);
+                    if (checked.checking)
+                        deciding.begin(i);
+                });
             if (!read)
                 continue;
             const bool sure = sureAlone(*read);
