@@ -133,6 +133,44 @@ inline void blur(QImage &grey, double sigma)
         line(bits + x, h, stride);
 }
 
+// Sensor noise of sigma grey levels added to a greyscale picture: normal
+// noise from a table, picked by a fast generator. The same seed gives the
+// same noise.
+inline void addNoise(QImage &grey, double sigma, quint32 seed)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> normal(0, sigma);
+    std::vector<int> table(1 << 16);
+    for (int &v : table)
+        v = static_cast<int>(std::lround(normal(random)));
+    const int *noise = table.data();
+    quint64 state = seed * 0x9E3779B97F4A7C15ull + 1;
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar *row = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); x += 4) {
+            // One step of xorshift64 picks four table entries.
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            quint64 picks = state;
+            for (int i = x; i < x + 4 && i < grey.width(); ++i, picks >>= 16) {
+                const int v = row[i] + noise[picks & 0xffff];
+                row[i] = static_cast<uchar>(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        }
+    }
+}
+
+// A greyscale picture as JPEG compression at that quality leaves it.
+inline QImage jpegOf(const QImage &grey, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    grey.save(&buffer, "JPEG", quality);
+    return QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_Grayscale8);
+}
+
 // A camera frame of the picture seen that way, in greyscale: the picture in
 // the middle of a mid-grey frame. The same seed gives the same noise.
 inline QImage cameraFrame(const QImage &picture, const Look &look, quint32 seed, QSize size = QSize(1920, 1080))
@@ -162,37 +200,10 @@ inline QImage cameraFrame(const QImage &picture, const Look &look, quint32 seed,
         QPainter p(&frame);
         p.drawImage((size.width() - code.width()) / 2, (size.height() - code.height()) / 2, code);
     }
-    if (look.noise > 0) {
-        // Normal noise from a table, picked by a fast generator.
-        std::mt19937 random(seed);
-        std::normal_distribution<double> normal(0, look.noise);
-        std::vector<int> table(1 << 16);
-        for (int &v : table)
-            v = static_cast<int>(std::lround(normal(random)));
-        const int *noise = table.data();
-        quint64 state = seed * 0x9E3779B97F4A7C15ull + 1;
-        for (int y = 0; y < size.height(); ++y) {
-            uchar *row = frame.scanLine(y);
-            for (int x = 0; x < size.width(); x += 4) {
-                // One step of xorshift64 picks four table entries.
-                state ^= state << 13;
-                state ^= state >> 7;
-                state ^= state << 17;
-                quint64 picks = state;
-                for (int i = x; i < x + 4 && i < size.width(); ++i, picks >>= 16) {
-                    const int v = row[i] + noise[picks & 0xffff];
-                    row[i] = static_cast<uchar>(v < 0 ? 0 : v > 255 ? 255 : v);
-                }
-            }
-        }
-    }
-    if (look.jpegQuality >= 0) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        frame.save(&buffer, "JPEG", look.jpegQuality);
-        frame = QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_Grayscale8);
-    }
+    if (look.noise > 0)
+        addNoise(frame, look.noise, seed);
+    if (look.jpegQuality >= 0)
+        frame = jpegOf(frame, look.jpegQuality);
     return frame;
 }
 

@@ -4,6 +4,7 @@
 #include "BarcodeFrameReader.h"
 #include "BarcodePictures.h"
 #include "BarcodePreviewView.h"
+#include "BarcodeScenes.h"
 #include "ConsoleLog.h"
 #include "LinearCodeEnds.h"
 
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string>
@@ -318,6 +320,212 @@ TEST(LinearCodeEndsTest, BarsAreLookedForAlongTheCodesOwnLine)
             }
         }
     }
+}
+
+// Whole codes as a webcam sees them where people hold them, each read whole
+// from the first frame: what lies beside or around a whole code, or how its
+// label lies, is not more of the code. A price beside it is short across
+// the code's line where its bars run its height; an add-on is a symbol of
+// its own; a label at an angle or curled changes the code's length
+// smoothly along its height; glare lightens a stretch of it; a close-up
+// shows little quiet zone.
+TEST(BarcodeDecoderTest, AWholeCodeIsReadWhereverItIsHeld)
+{
+    namespace S = BarcodeScenes;
+    const auto beside = [](double gap, bool before, const char *text, double height, int align) {
+        return [=](S::LabelSpec &spec) {
+            spec.print = S::Print{QString::fromUtf8(text), gap, before, height, align};
+        };
+    };
+    const auto addOn = [](const char *digits) { return [=](S::LabelSpec &spec) { spec.addOn = digits; }; };
+    const auto plain = [](S::LabelSpec &) {};
+    const auto bare = [](S::Label &) {};
+    const auto shone = [](double along, double modules, double strength, double degrees) {
+        return [=](S::Label &l) { S::glare(l, along, modules, strength, degrees); };
+    };
+    const auto square = [](double codeWidth) {
+        return [=](const S::Label &) {
+            S::Pose pose;
+            pose.codeWidth = codeWidth;
+            return pose;
+        };
+    };
+    // The add-on in the picture too.
+    const auto withAddOn = [](int digits) {
+        return [=](const S::Label &l) {
+            S::Pose pose;
+            pose.codeWidth = 280;
+            pose.offset.rx() -= pose.codeWidth * (9.0 + 20 + (digits == 5 ? 27 : 0)) / l.modules / 2;
+            return pose;
+        };
+    };
+    const auto angled = [](double narrower, bool sideways) {
+        return [=](const S::Label &l) { return S::atAnAngle(l, narrower, 400, sideways); };
+    };
+    const auto curled = [](double halfAngle, bool can) {
+        return [=](const S::Label &l) { return S::curled(l, halfAngle, can); };
+    };
+    const auto closeUp = [](double quiet) { return [=](const S::Label &l) { return S::closeUp(l, quiet, quiet); }; };
+    struct Case {
+        const char *name;
+        BarcodeFormat format;
+        const char *text; // as printed
+        const char *read;
+        bool tall;
+        std::function<void(S::LabelSpec &)> spec;
+        std::function<void(S::Label &)> cover;
+        std::function<S::Pose(const S::Label &)> pose;
+    };
+    const Case cases[] = {
+        {"EAN-13, a price 11 modules past it", BarcodeFormat::EAN13, "5901234123457", "5901234123457", false,
+         beside(11, false, "£0.89", 0.68, 0), bare, square(370)},
+        {"EAN-13, a price 20 modules past it", BarcodeFormat::EAN13, "5901234123457", "5901234123457", false,
+         beside(20, false, "£0.89", 0.6, 0), bare, square(320)},
+        {"EAN-13, print 30 modules before it", BarcodeFormat::EAN13, "5901234123457", "5901234123457", false,
+         beside(30, true, "BEST BEFORE 12/25", 0.31, 1), bare, square(357)},
+        {"UPC-A, a price 14 modules past it", BarcodeFormat::UPCA, "036000291452", "0036000291452", false,
+         beside(14, false, "2 for $5", 0.31, -1), bare, square(290)},
+        {"UPC-A, a price 8 modules past it", BarcodeFormat::UPCA, "036000291452", "0036000291452", false,
+         beside(8, false, "2 for $5", 0.41, -1), bare, square(330)},
+        {"EAN-8, a price 8 modules past it", BarcodeFormat::EAN8, "96385074", "96385074", true,
+         beside(8, false, "$4.99", 0.51, -1), bare, square(370)},
+        {"UPC-E, a price 8 modules past it", BarcodeFormat::UPCE, "01234565", "01234565", true,
+         beside(8, false, "$4.99", 0.61, -1), bare, square(350)},
+        {"Code 128, a price 14 modules past it", BarcodeFormat::Code128, "6535156500", "6535156500", false,
+         beside(14, false, "€12.50", 0.37, 0), bare, square(290)},
+        {"Code 39, a price 20 modules past it", BarcodeFormat::Code39, "PF39-A1", "PF39-A1", false,
+         beside(20, false, "$4.99", 0.64, -1), bare, square(300)},
+        {"Code 93, a price 14 modules past it", BarcodeFormat::Code93, "N3TH7GW", "N3TH7GW", false,
+         beside(14, false, "€12.50", 0.43, 0), bare, square(290)},
+        {"ITF-14, a price 11 modules past it", BarcodeFormat::ITF, "15400141288763", "15400141288763", false,
+         beside(11, false, "$4.99", 0.54, -1), bare, square(300)},
+        {"EAN-13 with a 2-digit add-on", BarcodeFormat::EAN13, "9771234567003", "9771234567003", true, addOn("07"),
+         bare, withAddOn(2)},
+        {"EAN-13 with a 5-digit add-on", BarcodeFormat::EAN13, "9780306406157", "9780306406157", true,
+         addOn("52495"), bare, withAddOn(5)},
+        {"UPC-A with a 5-digit add-on", BarcodeFormat::UPCA, "036000291452", "0036000291452", true, addOn("12345"),
+         bare, withAddOn(5)},
+        {"EAN-13, its far edge 10% narrower", BarcodeFormat::EAN13, "5901234123457", "5901234123457", true, plain,
+         bare, angled(0.1, false)},
+        {"Code 128, its far edge 10% narrower", BarcodeFormat::Code128, "PF-128-abc", "PF-128-abc", true, plain, bare,
+         angled(0.1, false)},
+        {"Code 39, its far side 10% narrower", BarcodeFormat::Code39, "PF39-A1", "PF39-A1", true, plain, bare,
+         angled(0.1, true)},
+        {"ITF-14, its far edge 10% narrower", BarcodeFormat::ITF, "15400141288763", "15400141288763", true, plain,
+         bare, angled(0.1, false)},
+        {"EAN-13, its far edge 20% narrower", BarcodeFormat::EAN13, "5901234123457", "5901234123457", true, plain,
+         bare, angled(0.2, false)},
+        {"UPC-A, its far side 20% narrower", BarcodeFormat::UPCA, "036000291452", "0036000291452", true, plain, bare,
+         angled(0.2, true)},
+        {"EAN-13 round a bottle, 45 degrees either side", BarcodeFormat::EAN13, "5901234123457", "5901234123457",
+         true, plain, bare, curled(45, false)},
+        {"UPC-A round a bottle, 30 degrees either side", BarcodeFormat::UPCA, "036000291452", "0036000291452", false,
+         plain, bare, curled(30, false)},
+        {"EAN-13 round a can", BarcodeFormat::EAN13, "5901234123457", "5901234123457", true, plain, bare,
+         curled(50, true)},
+        {"EAN-13, a glare stripe", BarcodeFormat::EAN13, "5901234123457", "5901234123457", true, plain,
+         shone(0.4, 4, 0.6, 0), square(380)},
+        {"UPC-A, a glare stripe at a slant", BarcodeFormat::UPCA, "036000291452", "0036000291452", true, plain,
+         shone(0.6, 3, 0.6, 30), square(380)},
+        {"EAN-8, a glare stripe", BarcodeFormat::EAN8, "96385074", "96385074", true, plain, shone(0.5, 3, 0.55, 0),
+         square(300)},
+        {"EAN-8 close up, 2 modules of quiet zone in view", BarcodeFormat::EAN8, "96385074", "96385074", true, plain,
+         bare, closeUp(2)},
+        {"UPC-E close up, 2 modules of quiet zone in view", BarcodeFormat::UPCE, "01234565", "01234565", true, plain,
+         bare, closeUp(2)},
+        {"EAN-13 close up, 3 modules of quiet zone in view", BarcodeFormat::EAN13, "5901234123457", "5901234123457",
+         true, plain, bare, closeUp(3)},
+        {"Code 128 close up, 2 modules of quiet zone in view", BarcodeFormat::Code128, "PF-128-abc", "PF-128-abc",
+         true, plain, bare, closeUp(2)},
+    };
+    std::vector<std::optional<QString>> got(std::size(cases));
+    sideBySide(static_cast<int>(got.size()), [&](int i) {
+        const Case &c = cases[i];
+        S::LabelSpec spec{c.format, QString::fromLatin1(c.text), c.tall, true, {}, {}};
+        c.spec(spec);
+        S::Label label = S::label(spec);
+        c.cover(label);
+        got[static_cast<size_t>(i)] =
+            BarcodeDecoder::read(S::frame(label, c.pose(label), S::Camera{}, 100 + static_cast<quint32>(i) * 10));
+    });
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].value_or(QStringLiteral("nothing")).toStdString(), cases[i].read) << cases[i].name;
+}
+
+// A covered Interleaved 2 of 5 with both its ends in view is read whole or
+// not at all: a strip of tape near one end leaves a piece whose own ends
+// look like a code's, and whose digits (an ITF-14's check digit holds on
+// some) read as a shorter code. Webcam frames of a label.
+TEST(BarcodeDecoderTest, ACoveredInterleavedCodeWithBothEndsInViewIsNotReadAsAPiece)
+{
+    namespace S = BarcodeScenes;
+    const struct {
+        const char *text;
+        bool tall;
+        double tapeAt; // share of the bars' span
+        double tapeModules;
+        double tapeDegrees;
+        double roll;
+        double codeWidth;
+    } cases[] = {
+        // 6c3e106 read 34567890123456, an ITF-14, sure on one frame.
+        {"1234567890123456", false, 0.05, 18, -45, -3, 300},
+        {"1234567890123456", true, 0.05, 18, -45, -3, 300},
+        {"1234567890123456", false, 0.10, 18, 45, 3, 420},
+        {"017906818381", false, 0.85, 27, 0, 2.4, 370},
+        {"6297516838332516", true, 0.15, 18, 45, 0, 400},
+        {"883698451812345678", true, 0.9, 18, -45, 0, 420},
+    };
+    std::vector<std::optional<QString>> got(std::size(cases));
+    std::vector<bool> bothEnds(std::size(cases));
+    sideBySide(static_cast<int>(got.size()), [&](int i) {
+        const auto &c = cases[i];
+        S::Label label = S::label(S::LabelSpec{BarcodeFormat::ITF, QString::fromLatin1(c.text), c.tall, true, {}, {}});
+        S::tape(label, c.tapeAt, c.tapeModules, c.tapeDegrees);
+        bothEnds[static_cast<size_t>(i)] = S::endShows(label, false) && S::endShows(label, true);
+        S::Pose pose;
+        pose.codeWidth = c.codeWidth;
+        pose.roll = c.roll;
+        got[static_cast<size_t>(i)] = BarcodeDecoder::read(S::frame(label, pose, S::Camera{}, 5));
+    });
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(bothEnds[i]) << cases[i].text << ", case " << i << ": an end hidden";
+        EXPECT_TRUE(!got[i] || *got[i] == QLatin1String(cases[i].text))
+            << cases[i].text << ", case " << i << ": read as " << got[i]->toStdString();
+    }
+}
+
+// A pass that reads a turned picture reports the line it read along, a
+// slant across a level code. Where a strip of tape leaves a piece on that
+// slant, the rest of the code lies past the tape along the code's own line,
+// not along the slant, which may run out of the bars beside it.
+TEST(LinearCodeEndsTest, APieceReadAlongASlantHasTheRestOfTheCodePastTheTape)
+{
+    const BarcodePictures::Printed code = BarcodePictures::printed(BarcodeFormat::ITF, "1234567890", true);
+    const double characterModules = 9;
+    // Tape over the ninth and tenth digits: the piece is the first eight.
+    const QImage taped = BarcodePictures::tapedAt(code, 0.83, 2, characterModules);
+    QImage frame(1920, 1080, QImage::Format_Grayscale8);
+    frame.fill(150);
+    const QPoint at((frame.width() - taped.width()) / 2, (frame.height() - taped.height()) / 2);
+    QPainter(&frame).drawImage(at, taped.convertToFormat(QImage::Format_Grayscale8));
+    const double left = at.x() + code.barsFrom;
+    // The piece: from the first bar to a module short of the tape.
+    const double pieceModules = (0.83 * code.modules - characterModules) - 1;
+    const double right = left + pieceModules * code.module;
+    const double middle = at.y() + taped.height() / 2.0;
+    const double rise = std::tan(25 * std::numbers::pi / 180) * (right - left) / 2;
+    for (const double sign : {1.0, -1.0}) {
+        const QLineF slant(left, middle - sign * rise, right, middle + sign * rise);
+        EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, slant, pieceModules)) << (sign > 0 ? "down" : "up");
+    }
+    // The whole code, along a slant from near its top to near its bottom,
+    // is whole.
+    const double top = at.y() + 10;
+    const double bottom = at.y() + taped.height() - 10;
+    const double wholeModules = code.modules;
+    EXPECT_FALSE(LinearCodeEnds::barsGoOn(frame, QLineF(left, top, at.x() + code.barsTo, bottom), wholeModules))
+        << "the whole code";
 }
 
 TEST(BarcodeDecoderTest, AnITF14IsFourteenDigitsWhoseLastIsTheirCheckDigit)

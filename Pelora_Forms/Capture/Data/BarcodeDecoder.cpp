@@ -17,7 +17,12 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <map>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,14 +35,16 @@ const ZXing::BarcodeFormats linearKinds = BarcodeFormat::EAN8 | BarcodeFormat::E
 const ZXing::BarcodeFormats nineKinds = linearKinds | BarcodeFormat::PDF417;
 
 // tryHarder: every fourth row or so, not only the middle ones; tryRotate:
-// also the columns, for a code held upright.
+// also the columns, for a code held upright. An EAN or UPC's add-on is read
+// to tell its bars from more of the code; the code is the main symbol.
 ZXing::DecodeHints look(ZXing::BarcodeFormats kinds, bool columnsToo, bool smallerToo = false)
 {
     return ZXing::DecodeHints()
         .setFormats(kinds)
         .setTryHarder(true)
         .setTryRotate(columnsToo)
-        .setTryDownscale(smallerToo);
+        .setTryDownscale(smallerToo)
+        .setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
 }
 
 // A frame to read, and what is known of it beforehand.
@@ -203,14 +210,26 @@ double modulesOf(BarcodeFormat format, const QString &text)
     }
 }
 
-bool hasFixedBars(BarcodeFormat format)
+bool isEanOrUpc(BarcodeFormat format)
 {
     return format == BarcodeFormat::EAN13 || format == BarcodeFormat::UPCA || format == BarcodeFormat::EAN8 ||
            format == BarcodeFormat::UPCE;
 }
 
-// The bars of an EAN or UPC as its text gives them, a module each, from the
-// first bar to the last; none when the text is not one.
+// Kinds whose text stands for one pattern of bars that tells it from other
+// texts: EAN and UPC (a check digit lets one misreading in ten pass) and
+// Code 39, which has none and whose wide bars are two to three narrow ones
+// (the pattern is laid along the code with its module drifting that much).
+// Code 128 may stand for a text in more than one way; Code 93 has two check
+// characters; the digits of Interleaved 2 of 5 differ only in which of
+// their bars are wide, which a pass reads as well as this can tell.
+bool barsStandFor(BarcodeFormat format)
+{
+    return isEanOrUpc(format) || format == BarcodeFormat::Code39;
+}
+
+// The bars a text stands for, as zxing's writer makes them, a module each,
+// from the first bar to the last; none when the text is not one.
 std::vector<bool> barsOf(BarcodeFormat format, const QString &text)
 {
     try {
@@ -225,6 +244,59 @@ std::vector<bool> barsOf(BarcodeFormat format, const QString &text)
     }
 }
 
+// Readings whose bars a pass found in the frame, so that the passes after
+// it need not look again.
+class MatchedBars {
+public:
+    bool has(BarcodeFormat format, const QString &text)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_matched.count({static_cast<int>(format), text}) > 0;
+    }
+    void add(BarcodeFormat format, const QString &text)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_matched.insert({static_cast<int>(format), text});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::pair<int, QString>> m_matched;
+};
+
+// Passes whose reading, sure on its own if the picture bears it out, is
+// being checked. A later pass waits for the check rather than run beside
+// it: most frames are decided by the first pass that reads, and the later
+// passes' looks cost far more than the check.
+class Deciding {
+public:
+    void begin(int pass)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_checking |= 1u << pass;
+    }
+    void end(int pass)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_checking &= ~(1u << pass);
+        }
+        m_changed.notify_all();
+    }
+    // Until no pass before this one is checking a reading, or one of them
+    // read a sure code.
+    void waitBefore(int pass, const std::atomic<int> &earliest)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return (m_checking & ((1u << pass) - 1)) == 0 || earliest.load() < pass; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    unsigned m_checking = 0;
+};
+
 // Short codes that a strip of tape or a slanted look can cut out of a longer
 // code: a reading of one pass is not enough for them.
 bool mayBeAPiece(BarcodeFormat format)
@@ -232,7 +304,8 @@ bool mayBeAPiece(BarcodeFormat format)
     return format == BarcodeFormat::EAN8 || format == BarcodeFormat::UPCE || format == BarcodeFormat::ITF;
 }
 
-std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
+std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBars &matched,
+                                const std::function<void(const Read &)> &readFirst)
 {
     const QImage grey = pass.picture(frame);
     // zxing needs a few pixels to look at.
@@ -244,7 +317,15 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
     if (!result.isValid())
         return std::nullopt;
     Read read{QString::fromStdString(result.text()), result.format()};
-    if (read.format != BarcodeFormat::PDF417) {
+    readFirst(read);
+    // An add-on follows its EAN or UPC after a space: 7 to 12 modules past
+    // the code, a guard of 4 and 9 modules a digit but the first's 7.
+    double addOnModules = 0;
+    if (const qsizetype space = read.text.indexOf(QLatin1Char(' ')); space >= 0 && isEanOrUpc(read.format)) {
+        addOnModules = 12 + 4 + 9 * static_cast<double>(read.text.size() - space - 1) - 2;
+        read.text.truncate(space);
+    }
+    if (barsStandFor(read.format) || mayBeAPiece(read.format)) {
         // Where the code was read, from the middle of its first bar to the
         // middle of its last, in the frame, whose own pixels tell best what
         // lies beyond it.
@@ -255,11 +336,16 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass)
         const QTransform toFrame = pass.toFrame(frame);
         const QLineF code(toFrame.map(middle(at.topLeft(), at.bottomLeft())),
                           toFrame.map(middle(at.topRight(), at.bottomRight())));
-        read.whole = !LinearCodeEnds::barsGoOn(frame.grey, code, modulesOf(read.format, read.text));
-        // EAN and UPC stand for one pattern of bars each: it must be the one
-        // in the frame.
-        if (read.whole && hasFixedBars(read.format))
+        // A piece of a longer code: more of it past its ends.
+        if (mayBeAPiece(read.format))
+            read.whole = !LinearCodeEnds::barsGoOn(frame.grey, code, modulesOf(read.format, read.text), addOnModules);
+        // The pattern of bars the text stands for must be the one in the
+        // frame.
+        if (read.whole && barsStandFor(read.format) && !matched.has(read.format, read.text)) {
             read.whole = LinearCodeEnds::barsMatch(frame.grey, code, barsOf(read.format, read.text));
+            if (read.whole)
+                matched.add(read.format, read.text);
+        }
     }
     return read;
 }
@@ -281,15 +367,34 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
     const Frame frame{grey, BarcodePassPictures::noiseLevel(grey) > 12};
     const std::array<Pass, passCount> &list = passes();
     std::array<std::optional<Read>, passCount> reads;
+    MatchedBars matched;
+    Deciding deciding;
     std::atomic<int> next{0};
     // The earliest pass whose reading is sure on its own.
     std::atomic<int> earliest{passCount};
     const auto work = [&] {
         for (int i = next++; i < passCount; i = next++) {
+            deciding.waitBefore(i, earliest);
             // A pass after one that has read a sure code can no longer win.
             if (earliest.load() < i)
                 continue;
-            std::optional<Read> read = readPicture(frame, list[static_cast<size_t>(i)]);
+            // Ends the check however the pass ends, after its verdict.
+            struct Checked {
+                Deciding &deciding;
+                int pass;
+                bool checking = false;
+                ~Checked()
+                {
+                    if (checking)
+                        deciding.end(pass);
+                }
+            } checked{deciding, i};
+            std::optional<Read> read =
+                readPicture(frame, list[static_cast<size_t>(i)], matched, [&](const Read &first) {
+                    checked.checking = sureAlone(first);
+                    if (checked.checking)
+                        deciding.begin(i);
+                });
             if (!read)
                 continue;
             const bool sure = sureAlone(*read);

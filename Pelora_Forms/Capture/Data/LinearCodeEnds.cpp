@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,33 +30,78 @@ double dot(QPointF a, QPointF b)
 }
 
 // Two: a strip of tape over a code's first digits leaves only the two narrow
-// bars of its start beyond the gap. Heavy sensor noise in a quiet zone can
-// look like two bars too; such a code then reads as nothing, never as a piece.
+// bars of its start beyond the gap.
 constexpr int barsInARow = 2;
 constexpr double widestBar = 4.5; // modules: the widest bar of these codes is 4
 constexpr double narrowestBar = 0.6;
+// A bar past an end dips below the light either side of it by this share
+// of the code's contrast.
+constexpr double barDip = 0.25;
 // Past the widest strip of tape that still leaves a piece to read (three
-// characters of Code 39, about 48 modules), and no farther: another code
-// beside this one, past both quiet zones, is not more of it.
-constexpr double reach = 60;           // modules
-constexpr double leastQuietZone = 5;   // modules seen past each end
-constexpr int leastContrast = 25;      // grey levels between the code's bars and gaps
-constexpr double sameBars = 0.5;       // correlation of a line beside with the code's own
-constexpr double wellInside = 0.8;     // the same, for a line whose ends are compared
+// characters of Interleaved 2 of 5, about 27 modules, at a slant), and no
+// farther: another code beside this one is not more of it.
+constexpr double reach = 40;          // modules
+constexpr double leastQuietZone = 1;  // modules seen past each end: a close-up shows little more
+constexpr int leastContrast = 25;     // grey levels between the code's bars and gaps
+// Correlation of a stretch of a code's line with one a little beside it,
+// for the same bars.
+constexpr double sameBars = 0.5;
+// Correlation of a line across the whole code with its own line, for one
+// well inside it, whose ends are compared.
+constexpr double wellInside = 0.8;
 constexpr double leastCoherence = 0.2; // of the gradients round the read line, for bars to be seen
 // A light gap this wide ends a code's bars: wider than any space inside a
 // code (4 modules), narrower than a quiet zone.
 constexpr double endingGap = 5; // modules
-// A strip of tape laid at a slant across a code's end leaves more of its
-// bars on one side of the code's line than on the other: the code's length
-// changes across it. A whole code is as long on every line across it, but
-// for the little that a code seen at an angle narrows towards its far side.
-constexpr double slantedEnd = 0.1; // modules of length to a module across
+// On lines across a code its end moves as its bars lean there (a label at
+// an angle narrows towards its far side, a curled one bends); tape laid
+// over the end moves it otherwise, by more than this.
+constexpr double raggedEnd = 1.5; // modules
 constexpr double endFrom = 7.5;    // modules inside a read end where the last bar is looked for
 // A whole code's last bar ends within a module or so of its read end (more
 // where a wide-bar code's module is estimated); a bar of the code beside a
 // piece ends a space and a bar, two modules or more, past it.
 constexpr double barPastTheEnd = 2.5; // modules
+// The code shows past a read end on a line across it where its last bar
+// ends this far past it.
+constexpr double pastTheEnd = 1; // modules
+// A bar of the code past a piece runs its height; print beside a code is
+// shorter across its line.
+constexpr double fullBar = 0.9; // share of the code's height at that end
+// An end whose bars are shorter than this share of the code's in its
+// middle is covered in part.
+constexpr double coveredEnd = 0.6;
+// The code's bars end, across its line, where the contrast along a short
+// stretch of it falls below this share of the code's own.
+constexpr double edgeContrast = 0.4;
+// The reader's line ends this far inside the code's top and bottom edges,
+// or it left the code through one of them.
+constexpr double insideEdge = 1.5; // modules
+// A read line this far off square to the bars crosses them at a slant: the
+// passes turned 25 degrees read a level code so; a code's own lean (a label
+// at an angle, its bars fanning out) keeps within this of square.
+constexpr double slantedRead = 10; // degrees
+// The bars a reading stands for are looked for against the code's contrast
+// nearby; under tape there is next to none.
+constexpr double localContrast = 0.2; // share of the code's contrast
+// How much a module may differ from the code's mean along its line: a label
+// curled 60 degrees either side shows its end modules at half its middle
+// ones.
+constexpr double leastModule = 0.45;
+constexpr double mostModule = 1.7;
+// A bar or gap this little the other way (of the contrast nearby) may be
+// misplaced by a module's drift, not missing.
+constexpr double faintShade = 0.35;
+// A bar or gap, against the module of the bars and gaps round it (four
+// either side), is between these shares of its width in the pattern: a
+// wide bar two or three narrow ones wide (the pattern has it two or
+// three), a module a little wider in ink than in paper.
+constexpr size_t neighbourRuns = 4;
+// The bars and gaps at either end that the reader itself matched as the
+// code's start or stop (an EAN's guard is three).
+constexpr int matchedRuns = 3;
+constexpr double narrowerRun = 0.6;
+constexpr double widerRun = 1.7;
 
 // Pearson's correlation of two profiles, the best of small shifts (an
 // estimate of the bars' slant a little off moves a line beside by a little).
@@ -87,81 +135,230 @@ double bestCorrelation(const std::vector<double> &a, const std::vector<double> &
     return best;
 }
 
-} // namespace
-
-QLineF LinearCodeEnds::codeLine(const QImage &grey, const QLineF &read)
+// The gradients' structure tensor over points: the main direction of the
+// edges there (a unit vector across them), none where they face every way
+// alike (sensor noise, no bars).
+template <class Points> std::optional<QPointF> edgeNormal(const QImage &grey, Points points)
 {
-    const double length = read.length();
-    if (grey.isNull() || length < 8)
-        return read;
-    const QPointF along = (read.p2() - read.p1()) / length;
-    const QPointF across(-along.y(), along.x());
-    // The gradients' structure tensor on and beside the read line: the
-    // bars' edges all face one way, sensor noise every way alike.
     double xx = 0, yy = 0, xy = 0;
     const int w = grey.width();
     const int h = grey.height();
-    for (double t = 0; t <= length; t += 1) {
-        for (const double offset : {-2.0, 0.0, 2.0}) {
-            const QPointF p = read.p1() + along * t + across * offset;
-            const int x = static_cast<int>(std::lround(p.x()));
-            const int y = static_cast<int>(std::lround(p.y()));
-            if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1)
-                continue;
-            const uchar *up = grey.constScanLine(y - 1) + x;
-            const uchar *row = grey.constScanLine(y) + x;
-            const uchar *down = grey.constScanLine(y + 1) + x;
-            const double gx = (up[1] + 2 * row[1] + down[1]) - (up[-1] + 2 * row[-1] + down[-1]);
-            const double gy = (down[-1] + 2 * down[0] + down[1]) - (up[-1] + 2 * up[0] + up[1]);
-            xx += gx * gx;
-            yy += gy * gy;
-            xy += gx * gy;
-        }
-    }
+    points([&](QPointF p) {
+        const int x = static_cast<int>(std::lround(p.x()));
+        const int y = static_cast<int>(std::lround(p.y()));
+        if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1)
+            return;
+        const uchar *up = grey.constScanLine(y - 1) + x;
+        const uchar *row = grey.constScanLine(y) + x;
+        const uchar *down = grey.constScanLine(y + 1) + x;
+        const double gx = (up[1] + 2 * row[1] + down[1]) - (up[-1] + 2 * row[-1] + down[-1]);
+        const double gy = (down[-1] + 2 * down[0] + down[1]) - (up[-1] + 2 * up[0] + up[1]);
+        xx += gx * gx;
+        yy += gy * gy;
+        xy += gx * gy;
+    });
     if (xx + yy <= 0 || std::hypot(xx - yy, 2 * xy) < leastCoherence * (xx + yy))
-        return read;
+        return std::nullopt;
     const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
-    QPointF direction(std::cos(angle), std::sin(angle));
-    if (dot(direction, along) < 0)
-        direction = -direction;
-    const QPointF middle = (read.p1() + read.p2()) / 2;
-    return {middle + direction * dot(read.p1() - middle, direction),
-            middle + direction * dot(read.p2() - middle, direction)};
+    return QPointF(std::cos(angle), std::sin(angle));
 }
 
-bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double modules)
-{
-    if (grey.isNull() || modules < 4)
-        return true; // nothing to tell a whole code by
-    const QLineF code = codeLine(grey, read);
-    const double length = code.length();
-    const double module = length / modules;
-    if (module < 0.8)
-        return true;
-    const QPointF along = (code.p2() - code.p1()) / length;
-    const QPointF across(-along.y(), along.x());
-    const double step = std::max(0.3, module / 3);
-    // The grey level offset modules beside the code's line, t along it from
-    // the code's first bar: the mean of a short stretch across the line,
-    // along the bars, against sensor noise.
-    const auto at = [&](double offset, double t) -> std::optional<double> {
+// A code's line in the picture, and the grey levels along and beside it.
+struct Along {
+    const QImage &grey;
+    QPointF origin; // the first bar's start
+    QPointF along;  // unit, towards the last bar
+    QPointF across; // unit
+    double module;  // pixels
+    // How the bars lean at the first bar and at the last (and in between
+    // as a label at an angle has them, from one to the other): lines
+    // beside the code's own follow its bars.
+    double length = 0;
+    double leanFirst = 0;
+    double leanLast = 0;
+
+    double lean(double t) const
+    {
+        return length > 0 ? leanFirst + (leanLast - leanFirst) * std::clamp(t / length, 0.0, 1.0) : 0;
+    }
+    QPointF point(double offset, double t) const
+    {
+        return origin + along * (t + lean(t) * offset * module) + across * (offset * module);
+    }
+    // The grey level offset modules beside the line, t pixels along it.
+    std::optional<double> at(double offset, double t) const
+    {
+        const QPointF p = point(offset, t);
+        return greyAt(grey, p.x(), p.y());
+    }
+    // The mean of a short stretch across the line (spread modules either
+    // side), against sensor noise.
+    std::optional<double> across3(double offset, double t, double spread) const
+    {
+        double sum = 0;
+        for (const double s : {-spread, 0.0, spread}) {
+            const std::optional<double> v = at(offset + s, t);
+            if (!v)
+                return std::nullopt;
+            sum += *v;
+        }
+        return sum / 3;
+    }
+    std::optional<double> across7(double offset, double t) const
+    {
         double sum = 0;
         for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
-            const QPointF p = code.p1() + along * t + across * ((offset + spread) * module);
-            const std::optional<double> v = greyAt(grey, p.x(), p.y());
+            const std::optional<double> v = at(offset + spread, t);
             if (!v)
                 return std::nullopt;
             sum += *v;
         }
         return sum / 7;
+    }
+};
+
+// How far the code's bars go across its line on either side, in modules,
+// at t along it: as far as a stretch eight modules long along the line
+// still shows a good share of the code's contrast, in the pattern of the
+// stretch before it (the digits printed under a code are not its bars).
+std::pair<double, double> barsAcross(const Along &line, double t, double contrast, double step)
+{
+    const auto stretch = [&](double offset) {
+        std::vector<double> levels;
+        for (double s = t - 4 * line.module; s <= t + 4 * line.module; s += step) {
+            const std::optional<double> v = line.across3(offset, s, 0.3);
+            if (!v)
+                return std::vector<double>();
+            levels.push_back(*v);
+        }
+        return levels;
     };
+    double reached[2] = {0, 0};
+    const std::vector<double> own = stretch(0);
+    if (own.size() < 10)
+        return {0, 0};
+    for (const int side : {0, 1}) {
+        const double sign = side == 0 ? -1 : 1;
+        std::vector<double> before = own;
+        for (double k = 0.5; k <= 120; k += 0.5) {
+            const std::vector<double> levels = stretch(sign * k);
+            if (levels.size() != own.size())
+                break;
+            const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+            if (*high - *low < edgeContrast * contrast || bestCorrelation(before, levels, 2) < sameBars)
+                break;
+            reached[side] = k;
+            before = levels;
+        }
+    }
+    return {-reached[0], reached[1]};
+}
+
+// How the code's bars lean at t along its line, over its height there: the
+// change of a bar's place along the line to a step across it.
+double leanAt(const Along &line, double t, std::pair<double, double> height)
+{
+    const double from = height.first + 1;
+    const double to = height.second - 1;
+    if (to <= from)
+        return 0;
+    const double module = line.module;
+    const std::optional<QPointF> normal = edgeNormal(line.grey, [&](auto visit) {
+        for (double s = t - 4 * module; s <= t + 4 * module; s += 1)
+            for (double o = from; o <= to; o += 1 / module)
+                visit(line.point(o, s));
+    });
+    if (!normal)
+        return 0;
+    const double a = dot(*normal, line.along);
+    const double c = dot(*normal, line.across);
+    if (std::abs(a) < 0.3)
+        return 0; // not bars across the line
+    return -c / a;
+}
+
+} // namespace
+
+QLineF LinearCodeEnds::codeLine(const QImage &grey, const QLineF &read, double modules)
+{
+    const double length = read.length();
+    if (grey.isNull() || length < 8 || modules < 4)
+        return read;
+    const QPointF along = (read.p2() - read.p1()) / length;
+    const QPointF middle = (read.p1() + read.p2()) / 2;
+    const double module = length / modules;
+    const double inside = std::min(4 * module, length / 4);
+    // Through the middle of the bars' height near either end, looked for
+    // across a line through the read one's middle: a label seen at an angle
+    // shows its bars askew to its line, and a reader may read a code along a
+    // line close to its top or bottom edge, or along a slant across it.
+    const auto axis = [&](QPointF direction) -> std::optional<QLineF> {
+        const Along line{grey, middle, direction, QPointF(-direction.y(), direction.x()), module};
+        std::vector<double> levels;
+        for (double t = -length / 2; t <= length / 2; t += module / 2)
+            if (const std::optional<double> v = line.at(0, t))
+                levels.push_back(*v);
+        if (levels.size() < 12)
+            return std::nullopt;
+        std::sort(levels.begin(), levels.end());
+        const double contrast = levels[levels.size() * 9 / 10] - levels[levels.size() / 10];
+        if (contrast < leastContrast)
+            return std::nullopt;
+        const double step = std::max(0.3, module / 3);
+        const auto [below1, above1] = barsAcross(line, -length / 2 + inside, contrast, step);
+        const auto [below2, above2] = barsAcross(line, length / 2 - inside, contrast, step);
+        if (above1 - below1 < 2 || above2 - below2 < 2)
+            return std::nullopt;
+        return QLineF(line.point((below1 + above1) / 2, -length / 2 + inside),
+                      line.point((below2 + above2) / 2, length / 2 - inside));
+    };
+    // Across the bars: their edges all face one way, sensor noise every
+    // way alike. A read line that crosses them at a slant (a turned pass
+    // reading a level code) is not the code's line: lines across it meet
+    // the code's ends or a strip of tape beside them before its top and
+    // bottom, and would give a slant between the two.
+    const QPointF across(-along.y(), along.x());
+    const std::optional<QPointF> normal = edgeNormal(grey, [&](auto visit) {
+        for (double t = 0; t <= length; t += 1)
+            for (const double offset : {-2.0, 0.0, 2.0})
+                visit(read.p1() + along * t + across * offset);
+    });
+    std::optional<QPointF> acrossBars;
+    if (normal)
+        acrossBars = dot(*normal, along) < 0 ? -*normal : *normal;
+    const bool slanted = acrossBars && dot(*acrossBars, along) < std::cos(slantedRead * std::numbers::pi / 180);
+    std::optional<QLineF> found = axis(slanted ? *acrossBars : along);
+    if (!found && acrossBars) {
+        found = axis(slanted ? along : *acrossBars);
+        if (!found)
+            found = QLineF(middle, middle + *acrossBars);
+    }
+    if (!found)
+        return read;
+    const QPointF from = found->p1();
+    const QPointF direction = (found->p2() - from) / found->length();
+    return {from + direction * dot(read.p1() - from, direction), from + direction * dot(read.p2() - from, direction)};
+}
+
+bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double modules, double addOnModules)
+{
+    if (grey.isNull() || modules < 4)
+        return true; // nothing to tell a whole code by
+    const QLineF code = codeLine(grey, read, modules);
+    const double length = code.length();
+    const double module = length / modules;
+    if (module < 0.8)
+        return true;
+    const QPointF along = (code.p2() - code.p1()) / length;
+    Along line{grey, code.p1(), along, QPointF(-along.y(), along.x()), module};
+    const double step = std::max(0.3, module / 3);
     // A code whose ends the picture cuts off may go on past its edge.
-    if (!at(0, -leastQuietZone * module) || !at(0, length + leastQuietZone * module))
+    if (!line.across7(0, -leastQuietZone * module) || !line.across7(0, length + leastQuietZone * module))
         return true;
     const auto profile = [&](double offset) {
         std::vector<double> levels;
         for (double t = 0; t <= length; t += step) {
-            const std::optional<double> v = at(offset, t);
+            const std::optional<double> v = line.across7(offset, t);
             if (!v)
                 return std::vector<double>();
             levels.push_back(*v);
@@ -171,67 +368,194 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     const std::vector<double> own = profile(0);
     if (own.size() < 12)
         return true;
-    // Where the code's bars end on each line across it, in modules outwards
-    // from the read ends.
-    struct End {
-        double offset;
-        double extent;
-    };
-    std::vector<End> ends[2];
-    bool looked = false;
-    // Lines beside the code's own, in modules, as far as the code goes
-    // across: a spot of dirt or glare on one line does not hide the bars
-    // beyond, and a strip of tape at a slant leaves more bars uncovered on
-    // one side.
-    for (const double offset : {0.0, -3.0, 3.0, -6.0, 6.0, -10.0, 10.0, -15.0, 15.0, -21.0, 21.0, -28.0, 28.0}) {
-        const std::vector<double> line = offset == 0 ? own : profile(offset);
-        if (line.size() != own.size())
+    std::vector<double> sorted = own;
+    std::sort(sorted.begin(), sorted.end());
+    const double dark = sorted[sorted.size() / 10];
+    const double light = sorted[sorted.size() * 9 / 10];
+    if (light - dark < leastContrast)
+        return true;
+    const double contrast = light - dark;
+    const double mid = (dark + light) / 2;
+
+    // The code's height at each end, a little inside it, and how its bars
+    // lean there; from here on lines beside the code's own follow them.
+    const double inside = std::min(4 * module, length / 4);
+    const std::pair<double, double> measured[2] = {barsAcross(line, inside, contrast, step),
+                                                   barsAcross(line, length - inside, contrast, step)};
+    const std::pair<double, double> middle = barsAcross(line, length / 2, contrast, step);
+    // Where the bars at an end are too faint to measure (a small code,
+    // blurred), as high as in its middle.
+    const std::pair<double, double> height[2] = {
+        measured[0].second - measured[0].first >= 2 ? measured[0] : middle,
+        measured[1].second - measured[1].first >= 2 ? measured[1] : middle};
+    line.length = length;
+    // Eight modules in, clear of what cuts a piece's end.
+    const double leanInside = std::min(8 * module, length / 4);
+    line.leanFirst = leanAt(line, leanInside, height[0]);
+    line.leanLast = leanAt(line, length - leanInside, height[1]);
+
+    // The reader's own line, where it reads along a slant across the code,
+    // stays inside it: its ends lie between the code's top and bottom edges.
+    const double across[2] = {dot(read.p1() - code.p1(), line.across) / module,
+                              dot(read.p2() - code.p1(), line.across) / module};
+    // (A line along the code may run close to its edge, as may a level
+    // read of a code a little turned, or one whose label leans far back
+    // and shows it only a few modules high.)
+    const bool slanted =
+        std::abs(across[1] - across[0]) * module > std::sin(slantedRead * std::numbers::pi / 180) * read.length();
+    for (const int end : {0, 1}) {
+        if (!slanted)
+            break;
+        const double offset = across[end];
+        if (offset < height[end].first + insideEdge || offset > height[end].second - insideEdge)
+            return true;
+    }
+
+    // Past each end, bars in a row that run the code's height there; and
+    // whether there is a bar of any height (for an end cut at a slant,
+    // below).
+    bool barsPast[2] = {false, false};
+    for (const int end : {0, 1}) {
+        const auto [low, high] = height[end];
+        if (high - low < 2)
             continue;
-        // Only a line across the same bars: beside a short code there may be
-        // print of other kinds (its digits, a label's text).
-        const double correlation = offset == 0 ? 1 : bestCorrelation(own, line, 6);
-        if (correlation < sameBars)
-            continue;
-        std::vector<double> levels = line;
-        std::sort(levels.begin(), levels.end());
-        const double dark = levels[levels.size() / 10];
-        const double light = levels[levels.size() * 9 / 10];
-        if (light - dark < leastContrast)
-            continue; // this line misses the code
-        looked = true;
-        // Dark below a third of the way from the code's dark to its light,
-        // light above two thirds, else as before: sensor noise on a mid-grey
-        // background past a quiet zone makes no bars.
-        const double darkBelow = dark + (light - dark) / 3;
-        const double lightAbove = light - (light - dark) / 3;
-        const double mid = (dark + light) / 2;
-        for (const bool pastTheEnd : {false, true}) {
-            const auto level = [&](double d) { return at(offset, pastTheEnd ? length + d : -d); };
-            int bars = 0;
-            double run = 0;
-            bool runIsDark = false;
-            for (double d = 2 * module; d <= reach * module; d += step) {
-                const std::optional<double> v = level(d);
+        const double sign = end == 0 ? -1 : 1;
+        const double from = end == 1 && addOnModules > 0 ? addOnModules + 2 : 2;
+        const double t0 = end == 0 ? 0 : length;
+        // Whether a dark run d pixels past the end runs the code's height:
+        // dark on most lines across it, where the bars leaning as the
+        // code's do would be.
+        const auto runsTheHeight = [&](double d) {
+            int darkLines = 0;
+            int lines = 0;
+            for (double o = low + 0.5; o <= high - 0.5; o += 1) {
+                const double t = t0 + sign * d;
+                double darkest = 256;
+                for (double s = -0.6; s <= 0.61; s += 0.3)
+                    if (const std::optional<double> v = line.across3(o, t + s * module, 0.3))
+                        darkest = std::min(darkest, *v);
+                ++lines;
+                if (darkest < mid)
+                    ++darkLines;
+            }
+            return lines > 0 && darkLines >= fullBar * lines;
+        };
+        // Whether the bar d pixels past the end stops where the code's bars
+        // do, at their top or bottom: light a module or two beyond (a
+        // bearer box's side runs on, round the code).
+        const auto endsWithTheBars = [&](double d) {
+            const double t = t0 + sign * d;
+            for (const double beyond : {high + 1.5, low - 1.5}) {
+                bool clear = true;
+                for (double s = -0.6; s <= 0.61 && clear; s += 0.3)
+                    clear = line.across3(beyond, t + s * module, 0.3).value_or(0) >= mid;
+                if (clear)
+                    return true;
+            }
+            return false;
+        };
+        // Along a line offset modules across: bars in a row that run the
+        // height (when told to look for them), and any bar. A bar is a dip
+        // of the line below the light either side of it by a good share of
+        // the code's contrast (a narrow bar, blurred, need not get dark),
+        // as wide as a bar between where it is halfway down.
+        const auto scan = [&](double offset, bool fullBars) {
+            std::vector<double> levels;
+            for (double d = from * module; d <= (from + reach) * module; d += step) {
+                const std::optional<double> v = line.across3(offset, t0 + sign * d, 0.5);
                 if (!v)
                     break;
-                const bool isDark = runIsDark ? *v < lightAbove : *v < darkBelow;
-                if (isDark == runIsDark) {
-                    run += step;
+                levels.push_back(*v);
+            }
+            const auto n = static_cast<std::ptrdiff_t>(levels.size());
+            int bars = 0;
+            double lastEnd = -1e9; // where the last bar in a row ends, in samples
+            for (std::ptrdiff_t i = 1; i + 1 < n; ++i) {
+                const double v = levels[static_cast<size_t>(i)];
+                if (!(v < levels[static_cast<size_t>(i) - 1] && v <= levels[static_cast<size_t>(i) + 1]))
+                    continue;
+                // The light either side, as far as the line rises.
+                std::ptrdiff_t l = i;
+                while (l > 0 && levels[static_cast<size_t>(l) - 1] >= levels[static_cast<size_t>(l)])
+                    --l;
+                std::ptrdiff_t r = i;
+                while (r + 1 < n && levels[static_cast<size_t>(r) + 1] >= levels[static_cast<size_t>(r)])
+                    ++r;
+                const double rim = std::min(levels[static_cast<size_t>(l)], levels[static_cast<size_t>(r)]);
+                if (rim - v < barDip * contrast)
+                    continue;
+                const double half = (rim + v) / 2;
+                std::ptrdiff_t a = i;
+                while (a > l && levels[static_cast<size_t>(a) - 1] < half)
+                    --a;
+                std::ptrdiff_t b = i;
+                while (b < r && levels[static_cast<size_t>(b) + 1] < half)
+                    ++b;
+                const double width = static_cast<double>(b - a + 1) * step / module;
+                const bool bar = width >= narrowestBar && width <= widestBar;
+                barsPast[end] = barsPast[end] || bar;
+                if (!fullBars) {
+                    if (barsPast[end])
+                        return false;
                     continue;
                 }
-                const double width = run / module;
-                if (runIsDark)
-                    bars = width >= narrowestBar && width <= widestBar ? bars + 1 : 0;
-                else if (width > widestBar)
-                    bars = 0;
+                const double d = from * module + static_cast<double>(i) * step;
+                const bool full = width >= narrowestBar && width <= 2 * widestBar && runsTheHeight(d);
+                // A lone bar of the code (or two run together) is told by
+                // its ends too.
+                if (full && endsWithTheBars(d))
+                    return true;
+                const bool inARow = (static_cast<double>(a) - lastEnd) * step / module <= widestBar;
+                bars = bar && full ? (inARow ? bars + 1 : 1) : 0;
+                lastEnd = static_cast<double>(b);
                 if (bars >= barsInARow)
                     return true;
-                runIsDark = isDark;
-                run = step;
             }
-            // The outermost bar before a gap that ends the code, from a
-            // little inside the end outwards; its edge where it crosses
-            // mid-grey.
+            return false;
+        };
+        for (const double share : {0.0, 0.6, -0.6})
+            if (scan(share > 0 ? share * high : -share * low, true))
+                return true;
+        // Any bar past the end, as high or low as the code goes: tape laid
+        // at a slant over an end leaves a corner of the code's rest.
+        for (const double share : {0.3, -0.3, 0.85, -0.85}) {
+            if (barsPast[end])
+                break;
+            scan(share > 0 ? share * middle.second : -share * middle.first, false);
+        }
+        // An end whose bars are cut short (by tape, glare or a finger laid
+        // at a slant), with bars past it: the rest of the code.
+        if (barsPast[end] && measured[end].second - measured[end].first < coveredEnd * (middle.second - middle.first))
+            return true;
+    }
+
+    // Lines across the code, where they cross the same bars as its own: the
+    // last bar before the gap that ends the code on each.
+    struct End {
+        double offset;
+        double extent; // modules past the read end
+    };
+    std::vector<End> ends[2];
+    const double below = std::max(height[0].first, height[1].first);
+    const double above = std::min(height[0].second, height[1].second);
+    std::vector<double> offsets{0};
+    for (const double share : {0.3, 0.55, 0.8}) {
+        if (above * share >= 1)
+            offsets.push_back(above * share);
+        if (-below * share >= 1)
+            offsets.push_back(below * share);
+    }
+    for (const double offset : offsets) {
+        const std::vector<double> levels = offset == 0 ? own : profile(offset);
+        if (levels.size() != own.size())
+            continue;
+        const double correlation = offset == 0 ? 1 : bestCorrelation(own, levels, 6);
+        if (correlation < wellInside)
+            continue;
+        for (const int end : {0, 1}) {
+            const double sign = end == 0 ? -1 : 1;
+            const double t0 = end == 0 ? 0 : length;
+            const auto level = [&](double d) { return line.across7(offset, t0 + sign * d); };
             std::optional<double> lastDark;
             bool seen = false;
             for (double d = -endFrom * module; d <= reach * module; d += step) {
@@ -245,10 +569,9 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                     break;
                 }
             }
-            // Lengths only where the line is well inside the code, not along
-            // its top or bottom edge.
-            if (!seen || correlation < wellInside)
+            if (!seen)
                 continue;
+            // Its edge where it crosses mid-grey.
             double edge = *lastDark;
             double previous = level(edge).value_or(dark);
             for (; edge < *lastDark + endingGap * module; edge += step) {
@@ -259,115 +582,266 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 }
                 previous = v;
             }
-            ends[pastTheEnd ? 1 : 0].push_back({offset, edge / module});
+            ends[end].push_back({offset, edge / module});
         }
     }
-    if (!looked)
-        return true;
-    // A bar past a read end, before the gap that ends the bars: a strip of
-    // tape that left a single bar of the code beside a piece (two in a row
-    // are told above). The median of the lines across, against a spot.
-    for (std::vector<End> &end : ends) {
-        if (end.empty())
+    for (const int end : {0, 1}) {
+        std::vector<End> &found = ends[end];
+        if (found.empty())
             continue;
-        std::nth_element(end.begin(), end.begin() + static_cast<std::ptrdiff_t>(end.size() / 2), end.end(),
-                         [](const End &a, const End &b) { return a.extent < b.extent; });
-        if (end[end.size() / 2].extent > barPastTheEnd)
+        // A bar past a read end, before the gap that ends the bars: a strip
+        // of tape that left a single bar of the code beside a piece (two in
+        // a row are told above). The median of the lines across.
+        const auto byExtent = [](const End &a, const End &b) { return a.extent < b.extent; };
+        const double farthest = std::max_element(found.begin(), found.end(), byExtent)->extent;
+        std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(found.size() / 2), found.end(),
+                         byExtent);
+        if (found[found.size() / 2].extent > barPastTheEnd)
             return true;
-    }
-    // The code's length on each line that shows both its ends: the same
-    // on every line, however the bars lean, unless an end is cut at a slant.
-    std::vector<std::pair<double, double>> lengths;
-    for (const End &start : ends[0])
-        for (const End &end : ends[1])
-            if (start.offset == end.offset)
-                lengths.emplace_back(start.offset, start.extent + end.extent);
-    if (lengths.size() >= 3) {
-        // The median of the slopes between every two lines: a line that
-        // missed the faint first bar of a small code does not count.
-        std::vector<double> slopes;
-        double lowest = lengths.front().first;
-        double highest = lowest;
-        for (size_t i = 0; i < lengths.size(); ++i) {
-            lowest = std::min(lowest, lengths[i].first);
-            highest = std::max(highest, lengths[i].first);
-            for (size_t j = i + 1; j < lengths.size(); ++j)
-                slopes.push_back((lengths[j].second - lengths[i].second) / (lengths[j].first - lengths[i].first));
+        // An end that is not straight across the code (its place along the
+        // line differs from line to line, the lines following the bars'
+        // lean): tape, glare or a finger laid over it. A whole code's end
+        // only hides on some lines; a piece's has bars past it, or shows
+        // the code past the read end on some line.
+        double onOwnLine = 0;
+        double nearest = farthest;
+        for (const End &e : found) {
+            nearest = std::min(nearest, e.extent);
+            if (e.offset == 0)
+                onOwnLine = e.extent;
         }
-        std::nth_element(slopes.begin(), slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2), slopes.end());
-        const double slope = slopes[slopes.size() / 2];
-        if (std::abs(slope) > slantedEnd && std::abs(slope) * (highest - lowest) > 1)
+        if (farthest - nearest > raggedEnd && (barsPast[end] || farthest - onOwnLine >= pastTheEnd))
             return true;
     }
     return false;
 }
 
-bool LinearCodeEnds::barsMatch(const QImage &grey, const QLineF &read, const std::vector<bool> &modules)
+namespace {
+
+// Whether the bars lie along that line, from its start (the first bar's) to
+// its end (the last bar's).
+bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bool> &modules)
 {
-    const auto count = static_cast<double>(modules.size());
-    if (grey.isNull() || modules.size() < 4)
-        return false;
-    const QLineF code = codeLine(grey, read);
+    const auto count = static_cast<int>(modules.size());
     const double module = code.length() / count;
     if (module < 0.8)
         return false;
-    const QPointF along = (code.p2() - code.p1()) / code.length();
-    const QPointF across(-along.y(), along.x());
-    // The line's levels, a tenth of a module apart, from two modules before
-    // the code to two past it; each the mean of a short stretch across.
-    constexpr int perModule = 10;
-    constexpr double margin = 2;
-    std::vector<double> levels;
-    for (double m = -margin; m <= count + margin; m += 1.0 / perModule) {
-        double sum = 0;
-        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
-            const QPointF p = code.p1() + along * (m * module) + across * (spread * module);
-            const std::optional<double> v = greyAt(grey, p.x(), p.y());
-            if (!v)
-                return false;
-            sum += *v;
-        }
-        levels.push_back(sum / 7);
-    }
-    const auto level = [&](double m) {
-        const auto i = static_cast<std::ptrdiff_t>(std::lround((m + margin) * perModule));
-        return levels[static_cast<size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(levels.size()) - 1))];
-    };
-    std::vector<double> sorted(levels.begin() + 2 * perModule, levels.end() - 2 * perModule);
-    std::sort(sorted.begin(), sorted.end());
-    const double dark = sorted[sorted.size() / 10];
-    const double light = sorted[sorted.size() * 9 / 10];
-    if (light - dark < leastContrast)
-        return false;
-    const double mid = (dark + light) / 2;
-    // The pattern laid along the line where it fits best: the read ends may
-    // be a pixel off, and so the module a little.
-    double bestFit = -1e300;
-    double shift = 0;
-    double scale = 1;
-    for (double k = 0.97; k <= 1.0301; k += 0.01) {
-        for (double s = -1.5; s <= 1.501; s += 0.1) {
-            double fit = 0;
-            for (size_t i = 0; i < modules.size(); ++i) {
-                const double v = level(s + (static_cast<double>(i) + 0.5) * k);
-                fit += modules[i] ? mid - v : v - mid;
-            }
-            if (fit > bestFit) {
-                bestFit = fit;
-                shift = s;
-                scale = k;
-            }
-        }
-    }
-    // Every bar dark and every gap light in its middle.
-    for (size_t from = 0; from < modules.size();) {
-        size_t to = from;
-        while (to < modules.size() && modules[to] == modules[from])
-            ++to;
-        const double v = level(shift + (static_cast<double>(from + to) / 2) * scale);
-        if (modules[from] ? v >= mid : v < mid)
+    const double length = code.length();
+    const QPointF along = (code.p2() - code.p1()) / length;
+    Along line{grey, code.p1(), along, QPointF(-along.y(), along.x()), module};
+    // The bars' lean at either end, for the stretches across the line to
+    // follow them.
+    {
+        std::vector<double> raw;
+        for (double t = 0; t <= length; t += module / 2)
+            if (const std::optional<double> v = line.at(0, t))
+                raw.push_back(*v);
+        if (raw.size() < 12)
             return false;
+        std::sort(raw.begin(), raw.end());
+        const double contrast = raw[raw.size() * 9 / 10] - raw[raw.size() / 10];
+        const double inside = std::min(4 * module, length / 4);
+        const double step = std::max(0.3, module / 3);
+        const double leanInside = std::min(8 * module, length / 4);
+        const double first = leanAt(line, leanInside, barsAcross(line, inside, contrast, step));
+        const double last = leanAt(line, length - leanInside, barsAcross(line, length - inside, contrast, step));
+        line.length = length;
+        line.leanFirst = first;
+        line.leanLast = last;
+    }
+    // The line's levels, a sixth of a module apart, from five modules
+    // before the code to five past it; each the mean of a short stretch
+    // across. Outside the picture (a close-up shows little quiet zone): none.
+    constexpr int perModule = 6;
+    constexpr int margin = 5;
+    const int samples = (count + 2 * margin) * perModule;
+    std::vector<std::optional<double>> levels(static_cast<size_t>(samples));
+    for (int j = 0; j < samples; ++j) {
+        const double m = (j + 0.5) / perModule - margin;
+        levels[static_cast<size_t>(j)] = line.across7(0, m * module);
+        if (!levels[static_cast<size_t>(j)] && m >= 0 && m <= count)
+            return false; // the code itself goes out of the picture
+    }
+    std::vector<double> sorted;
+    for (int j = margin * perModule; j < (margin + count) * perModule; ++j)
+        sorted.push_back(*levels[static_cast<size_t>(j)]);
+    std::sort(sorted.begin(), sorted.end());
+    const double contrast = sorted[sorted.size() * 9 / 10] - sorted[sorted.size() / 10];
+    if (contrast < leastContrast)
+        return false;
+    // Dark and light against the code nearby: midway between the darkest
+    // and lightest four modules either side, and by how much, as a share
+    // of that contrast; nothing where the contrast is gone (under tape).
+    std::vector<double> shade(static_cast<size_t>(samples), 0);
+    std::vector<bool> seen(static_cast<size_t>(samples), false);
+    constexpr int window = 4 * perModule;
+    for (int j = 0; j < samples; ++j) {
+        if (!levels[static_cast<size_t>(j)])
+            continue;
+        double low = 256;
+        double high = -1;
+        for (int k = std::max(0, j - window); k <= std::min(samples - 1, j + window); ++k) {
+            if (const std::optional<double> v = levels[static_cast<size_t>(k)]) {
+                low = std::min(low, *v);
+                high = std::max(high, *v);
+            }
+        }
+        const double local = std::max(high - low, 1.0);
+        seen[static_cast<size_t>(j)] = local >= localContrast * contrast;
+        shade[static_cast<size_t>(j)] =
+            std::clamp((*levels[static_cast<size_t>(j)] - (low + high) / 2) / local * 2, -1.0, 1.0);
+    }
+    // The modules laid along the line where they fit best, each from a
+    // little under half a module to a little under two long, each counting
+    // by how dark (a bar) or light (a gap) it is on average, so that none
+    // gains by spreading: dynamic programming over where each module ends.
+    // A module of quiet zone either side: the code's ends are where light
+    // gives way to its bars (past a curled label's quiet zone may lie what
+    // it is stuck on).
+    std::vector<bool> pattern{false};
+    pattern.insert(pattern.end(), modules.begin(), modules.end());
+    pattern.push_back(false);
+    const int patternSize = count + 2;
+    std::vector<double> sums(static_cast<size_t>(samples) + 1, 0);
+    for (int j = 0; j < samples; ++j)
+        sums[static_cast<size_t>(j) + 1] = sums[static_cast<size_t>(j)] + shade[static_cast<size_t>(j)];
+    const int shortest = static_cast<int>(std::floor(leastModule * perModule));
+    const int longest = static_cast<int>(std::ceil(mostModule * perModule));
+    constexpr int slack = 3 * perModule; // the read ends may be a few modules off (a curled code's ends)
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    const int first = (margin - 1) * perModule;
+    const int last = (margin + count + 1) * perModule;
+    std::vector<double> best(static_cast<size_t>(samples) + 1, none);
+    std::vector<double> next(static_cast<size_t>(samples) + 1, none);
+    std::vector<unsigned char> taken(static_cast<size_t>(patternSize) * static_cast<size_t>(samples + 1), 0);
+    for (int j = first - slack; j <= first + slack; ++j)
+        best[static_cast<size_t>(j)] = 0;
+    for (int i = 0; i < patternSize; ++i) {
+        std::fill(next.begin(), next.end(), none);
+        const double sign = pattern[static_cast<size_t>(i)] ? -1 : 1; // a bar is dark
+        for (int j = 0; j <= samples; ++j) {
+            const double from = best[static_cast<size_t>(j)];
+            if (from == none)
+                continue;
+            for (int n = shortest; n <= longest && j + n <= samples; ++n) {
+                const double score = from + sign * (sums[static_cast<size_t>(j + n)] - sums[static_cast<size_t>(j)]) / n;
+                double &to = next[static_cast<size_t>(j + n)];
+                if (score > to) {
+                    to = score;
+                    taken[static_cast<size_t>(i) * static_cast<size_t>(samples + 1) + static_cast<size_t>(j + n)] =
+                        static_cast<unsigned char>(n);
+                }
+            }
+        }
+        std::swap(best, next);
+    }
+    int end = -1;
+    for (int j = std::max(0, last - slack); j <= std::min(samples, last + slack); ++j)
+        if (best[static_cast<size_t>(j)] != none && (end < 0 || best[static_cast<size_t>(j)] > best[static_cast<size_t>(end)]))
+            end = j;
+    if (end < 0)
+        return false;
+    // Where each module starts, back from the quiet zone past the last.
+    std::vector<int> boundary(static_cast<size_t>(patternSize) + 1);
+    boundary[static_cast<size_t>(patternSize)] = end;
+    for (int i = patternSize - 1; i >= 0; --i) {
+        const int n = taken[static_cast<size_t>(i) * static_cast<size_t>(samples + 1) +
+                            static_cast<size_t>(boundary[static_cast<size_t>(i) + 1])];
+        boundary[static_cast<size_t>(i)] = boundary[static_cast<size_t>(i) + 1] - n;
+    }
+    const std::vector<int> starts(boundary.begin() + 1, boundary.end() - 1);
+    // Every bar dark and every gap light in its middle; but one may be
+    // faint (a curled label's outermost bars, narrow and blurred). The
+    // start and stop patterns, which the reader matched, not: on a label
+    // curled far round they are narrowest and blur into the quiet zone.
+    int faint = 0;
+    std::vector<int> runStarts;
+    for (int m = 0; m < count; ++m)
+        if (m == 0 || modules[static_cast<size_t>(m)] != modules[static_cast<size_t>(m) - 1])
+            runStarts.push_back(m);
+    const int runCount = static_cast<int>(runStarts.size());
+    for (int r = 0; r < runCount; ++r) {
+        const int from = runStarts[static_cast<size_t>(r)];
+        const int to = r + 1 < runCount ? runStarts[static_cast<size_t>(r) + 1] : count;
+        if (r < matchedRuns || r >= runCount - matchedRuns)
+            continue;
+        const int middle = (starts[static_cast<size_t>(from)] + starts[static_cast<size_t>(to)]) / 2;
+        const auto j = static_cast<size_t>(std::clamp(middle, 0, samples - 1));
+        const double shown = modules[static_cast<size_t>(from)] ? -shade[j] : shade[j];
+        if (seen[j] && shown <= 0 && shown > -faintShade && faint++ == 0)
+            continue;
+        if (!seen[j] || shown <= 0)
+            return false;
+    }
+    // And each as wide as the pattern has it, against its neighbours: a
+    // misread wide bar or gap (Code 39, Interleaved 2 of 5) keeps the
+    // pattern's bars and gaps in their order, only their widths differ.
+    struct Run {
+        int from, to; // modules
+        double seen;  // samples
+    };
+    // Each edge where the line steepest goes from dark to light or back,
+    // the nearest to where the modules were laid, within half a module of
+    // it (the modules' fit is loose about their edges; glare lightens a
+    // stretch unevenly, which moves where a level is crossed, not where the
+    // line is steepest).
+    const auto edgeNear = [&](int j, bool toLight) {
+        double best = j;
+        double steepest = 0;
+        for (int k = std::max(1, j - perModule / 2); k <= std::min(samples - 2, j + perModule / 2); ++k) {
+            const std::optional<double> &a = levels[static_cast<size_t>(k) - 1];
+            const std::optional<double> &b = levels[static_cast<size_t>(k) + 1];
+            if (!a || !b)
+                continue;
+            const double slope = toLight ? *b - *a : *a - *b;
+            if (slope > steepest) {
+                steepest = slope;
+                best = k + 0.5;
+            }
+        }
+        return best;
+    };
+    std::vector<Run> runs;
+    double previousEdge = starts[0];
+    for (int from = 0; from < count;) {
+        int to = from;
+        while (to < count && modules[static_cast<size_t>(to)] == modules[static_cast<size_t>(from)])
+            ++to;
+        const double edge = to < count ? edgeNear(starts[static_cast<size_t>(to)], modules[static_cast<size_t>(from)])
+                                       : starts[static_cast<size_t>(to)];
+        runs.push_back({from, to, edge - previousEdge});
+        previousEdge = edge;
         from = to;
     }
+    // Not the start and stop patterns (above).
+    for (auto r = static_cast<size_t>(matchedRuns); r + matchedRuns < runs.size(); ++r) {
+        double seen = 0;
+        int width = 0;
+        for (size_t k = r >= neighbourRuns ? r - neighbourRuns : 0; k < std::min(runs.size(), r + neighbourRuns + 1); ++k) {
+            seen += runs[k].seen;
+            width += runs[k].to - runs[k].from;
+        }
+        const double share = runs[r].seen / (runs[r].to - runs[r].from) / (seen / width);
+        if (share < narrowerRun || share > widerRun)
+            return false;
+    }
     return true;
+}
+
+} // namespace
+
+bool LinearCodeEnds::barsMatch(const QImage &grey, const QLineF &read, const std::vector<bool> &modules)
+{
+    const auto count = static_cast<int>(modules.size());
+    if (grey.isNull() || count < 4)
+        return false;
+    // Along the code's own line, or where the reader read it: a finger or
+    // glare over the middle of the bars' height leaves them whole on the
+    // reader's line above or below it.
+    const QLineF code = LinearCodeEnds::codeLine(grey, read, count);
+    if (barsMatchAlong(grey, code, modules))
+        return true;
+    const bool apart = QLineF(code.p1(), read.p1()).length() + QLineF(code.p2(), read.p2()).length() >
+                       2 * read.length() / count;
+    return apart && barsMatchAlong(grey, read, modules);
 }
