@@ -4,11 +4,17 @@
 // for the barcode benchmarks: what the writer is given and what a right
 // reading says.
 #include <ZXing/BarcodeFormat.h>
+#include <ZXing/ReadBarcode.h>
 
+#include <QFile>
+#include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -156,6 +162,40 @@ inline double characterModules(const Kind &kind, const Code &code, int modules)
     default:
         return 7;
     }
+}
+
+// What zxing-cpp reads on a grey frame at its defaults, as the scanner tells it.
+inline std::optional<QString> zxingDefaults(const QImage &grey)
+{
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(grey.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view);
+    if (!result.isValid())
+        return std::nullopt;
+    QString text = QString::fromStdString(result.text());
+    // A UPC-A is the EAN-13 with a leading 0, as the scanner tells it.
+    if (result.format() == ZXing::BarcodeFormat::UPCA)
+        text.prepend(QLatin1Char('0'));
+    return text;
+}
+
+// The value at share (0..1] of values, by rank.
+inline double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+// The machine's load averages, given beside every figure.
+inline QString loadNow()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 } // namespace BarcodeKinds

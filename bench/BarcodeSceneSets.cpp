@@ -434,42 +434,11 @@ std::vector<Scene> makeScenes()
     return scenes;
 }
 
-std::optional<QString> zxingDefaults(const QImage &grey)
-{
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view);
-    if (!result.isValid())
-        return std::nullopt;
-    QString text = QString::fromStdString(result.text());
-    // A UPC-A is the EAN-13 with a leading 0, as the scanner tells it.
-    if (result.format() == ZXing::BarcodeFormat::UPCA)
-        text.prepend(QLatin1Char('0'));
-    return text;
-}
-
 double processCpu()
 {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-QString loadNow()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 // One scene's readings by one build.
