@@ -29,6 +29,8 @@
 #include "BarcodeFrameReader.h"
 #include "BarcodePictures.h"
 #include "BarcodeKinds.h"
+#include "Percentile.h"
+#include "ScannerReading.h"
 #include "FakeVideoFrameSource.h"
 
 #include <ZXing/BitMatrix.h>
@@ -303,22 +305,7 @@ int main(int argc, char **argv)
         (scene.set == "spoiled" ? spoiledMs : coveredMs).push_back(ms);
 
         // The scanner: frames offered in turn, the first code told.
-        std::optional<QString> oursSheet;
-        {
-            BarcodeFrameReader reader;
-            QObject::connect(&reader, &BarcodeFrameReader::codeRead, [&oursSheet](const QString &code) {
-                if (!oursSheet)
-                    oursSheet = code;
-            });
-            for (const QVideoFrame &f : video) {
-                reader.offer(f);
-                while (reader.isBusy())
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                QCoreApplication::processEvents();
-                if (oursSheet)
-                    break;
-            }
-        }
+        const std::optional<QString> oursSheet = scannerReading(video);
         const std::optional<QString> zxingFrame = zxingDefaults(frames[0]);
         const std::optional<QString> zxingSheet = zxingFrame ? zxingFrame : zxingDefaults(frames[1]);
 

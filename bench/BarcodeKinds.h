@@ -10,8 +10,6 @@
 #include <QImage>
 #include <QString>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -177,16 +175,6 @@ inline std::optional<QString> zxingDefaults(const QImage &grey)
     if (result.format() == ZXing::BarcodeFormat::UPCA)
         text.prepend(QLatin1Char('0'));
     return text;
-}
-
-// The value at share (0..1] of values, by rank.
-inline double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
 // The machine's load averages, given beside every figure.

@@ -39,6 +39,8 @@
 //     --beside    another build's --csv, shown beside ours in the tables
 #include "BarcodeFrameReader.h"
 #include "BarcodeKinds.h"
+#include "Percentile.h"
+#include "ScannerReading.h"
 #include "BarcodePictures.h"
 #include "BarcodeScenes.h"
 #include "FakeVideoFrameSource.h"
@@ -572,23 +574,7 @@ int main(int argc, char **argv)
         ours.cpuMs = (processCpu() - cpuStart) * 1000;
         cpu[scene.set].push_back(ours.cpuMs);
         clock[scene.set].push_back(ours.clockMs);
-        {
-            std::optional<QString> told;
-            BarcodeFrameReader reader;
-            QObject::connect(&reader, &BarcodeFrameReader::codeRead, [&told](const QString &code) {
-                if (!told)
-                    told = code;
-            });
-            for (const QVideoFrame &f : video) {
-                reader.offer(f);
-                while (reader.isBusy())
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                QCoreApplication::processEvents();
-                if (told)
-                    break;
-            }
-            ours.sheet = told.value_or(QString());
-        }
+        ours.sheet = scannerReading(video).value_or(QString());
         ours.zxingFrame = zxingDefaults(frames[0]).value_or(QString());
         ours.zxingSheet = !ours.zxingFrame.isEmpty() ? ours.zxingFrame : zxingDefaults(frames[1]).value_or(QString());
 

@@ -4,6 +4,7 @@
 // timed on its own, and the run reports the median, p90 and p99 of those
 // single times (not an average of averages).
 #include "BenchMain.h"
+#include "Percentile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,16 +12,6 @@
 #include <chrono>
 #include <cmath>
 #include <vector>
-
-// The nearest-rank percentile (share 0.9 for p90) of single timings.
-inline double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
 
 // A benchmark of single operations: each repetition times one action
 // (Latency or SetIterationTime), and the report keeps their median, p90 and
