@@ -362,6 +362,14 @@ TEST(BarcodeDecoderTest, AWholeCodeIsReadWhereverItIsHeld)
     const auto angled = [](double narrower, bool sideways) {
         return [=](const S::Label &l) { return S::atAnAngle(l, narrower, 400, sideways); };
     };
+    const auto leaningFarBack = [](double pitch, double below) {
+        return [=](const S::Label &l) {
+            S::Pose pose = S::atAnAngle(l, 0.2, 400, false);
+            pose.pitch *= pitch;
+            pose.offset.ry() = below;
+            return pose;
+        };
+    };
     const auto curled = [](double halfAngle, bool can) {
         return [=](const S::Label &l) { return S::curled(l, halfAngle, can); };
     };
@@ -417,6 +425,13 @@ TEST(BarcodeDecoderTest, AWholeCodeIsReadWhereverItIsHeld)
          bare, angled(0.2, false)},
         {"UPC-A, its far side 20% narrower", BarcodeFormat::UPCA, "036000291452", "0036000291452", true, plain, bare,
          angled(0.2, true)},
+        // Leaning far back (65 degrees) off the frame's middle: its bars
+        // fan out, and a line read near its far edge ends inside the code's
+        // ends on its middle line, where its last bars then lie.
+        {"ITF-14 on a short label leaning far back, below the frame's middle", BarcodeFormat::ITF, "10642935387510",
+         "10642935387510", false, plain, bare, leaningFarBack(1, 30)},
+        {"ITF-14 on a short label leaning far forward, above the frame's middle", BarcodeFormat::ITF,
+         "15400141288763", "15400141288763", false, plain, bare, leaningFarBack(-1, -30)},
         {"EAN-13 round a bottle, 45 degrees either side", BarcodeFormat::EAN13, "5901234123457", "5901234123457",
          true, plain, bare, curled(45, false)},
         {"UPC-A round a bottle, 30 degrees either side", BarcodeFormat::UPCA, "036000291452", "0036000291452", false,

@@ -345,7 +345,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     if (grey.isNull() || modules < 4)
         return true; // nothing to tell a whole code by
     const QLineF code = codeLine(grey, read, modules);
-    const double length = code.length();
+    double length = code.length();
     const double module = length / modules;
     if (module < 0.8)
         return true;
@@ -365,7 +365,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         }
         return levels;
     };
-    const std::vector<double> own = profile(0);
+    std::vector<double> own = profile(0);
     if (own.size() < 12)
         return true;
     std::vector<double> sorted = own;
@@ -394,10 +394,26 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     line.leanFirst = leanAt(line, leanInside, height[0]);
     line.leanLast = leanAt(line, length - leanInside, height[1]);
 
-    // The reader's own line, where it reads along a slant across the code,
-    // stays inside it: its ends lie between the code's top and bottom edges.
+    // Where the reader's line crosses the first and last bars, away from
+    // the code's own line: the ends on the code's line lie along those bars
+    // from there. On a label leaning far back the bars fan out, and a read
+    // near the narrower edge ends a module or more inside the code's ends
+    // on its middle line, where its last bars would then lie past them.
     const double across[2] = {dot(read.p1() - code.p1(), line.across) / module,
                               dot(read.p2() - code.p1(), line.across) / module};
+    const double firstAlongBars = -line.leanFirst * across[0] * module;
+    const double lastAlongBars = length - line.leanLast * across[1] * module;
+    if (lastAlongBars - firstAlongBars > length / 2 && (firstAlongBars != 0 || lastAlongBars != length)) {
+        line.origin += along * firstAlongBars;
+        length = lastAlongBars - firstAlongBars;
+        line.length = length;
+        own = profile(0);
+        if (own.size() < 12)
+            return true;
+    }
+
+    // The reader's own line, where it reads along a slant across the code,
+    // stays inside it: its ends lie between the code's top and bottom edges.
     // (A line along the code may run close to its edge, as may a level
     // read of a code a little turned, or one whose label leans far back
     // and shows it only a few modules high.)
