@@ -209,6 +209,7 @@ TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
         double tapeDegrees;
         Look look;
         quint32 seed;
+        bool inItsBearerBox = false; // an ITF-14 label's own picture, on a carton
     };
     const Case cases[] = {
         // The left half, its centre guard and the next bar are a UPC-E
@@ -240,12 +241,27 @@ TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
          "60553935086806", true, 1, 3 * 135.0 / 15, 12, level, 702900},
         {"an Interleaved 2 of 5 taped at a slant over its start, as 8 digits", BarcodeFormat::ITF, "234735459941",
          "234735459941", false, 0.12, 3 * 117.0 / 13, 12, level, 832100},
+        // The code's bars past the tape meet the box's top and bottom bars,
+        // so none of them ends where the code's bars do: two in a row that
+        // run its height tell them.
+        {"an ITF-14 in its bearer box taped over its third and fourth digits, as 10 digits", BarcodeFormat::ITF,
+         "15400141288763", "15400141288763", true, 0.25, 18, 0, {"500 px, soft", 500.0 / 1320, 0, 0.8, 12}, 7, true},
+        {"an ITF-14 in its bearer box taped over its fifth and sixth digits, as 8 digits", BarcodeFormat::ITF,
+         "15400141288763", "15400141288763", true, 0.35, 18, 0, {"500 px, blurred", 500.0 / 1320, 0, 1.3, 6}, 11, true},
     };
     std::vector<std::optional<BarcodeDecoder::Reading>> got(std::size(cases));
     sideBySide(static_cast<int>(got.size()), [&](int i) {
         const Case &c = cases[i];
-        const BarcodePictures::Printed code = BarcodePictures::printed(c.format, c.text, c.tall);
-        const QImage covered = BarcodePictures::tapedAt(code, c.tapeAt, 1, c.tapeModules, c.tapeDegrees);
+        QImage covered;
+        if (c.inItsBearerBox) {
+            // 8 pixels to a module; tapeAt a share of the label's width.
+            const QImage label(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/itf14-%1.png").arg(QLatin1String(c.text)));
+            covered = BarcodePictures::taped(BarcodePictures::printedOnCarton(label, 1), c.tapeAt, c.tapeModules * 8,
+                                             c.tapeDegrees);
+        } else {
+            const BarcodePictures::Printed code = BarcodePictures::printed(c.format, c.text, c.tall);
+            covered = BarcodePictures::tapedAt(code, c.tapeAt, 1, c.tapeModules, c.tapeDegrees);
+        }
         got[static_cast<size_t>(i)] = BarcodeDecoder::reading(BarcodePictures::cameraFrame(covered, c.look, c.seed));
     });
     for (size_t i = 0; i < got.size(); ++i) {
