@@ -597,7 +597,7 @@ TEST(BarcodeDecoderTest, ITF14InItsBearerBoxIsReadAtEachLabelWidth)
         {"turned 3 deg", 1, 3, 0.7, 6},
         {"blurred, jpeg", 1, 0, 1.3, 6, 60},
     };
-    const std::vector<int> widths{500, 600, 700, 800};
+    const std::vector<int> widths{400, 500, 600, 700, 800};
     for (const QString &digits : {QStringLiteral("15400141288763"), QStringLiteral("09501101530003")}) {
         const QImage label(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/itf14-%1.png").arg(digits));
         ASSERT_FALSE(label.isNull()) << digits.toStdString();
