@@ -245,7 +245,8 @@ TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
         // so none of them ends where the code's bars do: two in a row that
         // run its height tell them.
         {"an ITF-14 in its bearer box taped over its third and fourth digits, as 10 digits", BarcodeFormat::ITF,
-         "15400141288763", "15400141288763", true, 0.25, 18, 0, {"500 px, soft", 500.0 / 1320, 0, 0.8, 12}, 7, true},
+         "15400141288763", "15400141288763", true, 0.25, 18, 0, {"500 px, turned 3 degrees", 500.0 / 1320, 3, 0.7, 6}, 7,
+         true},
         {"an ITF-14 in its bearer box taped over its fifth and sixth digits, as 8 digits", BarcodeFormat::ITF,
          "15400141288763", "15400141288763", true, 0.35, 18, 0, {"500 px, blurred", 500.0 / 1320, 0, 1.3, 6}, 11, true},
     };
