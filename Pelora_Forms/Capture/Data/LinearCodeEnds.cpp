@@ -32,8 +32,7 @@ double dot(QPointF a, QPointF b)
 // Two: a strip of tape over a code's first digits leaves only the two narrow
 // bars of its start beyond the gap.
 constexpr int barsInARow = 2;
-constexpr double widestBar = 4.5; // modules: the widest bar of these codes is 4
-constexpr double narrowestBar = 0.6;
+constexpr double widestBar = 4.5; // modules: the widest bar or space of these codes is 4
 // A bar past an end dips below the light either side of it by this share
 // of the code's contrast.
 constexpr double barDip = 0.25;
@@ -474,7 +473,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         // height (when told to look for them), and any bar. A bar is a dip
         // of the line below the light either side of it by a good share of
         // the code's contrast (a narrow bar, blurred, need not get dark),
-        // as wide as a bar between where it is halfway down.
+        // of any width; its edges are where it is halfway down.
         const auto scan = [&](double offset, bool fullBars) {
             std::vector<double> levels;
             for (double d = from * module; d <= (from + reach) * module; d += step) {
@@ -507,22 +506,17 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 std::ptrdiff_t b = i;
                 while (b < r && levels[static_cast<size_t>(b) + 1] < half)
                     ++b;
-                const double width = static_cast<double>(b - a + 1) * step / module;
-                const bool bar = width >= narrowestBar && width <= widestBar;
-                barsPast[end] = barsPast[end] || bar;
-                if (!fullBars) {
-                    if (barsPast[end])
-                        return false;
-                    continue;
-                }
+                barsPast[end] = true;
+                if (!fullBars)
+                    return false;
                 const double d = from * module + static_cast<double>(i) * step;
-                const bool full = width >= narrowestBar && width <= 2 * widestBar && runsTheHeight(d);
+                const bool full = runsTheHeight(d);
                 // A lone bar of the code (or two run together) is told by
                 // its ends too.
                 if (full && endsWithTheBars(d))
                     return true;
                 const bool inARow = (static_cast<double>(a) - lastEnd) * step / module <= widestBar;
-                bars = bar && full ? (inARow ? bars + 1 : 1) : 0;
+                bars = full ? (inARow ? bars + 1 : 1) : 0;
                 lastEnd = static_cast<double>(b);
                 if (bars >= barsInARow)
                     return true;
