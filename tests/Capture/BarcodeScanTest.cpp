@@ -209,6 +209,7 @@ TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
         double tapeDegrees;
         Look look;
         quint32 seed;
+        bool inItsBearerBox = false; // an ITF-14 label's own picture, on a carton
     };
     const Case cases[] = {
         // The left half, its centre guard and the next bar are a UPC-E
@@ -240,12 +241,28 @@ TEST(BarcodeDecoderTest, ACoveredCodeReadsAsTheWholeCodeOrNothing)
          "60553935086806", true, 1, 3 * 135.0 / 15, 12, level, 702900},
         {"an Interleaved 2 of 5 taped at a slant over its start, as 8 digits", BarcodeFormat::ITF, "234735459941",
          "234735459941", false, 0.12, 3 * 117.0 / 13, 12, level, 832100},
+        // The code's bars past the tape meet the box's top and bottom bars,
+        // so none of them ends where the code's bars do: two in a row that
+        // run its height tell them.
+        {"an ITF-14 in its bearer box taped over its third and fourth digits, as 10 digits", BarcodeFormat::ITF,
+         "15400141288763", "15400141288763", true, 0.25, 18, 0, {"500 px, turned 3 degrees", 500.0 / 1320, 3, 0.7, 6}, 7,
+         true},
+        {"an ITF-14 in its bearer box taped over its fifth and sixth digits, as 8 digits", BarcodeFormat::ITF,
+         "15400141288763", "15400141288763", true, 0.35, 18, 0, {"500 px, blurred", 500.0 / 1320, 0, 1.3, 6}, 11, true},
     };
     std::vector<std::optional<BarcodeDecoder::Reading>> got(std::size(cases));
     sideBySide(static_cast<int>(got.size()), [&](int i) {
         const Case &c = cases[i];
-        const BarcodePictures::Printed code = BarcodePictures::printed(c.format, c.text, c.tall);
-        const QImage covered = BarcodePictures::tapedAt(code, c.tapeAt, 1, c.tapeModules, c.tapeDegrees);
+        QImage covered;
+        if (c.inItsBearerBox) {
+            // 8 pixels to a module; tapeAt a share of the label's width.
+            const QImage label(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/itf14-%1.png").arg(QLatin1String(c.text)));
+            covered = BarcodePictures::taped(BarcodePictures::printedOnCarton(label, 1), c.tapeAt, c.tapeModules * 8,
+                                             c.tapeDegrees);
+        } else {
+            const BarcodePictures::Printed code = BarcodePictures::printed(c.format, c.text, c.tall);
+            covered = BarcodePictures::tapedAt(code, c.tapeAt, 1, c.tapeModules, c.tapeDegrees);
+        }
         got[static_cast<size_t>(i)] = BarcodeDecoder::reading(BarcodePictures::cameraFrame(covered, c.look, c.seed));
     });
     for (size_t i = 0; i < got.size(); ++i) {
@@ -362,6 +379,14 @@ TEST(BarcodeDecoderTest, AWholeCodeIsReadWhereverItIsHeld)
     const auto angled = [](double narrower, bool sideways) {
         return [=](const S::Label &l) { return S::atAnAngle(l, narrower, 400, sideways); };
     };
+    const auto leaningFarBack = [](double pitch, double below) {
+        return [=](const S::Label &l) {
+            S::Pose pose = S::atAnAngle(l, 0.2, 400, false);
+            pose.pitch *= pitch;
+            pose.offset.ry() = below;
+            return pose;
+        };
+    };
     const auto curled = [](double halfAngle, bool can) {
         return [=](const S::Label &l) { return S::curled(l, halfAngle, can); };
     };
@@ -417,6 +442,13 @@ TEST(BarcodeDecoderTest, AWholeCodeIsReadWhereverItIsHeld)
          bare, angled(0.2, false)},
         {"UPC-A, its far side 20% narrower", BarcodeFormat::UPCA, "036000291452", "0036000291452", true, plain, bare,
          angled(0.2, true)},
+        // Leaning far back (65 degrees) off the frame's middle: its bars
+        // fan out, and a line read near its far edge ends inside the code's
+        // ends on its middle line, where its last bars then lie.
+        {"ITF-14 on a short label leaning far back, below the frame's middle", BarcodeFormat::ITF, "10642935387510",
+         "10642935387510", false, plain, bare, leaningFarBack(1, 30)},
+        {"ITF-14 on a short label leaning far forward, above the frame's middle", BarcodeFormat::ITF,
+         "15400141288763", "15400141288763", false, plain, bare, leaningFarBack(-1, -30)},
         {"EAN-13 round a bottle, 45 degrees either side", BarcodeFormat::EAN13, "5901234123457", "5901234123457",
          true, plain, bare, curled(45, false)},
         {"UPC-A round a bottle, 30 degrees either side", BarcodeFormat::UPCA, "036000291452", "0036000291452", false,
@@ -566,7 +598,7 @@ TEST(BarcodeDecoderTest, ITF14InItsBearerBoxIsReadAtEachLabelWidth)
         {"turned 3 deg", 1, 3, 0.7, 6},
         {"blurred, jpeg", 1, 0, 1.3, 6, 60},
     };
-    const std::vector<int> widths{500, 600, 700, 800};
+    const std::vector<int> widths{400, 500, 600, 700, 800};
     for (const QString &digits : {QStringLiteral("15400141288763"), QStringLiteral("09501101530003")}) {
         const QImage label(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/itf14-%1.png").arg(digits));
         ASSERT_FALSE(label.isNull()) << digits.toStdString();

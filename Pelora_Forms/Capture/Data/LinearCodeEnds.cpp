@@ -32,8 +32,7 @@ double dot(QPointF a, QPointF b)
 // Two: a strip of tape over a code's first digits leaves only the two narrow
 // bars of its start beyond the gap.
 constexpr int barsInARow = 2;
-constexpr double widestBar = 4.5; // modules: the widest bar of these codes is 4
-constexpr double narrowestBar = 0.6;
+constexpr double widestBar = 4.5; // modules: the widest bar or space of these codes is 4
 // A bar past an end dips below the light either side of it by this share
 // of the code's contrast.
 constexpr double barDip = 0.25;
@@ -345,7 +344,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     if (grey.isNull() || modules < 4)
         return true; // nothing to tell a whole code by
     const QLineF code = codeLine(grey, read, modules);
-    const double length = code.length();
+    double length = code.length();
     const double module = length / modules;
     if (module < 0.8)
         return true;
@@ -365,7 +364,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         }
         return levels;
     };
-    const std::vector<double> own = profile(0);
+    std::vector<double> own = profile(0);
     if (own.size() < 12)
         return true;
     std::vector<double> sorted = own;
@@ -394,10 +393,26 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     line.leanFirst = leanAt(line, leanInside, height[0]);
     line.leanLast = leanAt(line, length - leanInside, height[1]);
 
-    // The reader's own line, where it reads along a slant across the code,
-    // stays inside it: its ends lie between the code's top and bottom edges.
+    // Where the reader's line crosses the first and last bars, away from
+    // the code's own line: the ends on the code's line lie along those bars
+    // from there. On a label leaning far back the bars fan out, and a read
+    // near the narrower edge ends a module or more inside the code's ends
+    // on its middle line, where its last bars would then lie past them.
     const double across[2] = {dot(read.p1() - code.p1(), line.across) / module,
                               dot(read.p2() - code.p1(), line.across) / module};
+    const double firstAlongBars = -line.leanFirst * across[0] * module;
+    const double lastAlongBars = length - line.leanLast * across[1] * module;
+    if (lastAlongBars - firstAlongBars > length / 2 && (firstAlongBars != 0 || lastAlongBars != length)) {
+        line.origin += along * firstAlongBars;
+        length = lastAlongBars - firstAlongBars;
+        line.length = length;
+        own = profile(0);
+        if (own.size() < 12)
+            return true;
+    }
+
+    // The reader's own line, where it reads along a slant across the code,
+    // stays inside it: its ends lie between the code's top and bottom edges.
     // (A line along the code may run close to its edge, as may a level
     // read of a code a little turned, or one whose label leans far back
     // and shows it only a few modules high.)
@@ -458,7 +473,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         // height (when told to look for them), and any bar. A bar is a dip
         // of the line below the light either side of it by a good share of
         // the code's contrast (a narrow bar, blurred, need not get dark),
-        // as wide as a bar between where it is halfway down.
+        // of any width; its edges are where it is halfway down.
         const auto scan = [&](double offset, bool fullBars) {
             std::vector<double> levels;
             for (double d = from * module; d <= (from + reach) * module; d += step) {
@@ -491,22 +506,17 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 std::ptrdiff_t b = i;
                 while (b < r && levels[static_cast<size_t>(b) + 1] < half)
                     ++b;
-                const double width = static_cast<double>(b - a + 1) * step / module;
-                const bool bar = width >= narrowestBar && width <= widestBar;
-                barsPast[end] = barsPast[end] || bar;
-                if (!fullBars) {
-                    if (barsPast[end])
-                        return false;
-                    continue;
-                }
+                barsPast[end] = true;
+                if (!fullBars)
+                    return false;
                 const double d = from * module + static_cast<double>(i) * step;
-                const bool full = width >= narrowestBar && width <= 2 * widestBar && runsTheHeight(d);
+                const bool full = runsTheHeight(d);
                 // A lone bar of the code (or two run together) is told by
                 // its ends too.
                 if (full && endsWithTheBars(d))
                     return true;
                 const bool inARow = (static_cast<double>(a) - lastEnd) * step / module <= widestBar;
-                bars = bar && full ? (inARow ? bars + 1 : 1) : 0;
+                bars = full ? (inARow ? bars + 1 : 1) : 0;
                 lastEnd = static_cast<double>(b);
                 if (bars >= barsInARow)
                     return true;
