@@ -304,8 +304,10 @@ bool mayBeAPiece(BarcodeFormat format)
     return format == BarcodeFormat::EAN8 || format == BarcodeFormat::UPCE || format == BarcodeFormat::ITF;
 }
 
+// readFirst: told the reading before it is checked against the frame;
+// false when the check cannot change the frame's answer.
 std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBars &matched,
-                                const std::function<void(const Read &)> &readFirst)
+                                const std::function<bool(const Read &)> &readFirst)
 {
     const QImage grey = pass.picture(frame);
     // zxing needs a few pixels to look at.
@@ -317,7 +319,10 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBar
     if (!result.isValid())
         return std::nullopt;
     Read read{QString::fromStdString(result.text()), result.format()};
-    readFirst(read);
+    if (!readFirst(read)) {
+        read.whole = false;
+        return read;
+    }
     // An add-on follows its EAN or UPC after a space: 7 to 12 modules past
     // the code, a guard of 4 and 9 modules a digit but the first's 7.
     double addOnModules = 0;
@@ -394,6 +399,12 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
                     checked.checking = sureAlone(first);
                     if (checked.checking)
                         deciding.begin(i);
+                    // An earlier pass's check of the same code, still going,
+                    // would have to be done again here: its verdict comes
+                    // first, and a sure code before this pass leaves only a
+                    // short code's reading for another pass to agree with.
+                    deciding.waitBefore(i, earliest);
+                    return earliest.load() > i || mayBeAPiece(first.format);
                 });
             if (!read)
                 continue;

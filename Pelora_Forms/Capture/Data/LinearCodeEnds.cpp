@@ -217,38 +217,78 @@ struct Along {
     }
 };
 
+// greyAt, with the picture's rows and size looked up once, for the scans
+// that read thousands of points.
+class Pixels {
+public:
+    explicit Pixels(const QImage &grey)
+        : m_bits(grey.constBits()), m_stride(grey.bytesPerLine()), m_width(grey.width()), m_height(grey.height())
+    {
+    }
+    // False outside the picture.
+    bool at(QPointF p, double &level) const
+    {
+        const double x = p.x();
+        const double y = p.y();
+        if (x < 0 || y < 0 || x >= m_width - 1 || y >= m_height - 1)
+            return false;
+        const int ix = static_cast<int>(x);
+        const int iy = static_cast<int>(y);
+        const double fx = x - ix;
+        const double fy = y - iy;
+        const uchar *a = m_bits + iy * m_stride + ix;
+        const uchar *b = a + m_stride;
+        level = (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
+        return true;
+    }
+
+private:
+    const uchar *m_bits;
+    qsizetype m_stride;
+    int m_width;
+    int m_height;
+};
+
 // How far the code's bars go across its line on either side, in modules,
 // at t along it: as far as a stretch eight modules long along the line
 // still shows a good share of the code's contrast, in the pattern of the
 // stretch before it (the digits printed under a code are not its bars).
 std::pair<double, double> barsAcross(const Along &line, double t, double contrast, double step)
 {
-    const auto stretch = [&](double offset) {
-        std::vector<double> levels;
+    const Pixels pixels(line.grey);
+    // Along::across3 with a spread of 0.3 at each point; false where the
+    // stretch leaves the picture.
+    const auto stretch = [&](double offset, std::vector<double> &levels) {
+        levels.clear();
         for (double s = t - 4 * line.module; s <= t + 4 * line.module; s += step) {
-            const std::optional<double> v = line.across3(offset, s, 0.3);
-            if (!v)
-                return std::vector<double>();
-            levels.push_back(*v);
+            double sum = 0;
+            for (const double spread : {-0.3, 0.0, 0.3}) {
+                double v = 0;
+                if (!pixels.at(line.point(offset + spread, s), v))
+                    return false;
+                sum += v;
+            }
+            levels.push_back(sum / 3);
         }
-        return levels;
+        return true;
     };
     double reached[2] = {0, 0};
-    const std::vector<double> own = stretch(0);
-    if (own.size() < 10)
+    std::vector<double> own;
+    if (!stretch(0, own) || own.size() < 10)
         return {0, 0};
+    std::vector<double> before;
+    std::vector<double> levels;
     for (const int side : {0, 1}) {
         const double sign = side == 0 ? -1 : 1;
-        std::vector<double> before = own;
+        before = own;
         for (double k = 0.5; k <= 120; k += 0.5) {
-            const std::vector<double> levels = stretch(sign * k);
-            if (levels.size() != own.size())
+            if (!stretch(sign * k, levels) || levels.size() != own.size())
                 break;
             const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
             if (*high - *low < edgeContrast * contrast || bestCorrelation(before, levels, 2) < sameBars)
                 break;
             reached[side] = k;
-            before = levels;
+            std::swap(before, levels);
         }
     }
     return {-reached[0], reached[1]};
@@ -711,26 +751,53 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     constexpr double none = -std::numeric_limits<double>::infinity();
     const int first = (margin - 1) * perModule;
     const int last = (margin + count + 1) * perModule;
-    std::vector<double> best(static_cast<size_t>(samples) + 1, none);
-    std::vector<double> next(static_cast<size_t>(samples) + 1, none);
-    std::vector<unsigned char> taken(static_cast<size_t>(patternSize) * static_cast<size_t>(samples + 1), 0);
+    const int span = longest - shortest + 1;
+    const auto ix = [](int k) { return static_cast<size_t>(k); };
+    // The mean shade of each stretch a module may take, by where it ends:
+    // the same for every module laid there.
+    std::vector<double> means(ix(samples + 1) * ix(span), 0);
+    for (int k = 0; k <= samples; ++k)
+        for (int n = shortest; n <= longest && n <= k; ++n)
+            means[ix(k) * ix(span) + ix(n - shortest)] = (sums[ix(k)] - sums[ix(k - n)]) / n;
+    // Only where the modules laid so far can end, and where those still to
+    // lay can end in the quiet zone past the last: the best way to any
+    // such place passes only through such places.
+    const int endLow = std::max(0, last - slack);
+    const int endHigh = std::min(samples, last + slack);
+    std::vector<double> best(ix(samples) + 1, none);
+    std::vector<double> next(ix(samples) + 1, none);
+    std::vector<unsigned char> taken(ix(patternSize) * ix(samples + 1), 0);
     for (int j = first - slack; j <= first + slack; ++j)
-        best[static_cast<size_t>(j)] = 0;
+        best[ix(j)] = 0;
     for (int i = 0; i < patternSize; ++i) {
         std::fill(next.begin(), next.end(), none);
-        const double sign = pattern[static_cast<size_t>(i)] ? -1 : 1; // a bar is dark
-        for (int j = 0; j <= samples; ++j) {
-            const double from = best[static_cast<size_t>(j)];
-            if (from == none)
-                continue;
-            for (int n = shortest; n <= longest && j + n <= samples; ++n) {
-                const double score = from + sign * (sums[static_cast<size_t>(j + n)] - sums[static_cast<size_t>(j)]) / n;
-                double &to = next[static_cast<size_t>(j + n)];
-                if (score > to) {
-                    to = score;
-                    taken[static_cast<size_t>(i) * static_cast<size_t>(samples + 1) + static_cast<size_t>(j + n)] =
-                        static_cast<unsigned char>(n);
+        const bool bar = pattern[ix(i)]; // a bar is dark
+        const int left = patternSize - i - 1;
+        const int from = std::max({shortest, first - slack + (i + 1) * shortest, endLow - left * longest});
+        const int to = std::min({samples, first + slack + (i + 1) * longest, endHigh - left * shortest});
+        unsigned char *took = taken.data() + ix(i) * ix(samples + 1);
+        for (int k = from; k <= to; ++k) {
+            // The earliest start wins a tie.
+            double most = none;
+            int length = 0;
+            const double *mean = means.data() + ix(k) * ix(span);
+            // None before stays none.
+            const auto lay = [&](auto score) {
+                for (int n = std::min(longest, k); n >= shortest; --n) {
+                    const double s = score(best[ix(k - n)], mean[n - shortest]);
+                    if (s > most) {
+                        most = s;
+                        length = n;
+                    }
                 }
+            };
+            if (bar)
+                lay([](double start, double m) { return start - m; });
+            else
+                lay([](double start, double m) { return start + m; });
+            if (length > 0) {
+                next[ix(k)] = most;
+                took[k] = static_cast<unsigned char>(length);
             }
         }
         std::swap(best, next);
