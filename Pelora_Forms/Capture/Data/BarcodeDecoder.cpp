@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
@@ -270,6 +271,8 @@ private:
 // passes' looks cost far more than the check.
 class Deciding {
 public:
+    static constexpr std::chrono::microseconds firstLook{1000};
+
     void begin(int pass)
     {
         const std::lock_guard lock(m_mutex);
@@ -283,6 +286,25 @@ public:
         }
         m_changed.notify_all();
     }
+    // The first pass's look is over: it read a code (being checked now) or
+    // none.
+    void firstLooked()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_firstLooked = true;
+        }
+        m_changed.notify_all();
+    }
+    // Until the first pass has looked, for a little while: on a frame that
+    // shows a code plainly its look is short, reads it and decides the
+    // frame, and the later passes need not look at all; on one that does
+    // not, they do not wait long for it.
+    void waitForTheFirstLook()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, firstLook, [&] { return m_firstLooked; });
+    }
     // Until no pass before this one is checking a reading, or one of them
     // read a sure code.
     void waitBefore(int pass, const std::atomic<int> &earliest)
@@ -295,6 +317,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     unsigned m_checking = 0;
+    bool m_firstLooked = false;
 };
 
 // Short codes that a strip of tape or a slanted look can cut out of a longer
@@ -367,22 +390,81 @@ bool sureAlone(const Read &read)
     return read.format == BarcodeFormat::ITF && BarcodeDecoder::isITF14(read.text);
 }
 
+using Reads = std::array<std::optional<Read>, passCount>;
+
+// A short code that may be a piece of a longer one: whole, and two passes
+// that read it alike (a misread bar is seldom misread twice). It ranks by
+// the first of them. Looked for in the passes before upTo, in their order.
+struct Agreed {
+    int pass = passCount;
+    // The pass that agreed with it: the passes after it cannot change
+    // which short code agrees first.
+    int second = passCount;
+    QString code;
+    std::optional<QString> firstShort;
+};
+
+Agreed agreedShort(const Reads &reads, int upTo)
+{
+    Agreed agreed;
+    struct Seen {
+        int first = 0;
+        int times = 0;
+    };
+    std::map<QString, Seen> shortReads;
+    for (int i = 0; i < upTo; ++i) {
+        const std::optional<Read> &read = reads[static_cast<size_t>(i)];
+        if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
+            continue;
+        if (!agreed.firstShort)
+            agreed.firstShort = read->text;
+        Seen &seen = shortReads.try_emplace(read->text, Seen{i, 0}).first->second;
+        if (++seen.times == 2) {
+            agreed.pass = seen.first;
+            agreed.second = i;
+            agreed.code = read->text;
+            break;
+        }
+    }
+    return agreed;
+}
+
 std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
 {
     const Frame frame{grey, BarcodePassPictures::noiseLevel(grey) > 12};
     const std::array<Pass, passCount> &list = passes();
-    std::array<std::optional<Read>, passCount> reads;
+    Reads reads;
     MatchedBars matched;
     Deciding deciding;
     std::atomic<int> next{0};
     // The earliest pass whose reading is sure on its own.
     std::atomic<int> earliest{passCount};
+    // The pass whose reading agreed with an earlier one's short code, all
+    // passes before it done: the passes after it can change nothing.
+    std::atomic<int> settled{passCount};
+    std::mutex settling;
+    std::array<bool, passCount> done{};
+    const auto passDone = [&](int i) {
+        const std::lock_guard lock(settling);
+        done[static_cast<size_t>(i)] = true;
+        int upTo = 0;
+        while (upTo < passCount && done[static_cast<size_t>(upTo)])
+            ++upTo;
+        const int second = agreedShort(reads, upTo).second;
+        if (second < settled.load())
+            settled.store(second);
+    };
     const auto work = [&] {
         for (int i = next++; i < passCount; i = next++) {
+            if (i > 0)
+                deciding.waitForTheFirstLook();
             deciding.waitBefore(i, earliest);
-            // A pass after one that has read a sure code can no longer win.
-            if (earliest.load() < i)
+            // A pass after one that has read a sure code can no longer win,
+            // nor one after two that agree on a short code.
+            if (earliest.load() < i || settled.load() < i) {
+                passDone(i);
                 continue;
+            }
             // Ends the check however the pass ends, after its verdict.
             struct Checked {
                 Deciding &deciding;
@@ -390,6 +472,8 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
                 bool checking = false;
                 ~Checked()
                 {
+                    if (pass == 0)
+                        deciding.firstLooked();
                     if (checking)
                         deciding.end(pass);
                 }
@@ -399,17 +483,22 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
                     checked.checking = sureAlone(first);
                     if (checked.checking)
                         deciding.begin(i);
+                    if (i == 0)
+                        deciding.firstLooked();
                     // An earlier pass's check of the same code, still going,
                     // would have to be done again here: its verdict comes
                     // first, and a sure code before this pass leaves only a
                     // short code's reading for another pass to agree with.
                     deciding.waitBefore(i, earliest);
-                    return earliest.load() > i || mayBeAPiece(first.format);
+                    return settled.load() > i && (earliest.load() > i || mayBeAPiece(first.format));
                 });
-            if (!read)
+            if (!read) {
+                passDone(i);
                 continue;
+            }
             const bool sure = sureAlone(*read);
             reads[static_cast<size_t>(i)] = std::move(read);
+            passDone(i);
             if (!sure)
                 continue;
             int seen = earliest.load();
@@ -429,30 +518,10 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
     work();
     finished.acquire(helpers);
 
-    // A short code that may be a piece of a longer one: whole, and two
-    // passes that read it alike (a misread bar is seldom misread twice).
-    // It ranks by the first of them.
-    int agreedPass = passCount;
-    QString agreedCode;
-    std::optional<QString> firstShort;
-    struct Seen {
-        int first = 0;
-        int times = 0;
-    };
-    std::map<QString, Seen> shortReads;
-    for (int i = 0; i < passCount; ++i) {
-        const std::optional<Read> &read = reads[static_cast<size_t>(i)];
-        if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
-            continue;
-        if (!firstShort)
-            firstShort = read->text;
-        Seen &seen = shortReads.try_emplace(read->text, Seen{i, 0}).first->second;
-        if (++seen.times == 2) {
-            agreedPass = seen.first;
-            agreedCode = read->text;
-            break;
-        }
-    }
+    const Agreed agreed = agreedShort(reads, passCount);
+    const int agreedPass = agreed.pass;
+    const QString &agreedCode = agreed.code;
+    const std::optional<QString> &firstShort = agreed.firstShort;
     const int alone = earliest.load();
     if (alone < passCount && alone < agreedPass)
         return BarcodeDecoder::Reading{reads[static_cast<size_t>(alone)]->text, true};

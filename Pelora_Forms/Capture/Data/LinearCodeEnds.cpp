@@ -135,6 +135,39 @@ double bestCorrelation(const std::vector<double> &a, const std::vector<double> &
     return best;
 }
 
+// Whether bestCorrelation would reach least: the shifts likeliest to,
+// first, and no more once one does.
+bool correlates(const std::vector<double> &a, const std::vector<double> &b, int shifts, double least)
+{
+    for (int k = 0; k <= 2 * shifts; ++k) {
+        const int shift = k % 2 == 0 ? k / 2 : -(k + 1) / 2;
+        double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const auto j = static_cast<std::ptrdiff_t>(i) + shift;
+            if (j < 0 || j >= static_cast<std::ptrdiff_t>(b.size()))
+                continue;
+            const double x = a[i];
+            const double y = b[static_cast<size_t>(j)];
+            sa += x;
+            sb += y;
+            saa += x * x;
+            sbb += y * y;
+            sab += x * y;
+            ++n;
+        }
+        if (n < 10)
+            continue;
+        const double va = saa - sa * sa / n;
+        const double vb = sbb - sb * sb / n;
+        if (va <= 0 || vb <= 0)
+            continue;
+        if ((sab - sa * sb / n) / std::sqrt(va * vb) >= least)
+            return true;
+    }
+    return false;
+}
+
 // The gradients' structure tensor over points: the main direction of the
 // edges there (a unit vector across them), none where they face every way
 // alike (sensor noise, no bars).
@@ -143,14 +176,16 @@ template <class Points> std::optional<QPointF> edgeNormal(const QImage &grey, Po
     double xx = 0, yy = 0, xy = 0;
     const int w = grey.width();
     const int h = grey.height();
+    const uchar *bits = grey.constBits();
+    const qsizetype stride = grey.bytesPerLine();
     points([&](QPointF p) {
         const int x = static_cast<int>(std::lround(p.x()));
         const int y = static_cast<int>(std::lround(p.y()));
         if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1)
             return;
-        const uchar *up = grey.constScanLine(y - 1) + x;
-        const uchar *row = grey.constScanLine(y) + x;
-        const uchar *down = grey.constScanLine(y + 1) + x;
+        const uchar *row = bits + y * stride + x;
+        const uchar *up = row - stride;
+        const uchar *down = row + stride;
         const double gx = (up[1] + 2 * row[1] + down[1]) - (up[-1] + 2 * row[-1] + down[-1]);
         const double gy = (down[-1] + 2 * down[0] + down[1]) - (up[-1] + 2 * up[0] + up[1]);
         xx += gx * gx;
@@ -285,7 +320,7 @@ std::pair<double, double> barsAcross(const Along &line, double t, double contras
             if (!stretch(sign * k, levels) || levels.size() != own.size())
                 break;
             const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
-            if (*high - *low < edgeContrast * contrast || bestCorrelation(before, levels, 2) < sameBars)
+            if (*high - *low < edgeContrast * contrast || !correlates(before, levels, 2, sameBars))
                 break;
             reached[side] = k;
             std::swap(before, levels);
