@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -168,6 +169,15 @@ bool correlates(const std::vector<double> &a, const std::vector<double> &b, int 
     return false;
 }
 
+// std::lround within a picture, a half away from zero, without a call:
+// a double's fraction is exact.
+int nearest(double v)
+{
+    const int whole = static_cast<int>(v);
+    const double fraction = v - whole;
+    return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
+}
+
 // The gradients' structure tensor over points: the main direction of the
 // edges there (a unit vector across them), none where they face every way
 // alike (sensor noise, no bars).
@@ -179,8 +189,8 @@ template <class Points> std::optional<QPointF> edgeNormal(const QImage &grey, Po
     const uchar *bits = grey.constBits();
     const qsizetype stride = grey.bytesPerLine();
     points([&](QPointF p) {
-        const int x = static_cast<int>(std::lround(p.x()));
-        const int y = static_cast<int>(std::lround(p.y()));
+        const int x = nearest(p.x());
+        const int y = nearest(p.y());
         if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1)
             return;
         const uchar *row = bits + y * stride + x;
@@ -730,10 +740,22 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     constexpr int perModule = 6;
     constexpr int margin = 5;
     const int samples = (count + 2 * margin) * perModule;
+    const Pixels pixels(grey);
+    // Along::across7 on the line.
+    const auto across7 = [&](double t) -> std::optional<double> {
+        double sum = 0;
+        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
+            double v = 0;
+            if (!pixels.at(line.point(0 + spread, t), v))
+                return std::nullopt;
+            sum += v;
+        }
+        return sum / 7;
+    };
     std::vector<std::optional<double>> levels(static_cast<size_t>(samples));
     for (int j = 0; j < samples; ++j) {
         const double m = (j + 0.5) / perModule - margin;
-        levels[static_cast<size_t>(j)] = line.across7(0, m * module);
+        levels[static_cast<size_t>(j)] = across7(m * module);
         if (!levels[static_cast<size_t>(j)] && m >= 0 && m <= count)
             return false; // the code itself goes out of the picture
     }
@@ -750,17 +772,31 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     std::vector<double> shade(static_cast<size_t>(samples), 0);
     std::vector<bool> seen(static_cast<size_t>(samples), false);
     constexpr int window = 4 * perModule;
+    // The darkest and lightest in the window, kept as it slides: where they
+    // lie, in order, each darker (lighter) than those before it.
+    std::deque<int> darkest;
+    std::deque<int> lightest;
+    int entered = 0;
     for (int j = 0; j < samples; ++j) {
+        for (; entered <= std::min(samples - 1, j + window); ++entered) {
+            const std::optional<double> &v = levels[static_cast<size_t>(entered)];
+            if (!v)
+                continue;
+            while (!darkest.empty() && *levels[static_cast<size_t>(darkest.back())] >= *v)
+                darkest.pop_back();
+            darkest.push_back(entered);
+            while (!lightest.empty() && *levels[static_cast<size_t>(lightest.back())] <= *v)
+                lightest.pop_back();
+            lightest.push_back(entered);
+        }
+        while (!darkest.empty() && darkest.front() < j - window)
+            darkest.pop_front();
+        while (!lightest.empty() && lightest.front() < j - window)
+            lightest.pop_front();
         if (!levels[static_cast<size_t>(j)])
             continue;
-        double low = 256;
-        double high = -1;
-        for (int k = std::max(0, j - window); k <= std::min(samples - 1, j + window); ++k) {
-            if (const std::optional<double> v = levels[static_cast<size_t>(k)]) {
-                low = std::min(low, *v);
-                high = std::max(high, *v);
-            }
-        }
+        const double low = *levels[static_cast<size_t>(darkest.front())];
+        const double high = *levels[static_cast<size_t>(lightest.front())];
         const double local = std::max(high - low, 1.0);
         seen[static_cast<size_t>(j)] = local >= localContrast * contrast;
         shade[static_cast<size_t>(j)] =
@@ -788,20 +824,22 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     const int last = (margin + count + 1) * perModule;
     const int span = longest - shortest + 1;
     const auto ix = [](int k) { return static_cast<size_t>(k); };
-    // The mean shade of each stretch a module may take, by where it ends:
-    // the same for every module laid there.
-    std::vector<double> means(ix(samples + 1) * ix(span), 0);
-    for (int k = 0; k <= samples; ++k)
-        for (int n = shortest; n <= longest && n <= k; ++n)
-            means[ix(k) * ix(span) + ix(n - shortest)] = (sums[ix(k)] - sums[ix(k - n)]) / n;
+    // The mean shade of each stretch a module may take, by its length and
+    // where it ends: the same for every module laid there.
+    const size_t row = ix(samples + 1);
+    std::vector<double> means(ix(span) * row, 0);
+    for (int n = shortest; n <= longest; ++n)
+        for (int k = n; k <= samples; ++k)
+            means[ix(n - shortest) * row + ix(k)] = (sums[ix(k)] - sums[ix(k - n)]) / n;
     // Only where the modules laid so far can end, and where those still to
     // lay can end in the quiet zone past the last: the best way to any
     // such place passes only through such places.
     const int endLow = std::max(0, last - slack);
     const int endHigh = std::min(samples, last + slack);
-    std::vector<double> best(ix(samples) + 1, none);
-    std::vector<double> next(ix(samples) + 1, none);
-    std::vector<unsigned char> taken(ix(patternSize) * ix(samples + 1), 0);
+    std::vector<double> best(row, none);
+    std::vector<double> next(row, none);
+    std::vector<int> laid(row, 0);
+    std::vector<unsigned char> taken(ix(patternSize) * row, 0);
     for (int j = first - slack; j <= first + slack; ++j)
         best[ix(j)] = 0;
     for (int i = 0; i < patternSize; ++i) {
@@ -810,19 +848,17 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
         const int left = patternSize - i - 1;
         const int from = std::max({shortest, first - slack + (i + 1) * shortest, endLow - left * longest});
         const int to = std::min({samples, first + slack + (i + 1) * longest, endHigh - left * shortest});
-        unsigned char *took = taken.data() + ix(i) * ix(samples + 1);
-        for (int k = from; k <= to; ++k) {
-            // The earliest start wins a tie.
-            double most = none;
-            int length = 0;
-            const double *mean = means.data() + ix(k) * ix(span);
-            // None before stays none.
+        std::fill(laid.begin() + from, laid.begin() + std::max(from, to + 1), 0);
+        // The longest first: the earliest start wins a tie. None before
+        // stays none.
+        for (int n = longest; n >= shortest; --n) {
+            const double *mean = means.data() + ix(n - shortest) * row;
             const auto lay = [&](auto score) {
-                for (int n = std::min(longest, k); n >= shortest; --n) {
-                    const double s = score(best[ix(k - n)], mean[n - shortest]);
-                    if (s > most) {
-                        most = s;
-                        length = n;
+                for (int k = std::max(from, n); k <= to; ++k) {
+                    const double s = score(best[ix(k - n)], mean[k]);
+                    if (s > next[ix(k)]) {
+                        next[ix(k)] = s;
+                        laid[ix(k)] = n;
                     }
                 }
             };
@@ -830,11 +866,11 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
                 lay([](double start, double m) { return start - m; });
             else
                 lay([](double start, double m) { return start + m; });
-            if (length > 0) {
-                next[ix(k)] = most;
-                took[k] = static_cast<unsigned char>(length);
-            }
         }
+        unsigned char *took = taken.data() + ix(i) * row;
+        for (int k = from; k <= to; ++k)
+            if (laid[ix(k)] > 0)
+                took[k] = static_cast<unsigned char>(laid[ix(k)]);
         std::swap(best, next);
     }
     int end = -1;
