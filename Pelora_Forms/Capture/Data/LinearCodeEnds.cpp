@@ -11,19 +11,37 @@
 
 namespace {
 
-// The grey level at a point between pixels; none outside the picture.
-std::optional<double> greyAt(const QImage &grey, double x, double y)
-{
-    if (x < 0 || y < 0 || x >= grey.width() - 1 || y >= grey.height() - 1)
-        return std::nullopt;
-    const int ix = static_cast<int>(x);
-    const int iy = static_cast<int>(y);
-    const double fx = x - ix;
-    const double fy = y - iy;
-    const uchar *a = grey.constScanLine(iy) + ix;
-    const uchar *b = grey.constScanLine(iy + 1) + ix;
-    return (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
-}
+// The grey level at a point between pixels, the picture's rows and size
+// looked up once: the scans read thousands of points.
+class Pixels {
+public:
+    explicit Pixels(const QImage &grey)
+        : m_bits(grey.constBits()), m_stride(grey.bytesPerLine()), m_width(grey.width()), m_height(grey.height())
+    {
+    }
+    // False outside the picture.
+    bool at(QPointF p, double &level) const
+    {
+        const double x = p.x();
+        const double y = p.y();
+        if (x < 0 || y < 0 || x >= m_width - 1 || y >= m_height - 1)
+            return false;
+        const int ix = static_cast<int>(x);
+        const int iy = static_cast<int>(y);
+        const double fx = x - ix;
+        const double fy = y - iy;
+        const uchar *a = m_bits + iy * m_stride + ix;
+        const uchar *b = a + m_stride;
+        level = (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
+        return true;
+    }
+
+private:
+    const uchar *m_bits;
+    qsizetype m_stride;
+    int m_width;
+    int m_height;
+};
 
 double dot(QPointF a, QPointF b)
 {
@@ -221,6 +239,7 @@ struct Along {
     double length = 0;
     double leanFirst = 0;
     double leanLast = 0;
+    Pixels pixels = Pixels(grey);
 
     double lean(double t) const
     {
@@ -233,8 +252,10 @@ struct Along {
     // The grey level offset modules beside the line, t pixels along it.
     std::optional<double> at(double offset, double t) const
     {
-        const QPointF p = point(offset, t);
-        return greyAt(grey, p.x(), p.y());
+        double level = 0;
+        if (!pixels.at(point(offset, t), level))
+            return std::nullopt;
+        return level;
     }
     // The mean of a short stretch across the line (spread modules either
     // side), against sensor noise.
@@ -262,45 +283,13 @@ struct Along {
     }
 };
 
-// greyAt, with the picture's rows and size looked up once, for the scans
-// that read thousands of points.
-class Pixels {
-public:
-    explicit Pixels(const QImage &grey)
-        : m_bits(grey.constBits()), m_stride(grey.bytesPerLine()), m_width(grey.width()), m_height(grey.height())
-    {
-    }
-    // False outside the picture.
-    bool at(QPointF p, double &level) const
-    {
-        const double x = p.x();
-        const double y = p.y();
-        if (x < 0 || y < 0 || x >= m_width - 1 || y >= m_height - 1)
-            return false;
-        const int ix = static_cast<int>(x);
-        const int iy = static_cast<int>(y);
-        const double fx = x - ix;
-        const double fy = y - iy;
-        const uchar *a = m_bits + iy * m_stride + ix;
-        const uchar *b = a + m_stride;
-        level = (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
-        return true;
-    }
-
-private:
-    const uchar *m_bits;
-    qsizetype m_stride;
-    int m_width;
-    int m_height;
-};
-
 // How far the code's bars go across its line on either side, in modules,
 // at t along it: as far as a stretch eight modules long along the line
 // still shows a good share of the code's contrast, in the pattern of the
 // stretch before it (the digits printed under a code are not its bars).
 std::pair<double, double> barsAcross(const Along &line, double t, double contrast, double step)
 {
-    const Pixels pixels(line.grey);
+    const Pixels &pixels = line.pixels;
     // Along::across3 with a spread of 0.3 at each point; false where the
     // stretch leaves the picture.
     const auto stretch = [&](double offset, std::vector<double> &levels) {
@@ -740,7 +729,7 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     constexpr int perModule = 6;
     constexpr int margin = 5;
     const int samples = (count + 2 * margin) * perModule;
-    const Pixels pixels(grey);
+    const Pixels &pixels = line.pixels;
     // Along::across7 on the line.
     const auto across7 = [&](double t) -> std::optional<double> {
         double sum = 0;
