@@ -188,9 +188,12 @@ bool correlates(const std::vector<double> &a, const std::vector<double> &b, int 
 }
 
 // std::lround within a picture, a half away from zero, without a call:
-// a double's fraction is exact.
+// a double's fraction is exact. Far outside any picture (or not a number):
+// a point before it.
 int nearest(double v)
 {
+    if (!(std::abs(v) < 1e9))
+        return -1;
     const int whole = static_cast<int>(v);
     const double fraction = v - whole;
     return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
