@@ -271,7 +271,7 @@ private:
 // passes' looks cost far more than the check.
 class Deciding {
 public:
-    static constexpr std::chrono::microseconds firstLook{1000};
+    static constexpr std::chrono::microseconds firstLook{300};
 
     void begin(int pass)
     {
