@@ -394,17 +394,14 @@ using Reads = std::array<std::optional<Read>, passCount>;
 
 // A short code that may be a piece of a longer one: whole, and two passes
 // that read it alike (a misread bar is seldom misread twice). It ranks by
-// the first of them. Looked for in the passes before upTo, in their order.
+// the first of them.
 struct Agreed {
     int pass = passCount;
-    // The pass that agreed with it: the passes after it cannot change
-    // which short code agrees first.
-    int second = passCount;
     QString code;
     std::optional<QString> firstShort;
 };
 
-Agreed agreedShort(const Reads &reads, int upTo)
+Agreed agreedShort(const Reads &reads)
 {
     Agreed agreed;
     struct Seen {
@@ -412,7 +409,7 @@ Agreed agreedShort(const Reads &reads, int upTo)
         int times = 0;
     };
     std::map<QString, Seen> shortReads;
-    for (int i = 0; i < upTo; ++i) {
+    for (int i = 0; i < passCount; ++i) {
         const std::optional<Read> &read = reads[static_cast<size_t>(i)];
         if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
             continue;
@@ -421,12 +418,45 @@ Agreed agreedShort(const Reads &reads, int upTo)
         Seen &seen = shortReads.try_emplace(read->text, Seen{i, 0}).first->second;
         if (++seen.times == 2) {
             agreed.pass = seen.first;
-            agreed.second = i;
             agreed.code = read->text;
             break;
         }
     }
     return agreed;
+}
+
+// Whether the passes done decide which short code agrees first, whatever
+// the others read: a short code read by two of them, every pass up to its
+// first reading done, and at most one pass between its two readings not
+// done, and then no other short code read before its second (that one pass
+// could read it again, and that agreement would come first). A pass after
+// its first reading with a code sure on its own ranks after it.
+bool decided(const Reads &reads, const std::array<bool, passCount> &done)
+{
+    struct Seen {
+        int first = 0;
+        int times = 0;
+    };
+    std::map<QString, Seen> shortReads;
+    for (int second = 0; second < passCount; ++second) {
+        const std::optional<Read> &read = reads[static_cast<size_t>(second)];
+        if (!done[static_cast<size_t>(second)] || !read || !read->whole || !mayBeAPiece(read->format) ||
+            sureAlone(*read))
+            continue;
+        Seen &seen = shortReads.try_emplace(read->text, Seen{second, 0}).first->second;
+        if (++seen.times < 2)
+            continue;
+        int open = 0;
+        for (int i = 0; i < second; ++i) {
+            if (done[static_cast<size_t>(i)])
+                continue;
+            if (i <= seen.first)
+                return false;
+            ++open;
+        }
+        return open == 0 || (open == 1 && shortReads.size() == 1);
+    }
+    return false;
 }
 
 std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
@@ -439,20 +469,16 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
     std::atomic<int> next{0};
     // The earliest pass whose reading is sure on its own.
     std::atomic<int> earliest{passCount};
-    // The pass whose reading agreed with an earlier one's short code, all
-    // passes before it done: the passes after it can change nothing.
-    std::atomic<int> settled{passCount};
+    // Which short code agrees first is known: the passes not done yet can
+    // change nothing.
+    std::atomic<bool> settled{false};
     std::mutex settling;
     std::array<bool, passCount> done{};
     const auto passDone = [&](int i) {
         const std::lock_guard lock(settling);
         done[static_cast<size_t>(i)] = true;
-        int upTo = 0;
-        while (upTo < passCount && done[static_cast<size_t>(upTo)])
-            ++upTo;
-        const int second = agreedShort(reads, upTo).second;
-        if (second < settled.load())
-            settled.store(second);
+        if (decided(reads, done))
+            settled.store(true);
     };
     const auto work = [&] {
         for (int i = next++; i < passCount; i = next++) {
@@ -461,7 +487,7 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
             deciding.waitBefore(i, earliest);
             // A pass after one that has read a sure code can no longer win,
             // nor one after two that agree on a short code.
-            if (earliest.load() < i || settled.load() < i) {
+            if (earliest.load() < i || settled.load()) {
                 passDone(i);
                 continue;
             }
@@ -490,7 +516,7 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
                     // first, and a sure code before this pass leaves only a
                     // short code's reading for another pass to agree with.
                     deciding.waitBefore(i, earliest);
-                    return settled.load() > i && (earliest.load() > i || mayBeAPiece(first.format));
+                    return !settled.load() && (earliest.load() > i || mayBeAPiece(first.format));
                 });
             if (!read) {
                 passDone(i);
@@ -518,7 +544,7 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
     work();
     finished.acquire(helpers);
 
-    const Agreed agreed = agreedShort(reads, passCount);
+    const Agreed agreed = agreedShort(reads);
     const int agreedPass = agreed.pass;
     const QString &agreedCode = agreed.code;
     const std::optional<QString> &firstShort = agreed.firstShort;
