@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
@@ -270,6 +271,8 @@ private:
 // passes' looks cost far more than the check.
 class Deciding {
 public:
+    static constexpr std::chrono::microseconds firstLook{300};
+
     void begin(int pass)
     {
         const std::lock_guard lock(m_mutex);
@@ -283,6 +286,25 @@ public:
         }
         m_changed.notify_all();
     }
+    // The first pass's look is over: it read a code (being checked now) or
+    // none.
+    void firstLooked()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_firstLooked = true;
+        }
+        m_changed.notify_all();
+    }
+    // Until the first pass has looked, for a little while: on a frame that
+    // shows a code plainly its look is short, reads it and decides the
+    // frame, and the later passes need not look at all; on one that does
+    // not, they do not wait long for it.
+    void waitForTheFirstLook()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, firstLook, [&] { return m_firstLooked; });
+    }
     // Until no pass before this one is checking a reading, or one of them
     // read a sure code.
     void waitBefore(int pass, const std::atomic<int> &earliest)
@@ -295,6 +317,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     unsigned m_checking = 0;
+    bool m_firstLooked = false;
 };
 
 // Short codes that a strip of tape or a slanted look can cut out of a longer
@@ -304,8 +327,10 @@ bool mayBeAPiece(BarcodeFormat format)
     return format == BarcodeFormat::EAN8 || format == BarcodeFormat::UPCE || format == BarcodeFormat::ITF;
 }
 
+// readFirst: told the reading before it is checked against the frame;
+// false when the check cannot change the frame's answer.
 std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBars &matched,
-                                const std::function<void(const Read &)> &readFirst)
+                                const std::function<bool(const Read &)> &readFirst)
 {
     const QImage grey = pass.picture(frame);
     // zxing needs a few pixels to look at.
@@ -317,7 +342,10 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBar
     if (!result.isValid())
         return std::nullopt;
     Read read{QString::fromStdString(result.text()), result.format()};
-    readFirst(read);
+    if (!readFirst(read)) {
+        read.whole = false;
+        return read;
+    }
     // An add-on follows its EAN or UPC after a space: 7 to 12 modules past
     // the code, a guard of 4 and 9 modules a digit but the first's 7.
     double addOnModules = 0;
@@ -362,22 +390,107 @@ bool sureAlone(const Read &read)
     return read.format == BarcodeFormat::ITF && BarcodeDecoder::isITF14(read.text);
 }
 
+using Reads = std::array<std::optional<Read>, passCount>;
+
+// A short code that may be a piece of a longer one: whole, and two passes
+// that read it alike (a misread bar is seldom misread twice). It ranks by
+// the first of them.
+struct Agreed {
+    int pass = passCount;
+    QString code;
+    std::optional<QString> firstShort;
+};
+
+Agreed agreedShort(const Reads &reads)
+{
+    Agreed agreed;
+    struct Seen {
+        int first = 0;
+        int times = 0;
+    };
+    std::map<QString, Seen> shortReads;
+    for (int i = 0; i < passCount; ++i) {
+        const std::optional<Read> &read = reads[static_cast<size_t>(i)];
+        if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
+            continue;
+        if (!agreed.firstShort)
+            agreed.firstShort = read->text;
+        Seen &seen = shortReads.try_emplace(read->text, Seen{i, 0}).first->second;
+        if (++seen.times == 2) {
+            agreed.pass = seen.first;
+            agreed.code = read->text;
+            break;
+        }
+    }
+    return agreed;
+}
+
+// Whether the passes done decide which short code agrees first, whatever
+// the others read: a short code read by two of them, every pass up to its
+// first reading done, and at most one pass between its two readings not
+// done, and then no other short code read before its second (that one pass
+// could read it again, and that agreement would come first). A pass after
+// its first reading with a code sure on its own ranks after it.
+bool decided(const Reads &reads, const std::array<bool, passCount> &done)
+{
+    struct Seen {
+        int first = 0;
+        int times = 0;
+    };
+    std::map<QString, Seen> shortReads;
+    for (int second = 0; second < passCount; ++second) {
+        const std::optional<Read> &read = reads[static_cast<size_t>(second)];
+        if (!done[static_cast<size_t>(second)] || !read || !read->whole || !mayBeAPiece(read->format) ||
+            sureAlone(*read))
+            continue;
+        Seen &seen = shortReads.try_emplace(read->text, Seen{second, 0}).first->second;
+        if (++seen.times < 2)
+            continue;
+        int open = 0;
+        for (int i = 0; i < second; ++i) {
+            if (done[static_cast<size_t>(i)])
+                continue;
+            if (i <= seen.first)
+                return false;
+            ++open;
+        }
+        return open == 0 || (open == 1 && shortReads.size() == 1);
+    }
+    return false;
+}
+
 std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
 {
     const Frame frame{grey, BarcodePassPictures::noiseLevel(grey) > 12};
     const std::array<Pass, passCount> &list = passes();
-    std::array<std::optional<Read>, passCount> reads;
+    Reads reads;
     MatchedBars matched;
     Deciding deciding;
     std::atomic<int> next{0};
     // The earliest pass whose reading is sure on its own.
     std::atomic<int> earliest{passCount};
+    // Which short code agrees first is known: the passes not done yet can
+    // change nothing.
+    std::atomic<bool> settled{false};
+    std::mutex settling;
+    std::array<bool, passCount> done{};
+    const auto passDone = [&](int i) {
+        const std::lock_guard lock(settling);
+        done[static_cast<size_t>(i)] = true;
+        if (decided(reads, done))
+            settled.store(true);
+    };
     const auto work = [&] {
         for (int i = next++; i < passCount; i = next++) {
+            if (i > 0)
+                deciding.waitForTheFirstLook();
             deciding.waitBefore(i, earliest);
-            // A pass after one that has read a sure code can no longer win.
-            if (earliest.load() < i)
+            // A pass after one that has read a sure code can no longer win,
+            // nor one after two that agree on a short code.
+            if (earliest.load() < i || settled.load()) {
+                passDone(i);
                 continue;
+            }
             // Ends the check however the pass ends, after its verdict.
             struct Checked {
                 Deciding &deciding;
@@ -385,6 +498,8 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
                 bool checking = false;
                 ~Checked()
                 {
+                    if (pass == 0)
+                        deciding.firstLooked();
                     if (checking)
                         deciding.end(pass);
                 }
@@ -394,11 +509,22 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
                     checked.checking = sureAlone(first);
                     if (checked.checking)
                         deciding.begin(i);
+                    if (i == 0)
+                        deciding.firstLooked();
+                    // An earlier pass's check of the same code, still going,
+                    // would have to be done again here: its verdict comes
+                    // first, and a sure code before this pass leaves only a
+                    // short code's reading for another pass to agree with.
+                    deciding.waitBefore(i, earliest);
+                    return !settled.load() && (earliest.load() > i || mayBeAPiece(first.format));
                 });
-            if (!read)
+            if (!read) {
+                passDone(i);
                 continue;
+            }
             const bool sure = sureAlone(*read);
             reads[static_cast<size_t>(i)] = std::move(read);
+            passDone(i);
             if (!sure)
                 continue;
             int seen = earliest.load();
@@ -418,30 +544,10 @@ std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
     work();
     finished.acquire(helpers);
 
-    // A short code that may be a piece of a longer one: whole, and two
-    // passes that read it alike (a misread bar is seldom misread twice).
-    // It ranks by the first of them.
-    int agreedPass = passCount;
-    QString agreedCode;
-    std::optional<QString> firstShort;
-    struct Seen {
-        int first = 0;
-        int times = 0;
-    };
-    std::map<QString, Seen> shortReads;
-    for (int i = 0; i < passCount; ++i) {
-        const std::optional<Read> &read = reads[static_cast<size_t>(i)];
-        if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
-            continue;
-        if (!firstShort)
-            firstShort = read->text;
-        Seen &seen = shortReads.try_emplace(read->text, Seen{i, 0}).first->second;
-        if (++seen.times == 2) {
-            agreedPass = seen.first;
-            agreedCode = read->text;
-            break;
-        }
-    }
+    const Agreed agreed = agreedShort(reads);
+    const int agreedPass = agreed.pass;
+    const QString &agreedCode = agreed.code;
+    const std::optional<QString> &firstShort = agreed.firstShort;
     const int alone = earliest.load();
     if (alone < passCount && alone < agreedPass)
         return BarcodeDecoder::Reading{reads[static_cast<size_t>(alone)]->text, true};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -10,19 +11,37 @@
 
 namespace {
 
-// The grey level at a point between pixels; none outside the picture.
-std::optional<double> greyAt(const QImage &grey, double x, double y)
-{
-    if (x < 0 || y < 0 || x >= grey.width() - 1 || y >= grey.height() - 1)
-        return std::nullopt;
-    const int ix = static_cast<int>(x);
-    const int iy = static_cast<int>(y);
-    const double fx = x - ix;
-    const double fy = y - iy;
-    const uchar *a = grey.constScanLine(iy) + ix;
-    const uchar *b = grey.constScanLine(iy + 1) + ix;
-    return (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
-}
+// The grey level at a point between pixels, the picture's rows and size
+// looked up once: the scans read thousands of points.
+class Pixels {
+public:
+    explicit Pixels(const QImage &grey)
+        : m_bits(grey.constBits()), m_stride(grey.bytesPerLine()), m_width(grey.width()), m_height(grey.height())
+    {
+    }
+    // False outside the picture.
+    bool at(QPointF p, double &level) const
+    {
+        const double x = p.x();
+        const double y = p.y();
+        if (x < 0 || y < 0 || x >= m_width - 1 || y >= m_height - 1)
+            return false;
+        const int ix = static_cast<int>(x);
+        const int iy = static_cast<int>(y);
+        const double fx = x - ix;
+        const double fy = y - iy;
+        const uchar *a = m_bits + iy * m_stride + ix;
+        const uchar *b = a + m_stride;
+        level = (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
+        return true;
+    }
+
+private:
+    const uchar *m_bits;
+    qsizetype m_stride;
+    int m_width;
+    int m_height;
+};
 
 double dot(QPointF a, QPointF b)
 {
@@ -134,6 +153,51 @@ double bestCorrelation(const std::vector<double> &a, const std::vector<double> &
     return best;
 }
 
+// Whether bestCorrelation would reach least: the shifts likeliest to,
+// first, and no more once one does.
+bool correlates(const std::vector<double> &a, const std::vector<double> &b, int shifts, double least)
+{
+    for (int k = 0; k <= 2 * shifts; ++k) {
+        const int shift = k % 2 == 0 ? k / 2 : -(k + 1) / 2;
+        double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const auto j = static_cast<std::ptrdiff_t>(i) + shift;
+            if (j < 0 || j >= static_cast<std::ptrdiff_t>(b.size()))
+                continue;
+            const double x = a[i];
+            const double y = b[static_cast<size_t>(j)];
+            sa += x;
+            sb += y;
+            saa += x * x;
+            sbb += y * y;
+            sab += x * y;
+            ++n;
+        }
+        if (n < 10)
+            continue;
+        const double va = saa - sa * sa / n;
+        const double vb = sbb - sb * sb / n;
+        if (va <= 0 || vb <= 0)
+            continue;
+        if ((sab - sa * sb / n) / std::sqrt(va * vb) >= least)
+            return true;
+    }
+    return false;
+}
+
+// std::lround within a picture, a half away from zero, without a call:
+// a double's fraction is exact. Far outside any picture (or not a number):
+// a point before it.
+int nearest(double v)
+{
+    if (!(std::abs(v) < 1e9))
+        return -1;
+    const int whole = static_cast<int>(v);
+    const double fraction = v - whole;
+    return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
+}
+
 // The gradients' structure tensor over points: the main direction of the
 // edges there (a unit vector across them), none where they face every way
 // alike (sensor noise, no bars).
@@ -142,14 +206,16 @@ template <class Points> std::optional<QPointF> edgeNormal(const QImage &grey, Po
     double xx = 0, yy = 0, xy = 0;
     const int w = grey.width();
     const int h = grey.height();
+    const uchar *bits = grey.constBits();
+    const qsizetype stride = grey.bytesPerLine();
     points([&](QPointF p) {
-        const int x = static_cast<int>(std::lround(p.x()));
-        const int y = static_cast<int>(std::lround(p.y()));
+        const int x = nearest(p.x());
+        const int y = nearest(p.y());
         if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1)
             return;
-        const uchar *up = grey.constScanLine(y - 1) + x;
-        const uchar *row = grey.constScanLine(y) + x;
-        const uchar *down = grey.constScanLine(y + 1) + x;
+        const uchar *row = bits + y * stride + x;
+        const uchar *up = row - stride;
+        const uchar *down = row + stride;
         const double gx = (up[1] + 2 * row[1] + down[1]) - (up[-1] + 2 * row[-1] + down[-1]);
         const double gy = (down[-1] + 2 * down[0] + down[1]) - (up[-1] + 2 * up[0] + up[1]);
         xx += gx * gx;
@@ -175,6 +241,7 @@ struct Along {
     double length = 0;
     double leanFirst = 0;
     double leanLast = 0;
+    Pixels pixels = Pixels(grey);
 
     double lean(double t) const
     {
@@ -187,8 +254,10 @@ struct Along {
     // The grey level offset modules beside the line, t pixels along it.
     std::optional<double> at(double offset, double t) const
     {
-        const QPointF p = point(offset, t);
-        return greyAt(grey, p.x(), p.y());
+        double level = 0;
+        if (!pixels.at(point(offset, t), level))
+            return std::nullopt;
+        return level;
     }
     // The mean of a short stretch across the line (spread modules either
     // side), against sensor noise.
@@ -222,32 +291,40 @@ struct Along {
 // stretch before it (the digits printed under a code are not its bars).
 std::pair<double, double> barsAcross(const Along &line, double t, double contrast, double step)
 {
-    const auto stretch = [&](double offset) {
-        std::vector<double> levels;
+    const Pixels &pixels = line.pixels;
+    // Along::across3 with a spread of 0.3 at each point; false where the
+    // stretch leaves the picture.
+    const auto stretch = [&](double offset, std::vector<double> &levels) {
+        levels.clear();
         for (double s = t - 4 * line.module; s <= t + 4 * line.module; s += step) {
-            const std::optional<double> v = line.across3(offset, s, 0.3);
-            if (!v)
-                return std::vector<double>();
-            levels.push_back(*v);
+            double sum = 0;
+            for (const double spread : {-0.3, 0.0, 0.3}) {
+                double v = 0;
+                if (!pixels.at(line.point(offset + spread, s), v))
+                    return false;
+                sum += v;
+            }
+            levels.push_back(sum / 3);
         }
-        return levels;
+        return true;
     };
     double reached[2] = {0, 0};
-    const std::vector<double> own = stretch(0);
-    if (own.size() < 10)
+    std::vector<double> own;
+    if (!stretch(0, own) || own.size() < 10)
         return {0, 0};
+    std::vector<double> before;
+    std::vector<double> levels;
     for (const int side : {0, 1}) {
         const double sign = side == 0 ? -1 : 1;
-        std::vector<double> before = own;
+        before = own;
         for (double k = 0.5; k <= 120; k += 0.5) {
-            const std::vector<double> levels = stretch(sign * k);
-            if (levels.size() != own.size())
+            if (!stretch(sign * k, levels) || levels.size() != own.size())
                 break;
             const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
-            if (*high - *low < edgeContrast * contrast || bestCorrelation(before, levels, 2) < sameBars)
+            if (*high - *low < edgeContrast * contrast || !correlates(before, levels, 2, sameBars))
                 break;
             reached[side] = k;
-            before = levels;
+            std::swap(before, levels);
         }
     }
     return {-reached[0], reached[1]};
@@ -665,10 +742,22 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     constexpr int perModule = 6;
     constexpr int margin = 5;
     const int samples = (count + 2 * margin) * perModule;
+    const Pixels &pixels = line.pixels;
+    // Along::across7 on the line.
+    const auto across7 = [&](double t) -> std::optional<double> {
+        double sum = 0;
+        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
+            double v = 0;
+            if (!pixels.at(line.point(0 + spread, t), v))
+                return std::nullopt;
+            sum += v;
+        }
+        return sum / 7;
+    };
     std::vector<std::optional<double>> levels(static_cast<size_t>(samples));
     for (int j = 0; j < samples; ++j) {
         const double m = (j + 0.5) / perModule - margin;
-        levels[static_cast<size_t>(j)] = line.across7(0, m * module);
+        levels[static_cast<size_t>(j)] = across7(m * module);
         if (!levels[static_cast<size_t>(j)] && m >= 0 && m <= count)
             return false; // the code itself goes out of the picture
     }
@@ -685,17 +774,31 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     std::vector<double> shade(static_cast<size_t>(samples), 0);
     std::vector<bool> seen(static_cast<size_t>(samples), false);
     constexpr int window = 4 * perModule;
+    // The darkest and lightest in the window, kept as it slides: where they
+    // lie, in order, each darker (lighter) than those before it.
+    std::deque<int> darkest;
+    std::deque<int> lightest;
+    int entered = 0;
     for (int j = 0; j < samples; ++j) {
+        for (; entered <= std::min(samples - 1, j + window); ++entered) {
+            const std::optional<double> &v = levels[static_cast<size_t>(entered)];
+            if (!v)
+                continue;
+            while (!darkest.empty() && *levels[static_cast<size_t>(darkest.back())] >= *v)
+                darkest.pop_back();
+            darkest.push_back(entered);
+            while (!lightest.empty() && *levels[static_cast<size_t>(lightest.back())] <= *v)
+                lightest.pop_back();
+            lightest.push_back(entered);
+        }
+        while (!darkest.empty() && darkest.front() < j - window)
+            darkest.pop_front();
+        while (!lightest.empty() && lightest.front() < j - window)
+            lightest.pop_front();
         if (!levels[static_cast<size_t>(j)])
             continue;
-        double low = 256;
-        double high = -1;
-        for (int k = std::max(0, j - window); k <= std::min(samples - 1, j + window); ++k) {
-            if (const std::optional<double> v = levels[static_cast<size_t>(k)]) {
-                low = std::min(low, *v);
-                high = std::max(high, *v);
-            }
-        }
+        const double low = *levels[static_cast<size_t>(darkest.front())];
+        const double high = *levels[static_cast<size_t>(lightest.front())];
         const double local = std::max(high - low, 1.0);
         seen[static_cast<size_t>(j)] = local >= localContrast * contrast;
         shade[static_cast<size_t>(j)] =
@@ -721,28 +824,55 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     constexpr double none = -std::numeric_limits<double>::infinity();
     const int first = (margin - 1) * perModule;
     const int last = (margin + count + 1) * perModule;
-    std::vector<double> best(static_cast<size_t>(samples) + 1, none);
-    std::vector<double> next(static_cast<size_t>(samples) + 1, none);
-    std::vector<unsigned char> taken(static_cast<size_t>(patternSize) * static_cast<size_t>(samples + 1), 0);
+    const int span = longest - shortest + 1;
+    const auto ix = [](int k) { return static_cast<size_t>(k); };
+    // The mean shade of each stretch a module may take, by its length and
+    // where it ends: the same for every module laid there.
+    const size_t row = ix(samples + 1);
+    std::vector<double> means(ix(span) * row, 0);
+    for (int n = shortest; n <= longest; ++n)
+        for (int k = n; k <= samples; ++k)
+            means[ix(n - shortest) * row + ix(k)] = (sums[ix(k)] - sums[ix(k - n)]) / n;
+    // Only where the modules laid so far can end, and where those still to
+    // lay can end in the quiet zone past the last: the best way to any
+    // such place passes only through such places.
+    const int endLow = std::max(0, last - slack);
+    const int endHigh = std::min(samples, last + slack);
+    std::vector<double> best(row, none);
+    std::vector<double> next(row, none);
+    std::vector<int> laid(row, 0);
+    std::vector<unsigned char> taken(ix(patternSize) * row, 0);
     for (int j = first - slack; j <= first + slack; ++j)
-        best[static_cast<size_t>(j)] = 0;
+        best[ix(j)] = 0;
     for (int i = 0; i < patternSize; ++i) {
         std::fill(next.begin(), next.end(), none);
-        const double sign = pattern[static_cast<size_t>(i)] ? -1 : 1; // a bar is dark
-        for (int j = 0; j <= samples; ++j) {
-            const double from = best[static_cast<size_t>(j)];
-            if (from == none)
-                continue;
-            for (int n = shortest; n <= longest && j + n <= samples; ++n) {
-                const double score = from + sign * (sums[static_cast<size_t>(j + n)] - sums[static_cast<size_t>(j)]) / n;
-                double &to = next[static_cast<size_t>(j + n)];
-                if (score > to) {
-                    to = score;
-                    taken[static_cast<size_t>(i) * static_cast<size_t>(samples + 1) + static_cast<size_t>(j + n)] =
-                        static_cast<unsigned char>(n);
+        const bool bar = pattern[ix(i)]; // a bar is dark
+        const int left = patternSize - i - 1;
+        const int from = std::max({shortest, first - slack + (i + 1) * shortest, endLow - left * longest});
+        const int to = std::min({samples, first + slack + (i + 1) * longest, endHigh - left * shortest});
+        std::fill(laid.begin() + from, laid.begin() + std::max(from, to + 1), 0);
+        // The longest first: the earliest start wins a tie. None before
+        // stays none.
+        for (int n = longest; n >= shortest; --n) {
+            const double *mean = means.data() + ix(n - shortest) * row;
+            const auto lay = [&](auto score) {
+                for (int k = std::max(from, n); k <= to; ++k) {
+                    const double s = score(best[ix(k - n)], mean[k]);
+                    if (s > next[ix(k)]) {
+                        next[ix(k)] = s;
+                        laid[ix(k)] = n;
+                    }
                 }
-            }
+            };
+            if (bar)
+                lay([](double start, double m) { return start - m; });
+            else
+                lay([](double start, double m) { return start + m; });
         }
+        unsigned char *took = taken.data() + ix(i) * row;
+        for (int k = from; k <= to; ++k)
+            if (laid[ix(k)] > 0)
+                took[k] = static_cast<unsigned char>(laid[ix(k)]);
         std::swap(best, next);
     }
     int end = -1;
