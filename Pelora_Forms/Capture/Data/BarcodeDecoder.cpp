@@ -401,21 +401,23 @@ struct Agreed {
     std::optional<QString> firstShort;
 };
 
+// The pass that first read a short code, and how many passes read it.
+struct ShortSeen {
+    int first = 0;
+    int times = 0;
+};
+
 Agreed agreedShort(const Reads &reads)
 {
     Agreed agreed;
-    struct Seen {
-        int first = 0;
-        int times = 0;
-    };
-    std::map<QString, Seen> shortReads;
+    std::map<QString, ShortSeen> shortReads;
     for (int i = 0; i < passCount; ++i) {
         const std::optional<Read> &read = reads[static_cast<size_t>(i)];
         if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
             continue;
         if (!agreed.firstShort)
             agreed.firstShort = read->text;
-        Seen &seen = shortReads.try_emplace(read->text, Seen{i, 0}).first->second;
+        ShortSeen &seen = shortReads.try_emplace(read->text, ShortSeen{i, 0}).first->second;
         if (++seen.times == 2) {
             agreed.pass = seen.first;
             agreed.code = read->text;
@@ -433,17 +435,13 @@ Agreed agreedShort(const Reads &reads)
 // its first reading with a code sure on its own ranks after it.
 bool decided(const Reads &reads, const std::array<bool, passCount> &done)
 {
-    struct Seen {
-        int first = 0;
-        int times = 0;
-    };
-    std::map<QString, Seen> shortReads;
+    std::map<QString, ShortSeen> shortReads;
     for (int second = 0; second < passCount; ++second) {
         const std::optional<Read> &read = reads[static_cast<size_t>(second)];
         if (!done[static_cast<size_t>(second)] || !read || !read->whole || !mayBeAPiece(read->format) ||
             sureAlone(*read))
             continue;
-        Seen &seen = shortReads.try_emplace(read->text, Seen{second, 0}).first->second;
+        ShortSeen &seen = shortReads.try_emplace(read->text, ShortSeen{second, 0}).first->second;
         if (++seen.times < 2)
             continue;
         int open = 0;

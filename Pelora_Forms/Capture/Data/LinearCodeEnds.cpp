@@ -121,35 +121,42 @@ constexpr int matchedRuns = 3;
 constexpr double narrowerRun = 0.6;
 constexpr double widerRun = 1.7;
 
-// Pearson's correlation of two profiles, the best of small shifts (an
-// estimate of the bars' slant a little off moves a line beside by a little).
+// Pearson's correlation of two profiles with b shifted by shift; nothing
+// where too little overlaps or either is flat.
+std::optional<double> correlationAt(const std::vector<double> &a, const std::vector<double> &b, int shift)
+{
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto j = static_cast<std::ptrdiff_t>(i) + shift;
+        if (j < 0 || j >= static_cast<std::ptrdiff_t>(b.size()))
+            continue;
+        const double x = a[i];
+        const double y = b[static_cast<size_t>(j)];
+        sa += x;
+        sb += y;
+        saa += x * x;
+        sbb += y * y;
+        sab += x * y;
+        ++n;
+    }
+    if (n < 10)
+        return std::nullopt;
+    const double va = saa - sa * sa / n;
+    const double vb = sbb - sb * sb / n;
+    if (va <= 0 || vb <= 0)
+        return std::nullopt;
+    return (sab - sa * sb / n) / std::sqrt(va * vb);
+}
+
+// The best correlation of small shifts (an estimate of the bars' slant a
+// little off moves a line beside by a little).
 double bestCorrelation(const std::vector<double> &a, const std::vector<double> &b, int shifts)
 {
     double best = -1;
-    for (int shift = -shifts; shift <= shifts; ++shift) {
-        double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-        int n = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            const auto j = static_cast<std::ptrdiff_t>(i) + shift;
-            if (j < 0 || j >= static_cast<std::ptrdiff_t>(b.size()))
-                continue;
-            const double x = a[i];
-            const double y = b[static_cast<size_t>(j)];
-            sa += x;
-            sb += y;
-            saa += x * x;
-            sbb += y * y;
-            sab += x * y;
-            ++n;
-        }
-        if (n < 10)
-            continue;
-        const double va = saa - sa * sa / n;
-        const double vb = sbb - sb * sb / n;
-        if (va <= 0 || vb <= 0)
-            continue;
-        best = std::max(best, (sab - sa * sb / n) / std::sqrt(va * vb));
-    }
+    for (int shift = -shifts; shift <= shifts; ++shift)
+        if (const auto r = correlationAt(a, b, shift))
+            best = std::max(best, *r);
     return best;
 }
 
@@ -159,28 +166,7 @@ bool correlates(const std::vector<double> &a, const std::vector<double> &b, int 
 {
     for (int k = 0; k <= 2 * shifts; ++k) {
         const int shift = k % 2 == 0 ? k / 2 : -(k + 1) / 2;
-        double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-        int n = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            const auto j = static_cast<std::ptrdiff_t>(i) + shift;
-            if (j < 0 || j >= static_cast<std::ptrdiff_t>(b.size()))
-                continue;
-            const double x = a[i];
-            const double y = b[static_cast<size_t>(j)];
-            sa += x;
-            sb += y;
-            saa += x * x;
-            sbb += y * y;
-            sab += x * y;
-            ++n;
-        }
-        if (n < 10)
-            continue;
-        const double va = saa - sa * sa / n;
-        const double vb = sbb - sb * sb / n;
-        if (va <= 0 || vb <= 0)
-            continue;
-        if ((sab - sa * sb / n) / std::sqrt(va * vb) >= least)
+        if (const auto r = correlationAt(a, b, shift); r && *r >= least)
             return true;
     }
     return false;
