@@ -7,6 +7,7 @@
 #include "BarcodeScenes.h"
 #include "ConsoleLog.h"
 #include "LinearCodeEnds.h"
+#include "ScannerReading.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -482,6 +483,48 @@ TEST(BarcodeDecoderTest, AWholeCodeIsReadWhereverItIsHeld)
     });
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].value_or(QStringLiteral("nothing")).toStdString(), cases[i].read) << cases[i].name;
+}
+
+// Webcam frames kept from scenes where the end rules' limits decide the
+// reading (two frames a scene, offered to the scanner in turn, as the camera
+// hands them over): each limit moved either way loses a whole code here or
+// reads a piece of one. The frames are the scene sets' own, as
+// `BarcodeSceneSets --frames DIR` writes them (<scene>-<frame>.png).
+TEST(BarcodeDecoderTest, KeptCameraFramesWhereTheEndRulesDecideAreReadAsTheWholeCodeOrNothing)
+{
+    struct Case {
+        int scene;
+        const char *code;
+        bool read; // false: the whole code or nothing
+        const char *what;
+    };
+    const Case cases[] = {
+        {132, "1672608133627", true, "EAN-13 round a bottle, 60 degrees either side"},
+        {657, "0360099051766", true, "UPC-A with a glare stripe near its end"},
+        {802, "78150324", true, "EAN-8, a fingertip slanting in over its end"},
+        {2566, "0950938062", true, "10-digit Interleaved 2 of 5, a fingertip at its end"},
+        {2825, "804289135777831899", true, "18-digit Interleaved 2 of 5, far edge 10 % narrower"},
+        {2828, "804289135777831899", true, "18-digit Interleaved 2 of 5, far edge 20 % narrower"},
+        {2860, "804289135777831899", true, "18-digit Interleaved 2 of 5, a fingertip near its start"},
+        {2874, "76925547123778149372", true, "20-digit Interleaved 2 of 5 on a short label, far edge 10 % narrower"},
+        {2199, "10642935387510", false, "ITF-14 on a bottle under a glare stripe"},
+        {2320, "66445908148403", false, "ITF-14, a fingertip over its last digits"},
+        {2602, "017906818381", false, "12-digit Interleaved 2 of 5 taped over three characters near its end"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QVideoFrame> frames;
+        for (int n = 0; n < 2; ++n) {
+            const QImage frame(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/scenes/%1-%2.png").arg(c.scene).arg(n));
+            ASSERT_FALSE(frame.isNull());
+            frames.push_back(FakeVideoFrameSource::frame(frame, QVideoFrameFormat::Format_Y8));
+        }
+        const std::string read = scannerReading(frames).value_or(QString()).toStdString();
+        if (c.read)
+            EXPECT_EQ(read, c.code);
+        else
+            EXPECT_TRUE(read.empty() || read == c.code) << "read " << read;
+    }
 }
 
 // A covered Interleaved 2 of 5 with both its ends in view is read whole or
