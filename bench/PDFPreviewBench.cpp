@@ -126,19 +126,8 @@ struct Fixture {
     }
 };
 
-std::unique_ptr<Fixture> &fixtureSlot()
-{
-    static std::unique_ptr<Fixture> f;
-    return f;
-}
-
 // Made on first use; goes before the application does.
-Fixture &fixture()
-{
-    if (!fixtureSlot())
-        fixtureSlot() = std::make_unique<Fixture>();
-    return *fixtureSlot();
-}
+Fixture &fixture() { return Kept<Fixture>::get(); }
 
 // 20 strokes of 60 points each, a signature-sized scribble, on pages spread
 // through the document.
@@ -257,5 +246,5 @@ BENCHMARK(PageTurnFiftyPages)->UseManualTime()->Iterations(98)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv, {}, [] { fixtureSlot().reset(); });
+    return runBenchmarks<QApplication>(argc, argv, {}, [] { Kept<Fixture>::letGo(); });
 }

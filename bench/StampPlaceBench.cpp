@@ -141,18 +141,8 @@ struct Fixture {
     }
 };
 
-std::unique_ptr<Fixture> &fixtureSlot()
-{
-    static std::unique_ptr<Fixture> f;
-    return f;
-}
-
-Fixture &fixture()
-{
-    if (!fixtureSlot())
-        fixtureSlot() = std::make_unique<Fixture>();
-    return *fixtureSlot();
-}
+// Made on first use; goes before the application does.
+Fixture &fixture() { return Kept<Fixture>::get(); }
 
 void StampPlaceSearch(benchmark::State &state)
 {
@@ -210,5 +200,5 @@ BENCHMARK(StampPressed)->DenseRange(0, 5)->UseManualTime()->Iterations(11)->Unit
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv, {}, [] { fixtureSlot().reset(); });
+    return runBenchmarks<QApplication>(argc, argv, {}, [] { Kept<Fixture>::letGo(); });
 }
