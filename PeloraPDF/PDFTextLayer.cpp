@@ -208,26 +208,9 @@ private:
         const auto number = [&](size_t back) {
             return m_tokens[operands[operands.size() - back]].number();
         };
-        const auto numbers = [&](size_t count) {
-            if (operands.size() < count)
-                return false;
-            for (size_t i = operands.size() - count; i < operands.size(); ++i) {
-                const QPDFTokenizer::token_type_e type = m_tokens[operands[i]].getType();
-                if (type != QPDFTokenizer::tt_integer && type != QPDFTokenizer::tt_real)
-                    return false;
-            }
-            return true;
-        };
-        for (size_t i = 0; i < m_tokens.size(); ++i) {
-            const PDFTextRuns::Token &token = m_tokens[i];
-            const QPDFTokenizer::token_type_e type = token.getType();
-            if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment)
-                continue;
-            if (type != QPDFTokenizer::tt_word) {
-                operands.push_back(i);
-                continue;
-            }
-            const std::string_view op = token.getValue();
+        const auto numbers = [&](size_t count) { return m_tokens.numbers(operands, count); };
+        m_tokens.eachOperation(0, m_tokens.size(), operands, [&](size_t i) {
+            const std::string_view op = m_tokens[i].getValue();
             if (op == "q") {
                 saved.append(ctm);
             } else if (op == "Q") {
@@ -251,8 +234,8 @@ private:
                 glyphs.push_back(
                     ShownGlyph{(textMatrix * ctm).map(QPointF(0, 0)), textMatrix, operands.back(), i, textObject});
             }
-            operands.clear();
-        }
+            return true;
+        });
         return glyphs;
     }
 

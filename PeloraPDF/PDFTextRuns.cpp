@@ -290,14 +290,6 @@ private:
 
     double number(size_t k) const { return m_tokens[k].number(); }
 
-    bool allNumbers(const std::vector<size_t> &operands, size_t count) const
-    {
-        return std::all_of(operands.end() - std::ptrdiff_t(count), operands.end(), [&](size_t k) {
-            const QPDFTokenizer::token_type_e type = m_tokens[k].getType();
-            return type == QPDFTokenizer::tt_integer || type == QPDFTokenizer::tt_real;
-        });
-    }
-
     // The text object from token begin (BT) to end (ET); nothing when it
     // holds what is not understood here.
     std::optional<TextObject> read(size_t begin, size_t end) const
@@ -309,34 +301,26 @@ private:
         double size = 0;
         Matrix textMatrix;
         Matrix lineMatrix;
-        const auto numbers = [&](size_t count) { return operands.size() == count && allNumbers(operands, count); };
+        const auto numbers = [&](size_t count) { return operands.size() == count && m_tokens.numbers(operands, count); };
         const auto operand = [&](size_t back) { return number(operands[operands.size() - back]); };
         // Marked content open (begun in this object or before it).
         int depth = 0;
-        for (size_t k = begin + 1; k < end; ++k) {
-            const Token &token = m_tokens[k];
-            const QPDFTokenizer::token_type_e type = token.getType();
-            if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment)
-                continue;
-            if (type != QPDFTokenizer::tt_word) {
-                operands.push_back(k);
-                continue;
-            }
-            const std::string_view op = token.getValue();
+        const bool understood = m_tokens.eachOperation(begin + 1, end, operands, [&](size_t k) {
+            const std::string_view op = m_tokens[k].getValue();
             if (op == "Tf") {
                 if (operands.size() != 2 || m_tokens[operands[0]].getType() != QPDFTokenizer::tt_name)
-                    return std::nullopt;
+                    return false;
                 const auto found = m_fonts.find(std::string(m_tokens[operands[0]].getValue()));
                 if (found == m_fonts.end() || !found->second)
-                    return std::nullopt;
+                    return false;
                 const QPDFTokenizer::token_type_e sizeType = m_tokens[operands[1]].getType();
                 if (sizeType != QPDFTokenizer::tt_integer && sizeType != QPDFTokenizer::tt_real)
-                    return std::nullopt;
+                    return false;
                 font = &found->first;
                 widths = found->second;
                 size = operand(1);
                 if (!std::isfinite(size) || size == 0)
-                    return std::nullopt;
+                    return false;
             } else if (op == "Tm" && numbers(6)) {
                 textMatrix = lineMatrix = Matrix{operand(6), operand(5), operand(4), operand(3), operand(2), operand(1)};
             } else if ((op == "Td" || op == "TD") && numbers(2)) {
@@ -345,7 +329,7 @@ private:
                        m_tokens[operands[0]].getType() == QPDFTokenizer::tt_string && widths) {
                 const std::string codes = m_tokens[operands[0]].bytes();
                 if (codes.size() % 2 != 0)
-                    return std::nullopt;
+                    return false;
                 for (size_t c = 0; c < codes.size(); c += 2) {
                     const unsigned code = (unsigned(uchar(codes[c])) << 8) | uchar(codes[c + 1]);
                     object.pieces.push_back(Piece{Glyph{font, widths, size, textMatrix, code}, {}, depth > 0, false});
@@ -359,11 +343,11 @@ private:
                 depth += op == "EMC" ? -1 : 1;
                 object.pieces.push_back(Piece{std::nullopt, raw + "\n", false, op == "EMC"});
             } else {
-                return std::nullopt;
+                return false;
             }
-            operands.clear();
-        }
-        if (!operands.empty())
+            return true;
+        });
+        if (!understood || !operands.empty())
             return std::nullopt;
         object.font = font;
         object.size = size;
@@ -517,6 +501,15 @@ std::map<std::string, const PDFTextRuns::Font *> PDFTextRuns::Fonts::ofPage(QPDF
         found[name] = known->second ? &*known->second : nullptr;
     }
     return found;
+}
+
+bool PDFTextRuns::Tokens::numbers(const std::vector<size_t> &operands, size_t count) const
+{
+    return operands.size() >= count &&
+           std::all_of(operands.end() - std::ptrdiff_t(count), operands.end(), [&](size_t k) {
+               const QPDFTokenizer::token_type_e type = m_tokens[k].getType();
+               return type == QPDFTokenizer::tt_integer || type == QPDFTokenizer::tt_real;
+           });
 }
 
 double PDFTextRuns::Token::number() const

@@ -57,6 +57,29 @@ public:
         std::vector<Token>::const_iterator begin() const { return m_tokens.begin(); }
         std::vector<Token>::const_iterator end() const { return m_tokens.end(); }
         const std::string &content() const { return *m_content; }
+        // Whether the last count of operands (token indexes) are numbers.
+        bool numbers(const std::vector<size_t> &operands, size_t count) const;
+        // The operations from token begin to end in order: operation(k) at
+        // each operator token k, operands holding its operand tokens. The
+        // walk stops when operation gives false, and gives false then.
+        // Operands after the last operator are left in operands.
+        template <class Operation>
+        bool eachOperation(size_t begin, size_t end, std::vector<size_t> &operands, Operation operation) const
+        {
+            for (size_t k = begin; k < end; ++k) {
+                const QPDFTokenizer::token_type_e type = m_tokens[k].getType();
+                if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment)
+                    continue;
+                if (type != QPDFTokenizer::tt_word) {
+                    operands.push_back(k);
+                    continue;
+                }
+                if (!operation(k))
+                    return false;
+                operands.clear();
+            }
+            return true;
+        }
 
     private:
         friend class PDFTextRuns;
