@@ -149,19 +149,9 @@ std::optional<double> correlationAt(const std::vector<double> &a, const std::vec
     return (sab - sa * sb / n) / std::sqrt(va * vb);
 }
 
-// The best correlation of small shifts (an estimate of the bars' slant a
-// little off moves a line beside by a little).
-double bestCorrelation(const std::vector<double> &a, const std::vector<double> &b, int shifts)
-{
-    double best = -1;
-    for (int shift = -shifts; shift <= shifts; ++shift)
-        if (const auto r = correlationAt(a, b, shift))
-            best = std::max(best, *r);
-    return best;
-}
-
-// Whether bestCorrelation would reach least: the shifts likeliest to,
-// first, and no more once one does.
+// Whether the correlation at one of the small shifts (an estimate of the
+// bars' slant a little off moves a line beside by a little) reaches least:
+// the shifts likeliest to, first, and no more once one does.
 bool correlates(const std::vector<double> &a, const std::vector<double> &b, int shifts, double least)
 {
     for (int k = 0; k <= 2 * shifts; ++k) {
@@ -622,8 +612,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         const std::vector<double> levels = offset == 0 ? own : profile(offset);
         if (levels.size() != own.size())
             continue;
-        const double correlation = offset == 0 ? 1 : bestCorrelation(own, levels, 6);
-        if (correlation < wellInside)
+        if (offset != 0 && !correlates(own, levels, 6, wellInside))
             continue;
         for (const int end : {0, 1}) {
             const double sign = end == 0 ? -1 : 1;
