@@ -507,6 +507,7 @@ TEST(BarcodeDecoderTest, KeptCameraFramesWhereTheEndRulesDecideAreReadAsTheWhole
         {2825, "804289135777831899", true, "18-digit Interleaved 2 of 5, far edge 10 % narrower"},
         {2828, "804289135777831899", true, "18-digit Interleaved 2 of 5, far edge 20 % narrower"},
         {2860, "804289135777831899", true, "18-digit Interleaved 2 of 5, a fingertip near its start"},
+        {2831, "804289135777831899", true, "18-digit Interleaved 2 of 5 round a bottle, 45 degrees either side"},
         {2874, "76925547123778149372", true, "20-digit Interleaved 2 of 5 on a short label, far edge 10 % narrower"},
         {2199, "10642935387510", false, "ITF-14 on a bottle under a glare stripe"},
         {2320, "66445908148403", false, "ITF-14, a fingertip over its last digits"},

@@ -79,7 +79,7 @@ constexpr double endFrom = 7.5;    // modules inside a read end where the last b
 // A whole code's last bar ends within a module or so of its read end (more
 // where a wide-bar code's module is estimated); a bar of the code beside a
 // piece ends a space and a bar, two modules or more, past it.
-constexpr double barPastTheEnd = 2.5; // modules
+constexpr double barPastTheEnd = 1.5; // modules
 // The code shows past a read end on a line across it where its last bar
 // ends this far past it.
 constexpr double pastTheEnd = 1; // modules
