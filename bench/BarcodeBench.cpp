@@ -32,6 +32,7 @@
 //   BarcodeBench              (Release build, offscreen)
 #include "BenchMain.h"
 #include "Latency.h"
+#include "ProcessCpu.h"
 
 #include "AppWindow.h"
 #include "BarcodeFrameReader.h"
@@ -66,14 +67,6 @@ constexpr int noCode = BarcodePictures::kindCount;
 double seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// CPU time of every thread of the process, in seconds.
-double processCpu()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // CPU time of the calling thread, in seconds.
@@ -167,11 +160,11 @@ void decodeAndCount(benchmark::State &state, const SpoiledFrame &frame)
 {
     std::optional<QString> read;
     for (auto _ : state) {
-        const double cpu = processCpu();
+        const double cpu = settledProcessCpu();
         const auto start = Clock::now();
         read = BarcodeFrameReader::read(frame.frame);
         state.SetIterationTime(seconds(start));
-        state.counters["cpu_ms"] = (processCpu() - cpu) * 1000;
+        state.counters["cpu_ms"] = (settledProcessCpu() - cpu) * 1000;
     }
     state.counters["read"] = frame.text && read == frame.text ? 1 : 0;
     if (read && read != frame.text)

@@ -40,6 +40,7 @@
 #include "BarcodeFrameReader.h"
 #include "BarcodeKinds.h"
 #include "Percentile.h"
+#include "ProcessCpu.h"
 #include "ScannerReading.h"
 #include "BarcodePictures.h"
 #include "BarcodeScenes.h"
@@ -436,13 +437,6 @@ std::vector<Scene> makeScenes()
     return scenes;
 }
 
-double processCpu()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // One scene's readings by one build.
 struct Result {
     QString frame, sheet, zxingFrame, zxingSheet; // "" for none
@@ -567,11 +561,11 @@ int main(int argc, char **argv)
         const QVideoFrame video[2] = {FakeVideoFrameSource::frame(frames[0], QVideoFrameFormat::Format_Y8),
                                       FakeVideoFrameSource::frame(frames[1], QVideoFrameFormat::Format_Y8)};
         Result ours;
-        const double cpuStart = processCpu();
+        const double cpuStart = settledProcessCpu();
         const auto start = std::chrono::steady_clock::now();
         ours.frame = BarcodeFrameReader::read(video[0]).value_or(QString());
         ours.clockMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ours.cpuMs = (processCpu() - cpuStart) * 1000;
+        ours.cpuMs = (settledProcessCpu() - cpuStart) * 1000;
         cpu[scene.set].push_back(ours.cpuMs);
         clock[scene.set].push_back(ours.clockMs);
         ours.sheet = scannerReading(video).value_or(QString());

@@ -123,9 +123,10 @@ TEST(BarcodeDecoderTest, SpoiledCameraFramesAreReadAtLeastThisOften)
     // the frame as it is read 9, 9, 17, 5, 3 and 9 of them. The passes read
     // 24 noisy frames, two of them only at half size; the Interleaved 2 of 5
     // at the heaviest noise is given up, its quiet zone too noisy to tell the
-    // whole code from a piece.
-    const std::map<std::string, int> minimumRead{{"clean", 9},    {"far", 19},   {"turned", 22},
-                                                 {"blurred", 18}, {"noisy", 24}, {"combined", 18}};
+    // whole code from a piece. The EAN-8 farthest off and most blurred is
+    // read by one pass only, which is enough for a whole one.
+    const std::map<std::string, int> minimumRead{{"clean", 9},    {"far", 20},   {"turned", 22},
+                                                 {"blurred", 19}, {"noisy", 24}, {"combined", 18}};
     const std::vector<BarcodePictures::Spoiling> &spoilings = BarcodePictures::spoilings();
     ASSERT_EQ(spoilings.size(), minimumRead.size());
     for (int s = 0; s < static_cast<int>(spoilings.size()); ++s) {
@@ -506,6 +507,7 @@ TEST(BarcodeDecoderTest, KeptCameraFramesWhereTheEndRulesDecideAreReadAsTheWhole
         {2825, "804289135777831899", true, "18-digit Interleaved 2 of 5, far edge 10 % narrower"},
         {2828, "804289135777831899", true, "18-digit Interleaved 2 of 5, far edge 20 % narrower"},
         {2860, "804289135777831899", true, "18-digit Interleaved 2 of 5, a fingertip near its start"},
+        {2831, "804289135777831899", true, "18-digit Interleaved 2 of 5 round a bottle, 45 degrees either side"},
         {2874, "76925547123778149372", true, "20-digit Interleaved 2 of 5 on a short label, far edge 10 % narrower"},
         {2199, "10642935387510", false, "ITF-14 on a bottle under a glare stripe"},
         {2320, "66445908148403", false, "ITF-14, a fingertip over its last digits"},
@@ -681,14 +683,17 @@ TEST_F(BarcodeScanTest, TwoCodesInViewGiveOneResult)
     EXPECT_EQ(AlertController::presentedAlert(), nullptr) << "one sheet only";
 }
 
-// A short code that only one pass read may be a piece of a longer one: the
-// scanner shows it only when the next frame that reads a code reads the same.
+// An Interleaved 2 of 5 that only one pass read may be a piece of a longer
+// one: the scanner shows it only when the next frame that reads a code reads
+// the same.
 TEST_F(BarcodeScanTest, AShortCodeOnePassReadWaitsForTheNextFrameToAgree)
 {
-    // Blurred, an EAN-8 and an Interleaved 2 of 5 are read by one pass each.
-    const QImage ean8 = BarcodePictures::spoiledFrame(3, 0, 2);
+    // Blurred, two of them are read by one pass each.
     const QImage itf = BarcodePictures::spoiledFrame(3, 8, 2);
-    for (const auto &[frame, text] : {std::pair{ean8, "96385074"}, std::pair{itf, "123456"}}) {
+    const BarcodePictures::Symbology other{"Interleaved 2 of 5", ZXing::BarcodeFormat::ITF, "654321", {400, 200}};
+    const QImage otherItf =
+        BarcodePictures::cameraFrame(BarcodePictures::code(other), BarcodePictures::spoilings()[3].looks[2], 383);
+    for (const auto &[frame, text] : {std::pair{otherItf, "654321"}, std::pair{itf, "123456"}}) {
         const std::optional<BarcodeDecoder::Reading> reading = BarcodeDecoder::reading(frame);
         ASSERT_TRUE(reading.has_value()) << text;
         ASSERT_EQ(reading->text, text);
@@ -707,18 +712,18 @@ TEST_F(BarcodeScanTest, AShortCodeOnePassReadWaitsForTheNextFrameToAgree)
         settleUi();
     };
     // Readings that differ, frame after frame, show nothing.
-    ASSERT_NO_FATAL_FAILURE(decode(ean8));
+    ASSERT_NO_FATAL_FAILURE(decode(otherItf));
     ASSERT_NO_FATAL_FAILURE(decode(itf));
-    ASSERT_NO_FATAL_FAILURE(decode(ean8));
+    ASSERT_NO_FATAL_FAILURE(decode(otherItf));
     EXPECT_EQ(AlertController::presentedAlert(), nullptr) << "no two frames in a row agreed";
     EXPECT_TRUE(camera.latest && camera.latest->isRunning());
     EXPECT_EQ(sound->codeReads, 0);
-    ASSERT_NO_FATAL_FAILURE(decode(ean8));
+    ASSERT_NO_FATAL_FAILURE(decode(otherItf));
     AlertController *sheet = AlertController::presentedAlert();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->message(), "96385074");
+    EXPECT_EQ(sheet->message(), "654321");
     press("OK");
-    EXPECT_EQ(confirmed, QStringList{"96385074"});
+    EXPECT_EQ(confirmed, QStringList{"654321"});
 }
 
 TEST_F(BarcodeScanTest, FramesComingWhileOneIsDecodedAreDropped)

@@ -321,7 +321,9 @@ private:
 };
 
 // Short codes that a strip of tape or a slanted look can cut out of a longer
-// code: a reading of one pass is not enough for them.
+// code: what lies past their ends tells. An Interleaved 2 of 5 but an
+// ITF-14 needs a second pass's reading too: it has no check digit, and its
+// digits differ only in which bars are wide.
 bool mayBeAPiece(BarcodeFormat format)
 {
     return format == BarcodeFormat::EAN8 || format == BarcodeFormat::UPCE || format == BarcodeFormat::ITF;
@@ -379,22 +381,23 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBar
 }
 
 // Whether one pass's reading may be taken without another's: a whole code
-// of a kind no piece of a longer code is mistaken for, or an ITF-14 whose
-// check digit holds.
+// (an EAN-8 or UPC-E with no more bars past its ends, and its own bars the
+// picture's) but an Interleaved 2 of 5, or an ITF-14 whose check digit
+// holds.
 bool sureAlone(const Read &read)
 {
     if (!read.whole)
         return false;
-    if (!mayBeAPiece(read.format))
+    if (read.format != BarcodeFormat::ITF)
         return true;
-    return read.format == BarcodeFormat::ITF && BarcodeDecoder::isITF14(read.text);
+    return BarcodeDecoder::isITF14(read.text);
 }
 
 using Reads = std::array<std::optional<Read>, passCount>;
 
-// A short code that may be a piece of a longer one: whole, and two passes
-// that read it alike (a misread bar is seldom misread twice). It ranks by
-// the first of them.
+// An Interleaved 2 of 5 but an ITF-14, a short code that may be a piece of
+// a longer one: whole, and two passes that read it alike (a misread bar is
+// seldom misread twice). It ranks by the first of them.
 struct Agreed {
     int pass = passCount;
     QString code;

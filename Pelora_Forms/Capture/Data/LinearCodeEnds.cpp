@@ -79,7 +79,7 @@ constexpr double endFrom = 7.5;    // modules inside a read end where the last b
 // A whole code's last bar ends within a module or so of its read end (more
 // where a wide-bar code's module is estimated); a bar of the code beside a
 // piece ends a space and a bar, two modules or more, past it.
-constexpr double barPastTheEnd = 2.5; // modules
+constexpr double barPastTheEnd = 1.5; // modules
 // The code shows past a read end on a line across it where its last bar
 // ends this far past it.
 constexpr double pastTheEnd = 1; // modules
@@ -149,19 +149,9 @@ std::optional<double> correlationAt(const std::vector<double> &a, const std::vec
     return (sab - sa * sb / n) / std::sqrt(va * vb);
 }
 
-// The best correlation of small shifts (an estimate of the bars' slant a
-// little off moves a line beside by a little).
-double bestCorrelation(const std::vector<double> &a, const std::vector<double> &b, int shifts)
-{
-    double best = -1;
-    for (int shift = -shifts; shift <= shifts; ++shift)
-        if (const auto r = correlationAt(a, b, shift))
-            best = std::max(best, *r);
-    return best;
-}
-
-// Whether bestCorrelation would reach least: the shifts likeliest to,
-// first, and no more once one does.
+// Whether the correlation at one of the small shifts (an estimate of the
+// bars' slant a little off moves a line beside by a little) reaches least:
+// the shifts likeliest to, first, and no more once one does.
 bool correlates(const std::vector<double> &a, const std::vector<double> &b, int shifts, double least)
 {
     for (int k = 0; k <= 2 * shifts; ++k) {
@@ -622,8 +612,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         const std::vector<double> levels = offset == 0 ? own : profile(offset);
         if (levels.size() != own.size())
             continue;
-        const double correlation = offset == 0 ? 1 : bestCorrelation(own, levels, 6);
-        if (correlation < wellInside)
+        if (offset != 0 && !correlates(own, levels, 6, wellInside))
             continue;
         for (const int end : {0, 1}) {
             const double sign = end == 0 ? -1 : 1;
@@ -691,105 +680,17 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
 
 namespace {
 
-// Whether the bars lie along that line, from its start (the first bar's) to
-// its end (the last bar's).
-bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bool> &modules)
+// The line's levels are taken a sixth of a module apart, from five modules
+// before the code to five past it.
+constexpr int perModule = 6;
+constexpr int margin = 5;
+
+// Where each module starts along the line, in samples of its shade (-1 dark
+// to 1 light), and where the last ends: laid where they fit best.
+std::optional<std::vector<int>> fittedStarts(const std::vector<double> &shade, const std::vector<bool> &modules)
 {
     const auto count = static_cast<int>(modules.size());
-    const double module = code.length() / count;
-    if (module < 0.8)
-        return false;
-    const double length = code.length();
-    const QPointF along = (code.p2() - code.p1()) / length;
-    Along line{grey, code.p1(), along, QPointF(-along.y(), along.x()), module};
-    // The bars' lean at either end, for the stretches across the line to
-    // follow them.
-    {
-        std::vector<double> raw;
-        for (double t = 0; t <= length; t += module / 2)
-            if (const std::optional<double> v = line.at(0, t))
-                raw.push_back(*v);
-        if (raw.size() < 12)
-            return false;
-        std::sort(raw.begin(), raw.end());
-        const double contrast = raw[raw.size() * 9 / 10] - raw[raw.size() / 10];
-        const double inside = std::min(4 * module, length / 4);
-        const double step = std::max(0.3, module / 3);
-        const double leanInside = std::min(8 * module, length / 4);
-        const double first = leanAt(line, leanInside, barsAcross(line, inside, contrast, step));
-        const double last = leanAt(line, length - leanInside, barsAcross(line, length - inside, contrast, step));
-        line.length = length;
-        line.leanFirst = first;
-        line.leanLast = last;
-    }
-    // The line's levels, a sixth of a module apart, from five modules
-    // before the code to five past it; each the mean of a short stretch
-    // across. Outside the picture (a close-up shows little quiet zone): none.
-    constexpr int perModule = 6;
-    constexpr int margin = 5;
-    const int samples = (count + 2 * margin) * perModule;
-    const Pixels &pixels = line.pixels;
-    // Along::across7 on the line.
-    const auto across7 = [&](double t) -> std::optional<double> {
-        double sum = 0;
-        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
-            double v = 0;
-            if (!pixels.at(line.point(0 + spread, t), v))
-                return std::nullopt;
-            sum += v;
-        }
-        return sum / 7;
-    };
-    std::vector<std::optional<double>> levels(static_cast<size_t>(samples));
-    for (int j = 0; j < samples; ++j) {
-        const double m = (j + 0.5) / perModule - margin;
-        levels[static_cast<size_t>(j)] = across7(m * module);
-        if (!levels[static_cast<size_t>(j)] && m >= 0 && m <= count)
-            return false; // the code itself goes out of the picture
-    }
-    std::vector<double> sorted;
-    for (int j = margin * perModule; j < (margin + count) * perModule; ++j)
-        sorted.push_back(*levels[static_cast<size_t>(j)]);
-    std::sort(sorted.begin(), sorted.end());
-    const double contrast = sorted[sorted.size() * 9 / 10] - sorted[sorted.size() / 10];
-    if (contrast < leastContrast)
-        return false;
-    // Dark and light against the code nearby: midway between the darkest
-    // and lightest four modules either side, and by how much, as a share
-    // of that contrast; nothing where the contrast is gone (under tape).
-    std::vector<double> shade(static_cast<size_t>(samples), 0);
-    std::vector<bool> seen(static_cast<size_t>(samples), false);
-    constexpr int window = 4 * perModule;
-    // The darkest and lightest in the window, kept as it slides: where they
-    // lie, in order, each darker (lighter) than those before it.
-    std::deque<int> darkest;
-    std::deque<int> lightest;
-    int entered = 0;
-    for (int j = 0; j < samples; ++j) {
-        for (; entered <= std::min(samples - 1, j + window); ++entered) {
-            const std::optional<double> &v = levels[static_cast<size_t>(entered)];
-            if (!v)
-                continue;
-            while (!darkest.empty() && *levels[static_cast<size_t>(darkest.back())] >= *v)
-                darkest.pop_back();
-            darkest.push_back(entered);
-            while (!lightest.empty() && *levels[static_cast<size_t>(lightest.back())] <= *v)
-                lightest.pop_back();
-            lightest.push_back(entered);
-        }
-        while (!darkest.empty() && darkest.front() < j - window)
-            darkest.pop_front();
-        while (!lightest.empty() && lightest.front() < j - window)
-            lightest.pop_front();
-        if (!levels[static_cast<size_t>(j)])
-            continue;
-        const double low = *levels[static_cast<size_t>(darkest.front())];
-        const double high = *levels[static_cast<size_t>(lightest.front())];
-        const double local = std::max(high - low, 1.0);
-        seen[static_cast<size_t>(j)] = local >= localContrast * contrast;
-        shade[static_cast<size_t>(j)] =
-            std::clamp((*levels[static_cast<size_t>(j)] - (low + high) / 2) / local * 2, -1.0, 1.0);
-    }
+    const auto samples = static_cast<int>(shade.size());
     // The modules laid along the line where they fit best, each from a
     // little under half a module to a little under two long, each counting
     // by how dark (a bar) or light (a gap) it is on average, so that none
@@ -866,7 +767,7 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
         if (best[static_cast<size_t>(j)] != none && (end < 0 || best[static_cast<size_t>(j)] > best[static_cast<size_t>(end)]))
             end = j;
     if (end < 0)
-        return false;
+        return std::nullopt;
     // Where each module starts, back from the quiet zone past the last.
     std::vector<int> boundary(static_cast<size_t>(patternSize) + 1);
     boundary[static_cast<size_t>(patternSize)] = end;
@@ -875,7 +776,123 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
                             static_cast<size_t>(boundary[static_cast<size_t>(i) + 1])];
         boundary[static_cast<size_t>(i)] = boundary[static_cast<size_t>(i) + 1] - n;
     }
-    const std::vector<int> starts(boundary.begin() + 1, boundary.end() - 1);
+    return std::vector<int>(boundary.begin() + 1, boundary.end() - 1);
+}
+
+// How the modules are laid along the line: evenly from its start to its
+// end, the stretches across it square to it (a code seen square; a tenth
+// of the other's cost); or where they fit best, the stretches following
+// the bars' lean.
+enum class Laying { even, fitted };
+
+// Whether the bars lie along that line, from its start (the first bar's) to
+// its end (the last bar's).
+bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bool> &modules, Laying laying)
+{
+    const auto count = static_cast<int>(modules.size());
+    const double module = code.length() / count;
+    if (module < 0.8)
+        return false;
+    const double length = code.length();
+    const QPointF along = (code.p2() - code.p1()) / length;
+    Along line{grey, code.p1(), along, QPointF(-along.y(), along.x()), module};
+    // The bars' lean at either end, for the stretches across the line to
+    // follow them.
+    if (laying == Laying::fitted) {
+        std::vector<double> raw;
+        for (double t = 0; t <= length; t += module / 2)
+            if (const std::optional<double> v = line.at(0, t))
+                raw.push_back(*v);
+        if (raw.size() < 12)
+            return false;
+        std::sort(raw.begin(), raw.end());
+        const double contrast = raw[raw.size() * 9 / 10] - raw[raw.size() / 10];
+        const double inside = std::min(4 * module, length / 4);
+        const double step = std::max(0.3, module / 3);
+        const double leanInside = std::min(8 * module, length / 4);
+        const double first = leanAt(line, leanInside, barsAcross(line, inside, contrast, step));
+        const double last = leanAt(line, length - leanInside, barsAcross(line, length - inside, contrast, step));
+        line.length = length;
+        line.leanFirst = first;
+        line.leanLast = last;
+    }
+    // The line's levels, a sixth of a module apart, from five modules
+    // before the code to five past it; each the mean of a short stretch
+    // across. Outside the picture (a close-up shows little quiet zone): none.
+    const int samples = (count + 2 * margin) * perModule;
+    const Pixels &pixels = line.pixels;
+    // Along::across7 on the line.
+    const auto across7 = [&](double t) -> std::optional<double> {
+        double sum = 0;
+        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
+            double v = 0;
+            if (!pixels.at(line.point(0 + spread, t), v))
+                return std::nullopt;
+            sum += v;
+        }
+        return sum / 7;
+    };
+    std::vector<std::optional<double>> levels(static_cast<size_t>(samples));
+    for (int j = 0; j < samples; ++j) {
+        const double m = (j + 0.5) / perModule - margin;
+        levels[static_cast<size_t>(j)] = across7(m * module);
+        if (!levels[static_cast<size_t>(j)] && m >= 0 && m <= count)
+            return false; // the code itself goes out of the picture
+    }
+    std::vector<double> sorted;
+    for (int j = margin * perModule; j < (margin + count) * perModule; ++j)
+        sorted.push_back(*levels[static_cast<size_t>(j)]);
+    std::sort(sorted.begin(), sorted.end());
+    const double contrast = sorted[sorted.size() * 9 / 10] - sorted[sorted.size() / 10];
+    if (contrast < leastContrast)
+        return false;
+    // Dark and light against the code nearby: midway between the darkest
+    // and lightest four modules either side, and by how much, as a share
+    // of that contrast; nothing where the contrast is gone (under tape).
+    std::vector<double> shade(static_cast<size_t>(samples), 0);
+    std::vector<bool> seen(static_cast<size_t>(samples), false);
+    constexpr int window = 4 * perModule;
+    // The darkest and lightest in the window, kept as it slides: where they
+    // lie, in order, each darker (lighter) than those before it.
+    std::deque<int> darkest;
+    std::deque<int> lightest;
+    int entered = 0;
+    for (int j = 0; j < samples; ++j) {
+        for (; entered <= std::min(samples - 1, j + window); ++entered) {
+            const std::optional<double> &v = levels[static_cast<size_t>(entered)];
+            if (!v)
+                continue;
+            while (!darkest.empty() && *levels[static_cast<size_t>(darkest.back())] >= *v)
+                darkest.pop_back();
+            darkest.push_back(entered);
+            while (!lightest.empty() && *levels[static_cast<size_t>(lightest.back())] <= *v)
+                lightest.pop_back();
+            lightest.push_back(entered);
+        }
+        while (!darkest.empty() && darkest.front() < j - window)
+            darkest.pop_front();
+        while (!lightest.empty() && lightest.front() < j - window)
+            lightest.pop_front();
+        if (!levels[static_cast<size_t>(j)])
+            continue;
+        const double low = *levels[static_cast<size_t>(darkest.front())];
+        const double high = *levels[static_cast<size_t>(lightest.front())];
+        const double local = std::max(high - low, 1.0);
+        seen[static_cast<size_t>(j)] = local >= localContrast * contrast;
+        shade[static_cast<size_t>(j)] =
+            std::clamp((*levels[static_cast<size_t>(j)] - (low + high) / 2) / local * 2, -1.0, 1.0);
+    }
+    // Where each module starts, and where the last ends.
+    std::vector<int> starts(static_cast<size_t>(count) + 1);
+    if (laying == Laying::even) {
+        for (int m = 0; m <= count; ++m)
+            starts[static_cast<size_t>(m)] = (margin + m) * perModule;
+    } else {
+        const std::optional<std::vector<int>> fitted = fittedStarts(shade, modules);
+        if (!fitted)
+            return false;
+        starts = *fitted;
+    }
     // Every bar dark and every gap light in its middle; but one may be
     // faint (a curled label's outermost bars, narrow and blurred). The
     // start and stop patterns, which the reader matched, not: on a label
@@ -961,13 +978,16 @@ bool LinearCodeEnds::barsMatch(const QImage &grey, const QLineF &read, const std
     const auto count = static_cast<int>(modules.size());
     if (grey.isNull() || count < 4)
         return false;
-    // Along the code's own line, or where the reader read it: a finger or
-    // glare over the middle of the bars' height leaves them whole on the
-    // reader's line above or below it.
+    // First the cheapest look: most frames show a code square, read along a
+    // line through its bars. Then along the code's own line, or where the
+    // reader read it: a finger or glare over the middle of the bars' height
+    // leaves them whole on the reader's line above or below it.
+    if (barsMatchAlong(grey, read, modules, Laying::even))
+        return true;
     const QLineF code = LinearCodeEnds::codeLine(grey, read, count);
-    if (barsMatchAlong(grey, code, modules))
+    if (barsMatchAlong(grey, code, modules, Laying::even) || barsMatchAlong(grey, code, modules, Laying::fitted))
         return true;
     const bool apart = QLineF(code.p1(), read.p1()).length() + QLineF(code.p2(), read.p2()).length() >
                        2 * read.length() / count;
-    return apart && barsMatchAlong(grey, read, modules);
+    return apart && barsMatchAlong(grey, read, modules, Laying::fitted);
 }
