@@ -395,6 +395,12 @@ bool sureAlone(const Read &read)
 
 using Reads = std::array<std::optional<Read>, passCount>;
 
+// A whole reading that counts only once another pass reads it alike.
+bool waitsForAnother(const std::optional<Read> &read)
+{
+    return read && read->whole && mayBeAPiece(read->format) && !sureAlone(*read);
+}
+
 // An Interleaved 2 of 5 but an ITF-14, a short code that may be a piece of
 // a longer one: whole, and two passes that read it alike (a misread bar is
 // seldom misread twice). It ranks by the first of them.
@@ -416,7 +422,7 @@ Agreed agreedShort(const Reads &reads)
     std::map<QString, ShortSeen> shortReads;
     for (int i = 0; i < passCount; ++i) {
         const std::optional<Read> &read = reads[static_cast<size_t>(i)];
-        if (!read || !read->whole || !mayBeAPiece(read->format) || sureAlone(*read))
+        if (!waitsForAnother(read))
             continue;
         if (!agreed.firstShort)
             agreed.firstShort = read->text;
@@ -441,8 +447,7 @@ bool decided(const Reads &reads, const std::array<bool, passCount> &done)
     std::map<QString, ShortSeen> shortReads;
     for (int second = 0; second < passCount; ++second) {
         const std::optional<Read> &read = reads[static_cast<size_t>(second)];
-        if (!done[static_cast<size_t>(second)] || !read || !read->whole || !mayBeAPiece(read->format) ||
-            sureAlone(*read))
+        if (!done[static_cast<size_t>(second)] || !waitsForAnother(read))
             continue;
         ShortSeen &seen = shortReads.try_emplace(read->text, ShortSeen{second, 0}).first->second;
         if (++seen.times < 2)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -239,25 +240,25 @@ struct Along {
     // side), against sensor noise.
     std::optional<double> across3(double offset, double t, double spread) const
     {
-        double sum = 0;
-        for (const double s : {-spread, 0.0, spread}) {
-            const std::optional<double> v = at(offset + s, t);
-            if (!v)
-                return std::nullopt;
-            sum += *v;
-        }
-        return sum / 3;
+        return meanAcross(offset, t, {-spread, 0.0, spread});
     }
     std::optional<double> across7(double offset, double t) const
     {
+        return meanAcross(offset, t, {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5});
+    }
+
+private:
+    // The scans read thousands of these: straight from the pixels.
+    std::optional<double> meanAcross(double offset, double t, std::initializer_list<double> spreads) const
+    {
         double sum = 0;
-        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
-            const std::optional<double> v = at(offset + spread, t);
-            if (!v)
+        for (const double spread : spreads) {
+            double v = 0;
+            if (!pixels.at(point(offset + spread, t), v))
                 return std::nullopt;
-            sum += *v;
+            sum += v;
         }
-        return sum / 7;
+        return sum / static_cast<double>(spreads.size());
     }
 };
 
@@ -267,20 +268,14 @@ struct Along {
 // stretch before it (the digits printed under a code are not its bars).
 std::pair<double, double> barsAcross(const Along &line, double t, double contrast, double step)
 {
-    const Pixels &pixels = line.pixels;
-    // Along::across3 with a spread of 0.3 at each point; false where the
-    // stretch leaves the picture.
+    // False where the stretch leaves the picture.
     const auto stretch = [&](double offset, std::vector<double> &levels) {
         levels.clear();
         for (double s = t - 4 * line.module; s <= t + 4 * line.module; s += step) {
-            double sum = 0;
-            for (const double spread : {-0.3, 0.0, 0.3}) {
-                double v = 0;
-                if (!pixels.at(line.point(offset + spread, s), v))
-                    return false;
-                sum += v;
-            }
-            levels.push_back(sum / 3);
+            const std::optional<double> v = line.across3(offset, s, 0.3);
+            if (!v)
+                return false;
+            levels.push_back(*v);
         }
         return true;
     };
@@ -820,22 +815,10 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     // before the code to five past it; each the mean of a short stretch
     // across. Outside the picture (a close-up shows little quiet zone): none.
     const int samples = (count + 2 * margin) * perModule;
-    const Pixels &pixels = line.pixels;
-    // Along::across7 on the line.
-    const auto across7 = [&](double t) -> std::optional<double> {
-        double sum = 0;
-        for (const double spread : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) {
-            double v = 0;
-            if (!pixels.at(line.point(0 + spread, t), v))
-                return std::nullopt;
-            sum += v;
-        }
-        return sum / 7;
-    };
     std::vector<std::optional<double>> levels(static_cast<size_t>(samples));
     for (int j = 0; j < samples; ++j) {
         const double m = (j + 0.5) / perModule - margin;
-        levels[static_cast<size_t>(j)] = across7(m * module);
+        levels[static_cast<size_t>(j)] = line.across7(0, m * module);
         if (!levels[static_cast<size_t>(j)] && m >= 0 && m <= count)
             return false; // the code itself goes out of the picture
     }
