@@ -293,14 +293,16 @@ private:
 // How far the code's bars go across its line on either side, in modules,
 // at t along it: as far as a stretch eight modules long along the line
 // still shows a good share of the code's contrast, in the pattern of the
-// stretch before it (the digits printed under a code are not its bars).
+// stretch before it (the digits printed under a code are not its bars). A
+// point a sample: over eight modules the bars' pattern stands far above a
+// point's noise.
 std::pair<double, double> barsAcross(const Along &line, double t, double contrast, double step)
 {
     // False where the stretch leaves the picture.
     const auto stretch = [&](double offset, std::vector<double> &levels) {
         levels.clear();
         for (double s = t - 4 * line.module; s <= t + 4 * line.module; s += step) {
-            const std::optional<double> v = line.across3(offset, s, 0.3);
+            const std::optional<double> v = line.at(offset, s);
             if (!v)
                 return false;
             levels.push_back(*v);
@@ -330,7 +332,9 @@ std::pair<double, double> barsAcross(const Along &line, double t, double contras
 }
 
 // How the code's bars lean at t along its line, over its height there: the
-// change of a bar's place along the line to a step across it.
+// change of a bar's place along the line to a step across it. Every other
+// pixel each way: the gradients of a region eight modules by the code's
+// height are thousands still.
 double leanAt(const Along &line, double t, std::pair<double, double> height)
 {
     const double from = height.first + 1;
@@ -339,9 +343,9 @@ double leanAt(const Along &line, double t, std::pair<double, double> height)
         return 0;
     const double module = line.module;
     const std::optional<QPointF> normal = edgeNormal(line.grey, [&](auto visit) {
-        for (double s = t - 4 * module; s <= t + 4 * module; s += 1) {
+        for (double s = t - 4 * module; s <= t + 4 * module; s += 2) {
             const double leanThere = line.lean(s);
-            for (double o = from; o <= to; o += 1 / module)
+            for (double o = from; o <= to; o += 2 / module)
                 visit(line.point(leanThere, o, s));
         }
     });
@@ -432,10 +436,12 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     // A code whose ends the picture cuts off may go on past its edge.
     if (!line.across7(0, -leastQuietZone * module) || !line.across7(0, length + leastQuietZone * module))
         return true;
+    // A line beside the code's own is only compared with it, for the same
+    // bars: the mean over a module across it is enough for that.
     const auto profile = [&](double offset) {
         std::vector<double> levels;
         for (double t = 0; t <= length; t += step) {
-            const std::optional<double> v = line.across7(offset, t);
+            const std::optional<double> v = offset == 0 ? line.across7(0, t) : line.across3(offset, t, 0.5);
             if (!v)
                 return std::vector<double>();
             levels.push_back(*v);
