@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <limits>
@@ -163,6 +164,19 @@ bool correlates(const std::vector<double> &a, const std::vector<double> &b, int 
     return false;
 }
 
+// The levels a tenth of the way from the darkest and from the lightest (as
+// sorted; levels left in another order): a code's dark and light, specks
+// aside. Two partial sorts find them at a fraction of a whole sort's cost.
+std::pair<double, double> darkAndLight(std::vector<double> &levels)
+{
+    const auto low = levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 10);
+    const auto high = levels.begin() + static_cast<std::ptrdiff_t>(levels.size() * 9 / 10);
+    std::nth_element(levels.begin(), low, levels.end());
+    const double dark = *low; // the next partial sort may move it
+    std::nth_element(low, high, levels.end());
+    return {dark, *high};
+}
+
 // std::lround within a picture, a half away from zero, without a call:
 // a double's fraction is exact. Far outside any picture (or not a number):
 // a point before it.
@@ -180,7 +194,8 @@ int nearest(double v)
 // alike (sensor noise, no bars).
 template <class Points> std::optional<QPointF> edgeNormal(const QImage &grey, Points points)
 {
-    double xx = 0, yy = 0, xy = 0;
+    // Sums of whole numbers: exact in integers, and cheaper.
+    std::int64_t xx = 0, yy = 0, xy = 0;
     const int w = grey.width();
     const int h = grey.height();
     const uchar *bits = grey.constBits();
@@ -193,15 +208,18 @@ template <class Points> std::optional<QPointF> edgeNormal(const QImage &grey, Po
         const uchar *row = bits + y * stride + x;
         const uchar *up = row - stride;
         const uchar *down = row + stride;
-        const double gx = (up[1] + 2 * row[1] + down[1]) - (up[-1] + 2 * row[-1] + down[-1]);
-        const double gy = (down[-1] + 2 * down[0] + down[1]) - (up[-1] + 2 * up[0] + up[1]);
+        const int gx = (up[1] + 2 * row[1] + down[1]) - (up[-1] + 2 * row[-1] + down[-1]);
+        const int gy = (down[-1] + 2 * down[0] + down[1]) - (up[-1] + 2 * up[0] + up[1]);
         xx += gx * gx;
         yy += gy * gy;
         xy += gx * gy;
     });
-    if (xx + yy <= 0 || std::hypot(xx - yy, 2 * xy) < leastCoherence * (xx + yy))
+    const auto sxx = static_cast<double>(xx);
+    const auto syy = static_cast<double>(yy);
+    const auto sxy = static_cast<double>(xy);
+    if (sxx + syy <= 0 || std::hypot(sxx - syy, 2 * sxy) < leastCoherence * (sxx + syy))
         return std::nullopt;
-    const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
     return QPointF(std::cos(angle), std::sin(angle));
 }
 
@@ -226,7 +244,12 @@ struct Along {
     }
     QPointF point(double offset, double t) const
     {
-        return origin + along * (t + lean(t) * offset * module) + across * (offset * module);
+        return point(lean(t), offset, t);
+    }
+    // With the lean at t already known: the scans read many points at one t.
+    QPointF point(double leanThere, double offset, double t) const
+    {
+        return origin + along * (t + leanThere * offset * module) + across * (offset * module);
     }
     // The grey level offset modules beside the line, t pixels along it.
     std::optional<double> at(double offset, double t) const
@@ -251,10 +274,15 @@ private:
     // The scans read thousands of these: straight from the pixels.
     std::optional<double> meanAcross(double offset, double t, std::initializer_list<double> spreads) const
     {
+        const double leanThere = lean(t);
+        // Square to the line (no lean, as before it is measured) the points
+        // differ only across it.
+        const QPointF onLine = origin + along * t;
         double sum = 0;
         for (const double spread : spreads) {
             double v = 0;
-            if (!pixels.at(point(offset + spread, t), v))
+            const double o = offset + spread;
+            if (!pixels.at(leanThere == 0 ? onLine + across * (o * module) : point(leanThere, o, t), v))
                 return std::nullopt;
             sum += v;
         }
@@ -265,14 +293,16 @@ private:
 // How far the code's bars go across its line on either side, in modules,
 // at t along it: as far as a stretch eight modules long along the line
 // still shows a good share of the code's contrast, in the pattern of the
-// stretch before it (the digits printed under a code are not its bars).
+// stretch before it (the digits printed under a code are not its bars). A
+// point a sample: over eight modules the bars' pattern stands far above a
+// point's noise.
 std::pair<double, double> barsAcross(const Along &line, double t, double contrast, double step)
 {
     // False where the stretch leaves the picture.
     const auto stretch = [&](double offset, std::vector<double> &levels) {
         levels.clear();
         for (double s = t - 4 * line.module; s <= t + 4 * line.module; s += step) {
-            const std::optional<double> v = line.across3(offset, s, 0.3);
+            const std::optional<double> v = line.at(offset, s);
             if (!v)
                 return false;
             levels.push_back(*v);
@@ -302,7 +332,9 @@ std::pair<double, double> barsAcross(const Along &line, double t, double contras
 }
 
 // How the code's bars lean at t along its line, over its height there: the
-// change of a bar's place along the line to a step across it.
+// change of a bar's place along the line to a step across it. Every other
+// pixel each way: the gradients of a region eight modules by the code's
+// height are thousands still.
 double leanAt(const Along &line, double t, std::pair<double, double> height)
 {
     const double from = height.first + 1;
@@ -311,9 +343,11 @@ double leanAt(const Along &line, double t, std::pair<double, double> height)
         return 0;
     const double module = line.module;
     const std::optional<QPointF> normal = edgeNormal(line.grey, [&](auto visit) {
-        for (double s = t - 4 * module; s <= t + 4 * module; s += 1)
-            for (double o = from; o <= to; o += 1 / module)
-                visit(line.point(o, s));
+        for (double s = t - 4 * module; s <= t + 4 * module; s += 2) {
+            const double leanThere = line.lean(s);
+            for (double o = from; o <= to; o += 2 / module)
+                visit(line.point(leanThere, o, s));
+        }
     });
     if (!normal)
         return 0;
@@ -347,8 +381,8 @@ QLineF LinearCodeEnds::codeLine(const QImage &grey, const QLineF &read, double m
                 levels.push_back(*v);
         if (levels.size() < 12)
             return std::nullopt;
-        std::sort(levels.begin(), levels.end());
-        const double contrast = levels[levels.size() * 9 / 10] - levels[levels.size() / 10];
+        const auto [darkest, lightest] = darkAndLight(levels);
+        const double contrast = lightest - darkest;
         if (contrast < leastContrast)
             return std::nullopt;
         const double step = std::max(0.3, module / 3);
@@ -402,10 +436,12 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     // A code whose ends the picture cuts off may go on past its edge.
     if (!line.across7(0, -leastQuietZone * module) || !line.across7(0, length + leastQuietZone * module))
         return true;
+    // A line beside the code's own is only compared with it, for the same
+    // bars: the mean over a module across it is enough for that.
     const auto profile = [&](double offset) {
         std::vector<double> levels;
         for (double t = 0; t <= length; t += step) {
-            const std::optional<double> v = line.across7(offset, t);
+            const std::optional<double> v = offset == 0 ? line.across7(0, t) : line.across3(offset, t, 0.5);
             if (!v)
                 return std::vector<double>();
             levels.push_back(*v);
@@ -416,9 +452,9 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     if (own.size() < 12)
         return true;
     std::vector<double> sorted = own;
-    std::sort(sorted.begin(), sorted.end());
-    const double dark = sorted[sorted.size() / 10];
-    const double light = sorted[sorted.size() * 9 / 10];
+    const std::pair<double, double> darkLight = darkAndLight(sorted);
+    const double dark = darkLight.first;
+    const double light = darkLight.second;
     if (light - dark < leastContrast)
         return true;
     const double contrast = light - dark;
@@ -800,8 +836,8 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
                 raw.push_back(*v);
         if (raw.size() < 12)
             return false;
-        std::sort(raw.begin(), raw.end());
-        const double contrast = raw[raw.size() * 9 / 10] - raw[raw.size() / 10];
+        const auto [darkest, lightest] = darkAndLight(raw);
+        const double contrast = lightest - darkest;
         const double inside = std::min(4 * module, length / 4);
         const double step = std::max(0.3, module / 3);
         const double leanInside = std::min(8 * module, length / 4);
@@ -825,8 +861,8 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     std::vector<double> sorted;
     for (int j = margin * perModule; j < (margin + count) * perModule; ++j)
         sorted.push_back(*levels[static_cast<size_t>(j)]);
-    std::sort(sorted.begin(), sorted.end());
-    const double contrast = sorted[sorted.size() * 9 / 10] - sorted[sorted.size() / 10];
+    const auto [codeDark, codeLight] = darkAndLight(sorted);
+    const double contrast = codeLight - codeDark;
     if (contrast < leastContrast)
         return false;
     // Dark and light against the code nearby: midway between the darkest
