@@ -275,14 +275,10 @@ private:
     std::optional<double> meanAcross(double offset, double t, std::initializer_list<double> spreads) const
     {
         const double leanThere = lean(t);
-        // Square to the line (no lean, as before it is measured) the points
-        // differ only across it.
-        const QPointF onLine = origin + along * t;
         double sum = 0;
         for (const double spread : spreads) {
             double v = 0;
-            const double o = offset + spread;
-            if (!pixels.at(leanThere == 0 ? onLine + across * (o * module) : point(leanThere, o, t), v))
+            if (!pixels.at(point(leanThere, offset + spread, t), v))
                 return std::nullopt;
             sum += v;
         }
