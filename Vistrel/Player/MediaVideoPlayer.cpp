@@ -4,6 +4,7 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTimer>
 
 namespace Vistrel {
 
@@ -19,6 +20,22 @@ MediaVideoPlayer::MediaVideoPlayer(const QUrl &url) : m_player(std::make_unique<
         if (m_failureHandler)
             m_failureHandler();
     });
+    // On a busy machine GStreamer now and then links the video branch too
+    // late, and the pipeline reports its end where it started, before a frame
+    // is shown. A video that ends at its start is started once more; one that
+    // really is empty then stays ended.
+    QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
+                     [this](QMediaPlayer::MediaStatus status) {
+                         if (status != QMediaPlayer::EndOfMedia || m_startedAgain || m_player->position() > 0)
+                             return;
+                         m_startedAgain = true;
+                         // Not from inside the player's own signal; a pause in between holds.
+                         QTimer::singleShot(0, m_player.get(), [player = m_player.get()] {
+                             if (player->mediaStatus() == QMediaPlayer::EndOfMedia &&
+                                 player->playbackState() == QMediaPlayer::StoppedState)
+                                 player->play();
+                         });
+                     });
 }
 
 MediaVideoPlayer::~MediaVideoPlayer()

@@ -31,6 +31,7 @@ private:
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
     std::function<void()> m_failureHandler;
+    bool m_startedAgain = false;
 };
 
 } // namespace Vistrel
