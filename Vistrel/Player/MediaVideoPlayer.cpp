@@ -4,6 +4,7 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTimer>
 
 namespace Vistrel {
 
@@ -19,6 +20,16 @@ MediaVideoPlayer::MediaVideoPlayer(const QUrl &url) : m_player(std::make_unique<
         if (m_failureHandler)
             m_failureHandler();
     });
+    // On a busy machine GStreamer now and then links the video branch too
+    // late: the pipeline reports its end where it started, or never leaves
+    // its start, before a frame is shown. Such a start is made once more; a
+    // video that really is empty then stays ended.
+    QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
+                     [this](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::EndOfMedia && m_player->position() == 0)
+                             // Not from inside the player's own signal.
+                             QTimer::singleShot(0, m_player.get(), [this] { startAgain(QMediaPlayer::StoppedState); });
+                     });
 }
 
 MediaVideoPlayer::~MediaVideoPlayer()
@@ -41,6 +52,21 @@ void MediaVideoPlayer::setVideoSink(QVideoSink *sink)
 
 void MediaVideoPlayer::play()
 {
+    m_player->play();
+    if (!m_startedAgain && m_player->position() == 0)
+        QTimer::singleShot(startGrace, m_player.get(), [this] {
+            if (m_player->mediaStatus() == QMediaPlayer::LoadedMedia && m_player->position() == 0)
+                startAgain(QMediaPlayer::PlayingState);
+        });
+}
+
+void MediaVideoPlayer::startAgain(int stuckIn)
+{
+    // Once only, and not against a pause made in between.
+    if (m_startedAgain || m_player->playbackState() != stuckIn)
+        return;
+    m_startedAgain = true;
+    m_player->stop();
     m_player->play();
 }
 

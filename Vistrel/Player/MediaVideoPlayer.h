@@ -27,10 +27,16 @@ public:
 
     QMediaPlayer *mediaPlayer() const { return m_player.get(); }
 
+    // How long a start may take before it counts as stuck.
+    static constexpr int startGrace = 3000;
+
 private:
+    void startAgain(int stuckIn);
+
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
     std::function<void()> m_failureHandler;
+    bool m_startedAgain = false;
 };
 
 } // namespace Vistrel

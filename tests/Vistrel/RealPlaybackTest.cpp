@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QMediaPlayer>
 #include <QVideoFrame>
@@ -58,7 +59,15 @@ struct FrameCounter {
 bool playsFrames(const Vistrel::VideoPlayerView &view, const FrameCounter &counter)
 {
     const auto *player = dynamic_cast<const Vistrel::MediaVideoPlayer *>(view.player());
-    return player && waitFor([&] { return counter.frames >= 1 && player->mediaPlayer()->position() >= 500; });
+    if (!player)
+        return false;
+    const QMediaPlayer *media = player->mediaPlayer();
+    if (waitFor([&] { return counter.frames >= 1 && media->position() >= 500; }))
+        return true;
+    // What the pipeline was doing, for a failure seen only on a loaded machine.
+    qWarning() << "status" << media->mediaStatus() << "state" << media->playbackState() << "position"
+               << media->position() << "duration" << media->duration();
+    return false;
 }
 
 } // namespace
