@@ -136,9 +136,6 @@ struct Marked {
     QString text;
     size_t first;
     std::optional<std::string> shared;
-    // What the shared span gives: the text, or nothing for a mirrored
-    // bracket (see below).
-    QString sharedText;
 };
 
 // Finds the glyphs of the noted words in a page's content tokens by where
@@ -146,10 +143,13 @@ struct Marked {
 class ActualTextMarks {
 public:
     // Property names are numbered from firstName on, so that they are unique
-    // in a document whose pages share their resources.
+    // in a document whose pages share their resources. joinedRuns: whether
+    // the glyphs of each run are to be shown by one operator afterwards
+    // (PDFTextRuns), or each stays shown by its own.
     ActualTextMarks(const QList<const PDFTypedText::Word *> &words, const QTransform &pageToUser, size_t firstName,
-                    const PDFTextRuns::Tokens &tokens)
-        : m_words(words), m_pageToUser(pageToUser), m_firstName(firstName), m_tokens(tokens)
+                    const PDFTextRuns::Tokens &tokens, bool joinedRuns)
+        : m_words(words), m_pageToUser(pageToUser), m_firstName(firstName), m_tokens(tokens),
+          m_joinedRuns(joinedRuns)
     {
     }
 
@@ -181,15 +181,9 @@ public:
     }
 
     int count() const { return int(m_marked.size()); }
-    // The names of the properties the marks use, for the page's resources.
-    std::vector<std::pair<std::string, QString>> sharedNames() const
-    {
-        std::vector<std::pair<std::string, QString>> names;
-        for (const Marked &m : m_marked)
-            if (m.shared)
-                names.emplace_back(*m.shared, m.sharedText);
-        return names;
-    }
+    // The properties the marks use, by name, with the text each gives, for
+    // the page's resources.
+    const std::vector<std::pair<std::string, QString>> &sharedNames() const { return m_names; }
 
 private:
     // Where each Tj shows its string, following the matrices: q, Q and cm
@@ -293,9 +287,11 @@ private:
                     return std::nullopt;
                 out += spanStart(m_marked[size_t(word)], order[k]);
             }
+            out += glyphSpanStart(order[k]);
             out += textMatrixOperator(glyphs[order[k]].matrix);
             out += m_tokens[glyphs[order[k]].operand].getRawValue();
             out += " Tj\n";
+            out += glyphSpanEnd(order[k]);
             if (ends) {
                 out += spanEnd(m_marked[size_t(word)]);
                 ended.insert(word);
@@ -349,7 +345,7 @@ private:
             if (found.size() != size_t(word->glyphs.size()))
                 continue;
             std::sort(found.begin(), found.end());
-            Marked marked{word->text, found.front(), std::nullopt, word->text};
+            Marked marked{word->text, found.front(), std::nullopt};
             // Readers take a line's glyphs from left to right: the text goes
             // with the leftmost glyph, where they meet the word first.
             for (const size_t g : found) {
@@ -365,17 +361,26 @@ private:
             // the others; readers that take the text of the innermost span
             // give it with the first piece they meet, and skip the pieces
             // after it that share that very span, a property of the page.
-            if (glyphs[found.back()].textObject != glyphs[found.front()].textObject ||
-                found.back() - found.front() + 1 != found.size())
-                marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
             // A bracket drawn mirrored (alone or in its word): readers that
             // turn right-to-left text round mirror its glyph back themselves,
             // and would mirror the typed bracket too; they read the innermost
             // span, given no text, and so the glyphs. The others read the
             // span written where it stands: the text typed.
-            if (word->mirrored) {
-                marked.shared = "/TypedWord" + std::to_string(m_firstName + m_marked.size());
-                marked.sharedText.clear();
+            //
+            // The first of those readers (PDFium, behind QtPdf) skips a text
+            // operation whose innermost span is the one of the operation
+            // before it. That is right for the word's glyphs joined into one
+            // operation; glyphs each shown by an operation of their own (a
+            // markup box's) are each given a span of their own, or all but
+            // the first would be skipped.
+            if (word->mirrored && m_joinedRuns) {
+                marked.shared = newName(QString());
+            } else if (word->mirrored) {
+                for (const size_t g : found)
+                    m_glyphNames[g] = newName(QString());
+            } else if (glyphs[found.back()].textObject != glyphs[found.front()].textObject ||
+                       found.back() - found.front() + 1 != found.size()) {
+                marked.shared = newName(word->text);
             }
             m_marked.push_back(marked);
         }
@@ -409,6 +414,11 @@ private:
                 const Marked &marked = m_marked[size_t(word)];
                 const size_t holder = marked.first >= g && marked.first < end ? marked.first : g;
                 before[glyphs[g].operand] += spanStart(marked, holder);
+                for (size_t k = g; k < end; ++k) {
+                    before[glyphs[k].operand] += glyphSpanStart(k);
+                    if (m_glyphNames.count(k))
+                        after[glyphs[k].shown] += '\n' + glyphSpanEnd(k);
+                }
                 std::string &closing = after[glyphs[end - 1].shown];
                 closing += '\n';
                 closing += spanEnd(marked);
@@ -427,6 +437,22 @@ private:
     }
     static std::string spanEnd(const Marked &word) { return word.shared ? "EMC\nEMC\n" : "EMC\n"; }
 
+    // The span of glyph g's own, when it has one (see markWords).
+    std::string glyphSpanStart(size_t g) const
+    {
+        const auto name = m_glyphNames.find(g);
+        return name == m_glyphNames.end() ? std::string() : "/Span " + name->second + " BDC\n";
+    }
+    std::string glyphSpanEnd(size_t g) const { return m_glyphNames.count(g) ? "EMC\n" : std::string(); }
+
+    // A property of the page for a span to give text: its name.
+    std::string newName(const QString &text)
+    {
+        std::string name = "/TypedWord" + std::to_string(m_firstName + m_names.size());
+        m_names.emplace_back(name, text);
+        return name;
+    }
+
     static std::string spanStart(const QString &text)
     {
         QByteArray utf16;
@@ -442,24 +468,31 @@ private:
     QTransform m_pageToUser;
     size_t m_firstName;
     const PDFTextRuns::Tokens &m_tokens;
+    bool m_joinedRuns;
     std::vector<Marked> m_marked;
+    // The properties named so far, and the text each gives.
+    std::vector<std::pair<std::string, QString>> m_names;
+    // The property of a glyph's own span, by glyph.
+    std::map<size_t, std::string> m_glyphNames;
 };
 
 // Marks the noted words of one page in its tokens; the tokens are left as
-// they were when none is found. Gives the number of words marked.
+// they were when none is found. Gives the number of words marked; names is
+// the number of the page's first property name, moved past those it used.
 size_t markActualText(QPDF &pdf, QPDFPageObjectHelper &page, const QList<const PDFTypedText::Word *> &words,
-                      size_t names, PDFTextRuns::Tokens &tokens)
+                      size_t &names, PDFTextRuns::Tokens &tokens, bool joinedRuns)
 {
     // Noted places are points from the page's top left; the page's own space
     // has its origin at the lower left of the media box.
     const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
     const QTransform pageToUser(1, 0, 0, -1, box.llx, box.ury);
-    ActualTextMarks marks(words, pageToUser, names, tokens);
+    ActualTextMarks marks(words, pageToUser, names, tokens, joinedRuns);
     std::optional<std::string> marked = marks.marked();
     if (!marked)
         return 0;
     tokens = PDFTextRuns::read(std::move(*marked));
-    const auto shared = marks.sharedNames();
+    const auto &shared = marks.sharedNames();
+    names += shared.size();
     if (!shared.empty()) {
         QPDFObjectHandle resources = page.getAttribute("/Resources", true);
         QPDFObjectHandle properties = resources.getKey("/Properties");
@@ -594,8 +627,7 @@ void PDFTextLayer::restoreTypedText(QPDF &pdf, const PDFTypedText &typed, bool j
         const bool hasWords = words != wordsOfPage.constEnd();
         if (hasWords || joinRuns) {
             PDFTextRuns::Tokens tokens = PDFTextRuns::read(page);
-            const size_t marked = hasWords ? markActualText(pdf, page, *words, names, tokens) : 0;
-            names += marked;
+            const size_t marked = hasWords ? markActualText(pdf, page, *words, names, tokens, joinRuns) : 0;
             std::optional<std::string> contents;
             if (joinRuns)
                 contents = PDFTextRuns::joinRuns(tokens, runFonts.ofPage(page));

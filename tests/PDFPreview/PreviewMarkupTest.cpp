@@ -8,7 +8,11 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QPdfSearchModel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,7 +54,9 @@ protected:
         QTest::mouseClick(viewport(screen), Qt::LeftButton, Qt::NoModifier, at(screen, 0, where));
         QLineEdit *field = screen->markupView()->textField();
         ASSERT_NE(field, nullptr);
-        QTest::keyClicks(field, text);
+        // Letter by letter as a keyboard of any script sends them.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::keyClick(field, Qt::Key_Return);
         settleUi();
     }
@@ -99,6 +105,65 @@ TEST_F(PreviewMarkupTest, StrokesAndATextBoxDrawnWithTheMouseGoIntoTheFileWhenTh
     EXPECT_GT(PDFTools::darkPixels(page, QRect(120, 690, 110, 20)), 40);
     // The table itself is untouched.
     EXPECT_EQ(page.copy(0, 0, 612, 400), before.copy(0, 0, 612, 400));
+}
+
+// What text boxes typed in the preview say reads back as typed once the file
+// is flattened (as printing and other viewers' flattening do), in QtPdf (the
+// preview's own reader: its text and its search) and in pdftotext:
+// right-to-left words in brackets of every kind, alone, with a number after
+// them, and brackets standing apart from the letters.
+TEST_F(PreviewMarkupTest, TextBoxesReadAsTypedOnceFlattenedWithTheirBrackets)
+{
+    const QString path = makeFormPDF("Site checks", "Site visit 1");
+    const QStringList typed{
+        QString::fromUtf8("שלום (עולם)"),   QString::fromUtf8("(חשובה)"),
+        QString::fromUtf8("ملاحظة [مهمة] 7"), QString::fromUtf8("הערה {דחוף} 12"),
+        QString::fromUtf8("ملاحظة <مهمة>"),  QString::fromUtf8("שלום ( עולם )"),
+    };
+    auto *screen = openForMarkup();
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        typeTextBox(screen, {120, 560 + 30.0 * qreal(i)}, typed[i]);
+    const QList<PDFMark> marks = screen->session().marks();
+    ASSERT_EQ(marks.size(), typed.size());
+    press("previewMarkupDone");
+    ASSERT_EQ(countSubtype(writtenAnnotations(path), "/FreeText"), typed.size());
+
+    QTemporaryDir dir;
+    const QString flat = dir.filePath("flat.pdf");
+    ASSERT_EQ(PDFTools::run("qpdf", {"--flatten-annotations=all", path, flat}).exitCode, 0);
+    QPdfDocument reader;
+    ASSERT_EQ(reader.load(flat), QPdfDocument::Error::None);
+    const QString shown = reader.getAllText(0).text();
+    // QtPdf's search passes over spaces: "(עולם)" is found in "( עולם )" too.
+    const QString all = typed.join(QString()).remove(QLatin1Char(' '));
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(typed[i].toStdString());
+        const QRectF box = marks[i].rect;
+        const QString copied = QString::fromUtf8(
+            PDFTools::run("pdftotext", {"-f", "1", "-l", "1", "-x", QString::number(int(box.x()) - 2), "-y",
+                                        QString::number(int(box.y()) - 2), "-W", QString::number(int(box.width()) + 4),
+                                        "-H", QString::number(int(box.height()) + 4), "-enc", "UTF-8", flat, "-"})
+                .out);
+        // Readers mark a right-to-left line with embedding controls: no characters of the text.
+        EXPECT_EQ(copied.trimmed().remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]"))), typed[i])
+            << "pdftotext";
+        EXPECT_EQ(shown.count(typed[i]), 1) << "QtPdf: " << shown.toStdString();
+        // Each word is found, with its brackets and without, as often as the boxes show it.
+        QStringList words = typed[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &word : typed[i].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words.append(QString(word).remove(QRegularExpression(QStringLiteral("[()\\[\\]{}<>]"))));
+        words.removeDuplicates();
+        for (const QString &word : words) {
+            if (!std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            QPdfSearchModel search;
+            search.setDocument(&reader);
+            search.setSearchString(word);
+            const int wanted = int(all.count(word));
+            (void)QTest::qWaitFor([&] { return search.rowCount({}) == wanted; }, 3000);
+            EXPECT_EQ(search.rowCount({}), wanted) << "QtPdf's search for " << word.toStdString();
+        }
+    }
 }
 
 TEST_F(PreviewMarkupTest, DoneWritesTheMarksAndTheViewShowsThemFromTheFile)

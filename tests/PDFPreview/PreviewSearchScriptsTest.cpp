@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QRegularExpression>
 
 namespace {
@@ -54,6 +55,40 @@ TEST_F(PreviewTest, SearchFindsEveryWordOfAFormByItsTypedTextInEveryScript)
                 << row.script << " " << word.toStdString() << ": " << count->text().toStdString();
         }
     }
+}
+
+// QtPdf's text of a form (what it copies) holds each row as typed, its words
+// apart. Qt sets some marks past the origin of the letter after them (the
+// vowel sign over the second letter of "สวัสดี"): that letter, a step back,
+// starts a run of its own. A word joined into one run across such a step
+// runs back on itself, and QtPdf lost the space after it.
+TEST_F(PreviewTest, QtPdfReadsEachRowOfAFormAsTypedWithItsWordsApart)
+{
+    const struct {
+        const char *script;
+        QString text;
+    } rows[] = {
+        {"Thai", QString::fromUtf8("สวัสดี ครับ ขอบคุณ กรุงเทพ สัญญา ลายเซ็น ผู้ตรวจ ถูกต้อง")},
+        {"Thai punctuation", QString::fromUtf8("ที่นี่. (นามสกุล) ผู้-จัดการ")},
+        {"Lao", QString::fromUtf8("ວັນທີ ນາມສະກຸນ ອະນຸມັດ ສິນຄ້າ")},
+        {"Khmer", QString::fromUtf8("ចំនួន ភាសាខ្មែរ")},
+        {"Tamil", QString::fromUtf8("கையொப்பம் வணக்கம்")},
+        {"Hebrew with points", QString::fromUtf8("שָׁלוֹם מְדִינָה בְּדִיקָה")},
+    };
+    QList<PDFModel> list;
+    for (const auto &row : rows)
+        list.append(PDFModel(QString::fromLatin1(row.script), row.text));
+    PDFCreator creator(list, QStringLiteral("Rows"), QStringLiteral("Scripts"), PDFFont::large, std::nullopt,
+                       std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(creator.result().isWritten()) << creator.result().reason().toStdString();
+    QPdfDocument reader;
+    ASSERT_EQ(reader.load(creator.filePath()), QPdfDocument::Error::None);
+    QString shown;
+    for (int page = 0; page < reader.pageCount(); ++page)
+        shown += reader.getAllText(page).text() + QLatin1Char('\n');
+    shown = shown.simplified();
+    for (const auto &row : rows)
+        EXPECT_EQ(shown.count(row.text), 1) << row.script << ": " << shown.toStdString();
 }
 
 } // namespace

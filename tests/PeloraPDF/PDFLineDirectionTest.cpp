@@ -153,6 +153,8 @@ TEST_F(PDFLineDirectionTest, EachTypedLineReadsAsTypedInEveryPlaceTextIsPrinted)
         {"a line break as typed on Windows", "רחוב הנמל\r\n+44 23 9200 1234"},
         // Drawn with the glyph of the other bracket.
         {"brackets in a right-to-left line", "שלום (עולם) 123"},
+        // Each a word of its own, marked with its typed text.
+        {"brackets standing apart in a right-to-left line", "שלום ( עולם ) 123"},
         {"a wrapped right-to-left line",
          "שלום עולם, זהו משפט ארוך מאוד שנכתב כדי לעבור לשורה הבאה בתא הטבלה של הטופס.\n+44 1"},
     };

@@ -1,7 +1,18 @@
+#include "PDFDocumentFile.h"
+#include "PDFRendererContext.h"
+#include "PDFTableLayout.h"
+#include "PDFTextBlock.h"
+#include "PDFTextLayer.h"
 #include "PDFTextRuns.h"
+#include "PDFTools.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <map>
 #include <optional>
 #include <string>
@@ -114,4 +125,73 @@ TEST(PDFTextRuns, RunsAreJoinedAndTheRestIsKept)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PDFTextRuns::joinRuns(PDFTextRuns::read(c.content), fonts), c.joined);
     }
+}
+
+// Joining a page's runs changes nothing that is drawn. Qt sets marks above or
+// under the line (Arabic harakat, Hebrew points, Thai, Lao and Khmer signs, a
+// decomposed Vietnamese accent) a step up or down from their letters: one
+// operator shows its glyphs along one line only, so a run joined across such
+// a step would set the marks on the line.
+TEST(PDFTextRuns, EveryGlyphIsDrawnWhereQtSetItWhenTheRunsAreJoined)
+{
+    const QString texts[] = {
+        QString::fromUtf8("مَرْحَبًا (شُكْرًا) مُدِير 7"),
+        QString::fromUtf8("שָׁלוֹם מְדִינָה (בְּדִיקָה) 12"),
+        QString::fromUtf8("ພາສາລາວ ທີ່ນີ້ ວັນທີ ນາມສະກຸນ"),
+        QString::fromUtf8("ចំនួន ភាសាខ្មែរ"),
+        QString::fromUtf8("ที่นี่. (นามสกุล) ผู้-จัดการ สวัสดี ครับ"),
+        QString::fromUtf8("नमस्ते क्षेत्र लिपि"),
+        QString::fromUtf8("Tiếng Việt").normalized(QString::NormalizationForm_D),
+    };
+    PDFRendererContext context(QSizeF(PDFTableLayout::pageWidth, PDFTableLayout::pageHeight));
+    context.beginPage();
+    qreal top = 40;
+    for (const QString &text : texts) {
+        const PDFTextBlock block(text, PDFTableLayout::cellFont(), PDFTableLayout::cellWidth);
+        block.draw(context, 0, block.lineCount(), QPointF(PDFTableLayout::titleX, top));
+        top += block.height() + 12;
+    }
+    const QByteArray drawn = context.finish();
+    ASSERT_FALSE(drawn.isEmpty());
+    QTemporaryDir dir;
+    constexpr int pixelsAPoint = 4;
+    QList<QImage> pages;
+    QList<int> operators;
+    for (const bool joined : {false, true}) {
+        QString error;
+        std::shared_ptr<PDFDocumentFile> document = PDFDocumentFile::fromBytes(drawn, QStringLiteral("runs"), &error);
+        ASSERT_TRUE(document) << error.toStdString();
+        PDFTextLayer::restoreTypedText(document->pdf(), context.typedText(), joined);
+        const QString path = dir.filePath(joined ? QStringLiteral("joined.pdf") : QStringLiteral("as drawn.pdf"));
+        ASSERT_TRUE(document->writeTo(path, &error)) << error.toStdString();
+        pages.append(PDFTools::render(path, 1, 72 * pixelsAPoint));
+        const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+        PDFTools::run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), path, plain});
+        const QByteArray content = PDFTools::readFile(plain);
+        operators.append(int(content.count(" Tj\n") + content.count("] TJ\n")));
+    }
+    // The runs were joined: far fewer operators show the glyphs.
+    EXPECT_LT(operators[1] * 2, operators[0]) << operators[0] << " " << operators[1];
+    ASSERT_EQ(pages[0].size(), pages[1].size());
+    ASSERT_FALSE(pages[0].isNull());
+    // Ink of either page with none of the other within a pixel (a quarter of
+    // a point): glyphs may land a fraction of a pixel apart, their places
+    // written to other roundings, and their edges shade otherwise.
+    const auto dark = [](const QImage &page, int x, int y, int threshold) {
+        return x >= 0 && y >= 0 && x < page.width() && y < page.height() && qGray(page.pixel(x, y)) < threshold;
+    };
+    int moved = 0;
+    // Nothing is drawn below the texts.
+    for (int y = 0; y < std::min(pages[0].height(), int(top + 20) * pixelsAPoint); ++y)
+        for (int x = 0; x < pages[0].width(); ++x)
+            for (const auto &[one, other] : {std::pair{&pages[0], &pages[1]}, std::pair{&pages[1], &pages[0]}}) {
+                if (!dark(*one, x, y, 100))
+                    continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = dark(*other, x + dx, y + dy, 160);
+                moved += near ? 0 : 1;
+            }
+    EXPECT_EQ(moved, 0);
 }
