@@ -114,9 +114,6 @@ std::vector<FrameScene> readList(const QString &path, bool singleFrames)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QString list;
     bool singleFrames = false;
     const BarcodeReadingTables::Options options =
@@ -131,6 +128,10 @@ int main(int argc, char **argv)
         qWarning("BarcodeFrameFiles --scenes scenes.tsv | --files expect.tsv [options]: see the source's head");
         return 2;
     }
+    // The scanner's reader lives in an application, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const std::vector<FrameScene> scenes = readList(list, singleFrames);
     if (scenes.empty())
         return 1;
