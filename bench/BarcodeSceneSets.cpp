@@ -37,34 +37,18 @@
 //                 every build that is measured)
 //     --csv       every scene's readings and times written there
 //     --beside    another build's --csv, shown beside ours in the tables
-#include "BarcodeFrameReader.h"
 #include "BarcodeKinds.h"
-#include "Percentile.h"
-#include "ProcessCpu.h"
-#include "ScannerReading.h"
 #include "BarcodePictures.h"
+#include "BarcodeReadingTables.h"
 #include "BarcodeScenes.h"
-#include "FakeVideoFrameSource.h"
-
-#include <ZXing/ReadBarcode.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <functional>
-#include <map>
-#include <optional>
 #include <random>
-#include <set>
-#include <string>
 #include <vector>
 
 namespace {
@@ -74,13 +58,7 @@ namespace S = BarcodeScenes;
 
 constexpr int codesPerKind = 6;
 
-struct Scene {
-    QString set;   // whole, covered, nothing
-    QString kind;  // the code's kind
-    QString scene; // the scene's kind
-    QString what;  // for the listing
-    QString expected;
-    bool bothEnds = true;
+struct Scene : BarcodeReadingTables::SceneFacts {
     std::function<QImage(int frame)> frame;
 };
 
@@ -437,32 +415,6 @@ std::vector<Scene> makeScenes()
     return scenes;
 }
 
-// One scene's readings by one build.
-struct Result {
-    QString frame, sheet, zxingFrame, zxingSheet; // "" for none
-    double cpuMs = 0, clockMs = 0;
-};
-
-struct Tally {
-    int scenes = 0;
-    int frameRight = 0, frameWrong = 0, sheetRight = 0, sheetWrong = 0;
-};
-
-void count(Tally &t, const QString &expected, const QString &frame, const QString &sheet)
-{
-    if (!frame.isEmpty())
-        ++(frame == expected ? t.frameRight : t.frameWrong);
-    if (!sheet.isEmpty())
-        ++(sheet == expected ? t.sheetRight : t.sheetWrong);
-}
-
-QString field(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -470,82 +422,24 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int stride = 1;
-    QString onlyKind, onlySet, onlyScene, match, framesDir, csvPath;
-    bool quiet = false;
-    bool list = false;
-    std::vector<std::pair<QString, QString>> beside;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const auto next = [&] { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
-        if (arg == "--stride")
-            stride = std::max(1, next().toInt());
-        else if (arg == "--kind")
-            onlyKind = next();
-        else if (arg == "--set")
-            onlySet = next();
-        else if (arg == "--scene")
-            onlyScene = next();
-        else if (arg == "--match")
-            match = next();
-        else if (arg == "--frames")
+    QString framesDir;
+    const BarcodeReadingTables::Options options =
+        BarcodeReadingTables::parseOptions(argc, argv, [&](const QString &arg, const std::function<QString()> &next) {
+            if (arg != "--frames")
+                return false;
             framesDir = next();
-        else if (arg == "--csv")
-            csvPath = next();
-        else if (arg == "--beside") {
-            const QString named = next();
-            beside.emplace_back(named.section('=', 0, 0), named.section('=', 1));
-        } else if (arg == "--list")
-            list = true;
-        else if (arg == "--quiet")
-            quiet = true;
-    }
+            return true;
+        });
     if (!framesDir.isEmpty())
         QDir().mkpath(framesDir);
 
     const std::vector<Scene> scenes = makeScenes();
-    // Other builds' readings, by scene number.
-    std::vector<std::map<int, Result>> others(beside.size());
-    for (size_t b = 0; b < beside.size(); ++b) {
-        QFile file(beside[b].second);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("cannot read %s", qPrintable(beside[b].second));
-            return 1;
-        }
-        QTextStream in(&file);
-        while (!in.atEnd()) {
-            const QStringList f = in.readLine().split(QLatin1Char('\t'));
-            if (f.size() < 9 || f[0] == "scene")
-                continue;
-            others[b][f[0].toInt()] = Result{f[3], f[4], f[5], f[6], f[7].toDouble(), f[8].toDouble()};
-        }
-    }
-    QFile csv(csvPath);
-    QTextStream csvOut(&csv);
-    if (!csvPath.isEmpty()) {
-        if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            qWarning("cannot write %s", qPrintable(csvPath));
-            return 1;
-        }
-        csvOut << "scene\tkey\texpected\tframe\tsheet\tzxing frame\tzxing sheet\tcpu ms\tclock ms\tboth ends\twhat\n";
-    }
-
-    QTextStream out(stdout);
-    out << "load at start: " << loadNow() << "; " << scenes.size() << " scenes\n";
-    out.flush();
-    // "set/scene/kind" and "set/scene" and "set" tallies, for ours and each build beside.
-    std::map<QString, std::vector<Tally>> tallies;
-    std::map<QString, Tally> zxingTallies;
-    std::vector<QString> order;
-    std::map<QString, std::vector<double>> cpu, clock; // by set
-    QElapsedTimer run;
-    run.start();
-    int done = 0;
+    BarcodeReadingTables::Tables tables(options);
+    if (!tables.start(scenes.size()))
+        return 1;
     for (int index = 0; index < static_cast<int>(scenes.size()); ++index) {
         const Scene &scene = scenes[static_cast<size_t>(index)];
-        if (index % stride != 0 || (!onlyKind.isEmpty() && scene.kind != onlyKind) ||
-            (!onlySet.isEmpty() && scene.set != onlySet) || (!onlyScene.isEmpty() && scene.scene != onlyScene) ||
-            (!match.isEmpty() && !scene.what.contains(match)))
+        if (!BarcodeReadingTables::wanted(options, index, scene))
             continue;
         QImage frames[2];
         for (int f = 0; f < 2; ++f) {
@@ -558,103 +452,8 @@ int main(int argc, char **argv)
                     frames[f].save(path);
             }
         }
-        const QVideoFrame video[2] = {FakeVideoFrameSource::frame(frames[0], QVideoFrameFormat::Format_Y8),
-                                      FakeVideoFrameSource::frame(frames[1], QVideoFrameFormat::Format_Y8)};
-        Result ours;
-        const double cpuStart = settledProcessCpu();
-        const auto start = std::chrono::steady_clock::now();
-        ours.frame = BarcodeFrameReader::read(video[0]).value_or(QString());
-        ours.clockMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ours.cpuMs = (settledProcessCpu() - cpuStart) * 1000;
-        cpu[scene.set].push_back(ours.cpuMs);
-        clock[scene.set].push_back(ours.clockMs);
-        ours.sheet = scannerReading(video).value_or(QString());
-        ours.zxingFrame = zxingDefaults(frames[0]).value_or(QString());
-        ours.zxingSheet = !ours.zxingFrame.isEmpty() ? ours.zxingFrame : zxingDefaults(frames[1]).value_or(QString());
-
-        const QString ends = scene.set == "covered" ? (scene.bothEnds ? "both ends" : "an end hidden") : QString();
-        const QStringList keys{scene.set, scene.set + "/" + scene.scene, scene.set + "/" + scene.scene + "/" + scene.kind,
-                               ends.isEmpty() ? QString() : scene.set + "/" + ends + "/" + scene.kind};
-        for (const QString &key : keys) {
-            if (key.isEmpty())
-                continue;
-            if (!tallies.count(key)) {
-                order.push_back(key);
-                tallies[key].resize(1 + beside.size());
-            }
-            std::vector<Tally> &t = tallies[key];
-            ++t[0].scenes;
-            count(t[0], scene.expected, ours.frame, ours.sheet);
-            for (size_t b = 0; b < beside.size(); ++b) {
-                const auto found = others[b].find(index);
-                if (found == others[b].end())
-                    continue;
-                ++t[1 + b].scenes;
-                count(t[1 + b], scene.expected, found->second.frame, found->second.sheet);
-            }
-            Tally &z = zxingTallies[key];
-            ++z.scenes;
-            count(z, scene.expected, ours.zxingFrame, ours.zxingSheet);
-        }
-        const auto wrong = [&](const QString &got) { return !got.isEmpty() && got != scene.expected; };
-        if (list || (!quiet && (wrong(ours.frame) || wrong(ours.sheet))))
-            out << "  " << (wrong(ours.frame) || wrong(ours.sheet) ? "WRONG " : "") << index << " " << scene.set << "/"
-                << scene.scene << "/" << scene.kind << ": " << scene.what << (ends.isEmpty() ? "" : ", " + ends)
-                << ": ours " << (ours.frame.isEmpty() ? "-" : ours.frame) << " / "
-                << (ours.sheet.isEmpty() ? "-" : ours.sheet) << ", zxing "
-                << (ours.zxingFrame.isEmpty() ? "-" : ours.zxingFrame) << "\n";
-        if (!csvPath.isEmpty())
-            csvOut << index << "\t" << keys[2] << "\t" << scene.expected << "\t" << ours.frame << "\t" << ours.sheet
-                   << "\t" << ours.zxingFrame << "\t" << ours.zxingSheet << "\t" << QString::number(ours.cpuMs, 'f', 2)
-                   << "\t" << QString::number(ours.clockMs, 'f', 2) << "\t" << (scene.bothEnds ? 1 : 0) << "\t"
-                   << field(scene.what) << "\n";
-        if (++done % 200 == 0) {
-            out << "  ... " << done << " scenes, " << run.elapsed() / 1000 << " s, load " << loadNow() << "\n";
-            out.flush();
-        }
+        tables.add(index, scene, BarcodeReadingTables::readScene(frames));
     }
-
-    out << "\nright / wrong readings; frame: the first frame alone; sheet: the scanner over two frames\n";
-    QString header = QStringLiteral("%1 %2 | %3 %4").arg("set/scene/kind", -44).arg("scenes", 6).arg("ours frame", 12).arg("ours sheet", 12);
-    for (const auto &[name, file] : beside)
-        header += QStringLiteral(" | %1 %2").arg(name + " frame", 12).arg(name + " sheet", 12);
-    header += QStringLiteral(" | %1 %2").arg("zxing frame", 12).arg("zxing sheet", 12);
-    out << header << "\n";
-    std::sort(order.begin(), order.end());
-    const auto pair = [](int right, int wrong) { return QStringLiteral("%1 / %2").arg(right, 5).arg(wrong, 4); };
-    for (const QString &key : order) {
-        const std::vector<Tally> &t = tallies[key];
-        QString line = QStringLiteral("%1 %2").arg(key, -44).arg(t[0].scenes, 6);
-        for (const Tally &each : t)
-            line += QStringLiteral(" | %1 %2").arg(pair(each.frameRight, each.frameWrong), 12).arg(pair(each.sheetRight, each.sheetWrong), 12);
-        const Tally &z = zxingTallies[key];
-        line += QStringLiteral(" | %1 %2").arg(pair(z.frameRight, z.frameWrong), 12).arg(pair(z.sheetRight, z.sheetWrong), 12);
-        out << line << "\n";
-    }
-    out << "\none frame's read, ms (processor time of all threads; by the clock):\n";
-    for (const auto &[set, values] : cpu) {
-        out << QStringLiteral("  %1: cpu p50 %2, p90 %3, p99 %4; clock p50 %5, p90 %6, p99 %7 (%8 frames)")
-                   .arg(set, -8)
-                   .arg(percentile(values, 0.5), 0, 'f', 1)
-                   .arg(percentile(values, 0.9), 0, 'f', 1)
-                   .arg(percentile(values, 0.99), 0, 'f', 1)
-                   .arg(percentile(clock[set], 0.5), 0, 'f', 1)
-                   .arg(percentile(clock[set], 0.9), 0, 'f', 1)
-                   .arg(percentile(clock[set], 0.99), 0, 'f', 1)
-                   .arg(values.size());
-        for (size_t b = 0; b < beside.size(); ++b) {
-            std::vector<double> theirs;
-            for (const auto &[index, result] : others[b])
-                if (scenes[static_cast<size_t>(index)].set == set)
-                    theirs.push_back(result.cpuMs);
-            out << QStringLiteral("; %1 cpu p50 %2, p90 %3, p99 %4")
-                       .arg(beside[b].first)
-                       .arg(percentile(theirs, 0.5), 0, 'f', 1)
-                       .arg(percentile(theirs, 0.9), 0, 'f', 1)
-                       .arg(percentile(theirs, 0.99), 0, 'f', 1);
-        }
-        out << "\n";
-    }
-    out << "load at end: " << loadNow() << ", " << run.elapsed() / 1000 << " s\n";
+    tables.print();
     return 0;
 }
