@@ -497,6 +497,11 @@ TEST_F(PeloraSelectVideoViewTest, AStillPictureNamedAsAMovieIsRefusedAndTheRowKe
     const QImage still = picture(QColor(30, 120, 200), QSize(64, 48));
     // A GIF of one pixel, as the smallest writers make it.
     const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ffffff0000002c00000000010001000002024401003b");
+    QFile jpeg2000(QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QStringLiteral("pictures/gradient.jp2")));
+    ASSERT_TRUE(jpeg2000.open(QIODevice::ReadOnly));
+    const QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"48\">"
+                           "<rect width=\"64\" height=\"48\" fill=\"#1e78c8\"/></svg>\n";
     const struct {
         QString kind;
         QByteArray bytes;
@@ -504,10 +509,14 @@ TEST_F(PeloraSelectVideoViewTest, AStillPictureNamedAsAMovieIsRefusedAndTheRowKe
         {QStringLiteral("PNG"), encodedPicture(still, "png", false, -1)},
         {QStringLiteral("JPEG"), encodedPicture(still, "jpeg", false, 90)},
         {QStringLiteral("GIF"), gif},
+        // The media library opens these as a movie of one frame too.
+        {QStringLiteral("PPM"), encodedPicture(still, "ppm", false, -1)},
+        {QStringLiteral("JPEG 2000"), jpeg2000.readAll()},
+        {QStringLiteral("SVG"), svg},
     };
     for (const auto &p : pictures) {
         SCOPED_TRACE(p.kind.toStdString());
-        const QString name = QStringLiteral("holiday-%1.mp4").arg(p.kind.toLower());
+        const QString name = QStringLiteral("holiday-%1.mp4").arg(p.kind.toLower().remove(QLatin1Char(' ')));
         pick(view, writeFile(name, p.bytes));
         if (AlertController *alert = AlertController::presentedAlert()) {
             EXPECT_EQ(alert->alertTitle(), "Video not added");
