@@ -521,8 +521,8 @@ TEST_F(PeloraSelectVideoViewTest, AStillPictureNamedAsAMovieIsRefusedAndTheRowKe
         if (AlertController *alert = AlertController::presentedAlert()) {
             EXPECT_EQ(alert->alertTitle(), "Video not added");
             EXPECT_EQ(alert->message(),
-                      QStringLiteral("\"%1\" is not a video this app can play (it is a %2 picture, not a movie).")
-                          .arg(name, p.kind));
+                      QStringLiteral("\"%1\" is not a video this app can play (it is %2 %3 picture, not a movie).")
+                          .arg(name, p.kind == "SVG" ? "an" : "a", p.kind));
             press("OK");
         } else {
             ADD_FAILURE() << "taken";

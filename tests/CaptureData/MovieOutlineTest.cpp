@@ -135,7 +135,8 @@ TEST(MovieOutline, AStillPictureIsNoMovieWhateverItIsCalled)
     for (const auto &picture : pictures) {
         SCOPED_TRACE(picture.kind.toStdString());
         EXPECT_EQ(refusal(picture.head + QByteArray(200, '\x11')),
-                  QStringLiteral("it is a %1 picture, not a movie").arg(picture.kind));
+                  QStringLiteral("it is %1 %2 picture, not a movie")
+                      .arg(picture.kind == "SVG" ? "an" : "a", picture.kind));
     }
 }
 

@@ -499,7 +499,8 @@ std::optional<QString> MovieOutline::refusal(const QString &base64, const std::a
     if (movie.stopped())
         return std::nullopt;
     if (const std::optional<QString> kind = pictureKind(head))
-        return QStringLiteral("it is a %1 picture, not a movie").arg(*kind);
+        return QStringLiteral("it is %1 %2 picture, not a movie")
+            .arg(*kind == QLatin1String("SVG") ? QStringLiteral("an") : QStringLiteral("a"), *kind);
     if (head.startsWith("\x1A\x45\xDF\xA3"))
         return walkElements(movie);
     if (head.startsWith("RIFF") && head.mid(8, 4) == "AVI ")
