@@ -184,7 +184,7 @@ QByteArray bigEndian32(std::initializer_list<quint32> values)
 
 // An MP4 of one track, its index first: chunks of `perChunk` samples each
 // of the sizes given (all of `constantSize` when that is not 0), the offsets
-// `offsetBytes` wide, then its frames.
+// `offsetBytes` wide, then its frames, in a box whose size is left open.
 QByteArray indexFirstMovie(const std::vector<quint32> &sizes, quint32 perChunk, quint32 constantSize, int offsetBytes)
 {
     const auto tables = [&](quint32 firstOffset) {
@@ -213,14 +213,19 @@ QByteArray indexFirstMovie(const std::vector<quint32> &sizes, quint32 perChunk, 
     quint64 frames = 0;
     for (const quint32 size : sizes)
         frames += constantSize ? constantSize : size;
-    return ftyp + tables(quint32(ftyp.size() + moovSize + 8)) + box("mdat", QByteArray(qsizetype(frames), '\x5A'));
+    // Its frames' box open-ended (size 0: up to the end of the file), as a
+    // recorder that cannot go back to fill in its size writes it.
+    QByteArray mdat = box("mdat", QByteArray(qsizetype(frames), '\x5A'));
+    mdat.replace(0, 4, QByteArray(4, '\0'));
+    return ftyp + tables(quint32(ftyp.size() + moovSize + 8)) + mdat;
 }
 
 } // namespace
 
-// A movie whose index comes first has whole boxes when cut within its
-// frames: where its last chunk ends, every sample of it counted, tells the
-// cut. A last chunk of several samples, of one size for all or a size each.
+// A movie whose index comes first and whose frames' box runs to the end of
+// the file has whole boxes however it is cut within its frames: where its
+// last chunk ends, every sample of it counted, tells the cut. A last chunk
+// of several samples, of one size for all or a size each.
 TEST(MovieOutline, AMovieCutWithinItsLastChunkIsRefused)
 {
     const std::vector<quint32> sizes = {400, 90, 120, 800, 60, 75};
