@@ -4,10 +4,11 @@
 // refused), through the picker's own code path (PeloraVideoPicker, the file
 // handed to it as the person's file dialog does). Each repetition is one
 // pick; the reported time is that pick's longest stall (median, p90, p99),
-// with the whole check's time (check_ms), the most processor time the
-// window's thread itself spent within one stall (busy_ms: a stall longer
-// than that was the machine's load or a wait) and the most memory the pick
-// held above what the program held before it (peak_MB, VmHWM) beside it.
+// with the whole check's time (check_ms), the check's end included in the
+// stall, the most processor time the window's thread itself spent within one
+// stall (busy_ms: a stall longer than that was the machine's load or a wait)
+// and the most memory the pick held above what the program held before it
+// (peak_MB, VmHWM) beside it.
 //   VideoCheckBench [--benchmark_filter=...]     (Release build, offscreen)
 // Crafted files are made at the start: a WebM of empty elements and an MP4
 // of empty boxes, 48 MB (under the default 50 MB limit) and 380 MB (with the
@@ -246,6 +247,10 @@ Pick pickOnce(const QString &path)
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     pick.checkTime = whole.nsecsElapsed() / 1e9;
+    // The check's end, when the picker lets go of it (its player's, before),
+    // is part of the pick: measured as one more turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    turn();
     ticks.stop();
     pick.longestStall = double(longest) / 1000.0;
     pick.longestBusy = busy;
