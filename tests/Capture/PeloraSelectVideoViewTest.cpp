@@ -623,7 +623,7 @@ int runningHelpers()
 // demuxer works on them for a long time (time that grows with the square of
 // their empty boxes), reads a long index, or steps through millions of small
 // chunks. The check gives up on them at its time limit (or the library
-// refuses them first), and neither the work nor the check's end holds the
+// answers first), and neither the work nor the check's end holds the
 // window; nothing of it goes on after.
 TEST_F(PeloraSelectVideoViewTest, ACraftedMovieWhoseOutlineIsWholeNeverHoldsTheWindow)
 {
@@ -688,15 +688,20 @@ TEST_F(PeloraSelectVideoViewTest, ACraftedMovieWhoseOutlineIsWholeNeverHoldsTheW
         EXPECT_LE(meter.longestMs(), 100.0) << "the window's thread busy";
         // Loose: a machine busy with other tests may keep the thread from a core.
         EXPECT_LE(meter.longestWaitMs(), 1500.0) << "the window waited";
+        // A fast machine's media library may open one as a video (its
+        // outline and frames are whole) before the time runs out.
+        MainScheduler::advance(2.0);
+        settleUi();
         if (AlertController *alert = AlertController::presentedAlert()) {
             EXPECT_EQ(alert->alertTitle(), "Video not added");
             press("OK");
+            MainScheduler::advance(2.0);
+            settleUi();
+            EXPECT_EQ(input()->videoData(), "AAAA");
         } else {
-            ADD_FAILURE() << "taken";
+            EXPECT_EQ(QByteArray::fromBase64(input()->videoData().value_or(QString()).toLatin1()), m.bytes);
+            model->inputType()->setVideoData(QStringLiteral("AAAA"));
         }
-        MainScheduler::advance(2.0);
-        settleUi();
-        EXPECT_EQ(input()->videoData(), "AAAA");
         EXPECT_EQ(input()->checkedInValue(), "Video attached");
         // The media library's work ends with the check.
         EXPECT_TRUE(QTest::qWaitFor([] { return runningHelpers() == 0; }, 3000)) << runningHelpers() << " still running";
