@@ -4,14 +4,21 @@
 // refused), through the picker's own code path (PeloraVideoPicker, the file
 // handed to it as the person's file dialog does). Each repetition is one
 // pick; the reported time is that pick's longest stall (median, p90, p99),
-// with the whole check's time (check_ms), the most processor time the
-// window's thread itself spent within one stall (busy_ms: a stall longer
-// than that was the machine's load or a wait) and the most memory the pick
-// held above what the program held before it (peak_MB, VmHWM) beside it.
+// with the whole check's time (check_ms), the check's end included in the
+// stall, the most processor time the window's thread itself spent within one
+// stall (busy_ms: a stall longer than that was the machine's load or a wait)
+// and the most memory the pick held above what the program held before it
+// (peak_MB, VmHWM) beside it.
 //   VideoCheckBench [--benchmark_filter=...]     (Release build, offscreen)
 // Crafted files are made at the start: a WebM of empty elements and an MP4
 // of empty boxes, 48 MB (under the default 50 MB limit) and 380 MB (with the
-// limit set to 400 MB, as Preferences allows). Real movies come from
+// limit set to 400 MB, as Preferences allows); and movies whose outline is
+// whole, made from the tests' own: an MP4 whose sample table ends in empty
+// boxes (2, 4 and 48 MB: the media library's demuxer works on it in time that
+// grows with the square of their count), one whose index comes first with a
+// chunk table of 10 million entries (40 MB), an AVI of unknown size whose
+// frames go on as 6 million empty chunks (48 MB). The check's 20 s limit runs
+// on the wall's time (MainScheduler's clock follows it). Real movies come from
 // bench/make-video-sets: PELORA_VIDEO_SETS=<its OUT_DIR> takes its whole/
 // files and its large/ ones (made with --large) when they are there.
 #include "AlertController.h"
@@ -34,6 +41,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +87,86 @@ QString emptyBoxesMP4(qint64 megabytes)
     return crafted(QStringLiteral("empty-boxes-%1MB.mp4").arg(megabytes),
                    QByteArray::fromHex("0000001466747970") + "isom" + QByteArray(8, '\0'),
                    QByteArray::fromHex("0000000866726565"), megabytes);
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(PELORA_FIXTURES_DIR "/video/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString written(const QString &name, const QByteArray &bytes)
+{
+    const QString path = scratch().filePath(name);
+    QFile file(path);
+    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// The offsets of the boxes on the way to the last of `path`.
+QList<qsizetype> boxPath(const QByteArray &movie, const QList<QByteArray> &path)
+{
+    QList<qsizetype> found;
+    qsizetype at = 0;
+    qsizetype end = movie.size();
+    for (const QByteArray &type : path) {
+        while (at + 8 <= end && movie.mid(at + 4, 4) != type)
+            at += qFromBigEndian<quint32>(movie.constData() + at);
+        if (at + 8 > end)
+            return {};
+        found << at;
+        end = at + qFromBigEndian<quint32>(movie.constData() + at);
+        at += 8;
+    }
+    return found;
+}
+
+QByteArray grown(QByteArray movie, const QList<qsizetype> &path, qsizetype at, const QByteArray &extra)
+{
+    for (const qsizetype box : path)
+        qToBigEndian<quint32>(qFromBigEndian<quint32>(movie.constData() + box) + quint32(extra.size()),
+                              movie.data() + box);
+    return movie.insert(at, extra);
+}
+
+QString emptyBoxesInSampleTable(qint64 megabytes)
+{
+    const QByteArray movie = fixture("site-walk.mp4");
+    const QList<qsizetype> stbl = boxPath(movie, {"moov", "trak", "mdia", "minf", "stbl"});
+    if (stbl.size() != 5)
+        return {};
+    const qsizetype end = stbl.last() + qFromBigEndian<quint32>(movie.constData() + stbl.last());
+    return written(QStringLiteral("empty-boxes-in-sample-table-%1MB.mp4").arg(megabytes),
+                   grown(movie, stbl, end, QByteArray::fromHex("0000000866726565").repeated(megabytes * 1024 * 128)));
+}
+
+QString longChunkTable(quint32 chunks)
+{
+    const QByteArray movie = fixture("site-walk-index-first.mp4");
+    const QList<qsizetype> stco = boxPath(movie, {"moov", "trak", "mdia", "minf", "stbl", "stco"});
+    if (stco.size() != 6)
+        return {};
+    const quint32 offset = qFromBigEndian<quint32>(movie.constData() + stco.last() + 16) + 4 * (chunks - 1);
+    char entry[4];
+    qToBigEndian(offset, entry);
+    QByteArray crafted = grown(movie, stco, stco.last() + 20, QByteArray(entry, 4).repeated(chunks - 1));
+    qToBigEndian(chunks, crafted.data() + stco.last() + 12);
+    qToBigEndian(offset, crafted.data() + stco.last() + 16);
+    return written(QStringLiteral("long-chunk-table-%1M.mp4").arg(chunks / 1000000), crafted);
+}
+
+QString aviOfUnknownSize(int chunks)
+{
+    const QByteArray avi = fixture("site-walk.avi");
+    const qsizetype movi = avi.indexOf("movi") - 8; // its LIST
+    if (movi < 0)
+        return {};
+    const quint32 size = qFromLittleEndian<quint32>(avi.constData() + movi + 4);
+    QByteArray crafted = avi.left(movi) + "LIST" + QByteArray(4, '\xFF') + "movi" + avi.mid(movi + 12, size - 4) +
+                         QByteArray("00dc\0\0\0\0", 8).repeated(chunks);
+    crafted.replace(4, 4, QByteArray(4, '\xFF'));
+    return written(QStringLiteral("unknown-size-%1M-chunks.avi").arg(chunks / 1000000), crafted);
 }
 
 class Row : public QObject, public VideoPickerDelegate {
@@ -132,7 +220,13 @@ Pick pickOnce(const QString &path)
     qint64 longest = 0;
     double busy = 0;
     double cpuAtTurn = threadCpuSeconds();
+    double clockAt = 0; // MainScheduler's clock follows the wall's
     const auto turn = [&] {
+        const double wall = whole.isValid() ? double(whole.nsecsElapsed()) / 1e9 : 0;
+        if (wall - clockAt >= 0.1) {
+            MainScheduler::advance(wall - clockAt);
+            clockAt = wall;
+        }
         longest = std::max(longest, sinceTurn.restart());
         const double cpu = threadCpuSeconds();
         busy = std::max(busy, cpu - cpuAtTurn);
@@ -153,6 +247,10 @@ Pick pickOnce(const QString &path)
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     pick.checkTime = whole.nsecsElapsed() / 1e9;
+    // The check's end, when the picker lets go of it (its player's, before),
+    // is part of the pick: measured as one more turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    turn();
     ticks.stop();
     pick.longestStall = double(longest) / 1000.0;
     pick.longestBusy = busy;
@@ -206,6 +304,11 @@ void registerAll()
     };
     add("PickedVideoStall/Crafted/WebMOfEmptyElements/48MB", emptyElementsWebM(48), 50, 15);
     add("PickedVideoStall/Crafted/MP4OfEmptyBoxes/48MB", emptyBoxesMP4(48), 50, 15);
+    add("PickedVideoStall/Crafted/MP4EmptyBoxesInSampleTable/2MB", emptyBoxesInSampleTable(2), 50, 5);
+    add("PickedVideoStall/Crafted/MP4EmptyBoxesInSampleTable/4MB", emptyBoxesInSampleTable(4), 50, 3);
+    add("PickedVideoStall/Crafted/MP4EmptyBoxesInSampleTable/48MB", emptyBoxesInSampleTable(48), 50, 3);
+    add("PickedVideoStall/Crafted/MP4IndexFirstLongChunkTable/40MB", longChunkTable(10'000'000), 50, 5);
+    add("PickedVideoStall/Crafted/AVIOfUnknownSize/48MB", aviOfUnknownSize(6'000'000), 50, 3);
     const QString sets = qEnvironmentVariable("PELORA_VIDEO_SETS");
     if (!sets.isEmpty()) {
         for (const QFileInfo &file : QDir(sets + QStringLiteral("/whole")).entryInfoList(QDir::Files, QDir::Name))

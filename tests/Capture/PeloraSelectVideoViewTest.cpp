@@ -6,15 +6,21 @@
 #include "VideoSizeLimit.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QtEndian>
 
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -371,11 +377,14 @@ namespace {
 // The most time the window's thread spent working between two turns of its
 // loop, from now until stopped: its own processor time, so that a busy
 // machine that lets it wait for a core does not count as a frozen window.
+// Beside it the longest time between two turns: a thread that waits on
+// something, working or not, is a frozen window too.
 class StallMeter {
 public:
     StallMeter()
     {
         m_last = cpuMs();
+        m_sinceTurn.start();
         QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
         m_ticks.start(5);
     }
@@ -385,6 +394,7 @@ public:
         m_ticks.stop();
     }
     double longestMs() const { return m_longest; }
+    double longestWaitMs() const { return m_longestWait; }
 
 private:
     static double cpuMs()
@@ -400,11 +410,14 @@ private:
         const double now = cpuMs();
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
+        m_longestWait = std::max(m_longestWait, double(m_sinceTurn.restart()));
     }
 
     QTimer m_ticks;
+    QElapsedTimer m_sinceTurn;
     double m_last = 0;
     double m_longest = 0;
+    double m_longestWait = 0;
 };
 
 } // namespace
@@ -484,6 +497,11 @@ TEST_F(PeloraSelectVideoViewTest, AStillPictureNamedAsAMovieIsRefusedAndTheRowKe
     const QImage still = picture(QColor(30, 120, 200), QSize(64, 48));
     // A GIF of one pixel, as the smallest writers make it.
     const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ffffff0000002c00000000010001000002024401003b");
+    QFile jpeg2000(QDir(QStringLiteral(PELORA_FIXTURES_DIR)).filePath(QStringLiteral("pictures/gradient.jp2")));
+    ASSERT_TRUE(jpeg2000.open(QIODevice::ReadOnly));
+    const QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"48\">"
+                           "<rect width=\"64\" height=\"48\" fill=\"#1e78c8\"/></svg>\n";
     const struct {
         QString kind;
         QByteArray bytes;
@@ -491,16 +509,20 @@ TEST_F(PeloraSelectVideoViewTest, AStillPictureNamedAsAMovieIsRefusedAndTheRowKe
         {QStringLiteral("PNG"), encodedPicture(still, "png", false, -1)},
         {QStringLiteral("JPEG"), encodedPicture(still, "jpeg", false, 90)},
         {QStringLiteral("GIF"), gif},
+        // The media library opens these as a movie of one frame too.
+        {QStringLiteral("PPM"), encodedPicture(still, "ppm", false, -1)},
+        {QStringLiteral("JPEG 2000"), jpeg2000.readAll()},
+        {QStringLiteral("SVG"), svg},
     };
     for (const auto &p : pictures) {
         SCOPED_TRACE(p.kind.toStdString());
-        const QString name = QStringLiteral("holiday-%1.mp4").arg(p.kind.toLower());
+        const QString name = QStringLiteral("holiday-%1.mp4").arg(p.kind.toLower().remove(QLatin1Char(' ')));
         pick(view, writeFile(name, p.bytes));
         if (AlertController *alert = AlertController::presentedAlert()) {
             EXPECT_EQ(alert->alertTitle(), "Video not added");
             EXPECT_EQ(alert->message(),
-                      QStringLiteral("\"%1\" is not a video this app can play (it is a %2 picture, not a movie).")
-                          .arg(name, p.kind));
+                      QStringLiteral("\"%1\" is not a video this app can play (it is %2 %3 picture, not a movie).")
+                          .arg(name, p.kind == "SVG" ? "an" : "a", p.kind));
             press("OK");
         } else {
             ADD_FAILURE() << "taken";
@@ -536,4 +558,200 @@ TEST_F(PeloraSelectVideoViewTest, ACraftedOutlineIsReadWithoutHoldingUpTheWindow
     AlertController *alert = AlertController::presentedAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->message().contains(QStringLiteral("no movie"))) << alert->message().toStdString();
+}
+
+namespace {
+
+QByteArray bigEndian32(quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+// The byte offsets of the boxes on the way to `path` (each a four-letter
+// type, the next inside the last), found from the start of `movie`.
+QList<qsizetype> boxPath(const QByteArray &movie, const QList<QByteArray> &path)
+{
+    QList<qsizetype> found;
+    qsizetype at = 0;
+    qsizetype end = movie.size();
+    for (const QByteArray &type : path) {
+        while (at + 8 <= end && movie.mid(at + 4, 4) != type)
+            at += qFromBigEndian<quint32>(movie.constData() + at);
+        if (at + 8 > end)
+            return {};
+        found << at;
+        end = at + qFromBigEndian<quint32>(movie.constData() + at);
+        at += 8;
+    }
+    return found;
+}
+
+// `extra` bytes put at `at`, inside each box of `path`: their sizes grow.
+QByteArray grown(QByteArray movie, const QList<qsizetype> &path, qsizetype at, const QByteArray &extra)
+{
+    for (const qsizetype box : path)
+        qToBigEndian<quint32>(qFromBigEndian<quint32>(movie.constData() + box) + quint32(extra.size()),
+                              movie.data() + box);
+    return movie.insert(at, extra);
+}
+
+// The helper processes of this program that are still running.
+int runningHelpers()
+{
+    int count = 0;
+    const QByteArray parent = QByteArray::number(qint64(getpid()));
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        QFile stat(processes.next() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ..."
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (close > 0 && fields.size() > 1 && fields[1] == parent && line.contains("(PeloraVideoPro"))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// Movies crafted so that their outline is whole while the media library's
+// demuxer works on them for a long time (time that grows with the square of
+// their empty boxes), reads a long index, or steps through millions of small
+// chunks. The check gives up on them at its time limit (or the library
+// answers first), and neither the work nor the check's end holds the
+// window; nothing of it goes on after.
+TEST_F(PeloraSelectVideoViewTest, ACraftedMovieWhoseOutlineIsWholeNeverHoldsTheWindow)
+{
+    const QByteArray indexLast = contents(videoFile(QStringLiteral("index-last.mp4"), "video/site-walk.mp4"));
+    const QByteArray indexFirst = contents(videoFile(QStringLiteral("index-first.mp4"), "video/site-walk-index-first.mp4"));
+    const QByteArray avi = contents(videoFile(QStringLiteral("movie.avi"), "video/site-walk.avi"));
+
+    // 65,536 empty boxes at the end of the sample table (512 kB).
+    const QList<qsizetype> stbl = boxPath(indexLast, {"moov", "trak", "mdia", "minf", "stbl"});
+    ASSERT_EQ(stbl.size(), 5);
+    const qsizetype stblEnd = stbl.last() + qFromBigEndian<quint32>(indexLast.constData() + stbl.last());
+    const QByteArray freeBoxes = grown(indexLast, stbl, stblEnd, QByteArray::fromHex("0000000866726565").repeated(65536));
+
+    // A chunk table of 3 million entries (12 MB), the index before the frames.
+    const QList<qsizetype> stco = boxPath(indexFirst, {"moov", "trak", "mdia", "minf", "stbl", "stco"});
+    ASSERT_EQ(stco.size(), 6);
+    ASSERT_EQ(qFromBigEndian<quint32>(indexFirst.constData() + stco.last() + 12), 1u);
+    constexpr quint32 chunks = 3'000'000;
+    const quint32 firstChunk = qFromBigEndian<quint32>(indexFirst.constData() + stco.last() + 16);
+    QByteArray longTable = grown(indexFirst, stco, stco.last() + 20,
+                                 bigEndian32(firstChunk + 4 * (chunks - 1)).repeated(chunks - 1));
+    qToBigEndian<quint32>(chunks, longTable.data() + stco.last() + 12);
+    qToBigEndian<quint32>(firstChunk + 4 * (chunks - 1), longTable.data() + stco.last() + 16);
+
+    // An AVI written to a stream (no sizes for the file and its frames)
+    // whose frames go on as 500,000 empty chunks (4 MB), without an index.
+    const qsizetype movi = avi.indexOf("movi") - 8; // its LIST
+    ASSERT_GT(movi, 0);
+    const quint32 moviSize = qFromLittleEndian<quint32>(avi.constData() + movi + 4);
+    QByteArray unknownSize = avi.left(movi) + "LIST" + QByteArray(4, '\xFF') + "movi" +
+                             avi.mid(movi + 12, moviSize - 4) + QByteArray("00dc\0\0\0\0", 8).repeated(500'000);
+    unknownSize.replace(4, 4, QByteArray(4, '\xFF'));
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } movies[] = {
+        {"empty-boxes-in-sample-table.mp4", freeBoxes},
+        {"long-chunk-table.mp4", longTable},
+        {"unknown-size.avi", unknownSize},
+    };
+    auto model = row(PeloraRowInputTypes::VideoPicker, "Clip");
+    model->inputType()->setVideoData(QStringLiteral("AAAA"));
+    model->inputType()->setCheckedInValue(QStringLiteral("Video attached"));
+    PeloraSelectVideoView *view = showVideoRow(model);
+    for (const auto &m : movies) {
+        SCOPED_TRACE(m.name);
+        const QString path = writeFile(QString::fromLatin1(m.name), m.bytes);
+        openSheet(view->photoButton());
+        press("Video library");
+        StallMeter meter;
+        const int pending = MainScheduler::pendingTestTasks();
+        picker->pickMovie(path);
+        // Once the check runs, the media library is given a moment with it,
+        // then the check's time runs out.
+        ASSERT_TRUE(QTest::qWaitFor([pending] { return MainScheduler::pendingTestTasks() > pending; }, 30000));
+        QTest::qWait(1500);
+        MainScheduler::advance(VideoFileCheck::defaultSeconds);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->imagePicker()->isReading(); }, 60000));
+        settleUi();
+        meter.stop();
+        EXPECT_LE(meter.longestMs(), 100.0) << "the window's thread busy";
+        // Loose: a machine busy with other tests may keep the thread from a core.
+        EXPECT_LE(meter.longestWaitMs(), 1500.0) << "the window waited";
+        // A fast machine's media library may open one as a video (its
+        // outline and frames are whole) before the time runs out.
+        MainScheduler::advance(2.0);
+        settleUi();
+        if (AlertController *alert = AlertController::presentedAlert()) {
+            EXPECT_EQ(alert->alertTitle(), "Video not added");
+            press("OK");
+            MainScheduler::advance(2.0);
+            settleUi();
+            EXPECT_EQ(input()->videoData(), "AAAA");
+        } else {
+            EXPECT_EQ(QByteArray::fromBase64(input()->videoData().value_or(QString()).toLatin1()), m.bytes);
+            model->inputType()->setVideoData(QStringLiteral("AAAA"));
+        }
+        EXPECT_EQ(input()->checkedInValue(), "Video attached");
+        // The media library's work ends with the check.
+        EXPECT_TRUE(QTest::qWaitFor([] { return runningHelpers() == 0; }, 3000)) << runningHelpers() << " still running";
+    }
+}
+
+namespace {
+
+// Tells on which thread it was let go of.
+struct Witness {
+    explicit Witness(std::thread::id *where) : where(where) {}
+    ~Witness() { *where = std::this_thread::get_id(); }
+    std::thread::id *where;
+};
+
+} // namespace
+
+// What the answer holds (for the picker, the refused movie's text: a
+// gigabyte at the largest limit, whose memory takes the system a while to
+// take back) is let go of off the window's thread.
+TEST_F(PeloraSelectVideoViewTest, ARefusedMoviesTextIsLetGoOfOffTheWindowsThread)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        double seconds;
+    } movies[] = {
+        {"refused by its outline", contents(videoFile(QStringLiteral("cut.webm"))).left(2000), 20.0},
+        // Whole chunks, but no AVI's headers among them.
+        {"refused by the media library", QByteArray("RIFF\x1C\0\0\0AVI JUNK\x10\0\0\0", 20) + QByteArray(16, '\0'), 20.0},
+        {"given up on", contents(videoFile(QStringLiteral("slow.webm"))), 5.0},
+    };
+    for (const auto &m : movies) {
+        SCOPED_TRACE(m.name);
+        std::thread::id where;
+        std::optional<std::optional<QString>> answer;
+        {
+            QObject context;
+            auto witness = std::make_shared<Witness>(&where);
+            VideoFileCheck::check(
+                QString::fromLatin1(m.bytes.toBase64()), &context,
+                [&answer, witness](const std::optional<QString> &refusal) { answer = refusal; }, m.seconds);
+            witness.reset();
+            if (m.seconds < 20.0)
+                MainScheduler::advance(m.seconds);
+            ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000));
+            EXPECT_TRUE(answer->has_value());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(QTest::qWaitFor([&where] { return where != std::thread::id(); }, 5000));
+        }
+        EXPECT_NE(where, std::this_thread::get_id());
+    }
 }

@@ -432,6 +432,23 @@ TEST(DamagedPicture, APictureCutShortOrCorruptIsRefusedWithTheReason)
 TEST(DamagedPicture, AWholeJpegPaddedOrWithoutItsEndMarkerIsTakenPixelForPixel)
 {
     const QImage photo = photoLike(QSize(320, 240));
+    // About 1 in 90 whole JPEGs' data ends in a byte of 0xFF, stuffed with
+    // the zero that follows it (its last block's codes run to the end and
+    // end in ones): without the end marker, that zero is no sign of a file
+    // filled with zeros where its last part never came. Colour noise ends
+    // so about 1 in 10.
+    QByteArray stuffedEnd;
+    for (quint32 seed = 1; seed < 200 && stuffedEnd.isEmpty(); ++seed) {
+        QImage noise(48, 32, QImage::Format_RGB32);
+        QRandomGenerator random(seed);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+        const QByteArray jpeg = written(noise, "JPG");
+        if (jpeg.chopped(2).endsWith(QByteArrayView("\xFF\0", 2)))
+            stuffedEnd = jpeg;
+    }
+    ASSERT_FALSE(stuffedEnd.isEmpty());
     const struct Writer {
         const char *name;
         QByteArray jpeg;
@@ -445,6 +462,7 @@ TEST(DamagedPicture, AWholeJpegPaddedOrWithoutItsEndMarkerIsTakenPixelForPixel)
         {"progressive, restart markers", libjpegOf(photo, JpegLayout::progressive, 2), true},
         {"a scan per colour", libjpegOf(photo, JpegLayout::scanPerColour), true},
         {"arithmetic-coded", libjpegOf(photo, JpegLayout::arithmetic), false},
+        {"its data ending in a stuffed zero", stuffedEnd, true},
     };
     for (const Writer &writer : writers) {
         SCOPED_TRACE(writer.name);

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 const QString cutShort = QStringLiteral("it is cut short, the rest of the movie missing");
 const QString noMovie = QStringLiteral("it holds no movie");
+const QString noContainer = QStringLiteral("it is not an MP4, MOV, M4V, 3GP, AVI, MKV or WebM movie");
 
 // The movie's bytes from its Base64 text, decoded a window at a time: the
 // outline is read in a few bytes here and there, however long the movie.
@@ -104,7 +106,8 @@ quint32 littleEndian(QByteArrayView bytes, qsizetype from)
            quint32(uchar(bytes[from + 3])) << 24;
 }
 
-// The picture kinds a picture row takes, told by their first bytes.
+// Still pictures, told by their first bytes: those a picture row takes and
+// others a camera or a drawing program writes.
 std::optional<QString> pictureKind(const QByteArray &head)
 {
     if (head.startsWith("\x89PNG\r\n\x1A\n"))
@@ -130,6 +133,29 @@ std::optional<QString> pictureKind(const QByteArray &head)
         std::find(std::begin(stillBrands), std::end(stillBrands), QByteArrayView(head).sliced(8, 4)) !=
             std::end(stillBrands))
         return QStringLiteral("HEIF");
+    // Netpbm: P1 to P7, white space, then its width or a comment (P7: the
+    // name of its first header line).
+    if (head.size() >= 4 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7') {
+        const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        qsizetype at = 2;
+        while (at < head.size() && space(head[at]))
+            ++at;
+        const char next = at < head.size() ? head[at] : '\0';
+        const bool p7Line = head[1] == '7' && next && std::string_view("WHDMT").find(next) != std::string_view::npos;
+        if (at > 2 && ((next >= '0' && next <= '9') || next == '#' || p7Line))
+            return QStringLiteral("PPM");
+    }
+    // JPEG 2000: its signature box, or a bare codestream.
+    if (head.startsWith(QByteArrayView("\0\0\0\x0CjP  \r\n\x87\n", 12)) || head.startsWith("\xFF\x4F\xFF\x51"))
+        return QStringLiteral("JPEG 2000");
+    // SVG: XML text (after a byte order mark, white space, its declaration
+    // and comments) whose first element is <svg>.
+    QByteArrayView text(head);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    text = text.trimmed();
+    if (text.startsWith("<") && head.contains("<svg"))
+        return QStringLiteral("SVG");
     return std::nullopt;
 }
 
@@ -468,16 +494,20 @@ std::optional<QString> walkChunks(Base64Window &movie)
 std::optional<QString> MovieOutline::refusal(const QString &base64, const std::atomic<bool> &stop)
 {
     Base64Window movie(base64, stop);
-    const QByteArray head = movie.read(0, 32).toByteArray();
+    // Enough for an SVG's declaration and first comment.
+    const QByteArray head = movie.read(0, 1024).toByteArray();
     if (movie.stopped())
         return std::nullopt;
     if (const std::optional<QString> kind = pictureKind(head))
-        return QStringLiteral("it is a %1 picture, not a movie").arg(*kind);
+        return QStringLiteral("it is %1 %2 picture, not a movie")
+            .arg(*kind == QLatin1String("SVG") ? QStringLiteral("an") : QStringLiteral("a"), *kind);
     if (head.startsWith("\x1A\x45\xDF\xA3"))
         return walkElements(movie);
     if (head.startsWith("RIFF") && head.mid(8, 4) == "AVI ")
         return walkChunks(movie);
     if (startsBoxes(head))
         return walkBoxes(movie);
-    return std::nullopt;
+    // Whatever the media library might make of it, the row keeps only a
+    // movie of a kind the picker offers.
+    return noContainer;
 }
