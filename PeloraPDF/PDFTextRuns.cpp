@@ -364,6 +364,8 @@ private:
         const std::string *shownFont = nullptr;
         double shownSize = 0;
         std::vector<const Glyph *> run;
+        // Whether the run is the first in the marked content begun before it.
+        bool opensSpan = false;
         const auto flush = [&] {
             if (run.empty())
                 return;
@@ -375,17 +377,30 @@ private:
                 shownFont = first.font;
                 shownSize = first.size;
             }
-            appendMatrix(out, first.matrix);
             const Font &w = *first.metrics;
-            if (run.size() == 1) {
-                out += '<';
-                appendCode(out, first.code);
-                out += "> Tj\n";
-            } else {
+            // PDFium looks for the space after a marked word from the end of
+            // the word's first operator, its last glyph's place and advance;
+            // a glyph of no advance (a mark ending the word) it takes as wide
+            // as its ink, which can cover the space. Such marks are shown by
+            // an operator of their own.
+            size_t end = run.size();
+            while (opensSpan && end > 0 && w.of(run[end - 1]->code) <= 0)
+                --end;
+            if (end == 0)
+                end = run.size();
+            opensSpan = false;
+            const auto show = [&](size_t from, size_t to) {
+                appendMatrix(out, run[from]->matrix);
+                if (to - from == 1) {
+                    out += '<';
+                    appendCode(out, run[from]->code);
+                    out += "> Tj\n";
+                    return;
+                }
                 out += "[<";
-                for (size_t g = 0; g < run.size(); ++g) {
+                for (size_t g = from; g < to; ++g) {
                     appendCode(out, run[g]->code);
-                    if (g + 1 == run.size())
+                    if (g + 1 == to)
                         break;
                     const double adjust =
                         w.of(run[g]->code) - offset(*run[g], *run[g + 1]).x() * 1000 / run[g]->size;
@@ -396,7 +411,10 @@ private:
                     }
                 }
                 out += ">] TJ\n";
-            }
+            };
+            show(0, end);
+            if (end < run.size())
+                show(end, run.size());
             run.clear();
         };
         // PDFium takes the objects of a line in the order of their first
@@ -415,6 +433,7 @@ private:
                 flush();
                 out += piece.raw;
                 afterMarked = piece.closes;
+                opensSpan = !piece.closes;
                 continue;
             }
             const Glyph &glyph = *piece.glyph;

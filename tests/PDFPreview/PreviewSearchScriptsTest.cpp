@@ -61,7 +61,8 @@ TEST_F(PreviewTest, SearchFindsEveryWordOfAFormByItsTypedTextInEveryScript)
 // apart. Qt sets some marks past the origin of the letter after them (the
 // vowel sign over the second letter of "สวัสดี"): that letter, a step back,
 // starts a run of its own. A word joined into one run across such a step
-// runs back on itself, and QtPdf lost the space after it.
+// runs back on itself, and QtPdf lost the space after it. A word whose run
+// ended in a mark of no advance (the vowel sign ending "नमस्ते") lost it too.
 TEST_F(PreviewTest, QtPdfReadsEachRowOfAFormAsTypedWithItsWordsApart)
 {
     const struct {
@@ -74,6 +75,9 @@ TEST_F(PreviewTest, QtPdfReadsEachRowOfAFormAsTypedWithItsWordsApart)
         {"Khmer", QString::fromUtf8("ចំនួន ភាសាខ្មែរ")},
         {"Tamil", QString::fromUtf8("கையொப்பம் வணக்கம்")},
         {"Hebrew with points", QString::fromUtf8("שָׁלוֹם מְדִינָה בְּדִיקָה")},
+        {"Devanagari", QString::fromUtf8("नमस्ते क्षेत्र")},
+        {"Devanagari among Latin", QString::fromUtf8("Site नमस्ते दुनिया visit")},
+        {"Myanmar", QString::fromUtf8("ရက်စွဲ ဖုန်း")},
     };
     QList<PDFModel> list;
     for (const auto &row : rows)

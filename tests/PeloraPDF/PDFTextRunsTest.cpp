@@ -101,11 +101,14 @@ TEST(PDFTextRuns, ContentReadsAsWholeTokensAndBackAsWritten)
 // A run is shown by one operator, each glyph where it was (its gap written to
 // six places, halfway away from zero, as the painter's numbers are); what
 // lies around the text object stays as written; an object holding what Qt
-// does not write is left alone.
+// does not write is left alone. A mark of no advance ending a marked word's
+// first run is shown on its own: PDFium reads where the word ends from that
+// run's last glyph, and takes a glyph of no advance as wide as its ink, which
+// hid the space after the word.
 TEST(PDFTextRuns, RunsAreJoinedAndTheRestIsKept)
 {
     PDFTextRuns::Font font;
-    font.widths = {1000, 500, 500};
+    font.widths = {1000, 500, 500, 0, 0};
     const std::map<std::string, const PDFTextRuns::Font *> fonts{{"/F1", &font}};
     const std::string image("q BI /W 2 /H 1 /BPC 8 /CS /G ID \x00) BT\xff EI Q\n", 44);
     const struct {
@@ -120,6 +123,19 @@ TEST(PDFTextRuns, RunsAreJoinedAndTheRestIsKept)
          "BT\n/F1 16 Tf 1 0 0 -1 0 0 Tm 2 Tc\n30 -262.859375 Td <0001> Tj\n8.015625 0 Td <0002> Tj\nET", std::nullopt},
         {"a font without widths", "BT\n/F2 16 Tf 1 0 0 -1 0 0 Tm\n30 -262.859375 Td <0001> Tj\n8 0 Td <0002> Tj\nET",
          std::nullopt},
+        {"a marked word ending in a mark of no advance",
+         "BT\n/F1 16 Tf 1 0 0 -1 0 0 Tm\n30 -262.859375 Td\n/Span <</ActualText (x)>> BDC\n<0001> Tj\n8.015625 0 Td "
+         "<0002> Tj\n8 0 Td <0003> Tj\nEMC\nET",
+         "BT\n/Span <</ActualText (x)>> BDC\n/F1 16 Tf\n1 0 0 -1 30 262.859375 Tm\n[<0001> -0.976563 <0002>] TJ\n"
+         "1 0 0 -1 46.015625 262.859375 Tm\n<0003> Tj\nEMC\nET"},
+        // Elsewhere (inside a run, in a marked word's later runs, outside
+        // marked content) PDFium finds a word's end as it did from glyphs
+        // shown one by one: marks stay in their runs.
+        {"marks of no advance elsewhere",
+         "BT\n/F1 16 Tf 1 0 0 -1 0 0 Tm\n30 -262.859375 Td\n/Span <</ActualText (x)>> BDC\n<0001> Tj\n8 0 Td "
+         "<0003> Tj\n<0002> Tj\n-8 0 Td <0001> Tj\n<0003> Tj\nEMC\n24 0 Td <0001> Tj\n<0004> Tj\nET",
+         "BT\n/Span <</ActualText (x)>> BDC\n/F1 16 Tf\n1 0 0 -1 30 262.859375 Tm\n[<000100030002>] TJ\n"
+         "1 0 0 -1 30 262.859375 Tm\n[<00010003>] TJ\nEMC\n1 0 0 -1 54 262.859375 Tm\n[<00010004>] TJ\nET"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +186,9 @@ TEST(PDFTextRuns, EveryGlyphIsDrawnWhereQtSetItWhenTheRunsAreJoined)
         const QByteArray content = PDFTools::readFile(plain);
         operators.append(int(content.count(" Tj\n") + content.count("] TJ\n")));
     }
-    // The runs were joined: far fewer operators show the glyphs.
-    EXPECT_LT(operators[1] * 2, operators[0]) << operators[0] << " " << operators[1];
+    // The runs were joined: far fewer operators show the glyphs (in these
+    // lines many marked words end in a mark shown on its own).
+    EXPECT_LT(operators[1] * 3, operators[0] * 2) << operators[0] << " " << operators[1];
     ASSERT_EQ(pages[0].size(), pages[1].size());
     ASSERT_FALSE(pages[0].isNull());
     // Ink of either page with none of the other within a pixel (a quarter of
