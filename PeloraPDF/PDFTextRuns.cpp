@@ -24,6 +24,11 @@ using Font = PDFTextRuns::Font;
 // Glyph places are kept to 1/64 point by Qt; what is closer than this is one place.
 constexpr double samePlace = 1e-4;
 
+// An advance (thousandths of the font size) a sixth of which, the gap PDFium
+// needs for a space after such a glyph, is a fifth of the size: less than the
+// space of the fonts Qt picks (a quarter of the size or more).
+constexpr double wideGlyph = 1200;
+
 // A text matrix: QTransform's m11 m12 m21 m22 dx dy, kept without its
 // type bookkeeping (it is worked out for every glyph of a page).
 struct Matrix {
@@ -378,16 +383,22 @@ private:
                 shownSize = first.size;
             }
             const Font &w = *first.metrics;
-            // PDFium looks for the space after a marked word from the end of
-            // the word's first operator, its last glyph's place and advance;
-            // a glyph of no advance (a mark ending the word) it takes as wide
-            // as its ink, which can cover the space. Such marks are shown by
-            // an operator of their own.
+            // PDFium looks for the space after a marked word from where the
+            // word's first operator ends, its last glyph's place and advance
+            // (a glyph of no advance as wide as its ink), and sees a gap wider
+            // than a sixth of a wide glyph's advance only. Ending in a mark or
+            // in a glyph wider than six spaces (Tamil "ண்"), the word hid the
+            // space after it: such a mark, or glyph and its marks, is shown
+            // by an operator of its own.
             size_t end = run.size();
-            while (opensSpan && end > 0 && w.of(run[end - 1]->code) <= 0)
-                --end;
-            if (end == 0)
-                end = run.size();
+            if (opensSpan) {
+                while (end > 0 && w.of(run[end - 1]->code) <= 0)
+                    --end;
+                if (end > 1 && w.of(run[end - 1]->code) >= wideGlyph)
+                    --end;
+                if (end == 0)
+                    end = run.size();
+            }
             opensSpan = false;
             const auto show = [&](size_t from, size_t to) {
                 appendMatrix(out, run[from]->matrix);

@@ -62,7 +62,8 @@ TEST_F(PreviewTest, SearchFindsEveryWordOfAFormByItsTypedTextInEveryScript)
 // vowel sign over the second letter of "สวัสดี"): that letter, a step back,
 // starts a run of its own. A word joined into one run across such a step
 // runs back on itself, and QtPdf lost the space after it. A word whose run
-// ended in a mark of no advance (the vowel sign ending "नमस्ते") lost it too.
+// ended in a mark of no advance (the vowel sign ending "नमस्ते") or in a glyph
+// wider than six spaces ("ண்" ending "எண்") lost it too.
 TEST_F(PreviewTest, QtPdfReadsEachRowOfAFormAsTypedWithItsWordsApart)
 {
     const struct {
@@ -78,6 +79,7 @@ TEST_F(PreviewTest, QtPdfReadsEachRowOfAFormAsTypedWithItsWordsApart)
         {"Devanagari", QString::fromUtf8("नमस्ते क्षेत्र")},
         {"Devanagari among Latin", QString::fromUtf8("Site नमस्ते दुनिया visit")},
         {"Myanmar", QString::fromUtf8("ရက်စွဲ ဖုန်း")},
+        {"Tamil ending in a wide letter", QString::fromUtf8("அலுவலகம் எண் விவரம்")},
     };
     QList<PDFModel> list;
     for (const auto &row : rows)

@@ -101,14 +101,11 @@ TEST(PDFTextRuns, ContentReadsAsWholeTokensAndBackAsWritten)
 // A run is shown by one operator, each glyph where it was (its gap written to
 // six places, halfway away from zero, as the painter's numbers are); what
 // lies around the text object stays as written; an object holding what Qt
-// does not write is left alone. A mark of no advance ending a marked word's
-// first run is shown on its own: PDFium reads where the word ends from that
-// run's last glyph, and takes a glyph of no advance as wide as its ink, which
-// hid the space after the word.
+// does not write is left alone.
 TEST(PDFTextRuns, RunsAreJoinedAndTheRestIsKept)
 {
     PDFTextRuns::Font font;
-    font.widths = {1000, 500, 500, 0, 0};
+    font.widths = {1000, 500, 500};
     const std::map<std::string, const PDFTextRuns::Font *> fonts{{"/F1", &font}};
     const std::string image("q BI /W 2 /H 1 /BPC 8 /CS /G ID \x00) BT\xff EI Q\n", 44);
     const struct {
@@ -123,23 +120,51 @@ TEST(PDFTextRuns, RunsAreJoinedAndTheRestIsKept)
          "BT\n/F1 16 Tf 1 0 0 -1 0 0 Tm 2 Tc\n30 -262.859375 Td <0001> Tj\n8.015625 0 Td <0002> Tj\nET", std::nullopt},
         {"a font without widths", "BT\n/F2 16 Tf 1 0 0 -1 0 0 Tm\n30 -262.859375 Td <0001> Tj\n8 0 Td <0002> Tj\nET",
          std::nullopt},
-        {"a marked word ending in a mark of no advance",
-         "BT\n/F1 16 Tf 1 0 0 -1 0 0 Tm\n30 -262.859375 Td\n/Span <</ActualText (x)>> BDC\n<0001> Tj\n8.015625 0 Td "
-         "<0002> Tj\n8 0 Td <0003> Tj\nEMC\nET",
-         "BT\n/Span <</ActualText (x)>> BDC\n/F1 16 Tf\n1 0 0 -1 30 262.859375 Tm\n[<0001> -0.976563 <0002>] TJ\n"
-         "1 0 0 -1 46.015625 262.859375 Tm\n<0003> Tj\nEMC\nET"},
-        // Elsewhere (inside a run, in a marked word's later runs, outside
-        // marked content) PDFium finds a word's end as it did from glyphs
-        // shown one by one: marks stay in their runs.
-        {"marks of no advance elsewhere",
-         "BT\n/F1 16 Tf 1 0 0 -1 0 0 Tm\n30 -262.859375 Td\n/Span <</ActualText (x)>> BDC\n<0001> Tj\n8 0 Td "
-         "<0003> Tj\n<0002> Tj\n-8 0 Td <0001> Tj\n<0003> Tj\nEMC\n24 0 Td <0001> Tj\n<0004> Tj\nET",
-         "BT\n/Span <</ActualText (x)>> BDC\n/F1 16 Tf\n1 0 0 -1 30 262.859375 Tm\n[<000100030002>] TJ\n"
-         "1 0 0 -1 30 262.859375 Tm\n[<00010003>] TJ\nEMC\n1 0 0 -1 54 262.859375 Tm\n[<00010004>] TJ\nET"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PDFTextRuns::joinRuns(PDFTextRuns::read(c.content), fonts), c.joined);
+    }
+}
+
+// PDFium finds the space after a marked word from where the word's first
+// operator ends, its last glyph's place and advance (a glyph of no advance as
+// wide as its ink), and sees a gap wider than a sixth of a wide glyph's
+// advance only: a word ending in a mark, or in a glyph wider than six spaces,
+// hid the space after it. Such a mark, or glyph and its marks, is shown by an
+// operator of its own. Elsewhere (a word ending in a glyph of common advance,
+// a mark inside a run, a marked word's later runs, runs outside marked
+// content) runs stay whole: a right-to-left word shown in pieces reads
+// backwards.
+TEST(PDFTextRuns, AMarkedWordEndingInAMarkOrAWideGlyphShowsItApart)
+{
+    PDFTextRuns::Font font;
+    font.widths = {1000, 500, 500, 0, 0, 1800};
+    const std::map<std::string, const PDFTextRuns::Font *> fonts{{"/F1", &font}};
+    const std::string begin = "BT\n/F1 16 Tf 1 0 0 -1 0 0 Tm\n30 -262.859375 Td\n/Span <</ActualText (x)>> BDC\n";
+    const std::string shown = "BT\n/Span <</ActualText (x)>> BDC\n/F1 16 Tf\n1 0 0 -1 30 262.859375 Tm\n";
+    const struct {
+        const char *name;
+        std::string glyphs;
+        std::string joined;
+    } cases[] = {
+        {"ending in a mark of no advance", "<0001> Tj\n8.015625 0 Td <0002> Tj\n8 0 Td <0003> Tj\nEMC\n",
+         "[<0001> -0.976563 <0002>] TJ\n1 0 0 -1 46.015625 262.859375 Tm\n<0003> Tj\nEMC\n"},
+        {"ending in a wide glyph", "<0001> Tj\n8 0 Td <0002> Tj\n8 0 Td <0005> Tj\nEMC\n",
+         "[<00010002>] TJ\n1 0 0 -1 46 262.859375 Tm\n<0005> Tj\nEMC\n"},
+        {"ending in a wide glyph and its marks", "<0001> Tj\n8 0 Td <0005> Tj\n<0003> Tj\n<0004> Tj\nEMC\n",
+         "<0001> Tj\n1 0 0 -1 38 262.859375 Tm\n[<000500030004>] TJ\nEMC\n"},
+        {"ending in a glyph of common advance", "<0001> Tj\n8 0 Td <0003> Tj\n<0002> Tj\nEMC\n",
+         "[<000100030002>] TJ\nEMC\n"},
+        {"of marks only", "<0003> Tj\n<0004> Tj\nEMC\n", "[<00030004>] TJ\nEMC\n"},
+        {"with later runs, before unmarked glyphs",
+         "<0001> Tj\n8 0 Td <0003> Tj\n<0002> Tj\n-8 0 Td <0001> Tj\n<0003> Tj\nEMC\n24 0 Td <0001> Tj\n<0004> Tj\n",
+         "[<000100030002>] TJ\n1 0 0 -1 30 262.859375 Tm\n[<00010003>] TJ\nEMC\n1 0 0 -1 54 262.859375 Tm\n"
+         "[<00010004>] TJ\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PDFTextRuns::joinRuns(PDFTextRuns::read(begin + c.glyphs + "ET"), fonts), shown + c.joined + "ET");
     }
 }
 
