@@ -529,6 +529,157 @@ TEST(BarcodeDecoderTest, KeptCameraFramesWhereTheEndRulesDecideAreReadAsTheWhole
     }
 }
 
+// Whole codes under glare of the shapes a camera meets (a hard stripe of a
+// lamp's tube, a bulb's hot spot, bars washed grey under a laminate's
+// sheen), small and soft ones, and Interleaved 2 of 5 turned 25 degrees:
+// each read right over two webcam frames, as the scanner takes them. A
+// stretch of glare is no end of the code, and a character it lightens is
+// judged on the lines it spares.
+TEST(BarcodeDecoderTest, AWholeCodeUnderGlareSmallOrTurnedIsReadOverTwoFrames)
+{
+    namespace S = BarcodeScenes;
+    using Cover = std::function<void(S::Label &)>;
+    const auto stripe = [](double along, double modules, double strength, double degrees) -> Cover {
+        return [=](S::Label &l) { S::glareStripe(l, along, modules, strength, degrees); };
+    };
+    const auto washed = [](double along, double modules, double share, double degrees) -> Cover {
+        return [=](S::Label &l) { S::washedOut(l, along, modules, share, degrees); };
+    };
+    const auto spot = [](double along, double across, double radius, double strength) -> Cover {
+        return [=](S::Label &l) { S::hotSpot(l, along, across, radius, strength); };
+    };
+    const Cover none = [](S::Label &) {};
+    struct Case {
+        const char *name;
+        BarcodeFormat format;
+        const char *text;
+        const char *read;
+        bool tall;
+        Cover cover;
+        double codeWidth; // pixels, or pixels a module when below 3
+        double roll;
+        double blur;
+        quint32 seed;
+    };
+    const Case cases[] = {
+        {"EAN-13, a hard stripe", BarcodeFormat::EAN13, "5901234123457", "5901234123457", true,
+         stripe(0.2546, 3.935, 0.8367, -12.672), 349.282, -1.889, 0.6, 1000},
+        {"UPC-E, a hard stripe nearly white", BarcodeFormat::UPCE, "03896019", "03896019", true,
+         stripe(0.5893, 1.608, 0.9785, -19.485), 433.854, -0.691, 0.6, 1440},
+        {"Code 39, a hard stripe at a slant", BarcodeFormat::Code39, "PF39-A1", "PF39-A1", true,
+         stripe(0.3166, 3.958, 0.7260, -32.958), 399.304, -3.417, 0.6, 1640},
+        {"EAN-8, a hard stripe near its end", BarcodeFormat::EAN8, "96385074", "96385074", false,
+         stripe(0.8965, 3.334, 0.7747, 16.102), 410.845, -3.515, 0.6, 1760},
+        {"UPC-E, bars washed grey", BarcodeFormat::UPCE, "01234565", "01234565", true,
+         washed(0.6569, 14.799, 0.6211, 12.062), 448.725, -1.899, 0.6, 1020},
+        {"EAN-13, bars washed grey at its start", BarcodeFormat::EAN13, "5901234123457", "5901234123457", true,
+         washed(0.0976, 6.039, 0.7339, 11.225), 456.052, -3.097, 0.6, 1900},
+        {"6-digit Interleaved 2 of 5, a hot spot at its end", BarcodeFormat::ITF, "964081", "964081", false,
+         spot(0.9481, 0.5294, 8.772, 0.7378), 347.792, -1.035, 0.6, 1850},
+        {"EAN-8, 1.6 px a module, soft", BarcodeFormat::EAN8, "96385074", "96385074", true, none, 1.6, 0, 0.8, 1010},
+        {"EAN-8, 1.6 px a module, soft, turned 8 degrees", BarcodeFormat::EAN8, "07849657", "07849657", false, none,
+         1.6, 8, 0.8, 1580},
+        {"6-digit Interleaved 2 of 5 turned -23 degrees", BarcodeFormat::ITF, "964081", "964081", true, none, 340.783,
+         -22.892, 0.6, 1100},
+        {"8-digit Interleaved 2 of 5 turned 24 degrees", BarcodeFormat::ITF, "22043977", "22043977", true, none,
+         427.823, 24.414, 0.6, 1370},
+        {"12-digit Interleaved 2 of 5 turned 24 degrees", BarcodeFormat::ITF, "017906818381", "017906818381", true,
+         none, 374.062, 24.321, 0.6, 1710},
+        {"14-digit Interleaved 2 of 5 turned -23 degrees", BarcodeFormat::ITF, "69854274534198", "69854274534198",
+         true, none, 384.549, -23.070, 0.6, 1720},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        S::Label label = S::label(S::LabelSpec{c.format, QString::fromLatin1(c.text), c.tall, true, {}, {}});
+        c.cover(label);
+        S::Pose pose;
+        pose.codeWidth = c.codeWidth < 3 ? c.codeWidth * label.modules : c.codeWidth;
+        pose.roll = c.roll;
+        S::Camera camera;
+        camera.blur = c.blur;
+        std::vector<QVideoFrame> frames;
+        for (const quint32 seed : {c.seed, c.seed + 7919})
+            frames.push_back(FakeVideoFrameSource::frame(S::frame(label, pose, camera, seed), QVideoFrameFormat::Format_Y8));
+        EXPECT_EQ(scannerReading(frames).value_or(QString()).toStdString(), c.read);
+    }
+}
+
+// Webcam frames of whole codes the end rules once called pieces (a glare
+// stripe across the label, a curl, a far or turned code), and of codes read
+// as a number that is not printed: a taped Interleaved 2 of 5 with both ends
+// in view read as its first six digits; small or blurred codes whose
+// misread characters pass the check digit, told only by the bars against
+// the picture. Each scene's frames offered to the scanner in turn; a
+// single frame twice, as a camera held still hands it over.
+TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumberIsReturned)
+{
+    struct Case {
+        const char *frames[2];
+        const char *code;
+        bool read; // false: the whole code or nothing
+    };
+    const Case cases[] = {
+        {{"ean13-glare-1.png"}, "1738877294091", true},
+        {{"ean13-glare-2.jpg"}, "1738877294091", true},
+        {{"ean8-glare-1.png"}, "07849657", true},
+        {{"ean8-glare-2.jpg"}, "07849657", true},
+        {{"upce-glare-1.png"}, "03896019", true},
+        {{"upce-glare-2.jpg"}, "03896019", true},
+        {{"i25-10-curl-1.png"}, "1423787710", true},
+        {{"i25-10-glare-1.png"}, "1423787710", true},
+        {{"i25-6-glare-1.png"}, "964081", true},
+        {{"i25-8-glare-1.png"}, "22043977", true},
+        {{"i25-8-glare-2.jpg"}, "22043977", true},
+        {{"c39-curl-1.png"}, "4M4640PAE1", true},
+        {{"c39-curl-2.jpg"}, "4M4640PAE1", true},
+        {{"c39-glare-1.png"}, "4M4640PAE1", true},
+        // Neither this JPEG's grey levels nor the next frame's give a
+        // reading in any pass, as they gave none to the decoder of old.
+        {{"c39-glare-2.jpg"}, "4M4640PAE1", false},
+        {{"spoiled-EAN-13-far.png"}, "5901234123457", true},
+        {{"spoiled-I2of5-10-rot25.png"}, "1234567890", true},
+        {{"spoiled-I2of5-8-rot25.png"}, "12345670", true},
+        {{"spoiled-Code39-blur2.0.png"}, "PELORA-2026-17", false},
+        {{"i25-taped-both-ends-in-view.png"}, "69854274534198", false},
+        {{"Code_93---m1.2-a0-b0.6-f0.png", "Code_93---m1.2-a0-b0.6-f1.png"}, "FORM93X", false},
+        {{"EAN-13_magazine_p2-addon-m3-a0-b1.2-f0.png", "EAN-13_magazine_p2-addon-m3-a0-b1.2-f1.png"},
+         "9771234567003",
+         false},
+        {{"EAN-13_short_bars---m3-a90-b1.2-f0.png", "EAN-13_short_bars---m3-a90-b1.2-f1.png"}, "4006381333931", false},
+        // Round a can, and small and turned: lines across the code end
+        // where the curl or the sampling moves its bars, not where tape
+        // would cut them.
+        {{"i25-10-can-0.png", "i25-10-can-1.png"}, "0458108016", true},
+        {{"upce-small-turned-0.png", "upce-small-turned-1.png"}, "12495631", true},
+        // Small and turned, read backwards on the frame offered first as
+        // another code of six digits.
+        {{"i25-6-small-turned-1.png", "i25-6-small-turned-0.png"}, "067558", true},
+        // An ITF-14 at 1.2 px a module, once read as another whose check
+        // digit holds.
+        {{"itf14-small-0.png", "itf14-small-1.png"}, "90901141594806", false},
+        // A glare stripe as white as the paper over two characters: the
+        // reader's guess at them fits no line of the picture.
+        {{"ean13-glare-opaque-0.png", "ean13-glare-opaque-1.png"}, "8267832828345", false},
+        // Short bars under a glare stripe: two characters misread, one of
+        // them plainly another on the lines the stripe spares.
+        {{"ean13-short-glare-0.png", "ean13-short-glare-1.png"}, "5660883811084", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frames[0]);
+        std::vector<QVideoFrame> frames;
+        for (const char *file : {c.frames[0], c.frames[1] ? c.frames[1] : c.frames[0]}) {
+            const QImage frame(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/frames/%1").arg(QLatin1String(file)));
+            ASSERT_FALSE(frame.isNull()) << file;
+            frames.push_back(FakeVideoFrameSource::frame(frame, QVideoFrameFormat::Format_Y8));
+        }
+        const std::string read = scannerReading(frames).value_or(QString()).toStdString();
+        if (c.read)
+            EXPECT_EQ(read, c.code);
+        else
+            EXPECT_TRUE(read.empty() || read == c.code) << "read " << read;
+    }
+}
+
 // A covered Interleaved 2 of 5 with both its ends in view is read whole or
 // not at all: a strip of tape near one end leaves a piece whose own ends
 // look like a code's, and whose digits (an ITF-14's check digit holds on
@@ -603,6 +754,49 @@ TEST(LinearCodeEndsTest, APieceReadAlongASlantHasTheRestOfTheCodePastTheTape)
     const double wholeModules = code.modules;
     EXPECT_FALSE(LinearCodeEnds::barsGoOn(frame, QLineF(left, top, at.x() + code.barsTo, bottom), wholeModules))
         << "the whole code";
+}
+
+// Tape or a finger laid over the rest of a code can cut a piece's last bar
+// short and leave the code's bars past a gap only near its top: none of
+// them runs the code's height, and every line across the piece's end (as
+// high as its short last bar) ends where the read line does. The end cut
+// short, with bars past it, is the piece's.
+TEST(LinearCodeEndsTest, AnEndCutShortWithBarsPastItIsAPiece)
+{
+    const BarcodePictures::Printed code = BarcodePictures::printed(BarcodeFormat::ITF, "1234567890", true);
+    const int module = code.module;
+    const int height = code.picture.height();
+    std::vector<bool> bars;
+    for (int m = 0; m < code.modules; ++m)
+        bars.push_back(code.picture.pixelColor(code.barsFrom + m * module + module / 2, height / 2).red() < 128);
+    // The piece: up to the first bar that ends past the code's 40th module.
+    int last = 40;
+    while (!(bars[static_cast<size_t>(last)] && !bars[static_cast<size_t>(last) + 1]))
+        ++last;
+    int lastBar = last;
+    while (bars[static_cast<size_t>(lastBar) - 1])
+        --lastBar;
+    const double end = code.barsFrom + (last + 1.0) * module;
+    for (const double cut : {0.45, 0.5}) {
+        for (const double gap : {8.0, 12.0}) {
+            SCOPED_TRACE(QStringLiteral("last bar cut by %1 of its height, a gap of %2 modules").arg(cut).arg(gap).toStdString());
+            QImage picture = code.picture.copy();
+            {
+                QPainter p(&picture);
+                const QColor paper(255, 255, 255);
+                p.fillRect(QRectF(end + 0.5 * module, 0, gap * module, height), paper);
+                const double barStart = code.barsFrom + (lastBar - 0.3) * module;
+                p.fillRect(QRectF(barStart, height * (1 - cut), end - barStart + 0.6 * module, height), paper);
+                p.fillRect(QRectF(end + (0.5 + gap) * module, height * 0.35, code.barsTo - end + 2 * module, height), paper);
+            }
+            QImage frame(1920, 1080, QImage::Format_Grayscale8);
+            frame.fill(150);
+            const QPoint at((frame.width() - picture.width()) / 2, (frame.height() - picture.height()) / 2);
+            QPainter(&frame).drawImage(at, picture);
+            const double y = at.y() + 0.3 * height;
+            EXPECT_TRUE(LinearCodeEnds::barsGoOn(frame, QLineF(at.x() + code.barsFrom, y, at.x() + end, y), last + 1));
+        }
+    }
 }
 
 TEST(BarcodeDecoderTest, AnITF14IsFourteenDigitsWhoseLastIsTheirCheckDigit)

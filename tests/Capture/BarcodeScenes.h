@@ -211,14 +211,15 @@ inline double xAlong(const Label &l, double along)
 
 // A strip of light, glossy tape across the code: the bars under it gone.
 // degrees from the bars' direction.
-inline void tape(Label &l, double along, double widthModules, double degrees)
+// shade: the tape's grey (a brown parcel tape is darker than the paper).
+inline void tape(Label &l, double along, double widthModules, double degrees, int shade = 232)
 {
     QPainter p(&l.picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(xAlong(l, along), l.bars.center().y());
     p.rotate(degrees);
     const double w = widthModules * labelModule;
-    p.fillRect(QRectF(-w / 2, -2.0 * l.picture.height(), w, 4.0 * l.picture.height()), QColor(232, 232, 232));
+    p.fillRect(QRectF(-w / 2, -2.0 * l.picture.height(), w, 4.0 * l.picture.height()), QColor(shade, shade, shade));
 }
 
 // A fingertip over the code from its bottom (or top) edge: skin, a darker
@@ -263,6 +264,63 @@ inline void glare(Label &l, double along, double widthModules, double strength, 
             const double d = (x - x0) * nx + (y - y0) * ny;
             const double g = strength * std::exp(-0.5 * d * d / (sigma * sigma));
             row[x] = static_cast<uchar>(std::lround(row[x] + g * (255 - row[x])));
+        }
+    }
+}
+
+// Light over the label by a share g(x, y) of the way to white: the shapes
+// glare takes.
+template <class Share> void lighten(Label &l, Share g)
+{
+    for (int y = 0; y < l.picture.height(); ++y) {
+        uchar *row = l.picture.scanLine(y);
+        for (int x = 0; x < l.picture.width(); ++x)
+            row[x] = static_cast<uchar>(std::lround(row[x] + std::clamp(g(x, y), 0.0, 1.0) * (255 - row[x])));
+    }
+}
+
+// A hard-edged stripe of glare (a lamp's tube mirrored in a glossy label):
+// flat across widthModules, its edges soft over a module.
+inline void glareStripe(Label &l, double along, double widthModules, double strength, double degrees)
+{
+    const double x0 = xAlong(l, along);
+    const double y0 = l.bars.center().y();
+    const double a = degrees * std::numbers::pi / 180;
+    const double half = widthModules * labelModule / 2;
+    lighten(l, [&](int x, int y) {
+        const double d = std::abs((x - x0) * std::cos(a) + (y - y0) * std::sin(a));
+        return strength * std::clamp((half + labelModule / 2.0 - d) / labelModule, 0.0, 1.0);
+    });
+}
+
+// A hot spot (a bulb mirrored in the label): round, strongest in its
+// middle, at `across` of the bars' height from their top.
+inline void hotSpot(Label &l, double along, double across, double radiusModules, double strength)
+{
+    const double x0 = xAlong(l, along);
+    const double y0 = l.bars.top() + across * l.bars.height();
+    const double r = radiusModules * labelModule;
+    lighten(l, [&](int x, int y) {
+        const double d2 = ((x - x0) * (x - x0) + (y - y0) * (y - y0)) / (r * r);
+        return strength * std::exp(-2 * d2);
+    });
+}
+
+// Bars washed out to grey under a band of a glossy laminate's sheen (the
+// gaps, white already, stay as they are): a bar there is lighter by `share`
+// of the way to the paper.
+inline void washedOut(Label &l, double along, double widthModules, double share, double degrees)
+{
+    const double x0 = xAlong(l, along);
+    const double y0 = l.bars.center().y();
+    const double a = degrees * std::numbers::pi / 180;
+    const double half = widthModules * labelModule / 2;
+    for (int y = 0; y < l.picture.height(); ++y) {
+        uchar *row = l.picture.scanLine(y);
+        for (int x = 0; x < l.picture.width(); ++x) {
+            const double d = std::abs((x - x0) * std::cos(a) + (y - y0) * std::sin(a));
+            const double s = share * std::clamp((half + labelModule - d) / (2.0 * labelModule), 0.0, 1.0);
+            row[x] = static_cast<uchar>(std::lround(row[x] + s * std::max(0, paper - row[x])));
         }
     }
 }

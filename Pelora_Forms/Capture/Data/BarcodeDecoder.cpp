@@ -3,6 +3,7 @@
 #include "BarcodePassPictures.h"
 #include "LinearCodeEnds.h"
 
+#include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <initializer_list>
 #include <functional>
 #include <map>
 #include <condition_variable>
@@ -25,6 +27,7 @@
 #include <set>
 #include <utility>
 #include <vector>
+
 
 namespace {
 
@@ -90,7 +93,7 @@ QTransform fromTurnedBack(const Frame &frame, double degrees)
            QTransform::fromTranslate(size.width() / 2.0, size.height() / 2.0);
 }
 
-constexpr int passCount = 8;
+constexpr int passCount = 9;
 
 // In the order they win: the earliest that reads gives the code. The
 // costliest come first, so that the threads end together.
@@ -128,6 +131,10 @@ const std::array<Pass, passCount> &passes()
         // ITF-14 in its bearer box (printed level on cartons).
         {[](const Frame &frame) { return Pictures::bearerSidesMasked(frame.grey); }, look(BarcodeFormat::ITF, false),
          same},
+        // PDF417 anywhere in the frame, at full size: its rows are a few
+        // pixels high, too few at half size, and a label held up fills more
+        // than the middle.
+        {[](const Frame &frame) { return frame.grey; }, look(BarcodeFormat::PDF417, true), same},
     }};
     return list;
 }
@@ -226,7 +233,8 @@ bool isEanOrUpc(BarcodeFormat format)
 // their bars are wide, which a pass reads as well as this can tell.
 bool barsStandFor(BarcodeFormat format)
 {
-    return isEanOrUpc(format) || format == BarcodeFormat::Code39;
+    return isEanOrUpc(format) || format == BarcodeFormat::Code39 || format == BarcodeFormat::Code93 ||
+           format == BarcodeFormat::ITF;
 }
 
 // The bars a text stands for, as zxing's writer makes them, a module each,
@@ -243,6 +251,160 @@ std::vector<bool> barsOf(BarcodeFormat format, const QString &text)
     } catch (const std::exception &) {
         return {};
     }
+}
+
+// Bars and gaps of a stretch of modules, as widths, and whether a bar
+// comes first.
+std::vector<int> runsOf(const std::vector<bool> &bars, size_t from, size_t count)
+{
+    std::vector<int> runs;
+    for (size_t i = from; i < from + count && i < bars.size(); ++i) {
+        if (i == from || bars[i] != bars[i - 1])
+            runs.push_back(0);
+        ++runs.back();
+    }
+    return runs;
+}
+
+std::vector<int> runsOf(const char *modules)
+{
+    std::vector<bool> bars;
+    for (const char *m = modules; *m; ++m)
+        bars.push_back(*m == '1');
+    return runsOf(bars, 0, bars.size());
+}
+
+// An EAN or UPC digit's patterns: odd parity (L), even (G) and the right
+// half's (R).
+const char *const eanL[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                              "0110001", "0101111", "0111011", "0110111", "0001011"};
+const char *const eanG[10] = {"0100111", "0110011", "0011011", "0100001", "0011101",
+                              "0111001", "0000101", "0010001", "0001001", "0010111"};
+const char *const eanR[10] = {"1110010", "1100110", "1101100", "1000010", "1011100",
+                              "1001110", "1010000", "1000100", "1001000", "1110100"};
+
+// Every symbol's pattern of a code of wide and narrow bars (Code 39) or of
+// modules (Code 93), as zxing's writer makes them: the symbols it writes
+// for each ASCII character alone, `length` modules each, `step` apart from
+// the first after the start, up to the stop (`stop` modules at the end).
+std::vector<std::vector<int>> symbolsOf(BarcodeFormat format, size_t step, size_t length, size_t stop)
+{
+    std::set<std::vector<int>> found;
+    for (int c = 0; c < 128; ++c) {
+        const std::vector<bool> bars = barsOf(format, QString(QChar(c)));
+        for (size_t at = step; at + length + stop <= bars.size(); at += step)
+            found.insert(runsOf(bars, at, length));
+    }
+    return {found.begin(), found.end()};
+}
+
+// The characters of a reading that tell it from other readings, each with
+// what else could stand in its place; none for kinds not checked so.
+std::vector<LinearCodeEnds::Character> charactersOf(BarcodeFormat format, const QString &text,
+                                                   const std::vector<bool> &bars)
+{
+    std::vector<LinearCodeEnds::Character> characters;
+    const auto add = [&](size_t from, size_t modules, const std::vector<std::vector<int>> &others) {
+        LinearCodeEnds::Character c;
+        c.from = static_cast<int>(from);
+        c.modules = static_cast<int>(modules);
+        c.barFirst = bars[from];
+        c.shapes.push_back(runsOf(bars, from, modules));
+        for (const std::vector<int> &o : others)
+            if (o != c.shapes.front())
+                c.shapes.push_back(o);
+        characters.push_back(std::move(c));
+    };
+    const auto digits = [](std::initializer_list<const char *const *> sets) {
+        std::vector<std::vector<int>> shapes;
+        for (const char *const *set : sets)
+            for (int d = 0; d < 10; ++d)
+                shapes.push_back(runsOf(set[d]));
+        return shapes;
+    };
+    switch (format) {
+    case BarcodeFormat::EAN13:
+    case BarcodeFormat::UPCA:
+        if (bars.size() != 95)
+            return {};
+        for (size_t i = 0; i < 6; ++i)
+            add(3 + 7 * i, 7, digits({eanL, eanG}));
+        for (size_t i = 0; i < 6; ++i)
+            add(50 + 7 * i, 7, digits({eanR}));
+        break;
+    case BarcodeFormat::EAN8:
+        if (bars.size() != 67)
+            return {};
+        for (size_t i = 0; i < 4; ++i)
+            add(3 + 7 * i, 7, digits({eanL}));
+        for (size_t i = 0; i < 4; ++i)
+            add(36 + 7 * i, 7, digits({eanR}));
+        break;
+    case BarcodeFormat::UPCE:
+        if (bars.size() != 51)
+            return {};
+        for (size_t i = 0; i < 6; ++i)
+            add(3 + 7 * i, 7, digits({eanL, eanG}));
+        break;
+    case BarcodeFormat::Code39: {
+        // Twelve modules a character (wide bars two), a gap after each.
+        static const std::vector<std::vector<int>> symbols = symbolsOf(BarcodeFormat::Code39, 13, 12, 12);
+        if (bars.size() < 38 || (bars.size() + 1) % 13 != 0)
+            return {};
+        for (size_t at = 13; at + 13 < bars.size(); at += 13)
+            add(at, 12, symbols);
+        break;
+    }
+    case BarcodeFormat::Code93: {
+        // Nine modules a symbol, after the start; the stop and a last bar.
+        static const std::vector<std::vector<int>> symbols = symbolsOf(BarcodeFormat::Code93, 9, 9, 10);
+        if (bars.size() < 46 || (bars.size() - 1) % 9 != 0)
+            return {};
+        for (size_t at = 9; at + 10 < bars.size(); at += 9)
+            add(at, 9, symbols);
+        break;
+    }
+    case BarcodeFormat::ITF: {
+        // Two digits a character, one in its bars and one in its gaps (a
+        // wide one two narrow ones here), after a start of four modules;
+        // what else could stand there: either digit another.
+        static const char *const digitWidths[10] = {"11221", "21112", "12112", "22111", "11212",
+                                                    "21211", "12211", "11122", "21121", "12121"};
+        const qsizetype digitCount = text.size();
+        if (digitCount % 2 != 0 || static_cast<qsizetype>(bars.size()) != 18 * (digitCount / 2) + 9)
+            return {};
+        const auto pairShape = [](int first, int second) {
+            std::vector<int> shape;
+            for (int e = 0; e < 5; ++e) {
+                shape.push_back(digitWidths[first][e] - '0');
+                shape.push_back(digitWidths[second][e] - '0');
+            }
+            return shape;
+        };
+        for (qsizetype i = 0; i + 1 < digitCount; i += 2) {
+            const int first = text.at(i).unicode() - '0';
+            const int second = text.at(i + 1).unicode() - '0';
+            if (first < 0 || first > 9 || second < 0 || second > 9)
+                return {};
+            LinearCodeEnds::Character c;
+            c.from = static_cast<int>(4 + 9 * i);
+            c.modules = 18;
+            c.barFirst = true;
+            c.shapes.push_back(pairShape(first, second));
+            for (int d = 0; d < 10; ++d) {
+                if (d != first)
+                    c.shapes.push_back(pairShape(d, second));
+                if (d != second)
+                    c.shapes.push_back(pairShape(first, d));
+            }
+            characters.push_back(std::move(c));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return characters;
 }
 
 // Readings whose bars a pass found in the frame, so that the passes after
@@ -372,7 +534,11 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBar
         // The pattern of bars the text stands for must be the one in the
         // frame.
         if (read.whole && barsStandFor(read.format) && !matched.has(read.format, read.text)) {
-            read.whole = LinearCodeEnds::barsMatch(frame.grey, code, barsOf(read.format, read.text));
+            const std::vector<bool> bars = barsOf(read.format, read.text);
+            read.whole = (read.format != BarcodeFormat::ITF || LinearCodeEnds::readForwards(frame.grey, code, bars)) &&
+                         LinearCodeEnds::charactersMatch(frame.grey, code, bars, charactersOf(read.format, read.text, bars),
+                                                         read.format == BarcodeFormat::Code39 || read.format == BarcodeFormat::ITF,
+                                                         read.format != BarcodeFormat::Code39 && read.format != BarcodeFormat::ITF);
             if (read.whole)
                 matched.add(read.format, read.text);
         }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,20 @@ constexpr double barPastTheEnd = 1.5; // modules
 // The code shows past a read end on a line across it where its last bar
 // ends this far past it.
 constexpr double pastTheEnd = 1; // modules
+// Past a code's end, darker than the paper between its bars by this share
+// of its contrast: not the paper.
+constexpr double notPaper = 0.2;
+// A line whose characters fit the reading this well (their median
+// correlation) shows the code; on others glare or blur has spoiled it.
+constexpr double lineShowsCode = 0.75;
+// A wide bar against a narrow one, where a reading's direction is told.
+constexpr double wideAgainstNarrow = 1.6;
+// A character that fits this much worse than the others on every line is
+// not the one there.
+constexpr double notThere = 0.3;
+// How much better another character must fit, on some line, to be taken
+// for the one printed there.
+constexpr double plainlyOther = 0.5;
 // A bar of the code past a piece runs its height; print beside a code is
 // shorter across its line.
 constexpr double fullBar = 0.9; // share of the code's height at that end
@@ -109,19 +124,6 @@ constexpr double localContrast = 0.2; // share of the code's contrast
 // ones.
 constexpr double leastModule = 0.45;
 constexpr double mostModule = 1.7;
-// A bar or gap this little the other way (of the contrast nearby) may be
-// misplaced by a module's drift, not missing.
-constexpr double faintShade = 0.35;
-// A bar or gap, against the module of the bars and gaps round it (four
-// either side), is between these shares of its width in the pattern: a
-// wide bar two or three narrow ones wide (the pattern has it two or
-// three), a module a little wider in ink than in paper.
-constexpr size_t neighbourRuns = 4;
-// The bars and gaps at either end that the reader itself matched as the
-// code's start or stop (an EAN's guard is three).
-constexpr int matchedRuns = 3;
-constexpr double narrowerRun = 0.6;
-constexpr double widerRun = 1.7;
 
 // Pearson's correlation of two profiles with b shifted by shift; nothing
 // where too little overlaps or either is flat.
@@ -496,15 +498,70 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     // (A line along the code may run close to its edge, as may a level
     // read of a code a little turned, or one whose label leans far back
     // and shows it only a few modules high.)
+    // A whole code read from corner to corner ends at its edges too: there
+    // the code's own line ends as well, its last bar there and light past
+    // it.
+    const auto endsThere = [&](int end) {
+        const double sign = end == 0 ? -1 : 1;
+        const double t0 = end == 0 ? 0 : length;
+        bool bar = false;
+        for (double d = -barPastTheEnd * module; d <= 0 && !bar; d += step)
+            bar = line.across7(0, t0 + sign * d).value_or(255) < mid;
+        if (!bar)
+            return false;
+        for (double d = barPastTheEnd * module; d <= (barPastTheEnd + endingGap) * module; d += step)
+            if (line.across7(0, t0 + sign * d).value_or(0) < mid)
+                return false;
+        return true;
+    };
+    // Past a whole code's ends lies the paper it is printed on, as light as
+    // its gaps there; tape over the rest of a code is lighter than its bars
+    // but darker than the paper (glare only makes it lighter).
+    for (const int end : {0, 1}) {
+        const double sign = end == 0 ? -1 : 1;
+        const double t0 = end == 0 ? 0 : length;
+        std::vector<double> gaps;
+        for (double d = 0; d <= endFrom * module; d += step)
+            if (const std::optional<double> v = line.across7(0, t0 - sign * d))
+                gaps.push_back(*v);
+        std::vector<double> past;
+        for (double d = barPastTheEnd * module; d <= (barPastTheEnd + endingGap) * module; d += step)
+            if (const std::optional<double> v = line.across7(0, t0 + sign * d))
+                past.push_back(*v);
+        if (gaps.size() < 6 || past.size() < 6)
+            continue;
+        const double paper = *std::max_element(gaps.begin(), gaps.end());
+        std::nth_element(past.begin(), past.begin() + static_cast<std::ptrdiff_t>(past.size() / 2), past.end());
+        if (past[past.size() / 2] < paper - notPaper * contrast)
+            return true;
+    }
+
     const bool slanted =
         std::abs(across[1] - across[0]) * module > std::sin(slantedRead * std::numbers::pi / 180) * read.length();
     for (const int end : {0, 1}) {
         if (!slanted)
             break;
         const double offset = across[end];
-        if (offset < height[end].first + insideEdge || offset > height[end].second - insideEdge)
+        if ((offset < height[end].first + insideEdge || offset > height[end].second - insideEdge) && !endsThere(end))
             return true;
     }
+
+    // Whether a bar d pixels past an end stops where the code's bars do, at
+    // their top and bottom: light a module or two beyond both (a bearer
+    // box's side runs on round the code, a label's printed border past one
+    // end at least).
+    const auto endsWithTheCode = [&](int end, double d) {
+        const double t = (end == 0 ? 0 : length) + (end == 0 ? -d : d);
+        const auto [low, high] = height[end];
+        for (const double beyond : {high + 1.5, low - 1.5}) {
+            bool clear = true;
+            for (double s = -0.6; s <= 0.61 && clear; s += 0.3)
+                clear = line.across3(beyond, t + s * module, 0.3).value_or(0) >= mid;
+            if (!clear)
+                return false;
+        }
+        return true;
+    };
 
     // Past each end, bars in a row that run the code's height there; and
     // whether there is a bar of any height (for an end cut at a slant,
@@ -535,20 +592,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
             }
             return lines > 0 && darkLines >= fullBar * lines;
         };
-        // Whether the bar d pixels past the end stops where the code's bars
-        // do, at their top or bottom: light a module or two beyond (a
-        // bearer box's side runs on, round the code).
-        const auto endsWithTheBars = [&](double d) {
-            const double t = t0 + sign * d;
-            for (const double beyond : {high + 1.5, low - 1.5}) {
-                bool clear = true;
-                for (double s = -0.6; s <= 0.61 && clear; s += 0.3)
-                    clear = line.across3(beyond, t + s * module, 0.3).value_or(0) >= mid;
-                if (clear)
-                    return true;
-            }
-            return false;
-        };
+        const auto endsWithTheBars = [&](double d) { return endsWithTheCode(end, d); };
         // Along a line offset modules across: bars in a row that run the
         // height (when told to look for them), and any bar. A bar is a dip
         // of the line below the light either side of it by a good share of
@@ -635,6 +679,31 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         if (-below * share >= 1)
             offsets.push_back(below * share);
     }
+    // How far the last bars on a line across lie past where they do on the
+    // reader's own line (pixels, outwards): a curled label bends its bars,
+    // and a read near its top or bottom edge ends where the bars there do,
+    // their ends on lines through its middle further out; the same bars,
+    // not more of the code.
+    const auto displaced = [&](double offset, int end) {
+        const double sign = end == 0 ? -1 : 1;
+        const double t0 = end == 0 ? 0 : length;
+        std::vector<double> reference;
+        for (double d = -10 * module; d <= 0; d += step)
+            reference.push_back(line.across7(across[end], t0 + sign * d).value_or(mid));
+        double best = 0;
+        double shiftAt = 0;
+        std::vector<double> levels;
+        for (double shift = -3 * module; shift <= 3 * module; shift += step) {
+            levels.clear();
+            for (double d = -10 * module; d <= 0; d += step)
+                levels.push_back(line.across7(offset, t0 + sign * (d + shift)).value_or(mid));
+            if (const auto r = correlationAt(reference, levels, 0); r && *r > best) {
+                best = *r;
+                shiftAt = shift;
+            }
+        }
+        return best >= wellInside ? shiftAt : 0.0;
+    };
     for (const double offset : offsets) {
         const std::vector<double> levels = offset == 0 ? own : profile(offset);
         if (levels.size() != own.size())
@@ -671,7 +740,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 }
                 previous = v;
             }
-            ends[end].push_back({offset, edge / module});
+            ends[end].push_back({offset, (edge - displaced(offset, end)) / module});
         }
     }
     for (const int end : {0, 1}) {
@@ -685,21 +754,20 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         const double farthest = std::max_element(found.begin(), found.end(), byExtent)->extent;
         std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(found.size() / 2), found.end(),
                          byExtent);
-        if (found[found.size() / 2].extent > barPastTheEnd)
+        // (Not a label's border or a bearer box's side past it: those run on
+        // beyond the code's bars.)
+        const double past = found[found.size() / 2].extent;
+        if (past > barPastTheEnd && endsWithTheCode(end, (past - 0.5) * module))
             return true;
         // An end that is not straight across the code (its place along the
         // line differs from line to line, the lines following the bars'
         // lean): tape, glare or a finger laid over it. A whole code's end
         // only hides on some lines; a piece's has bars past it, or shows
         // the code past the read end on some line.
-        double onOwnLine = 0;
         double nearest = farthest;
-        for (const End &e : found) {
+        for (const End &e : found)
             nearest = std::min(nearest, e.extent);
-            if (e.offset == 0)
-                onOwnLine = e.extent;
-        }
-        if (farthest - nearest > raggedEnd && (barsPast[end] || farthest - onOwnLine >= pastTheEnd))
+        if (farthest - nearest > raggedEnd && (barsPast[end] || farthest >= pastTheEnd))
             return true;
     }
     return false;
@@ -812,26 +880,43 @@ std::optional<std::vector<int>> fittedStarts(const std::vector<double> &shade, c
 // the bars' lean.
 enum class Laying { even, fitted };
 
-// Whether the bars lie along that line, from its start (the first bar's) to
-// its end (the last bar's).
-bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bool> &modules, Laying laying)
+// A code's line as the picture shows it, from five modules before its first
+// bar to five past its last: the levels, the shade against the code's
+// contrast nearby, and where each module was laid.
+struct Laid {
+    std::vector<std::optional<double>> levels;
+    std::vector<double> shade; // -1 dark to 1 light
+    std::vector<bool> seen;    // enough contrast nearby to tell
+    std::vector<int> starts;   // where each module starts, and where the last ends
+    double dark = 0;           // the code's bars and gaps on this line
+    double light = 0;
+};
+
+// The modules laid along that line (from its start, the first bar's, to its
+// end, the last bar's), or a line offset modules beside it that follows the
+// bars' lean.
+// darkestOf: each sample the darkest of lines across the bars' height, those
+// offsets from the code's line: glare, or a void in the ink, lightens a bar
+// on some lines only.
+std::optional<Laid> layAlong(const QImage &grey, const QLineF &code, const std::vector<bool> &modules, Laying laying,
+                             double offset = 0, std::span<const double> darkestOf = {})
 {
     const auto count = static_cast<int>(modules.size());
     const double module = code.length() / count;
     if (module < 0.8)
-        return false;
+        return std::nullopt;
     const double length = code.length();
     const QPointF along = (code.p2() - code.p1()) / length;
     Along line{grey, code.p1(), along, QPointF(-along.y(), along.x()), module};
     // The bars' lean at either end, for the stretches across the line to
     // follow them.
-    if (laying == Laying::fitted) {
+    if (laying == Laying::fitted || offset != 0 || !darkestOf.empty()) {
         std::vector<double> raw;
         for (double t = 0; t <= length; t += module / 2)
             if (const std::optional<double> v = line.at(0, t))
                 raw.push_back(*v);
         if (raw.size() < 12)
-            return false;
+            return std::nullopt;
         const auto [darkest, lightest] = darkAndLight(raw);
         const double contrast = lightest - darkest;
         const double inside = std::min(4 * module, length / 4);
@@ -850,9 +935,14 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     std::vector<std::optional<double>> levels(static_cast<size_t>(samples));
     for (int j = 0; j < samples; ++j) {
         const double m = (j + 0.5) / perModule - margin;
-        levels[static_cast<size_t>(j)] = line.across7(0, m * module);
+        levels[static_cast<size_t>(j)] = line.across7(offset, m * module);
+        for (const double o : darkestOf) {
+            const std::optional<double> v = line.across7(o, m * module);
+            if (v && levels[static_cast<size_t>(j)])
+                levels[static_cast<size_t>(j)] = std::min(*levels[static_cast<size_t>(j)], *v);
+        }
         if (!levels[static_cast<size_t>(j)] && m >= 0 && m <= count)
-            return false; // the code itself goes out of the picture
+            return std::nullopt; // the code itself goes out of the picture
     }
     std::vector<double> sorted;
     for (int j = margin * perModule; j < (margin + count) * perModule; ++j)
@@ -860,7 +950,7 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
     const auto [codeDark, codeLight] = darkAndLight(sorted);
     const double contrast = codeLight - codeDark;
     if (contrast < leastContrast)
-        return false;
+        return std::nullopt;
     // Dark and light against the code nearby: midway between the darkest
     // and lightest four modules either side, and by how much, as a share
     // of that contrast; nothing where the contrast is gone (under tape).
@@ -903,106 +993,533 @@ bool barsMatchAlong(const QImage &grey, const QLineF &code, const std::vector<bo
         for (int m = 0; m <= count; ++m)
             starts[static_cast<size_t>(m)] = (margin + m) * perModule;
     } else {
-        const std::optional<std::vector<int>> fitted = fittedStarts(shade, modules);
+        std::optional<std::vector<int>> fitted = fittedStarts(shade, modules);
         if (!fitted)
-            return false;
-        starts = *fitted;
+            return std::nullopt;
+        starts = std::move(*fitted);
     }
-    // Every bar dark and every gap light in its middle; but one may be
-    // faint (a curled label's outermost bars, narrow and blurred). The
-    // start and stop patterns, which the reader matched, not: on a label
-    // curled far round they are narrowest and blur into the quiet zone.
-    int faint = 0;
-    std::vector<int> runStarts;
-    for (int m = 0; m < count; ++m)
-        if (m == 0 || modules[static_cast<size_t>(m)] != modules[static_cast<size_t>(m) - 1])
-            runStarts.push_back(m);
-    const int runCount = static_cast<int>(runStarts.size());
-    for (int r = 0; r < runCount; ++r) {
-        const int from = runStarts[static_cast<size_t>(r)];
-        const int to = r + 1 < runCount ? runStarts[static_cast<size_t>(r) + 1] : count;
-        if (r < matchedRuns || r >= runCount - matchedRuns)
-            continue;
-        const int middle = (starts[static_cast<size_t>(from)] + starts[static_cast<size_t>(to)]) / 2;
-        const auto j = static_cast<size_t>(std::clamp(middle, 0, samples - 1));
-        const double shown = modules[static_cast<size_t>(from)] ? -shade[j] : shade[j];
-        if (seen[j] && shown <= 0 && shown > -faintShade && faint++ == 0)
-            continue;
-        if (!seen[j] || shown <= 0)
-            return false;
-    }
-    // And each as wide as the pattern has it, against its neighbours: a
-    // misread wide bar or gap (Code 39, Interleaved 2 of 5) keeps the
-    // pattern's bars and gaps in their order, only their widths differ.
-    struct Run {
-        int from, to; // modules
-        double seen;  // samples
+    return Laid{std::move(levels), std::move(shade), std::move(seen), std::move(starts), codeDark, codeLight};
+}
+
+
+// The normal distribution's cumulative share at z, from a table: the
+// blurred edges of a code's bars are read many thousand times a look.
+double normalShare(double z)
+{
+    constexpr int perUnit = 128;
+    constexpr int reachUnits = 4;
+    static const std::vector<float> table = [] {
+        std::vector<float> t(2 * reachUnits * perUnit + 1);
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<float>(
+                0.5 * std::erfc(-(static_cast<double>(i) / perUnit - reachUnits) / std::numbers::sqrt2));
+        return t;
+    }();
+    const double at = (z + reachUnits) * perUnit + 0.5;
+    if (at <= 0)
+        return 0;
+    if (at >= static_cast<double>(table.size()))
+        return 1;
+    return table[static_cast<size_t>(at)];
+}
+
+// A stretch of a code as laid along a line, in samples: bars and gaps from
+// one edge to the next.
+struct Stretch {
+    double from, to;
+    bool dark;
+};
+
+// A line of bars and gaps as edges: the shade left of them all (light), and
+// where it steps up (a gap begins, +2) or down (a bar, -2), in samples.
+struct Edges {
+    struct Step {
+        double at, by;
     };
-    // Each edge where the line steepest goes from dark to light or back,
-    // the nearest to where the modules were laid, within half a module of
-    // it (the modules' fit is loose about their edges; glare lightens a
-    // stretch unevenly, which moves where a level is crossed, not where the
-    // line is steepest).
-    const auto edgeNear = [&](int j, bool toLight) {
-        double best = j;
-        double steepest = 0;
-        for (int k = std::max(1, j - perModule / 2); k <= std::min(samples - 2, j + perModule / 2); ++k) {
-            const std::optional<double> &a = levels[static_cast<size_t>(k) - 1];
-            const std::optional<double> &b = levels[static_cast<size_t>(k) + 1];
-            if (!a || !b)
-                continue;
-            const double slope = toLight ? *b - *a : *a - *b;
-            if (slope > steepest) {
-                steepest = slope;
-                best = k + 0.5;
+    std::vector<Step> steps;
+    std::vector<double> after; // the shade after each step
+
+    // spread: samples a bar is printed wider (ink spread) or narrower.
+    Edges(const std::vector<Stretch> &stretches, double spread)
+    {
+        double shade = 1;
+        for (const Stretch &st : stretches) {
+            const double to = st.dark ? -1 : 1;
+            if (to != shade) {
+                steps.push_back({st.from + (st.dark ? -spread : spread) / 2, to - shade});
+                after.push_back(to);
+                shade = to;
             }
         }
-        return best;
-    };
-    std::vector<Run> runs;
-    double previousEdge = starts[0];
-    for (int from = 0; from < count;) {
-        int to = from;
-        while (to < count && modules[static_cast<size_t>(to)] == modules[static_cast<size_t>(from)])
-            ++to;
-        const double edge = to < count ? edgeNear(starts[static_cast<size_t>(to)], modules[static_cast<size_t>(from)])
-                                       : starts[static_cast<size_t>(to)];
-        runs.push_back({from, to, edge - previousEdge});
-        previousEdge = edge;
-        from = to;
     }
-    // Not the start and stop patterns (above).
-    for (auto r = static_cast<size_t>(matchedRuns); r + matchedRuns < runs.size(); ++r) {
-        double seen = 0;
-        int width = 0;
-        for (size_t k = r >= neighbourRuns ? r - neighbourRuns : 0; k < std::min(runs.size(), r + neighbourRuns + 1); ++k) {
-            seen += runs[k].seen;
-            width += runs[k].to - runs[k].from;
+    // The first step at x or past it.
+    std::vector<Step>::const_iterator firstFrom(double x) const
+    {
+        return std::partition_point(steps.begin(), steps.end(), [&](const Step &s) { return s.at < x; });
+    }
+    // The shade just before x (x itself when `through`).
+    double shadeAt(double x, bool through = false) const
+    {
+        const auto past = std::partition_point(steps.begin(), steps.end(), [&](const Step &s) {
+            return through ? s.at <= x : s.at < x;
+        });
+        return past == steps.begin() ? 1 : after[static_cast<size_t>(past - steps.begin()) - 1];
+    }
+};
+
+// The correlation of the shade from sample j0 to j1 with steps as a camera
+// blurs them (a Gaussian of sigma samples): each a soft step from the shade
+// before it.
+double blurredFit(const std::vector<double> &shade, int j0, int j1, double start,
+                  const std::vector<Edges::Step> &steps, double sigma, int stride = 1)
+{
+    j0 = std::max(j0, 0);
+    j1 = std::min(j1, static_cast<int>(shade.size()));
+    if (j1 - j0 < 4)
+        return -1;
+    const double near = 3 * sigma;
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    int n = 0;
+    // Steps far behind a sample have been taken whole; those far ahead not
+    // at all: only the few near it are soft.
+    size_t behind = 0;
+    double base = start;
+    for (int j = j0; j < j1; j += stride, ++n) {
+        const double x = j + 0.5;
+        while (behind < steps.size() && steps[behind].at < x - near)
+            base += steps[behind++].by;
+        double t = base;
+        for (size_t k = behind; k < steps.size() && steps[k].at <= x + near; ++k)
+            t += steps[k].by * normalShare((x - steps[k].at) / sigma);
+        const double y = shade[static_cast<size_t>(j)];
+        sx += t;
+        sy += y;
+        sxx += t * t;
+        syy += y * y;
+        sxy += t * y;
+    }
+    const double vx = sxx - sx * sx / n;
+    const double vy = syy - sy * sy / n;
+    if (vx <= 0 || vy <= 0)
+        return -1;
+    return (sxy - sx * sy / n) / std::sqrt(vx * vy);
+}
+
+// How well each shape that could stand for a character fits the shade over
+// it and a module either side, laid evenly from a to b (or a sample either
+// way: the laying is loose about a character's ends), the line's own bars
+// and gaps round it, all blurred alike. The read shape's fit, and the best
+// of the others'.
+std::pair<double, double> characterFits(const std::vector<double> &shade, const Edges &line, int a, int b,
+                                        const LinearCodeEnds::Character &character, double wide, double sigma,
+                                        double spread)
+{
+    const int j0 = std::max(0, a - perModule);
+    const int j1 = std::min(static_cast<int>(shade.size()), b + perModule);
+    const int n = j1 - j0;
+    if (n < 8)
+        return {-1, -1};
+    const auto width = [wide](int w) { return w == 2 && wide > 0 ? wide : static_cast<double>(w); };
+    // Where each shape's inner edges lie, in its units from its start: the
+    // same few places for every shape.
+    std::vector<double> places;
+    double units = 0;
+    for (const int w : character.shapes.front())
+        units += width(w);
+    for (const std::vector<int> &shape : character.shapes) {
+        double at = 0;
+        for (size_t e = 0; e + 1 < shape.size(); ++e) {
+            at += width(shape[e]);
+            places.push_back(at);
         }
-        const double share = runs[r].seen / (runs[r].to - runs[r].from) / (seen / width);
-        if (share < narrowerRun || share > widerRun)
-            return false;
     }
-    return true;
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end(),
+                             [](double x, double y) { return std::abs(x - y) < 1e-9; }),
+                 places.end());
+    const auto placeOf = [&](double at) {
+        return static_cast<size_t>(std::lower_bound(places.begin(), places.end(), at - 1e-9) - places.begin());
+    };
+    const double scale = (b - a) / units;
+    const double near = 3 * sigma;
+    double sy = 0, syy = 0;
+    for (int j = j0; j < j1; ++j) {
+        sy += shade[static_cast<size_t>(j)];
+        syy += shade[static_cast<size_t>(j)] * shade[static_cast<size_t>(j)];
+    }
+    const double vy = syy - sy * sy / n;
+    if (vy <= 0)
+        return {-1, -1};
+    const double firstShade = character.barFirst ? -1 : 1;
+    std::vector<double> fits(character.shapes.size(), -1);
+    std::vector<double> base(static_cast<size_t>(n));
+    std::vector<double> soft(2 * places.size() * static_cast<size_t>(n));
+    std::vector<bool> ready(2 * places.size());
+    std::vector<double> t(static_cast<size_t>(n));
+    // A sample either way only for the shapes that fit nearly the best
+    // without it: a shift moves a fit a little.
+    std::vector<bool> close(character.shapes.size(), true);
+    for (const int shift : {0, -1, 1}) {
+        if (shift == -1) {
+            const double best = *std::max_element(fits.begin(), fits.end());
+            bool rival = false;
+            for (size_t k = 0; k < fits.size(); ++k) {
+                close[k] = fits[k] >= best - 0.15;
+                rival = rival || (k > 0 && close[k]);
+            }
+            // None near the best: no shift changes which fits best.
+            if (!rival)
+                break;
+        }
+        const double from = a + shift;
+        const double to = b + shift;
+        // What the line shows round the character, and the character's first
+        // shade from `from` to `to` (its inner edges are each shape's own).
+        const double left = line.shadeAt(from);
+        const double right = line.shadeAt(to, true);
+        for (int j = j0; j < j1; ++j) {
+            const double x = j + 0.5;
+            double v = line.shadeAt(std::min(x - near, from));
+            for (auto step = line.firstFrom(x - near); step != line.steps.end() && step->at < from; ++step)
+                v += step->by * normalShare((x - step->at) / sigma);
+            v += (firstShade - left) * normalShare((x - from - (firstShade < left ? -spread : spread) / 2) / sigma);
+            base[static_cast<size_t>(j - j0)] = v;
+        }
+        // An edge's soft step at each of those places, once a shape has one
+        // there.
+        std::fill(ready.begin(), ready.end(), false);
+        const auto softAt = [&](size_t p, bool toDark) {
+            const size_t row = 2 * p + (toDark ? 1 : 0);
+            double *values = soft.data() + row * static_cast<size_t>(n);
+            if (!ready[row]) {
+                const double at = from + places[p] * scale + (toDark ? -spread : spread) / 2;
+                for (int j = j0; j < j1; ++j)
+                    values[j - j0] = normalShare((j + 0.5 - at) / sigma);
+                ready[row] = true;
+            }
+            return values;
+        };
+        // Every shape has as many bars and gaps, and ends in the same shade:
+        // the step at `to` and the line's steps past it are the same too.
+        const double lastShade = character.shapes.front().size() % 2 == 1 ? firstShade : -firstShade;
+        for (int j = j0; j < j1; ++j) {
+            const double x = j + 0.5;
+            double v = (right - lastShade) * normalShare((x - to - (right < lastShade ? -spread : spread) / 2) / sigma);
+            for (auto step = line.firstFrom(std::nextafter(to, 1e300)); step != line.steps.end() && step->at <= x + near;
+                 ++step)
+                v += step->by * normalShare((x - step->at) / sigma);
+            base[static_cast<size_t>(j - j0)] += v;
+        }
+        for (size_t k = 0; k < character.shapes.size(); ++k) {
+            const std::vector<int> &shape = character.shapes[k];
+            if (!close[k] || shape.size() % 2 != character.shapes.front().size() % 2)
+                continue;
+            std::copy(base.begin(), base.end(), t.begin());
+            double at = 0;
+            double shadeNow = firstShade;
+            for (size_t e = 0; e + 1 < shape.size(); ++e) {
+                at += width(shape[e]);
+                const double by = -2 * shadeNow;
+                shadeNow = -shadeNow;
+                const double *s = softAt(placeOf(at), by < 0);
+                for (int i = 0; i < n; ++i)
+                    t[static_cast<size_t>(i)] += by * s[i];
+            }
+            double sx = 0, sxx = 0, sxy = 0;
+            for (int i = 0; i < n; ++i) {
+                const double x = t[static_cast<size_t>(i)];
+                sx += x;
+                sxx += x * x;
+                sxy += x * shade[static_cast<size_t>(j0 + i)];
+            }
+            const double vx = sxx - sx * sx / n;
+            if (vx > 0)
+                fits[k] = std::max(fits[k], (sxy - sx * sy / n) / std::sqrt(vx * vy));
+        }
+    }
+    return {fits.front(), fits.size() > 1 ? *std::max_element(fits.begin() + 1, fits.end()) : -1};
+}
+
+// A code laid along a line: the modules between its characters where they
+// were laid, each character's shape evenly over its own stretch (a print's
+// wide bars need not be the writer's two narrow ones), light either side.
+std::vector<Stretch> laidCode(const std::vector<int> &starts, const std::vector<bool> &modules,
+                              const std::vector<LinearCodeEnds::Character> &characters, double wide)
+{
+    std::vector<Stretch> out;
+    const auto count = static_cast<int>(modules.size());
+    const auto add = [&out](double from, double to, bool dark) {
+        if (to <= from)
+            return;
+        if (!out.empty() && out.back().dark == dark)
+            out.back().to = to;
+        else
+            out.push_back({from, to, dark});
+    };
+    add(-1e9, starts[0], false);
+    int m = 0;
+    for (size_t c = 0; c <= characters.size(); ++c) {
+        const int next = c < characters.size() ? characters[c].from : count;
+        for (; m < next; ++m)
+            add(starts[static_cast<size_t>(m)], starts[static_cast<size_t>(m) + 1], modules[static_cast<size_t>(m)]);
+        if (c == characters.size())
+            break;
+        const LinearCodeEnds::Character &character = characters[c];
+        const std::vector<int> &shape = character.shapes.front();
+        const double from = starts[static_cast<size_t>(character.from)];
+        const double to = starts[static_cast<size_t>(character.from + character.modules)];
+        double units = 0;
+        for (const int w : shape)
+            units += w == 2 && wide > 0 ? wide : w;
+        const double scale = (to - from) / units;
+        double at = from;
+        for (size_t e = 0; e < shape.size(); ++e) {
+            const double w = (shape[e] == 2 && wide > 0 ? wide : shape[e]) * scale;
+            add(at, at + w, (e % 2 == 0) == character.barFirst);
+            at += w;
+        }
+        m = character.from + character.modules;
+    }
+    add(starts[static_cast<size_t>(count)], 1e9, false);
+    return out;
 }
 
 } // namespace
 
-bool LinearCodeEnds::barsMatch(const QImage &grey, const QLineF &read, const std::vector<bool> &modules)
+bool LinearCodeEnds::charactersMatch(const QImage &grey, const QLineF &read, const std::vector<bool> &modules,
+                                     const std::vector<Character> &characters, bool wideBars, bool checked)
 {
     const auto count = static_cast<int>(modules.size());
-    if (grey.isNull() || count < 4)
+    if (grey.isNull() || count < 4 || characters.empty())
         return false;
-    // First the cheapest look: most frames show a code square, read along a
-    // line through its bars. Then along the code's own line, or where the
-    // reader read it: a finger or glare over the middle of the bars' height
-    // leaves them whole on the reader's line above or below it.
-    if (barsMatchAlong(grey, read, modules, Laying::even))
+    // The code's own line, once a look needs it: the reader's line first.
+    std::optional<QLineF> codeOwn;
+    const auto codeOf = [&]() -> const QLineF & {
+        if (!codeOwn)
+            codeOwn = codeLine(grey, read, count);
+        return *codeOwn;
+    };
+    struct Look {
+        bool own; // along the code's own line, or the reader's
+        Laying laying;
+        double offset; // as a share of the bars' height above or below the code's line
+        bool darkest = false; // the darkest of lines across its height
+    };
+    std::vector<Look> looks{{false, Laying::even, 0}, {true, Laying::even, 0}, {true, Laying::fitted, 0}};
+    for (const double share : {0.5, -0.5, 0.8, -0.8})
+        looks.push_back({true, Laying::fitted, share});
+    looks.push_back({true, Laying::fitted, 0, true});
+    // The code's height, once a line above or below its own is looked at.
+    std::optional<std::pair<double, double>> height;
+    const auto heightOf = [&] {
+        if (height)
+            return *height;
+        height.emplace(0, 0);
+        const QLineF &code = codeOf();
+        const double length = code.length();
+        const double module = length / count;
+        if (module < 0.8)
+            return *height;
+        const QPointF along = (code.p2() - code.p1()) / length;
+        const Along line{grey, code.p1(), along, QPointF(-along.y(), along.x()), module};
+        std::vector<double> raw;
+        for (double t = 0; t <= length; t += module / 2)
+            if (const std::optional<double> v = line.at(0, t))
+                raw.push_back(*v);
+        if (raw.size() >= 12) {
+            const auto [darkest, lightest] = darkAndLight(raw);
+            height = barsAcross(line, length / 2, lightest - darkest, std::max(0.3, module / 3));
+        }
+        return *height;
+    };
+    const size_t n = characters.size();
+    std::vector<int> shown(n, 0);
+    std::vector<int> other(n, 0);
+    std::vector<bool> rescued(n, false);
+    // Shown with its bars' full contrast on some line.
+    std::vector<bool> clear(n, false);
+    // How near its fit came to the line's typical one, at best.
+    std::vector<double> closest(n, -2);
+    // How much better another fitted it, at most.
+    std::vector<double> belief(n, -2);
+    for (const Look &look : looks) {
+        double offset = 0;
+        std::vector<double> across;
+        if (look.offset != 0 || look.darkest) {
+            const auto [below, above] = heightOf();
+            offset = look.offset * (look.offset > 0 ? above : -below);
+            if (look.offset != 0 && std::abs(offset) < 1.5)
+                continue;
+            if (look.darkest) {
+                // Only where the verdict is still open.
+                bool open = false;
+                for (size_t c = 0; c < n && !open; ++c)
+                    open = shown[c] == 0 || other[c] >= shown[c];
+                if (!open || above - below < 4)
+                    continue;
+                for (const double share : {0.15, 0.3, 0.45, 0.6, 0.75, 0.85})
+                    across.push_back(below + share * (above - below));
+            }
+        }
+        const std::optional<Laid> laid =
+            layAlong(grey, look.own ? codeOf() : read, modules, look.laying, offset, across);
+        if (!laid)
+            continue;
+        const std::vector<int> &starts = laid->starts;
+        // The blur, the wide bars' width and the ink's spread that show the
+        // reading best on this line: all the picture's, the same for every
+        // character. Each found in turn, the blur twice.
+        double sigma = 0.4 * perModule;
+        double wide = 0;
+        double spread = 0;
+        std::optional<Edges> edges;
+        static constexpr double wideOnes[] = {2.0, 2.5, 3.0};
+        static constexpr double noneWide[] = {0.0};
+        double bestWhole = -2;
+        for (const double w : wideBars ? std::span<const double>(wideOnes) : std::span<const double>(noneWide)) {
+            const double fit = blurredFit(laid->shade, starts.front(), starts.back(), 1,
+                                          Edges(laidCode(starts, modules, characters, w), 0).steps, sigma, 3);
+            if (fit > bestWhole) {
+                bestWhole = fit;
+                wide = w;
+            }
+        }
+        const std::vector<Stretch> laidWhole = laidCode(starts, modules, characters, wide);
+        const auto bestOf = [&](auto &&values, auto &&fitWith) {
+            double best = -2;
+            double chosen = 0;
+            for (const double v : values) {
+                const double fit = fitWith(v);
+                if (fit > best) {
+                    best = fit;
+                    chosen = v;
+                }
+            }
+            return chosen;
+        };
+        const auto byBlur = [&](double blur) {
+            return blurredFit(laid->shade, starts.front(), starts.back(), 1, Edges(laidWhole, spread).steps,
+                              blur * perModule, 3);
+        };
+        const auto bySpread = [&](double g) {
+            return blurredFit(laid->shade, starts.front(), starts.back(), 1, Edges(laidWhole, g * perModule).steps,
+                              sigma, 3);
+        };
+        static constexpr double blurs[] = {0.25, 0.4, 0.55, 0.7, 0.9};
+        static constexpr double spreads[] = {-0.45, -0.3, -0.15, 0.0, 0.15, 0.3, 0.45};
+        sigma = bestOf(blurs, byBlur) * perModule;
+        spread = bestOf(spreads, bySpread) * perModule;
+        sigma = bestOf(blurs, byBlur) * perModule;
+        edges.emplace(laidWhole, spread);
+        std::vector<double> readFits(n);
+        std::vector<double> otherFits(n);
+        for (size_t c = 0; c < n; ++c) {
+            const Character &character = characters[c];
+            // Over the character and a module either side.
+            const int a = starts[static_cast<size_t>(character.from)];
+            const int b = starts[static_cast<size_t>(character.from + character.modules)];
+            const auto [readFit, otherFit] = characterFits(laid->shade, *edges, a, b, character, wide, sigma, spread);
+            readFits[c] = readFit;
+            otherFits[c] = otherFit;
+        }
+        // How well this line shows the code's characters: glare or a finger
+        // spoils a few of them, sensor noise and blur all alike.
+        std::vector<double> sorted = readFits;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2), sorted.end());
+        const double typical = sorted[n / 2];
+        for (size_t c = 0; c < n; ++c) {
+            const double readFit = readFits[c];
+            const double otherFit = otherFits[c];
+            if (typical < lineShowsCode)
+                continue;
+            clear[c] = true;
+            closest[c] = std::max(closest[c], readFit - typical);
+            if (!look.darkest)
+                belief[c] = std::max(belief[c], otherFit - readFit);
+            if (look.darkest) {
+                if (readFit >= typical - 0.2 && readFit - otherFit >= 0.05)
+                    rescued[c] = true;
+                continue;
+            }
+            if (readFit >= typical - 0.2 && readFit - otherFit >= 0.05)
+                ++shown[c];
+            else if (otherFit >= typical - 0.1 && otherFit - readFit >= 0.1)
+                ++other[c];
+        }
+        bool all = true;
+        for (size_t c = 0; c < n && all; ++c)
+            all = shown[c] > 0 && other[c] == 0;
+        if (all)
+            return true;
+    }
+    // A character another one fits better, and one neither borne out nor
+    // belied (a blurred bar's edge between two places): a check character
+    // tells a single misread one, so a wrong reading that passes it has two,
+    // each belied or at best unsure. A code without one: none of either.
+    int belied = 0;
+    int unsure = 0;
+    for (size_t c = 0; c < n; ++c) {
+        // Washed out on every line (under glare or tape), or on none like
+        // the character read: guessed.
+        if (!clear[c])
+            return false;
+        if (rescued[c])
+            continue;
+        if (shown[c] == 0 && closest[c] < -notThere)
+            return false;
+        if (other[c] > 0 && other[c] >= shown[c]) {
+            // Another plainly the picture's on some line: misread, whatever
+            // the check digit says.
+            if (belief[c] >= plainlyOther)
+                return false;
+            ++belied;
+        }
+        else if (shown[c] == 0)
+            ++unsure;
+    }
+    return checked ? belied <= 1 && belied + unsure <= 2 : belied + unsure == 0;
+}
+
+bool LinearCodeEnds::readForwards(const QImage &grey, const QLineF &read, const std::vector<bool> &modules)
+{
+    const auto count = static_cast<int>(modules.size());
+    if (grey.isNull() || count < 16)
         return true;
-    const QLineF code = LinearCodeEnds::codeLine(grey, read, count);
-    if (barsMatchAlong(grey, code, modules, Laying::even) || barsMatchAlong(grey, code, modules, Laying::fitted))
-        return true;
-    const bool apart = QLineF(code.p1(), read.p1()).length() + QLineF(code.p2(), read.p2()).length() >
-                       2 * read.length() / count;
-    return apart && barsMatchAlong(grey, read, modules, Laying::fitted);
+    for (const Laying laying : {Laying::even, Laying::fitted}) {
+        const std::optional<Laid> laid = layAlong(grey, read, modules, laying);
+        if (!laid)
+            continue;
+        const std::vector<double> &shade = laid->shade;
+        const auto samples = static_cast<int>(shade.size());
+        // The widths of the first two bars from j on, going by step.
+        const auto twoBars = [&](int j, int step) -> std::optional<std::pair<int, int>> {
+            int widths[2] = {0, 0};
+            // Light before the first.
+            while (j >= 0 && j < samples && shade[static_cast<size_t>(j)] < 0)
+                j -= step;
+            for (int &width : widths) {
+                while (j >= 0 && j < samples && shade[static_cast<size_t>(j)] >= 0)
+                    j += step;
+                while (j >= 0 && j < samples && shade[static_cast<size_t>(j)] < 0) {
+                    ++width;
+                    j += step;
+                }
+                if (width == 0)
+                    return std::nullopt;
+            }
+            return std::make_pair(widths[0], widths[1]);
+        };
+        const auto first = twoBars(laid->starts.front() - perModule / 2, 1);
+        const auto last = twoBars(laid->starts.back() + perModule / 2, -1);
+        if (!first || !last)
+            continue;
+        // Backwards where both ends show it plainly: glare or blur can run
+        // a stop's bars together, but not widen a start's second bar.
+        const bool wideSecond = first->second >= wideAgainstNarrow * first->first;
+        // A start's two narrow bars: neither wide against the other.
+        const bool twoNarrowLast =
+            last->second < wideAgainstNarrow * last->first && last->first < wideAgainstNarrow * last->second;
+        return !(wideSecond && twoNarrowLast);
+    }
+    return true;
 }
