@@ -24,6 +24,7 @@
 #include "AlertController.h"
 #include "AppWindow.h"
 #include "BenchMain.h"
+#include "CraftedMovies.h"
 #include "Latency.h"
 #include "MainScheduler.h"
 #include "PeloraVideoPicker.h"
@@ -41,7 +42,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
@@ -104,69 +104,22 @@ QString written(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-// The offsets of the boxes on the way to the last of `path`.
-QList<qsizetype> boxPath(const QByteArray &movie, const QList<QByteArray> &path)
-{
-    QList<qsizetype> found;
-    qsizetype at = 0;
-    qsizetype end = movie.size();
-    for (const QByteArray &type : path) {
-        while (at + 8 <= end && movie.mid(at + 4, 4) != type)
-            at += qFromBigEndian<quint32>(movie.constData() + at);
-        if (at + 8 > end)
-            return {};
-        found << at;
-        end = at + qFromBigEndian<quint32>(movie.constData() + at);
-        at += 8;
-    }
-    return found;
-}
-
-QByteArray grown(QByteArray movie, const QList<qsizetype> &path, qsizetype at, const QByteArray &extra)
-{
-    for (const qsizetype box : path)
-        qToBigEndian<quint32>(qFromBigEndian<quint32>(movie.constData() + box) + quint32(extra.size()),
-                              movie.data() + box);
-    return movie.insert(at, extra);
-}
-
 QString emptyBoxesInSampleTable(qint64 megabytes)
 {
-    const QByteArray movie = fixture("site-walk.mp4");
-    const QList<qsizetype> stbl = boxPath(movie, {"moov", "trak", "mdia", "minf", "stbl"});
-    if (stbl.size() != 5)
-        return {};
-    const qsizetype end = stbl.last() + qFromBigEndian<quint32>(movie.constData() + stbl.last());
     return written(QStringLiteral("empty-boxes-in-sample-table-%1MB.mp4").arg(megabytes),
-                   grown(movie, stbl, end, QByteArray::fromHex("0000000866726565").repeated(megabytes * 1024 * 128)));
+                   CraftedMovies::emptyBoxesInSampleTable(fixture("site-walk.mp4"), megabytes * 1024 * 128));
 }
 
 QString longChunkTable(quint32 chunks)
 {
-    const QByteArray movie = fixture("site-walk-index-first.mp4");
-    const QList<qsizetype> stco = boxPath(movie, {"moov", "trak", "mdia", "minf", "stbl", "stco"});
-    if (stco.size() != 6)
-        return {};
-    const quint32 offset = qFromBigEndian<quint32>(movie.constData() + stco.last() + 16) + 4 * (chunks - 1);
-    char entry[4];
-    qToBigEndian(offset, entry);
-    QByteArray crafted = grown(movie, stco, stco.last() + 20, QByteArray(entry, 4).repeated(chunks - 1));
-    qToBigEndian(chunks, crafted.data() + stco.last() + 12);
-    qToBigEndian(offset, crafted.data() + stco.last() + 16);
-    return written(QStringLiteral("long-chunk-table-%1M.mp4").arg(chunks / 1000000), crafted);
+    return written(QStringLiteral("long-chunk-table-%1M.mp4").arg(chunks / 1000000),
+                   CraftedMovies::longChunkTable(fixture("site-walk-index-first.mp4"), chunks));
 }
 
 QString aviOfUnknownSize(int chunks)
 {
-    const QByteArray avi = fixture("site-walk.avi");
-    const qsizetype movi = avi.indexOf("movi") - 8; // its LIST
-    if (movi < 0)
-        return {};
-    const quint32 size = qFromLittleEndian<quint32>(avi.constData() + movi + 4);
-    QByteArray crafted = avi.left(movi) + "LIST" + QByteArray(4, '\xFF') + "movi" + avi.mid(movi + 12, size - 4) +
-                         QByteArray("00dc\0\0\0\0", 8).repeated(chunks);
-    crafted.replace(4, 4, QByteArray(4, '\xFF'));
-    return written(QStringLiteral("unknown-size-%1M-chunks.avi").arg(chunks / 1000000), crafted);
+    return written(QStringLiteral("unknown-size-%1M-chunks.avi").arg(chunks / 1000000),
+                   CraftedMovies::aviOfUnknownSize(fixture("site-walk.avi"), chunks));
 }
 
 class Row : public QObject, public VideoPickerDelegate {

@@ -1,5 +1,6 @@
 #include "PeloraSelectVideoView.h"
 #include "CaptureTestSupport.h"
+#include "CraftedMovies.h"
 #include "EncodedPicture.h"
 #include "PeloraVideoPicker.h"
 #include "VideoFileCheck.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <QtEndian>
 
 #include <memory>
 #include <optional>
@@ -562,41 +562,6 @@ TEST_F(PeloraSelectVideoViewTest, ACraftedOutlineIsReadWithoutHoldingUpTheWindow
 
 namespace {
 
-QByteArray bigEndian32(quint32 value)
-{
-    char bytes[4];
-    qToBigEndian(value, bytes);
-    return QByteArray(bytes, 4);
-}
-
-// The byte offsets of the boxes on the way to `path` (each a four-letter
-// type, the next inside the last), found from the start of `movie`.
-QList<qsizetype> boxPath(const QByteArray &movie, const QList<QByteArray> &path)
-{
-    QList<qsizetype> found;
-    qsizetype at = 0;
-    qsizetype end = movie.size();
-    for (const QByteArray &type : path) {
-        while (at + 8 <= end && movie.mid(at + 4, 4) != type)
-            at += qFromBigEndian<quint32>(movie.constData() + at);
-        if (at + 8 > end)
-            return {};
-        found << at;
-        end = at + qFromBigEndian<quint32>(movie.constData() + at);
-        at += 8;
-    }
-    return found;
-}
-
-// `extra` bytes put at `at`, inside each box of `path`: their sizes grow.
-QByteArray grown(QByteArray movie, const QList<qsizetype> &path, qsizetype at, const QByteArray &extra)
-{
-    for (const qsizetype box : path)
-        qToBigEndian<quint32>(qFromBigEndian<quint32>(movie.constData() + box) + quint32(extra.size()),
-                              movie.data() + box);
-    return movie.insert(at, extra);
-}
-
 // The helper processes of this program that are still running.
 int runningHelpers()
 {
@@ -632,30 +597,15 @@ TEST_F(PeloraSelectVideoViewTest, ACraftedMovieWhoseOutlineIsWholeNeverHoldsTheW
     const QByteArray avi = contents(videoFile(QStringLiteral("movie.avi"), "video/site-walk.avi"));
 
     // 65,536 empty boxes at the end of the sample table (512 kB).
-    const QList<qsizetype> stbl = boxPath(indexLast, {"moov", "trak", "mdia", "minf", "stbl"});
-    ASSERT_EQ(stbl.size(), 5);
-    const qsizetype stblEnd = stbl.last() + qFromBigEndian<quint32>(indexLast.constData() + stbl.last());
-    const QByteArray freeBoxes = grown(indexLast, stbl, stblEnd, QByteArray::fromHex("0000000866726565").repeated(65536));
-
+    const QByteArray freeBoxes = CraftedMovies::emptyBoxesInSampleTable(indexLast, 65536);
+    ASSERT_FALSE(freeBoxes.isEmpty());
     // A chunk table of 3 million entries (12 MB), the index before the frames.
-    const QList<qsizetype> stco = boxPath(indexFirst, {"moov", "trak", "mdia", "minf", "stbl", "stco"});
-    ASSERT_EQ(stco.size(), 6);
-    ASSERT_EQ(qFromBigEndian<quint32>(indexFirst.constData() + stco.last() + 12), 1u);
-    constexpr quint32 chunks = 3'000'000;
-    const quint32 firstChunk = qFromBigEndian<quint32>(indexFirst.constData() + stco.last() + 16);
-    QByteArray longTable = grown(indexFirst, stco, stco.last() + 20,
-                                 bigEndian32(firstChunk + 4 * (chunks - 1)).repeated(chunks - 1));
-    qToBigEndian<quint32>(chunks, longTable.data() + stco.last() + 12);
-    qToBigEndian<quint32>(firstChunk + 4 * (chunks - 1), longTable.data() + stco.last() + 16);
-
+    const QByteArray longTable = CraftedMovies::longChunkTable(indexFirst, 3'000'000);
+    ASSERT_FALSE(longTable.isEmpty());
     // An AVI written to a stream (no sizes for the file and its frames)
     // whose frames go on as 500,000 empty chunks (4 MB), without an index.
-    const qsizetype movi = avi.indexOf("movi") - 8; // its LIST
-    ASSERT_GT(movi, 0);
-    const quint32 moviSize = qFromLittleEndian<quint32>(avi.constData() + movi + 4);
-    QByteArray unknownSize = avi.left(movi) + "LIST" + QByteArray(4, '\xFF') + "movi" +
-                             avi.mid(movi + 12, moviSize - 4) + QByteArray("00dc\0\0\0\0", 8).repeated(500'000);
-    unknownSize.replace(4, 4, QByteArray(4, '\xFF'));
+    const QByteArray unknownSize = CraftedMovies::aviOfUnknownSize(avi, 500'000);
+    ASSERT_FALSE(unknownSize.isEmpty());
 
     const struct {
         const char *name;
