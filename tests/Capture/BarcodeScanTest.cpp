@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <string>
@@ -42,6 +43,24 @@ template <class Work> void sideBySide(int count, Work work)
         });
     for (std::thread &thread : threads)
         thread.join();
+}
+
+// Kept camera frames (under the barcode fixtures) offered to the scanner in
+// turn, Y8 as a camera hands them over: it reads the code, or (where read is
+// false) the code or nothing.
+void expectKeptFramesRead(std::initializer_list<QString> files, const char *code, bool read)
+{
+    std::vector<QVideoFrame> frames;
+    for (const QString &file : files) {
+        const QImage frame(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/") + file);
+        ASSERT_FALSE(frame.isNull()) << file.toStdString();
+        frames.push_back(FakeVideoFrameSource::frame(frame, QVideoFrameFormat::Format_Y8));
+    }
+    const std::string told = scannerReading(frames).value_or(QString()).toStdString();
+    if (read)
+        EXPECT_EQ(told, code);
+    else
+        EXPECT_TRUE(told.empty() || told == code) << "read " << told;
 }
 
 class BarcodeScanTest : public ScanFormTest {
@@ -515,17 +534,8 @@ TEST(BarcodeDecoderTest, KeptCameraFramesWhereTheEndRulesDecideAreReadAsTheWhole
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<QVideoFrame> frames;
-        for (int n = 0; n < 2; ++n) {
-            const QImage frame(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/scenes/%1-%2.png").arg(c.scene).arg(n));
-            ASSERT_FALSE(frame.isNull());
-            frames.push_back(FakeVideoFrameSource::frame(frame, QVideoFrameFormat::Format_Y8));
-        }
-        const std::string read = scannerReading(frames).value_or(QString()).toStdString();
-        if (c.read)
-            EXPECT_EQ(read, c.code);
-        else
-            EXPECT_TRUE(read.empty() || read == c.code) << "read " << read;
+        const QString scene = QStringLiteral("scenes/%1-%2.png");
+        expectKeptFramesRead({scene.arg(c.scene).arg(0), scene.arg(c.scene).arg(1)}, c.code, c.read);
     }
 }
 
@@ -666,17 +676,9 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frames[0]);
-        std::vector<QVideoFrame> frames;
-        for (const char *file : {c.frames[0], c.frames[1] ? c.frames[1] : c.frames[0]}) {
-            const QImage frame(QStringLiteral(PELORA_FIXTURES_DIR "/barcodes/frames/%1").arg(QLatin1String(file)));
-            ASSERT_FALSE(frame.isNull()) << file;
-            frames.push_back(FakeVideoFrameSource::frame(frame, QVideoFrameFormat::Format_Y8));
-        }
-        const std::string read = scannerReading(frames).value_or(QString()).toStdString();
-        if (c.read)
-            EXPECT_EQ(read, c.code);
-        else
-            EXPECT_TRUE(read.empty() || read == c.code) << "read " << read;
+        const QString first = QStringLiteral("frames/") + QLatin1String(c.frames[0]);
+        expectKeptFramesRead({first, c.frames[1] ? QStringLiteral("frames/") + QLatin1String(c.frames[1]) : first},
+                             c.code, c.read);
     }
 }
 
