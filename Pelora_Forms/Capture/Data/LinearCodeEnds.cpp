@@ -125,32 +125,44 @@ constexpr double localContrast = 0.2; // share of the code's contrast
 constexpr double leastModule = 0.45;
 constexpr double mostModule = 1.7;
 
+// Pearson's correlation of pairs added one by one; none where either side
+// does not vary.
+struct Correlation {
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    int n = 0;
+    void add(double x, double y)
+    {
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        syy += y * y;
+        sxy += x * y;
+        ++n;
+    }
+    std::optional<double> value() const
+    {
+        const double vx = sxx - sx * sx / n;
+        const double vy = syy - sy * sy / n;
+        if (vx <= 0 || vy <= 0)
+            return std::nullopt;
+        return (sxy - sx * sy / n) / std::sqrt(vx * vy);
+    }
+};
+
 // Pearson's correlation of two profiles with b shifted by shift; nothing
 // where too little overlaps or either is flat.
 std::optional<double> correlationAt(const std::vector<double> &a, const std::vector<double> &b, int shift)
 {
-    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-    int n = 0;
+    Correlation r;
     for (size_t i = 0; i < a.size(); ++i) {
         const auto j = static_cast<std::ptrdiff_t>(i) + shift;
         if (j < 0 || j >= static_cast<std::ptrdiff_t>(b.size()))
             continue;
-        const double x = a[i];
-        const double y = b[static_cast<size_t>(j)];
-        sa += x;
-        sb += y;
-        saa += x * x;
-        sbb += y * y;
-        sab += x * y;
-        ++n;
+        r.add(a[i], b[static_cast<size_t>(j)]);
     }
-    if (n < 10)
+    if (r.n < 10)
         return std::nullopt;
-    const double va = saa - sa * sa / n;
-    const double vb = sbb - sb * sb / n;
-    if (va <= 0 || vb <= 0)
-        return std::nullopt;
-    return (sab - sa * sb / n) / std::sqrt(va * vb);
+    return r.value();
 }
 
 // Whether the correlation at one of the small shifts (an estimate of the
@@ -1078,31 +1090,21 @@ double blurredFit(const std::vector<double> &shade, int j0, int j1, double start
     if (j1 - j0 < 4)
         return -1;
     const double near = 3 * sigma;
-    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    int n = 0;
+    Correlation r;
     // Steps far behind a sample have been taken whole; those far ahead not
     // at all: only the few near it are soft.
     size_t behind = 0;
     double base = start;
-    for (int j = j0; j < j1; j += stride, ++n) {
+    for (int j = j0; j < j1; j += stride) {
         const double x = j + 0.5;
         while (behind < steps.size() && steps[behind].at < x - near)
             base += steps[behind++].by;
         double t = base;
         for (size_t k = behind; k < steps.size() && steps[k].at <= x + near; ++k)
             t += steps[k].by * normalShare((x - steps[k].at) / sigma);
-        const double y = shade[static_cast<size_t>(j)];
-        sx += t;
-        sy += y;
-        sxx += t * t;
-        syy += y * y;
-        sxy += t * y;
+        r.add(t, shade[static_cast<size_t>(j)]);
     }
-    const double vx = sxx - sx * sx / n;
-    const double vy = syy - sy * sy / n;
-    if (vx <= 0 || vy <= 0)
-        return -1;
-    return (sxy - sx * sy / n) / std::sqrt(vx * vy);
+    return r.value().value_or(-1);
 }
 
 // How well each shape that could stand for a character fits the shade over
