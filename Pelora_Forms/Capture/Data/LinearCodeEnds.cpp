@@ -1,6 +1,7 @@
 #include "LinearCodeEnds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -1286,6 +1287,61 @@ std::vector<Stretch> laidCode(const std::vector<int> &starts, const std::vector<
     return out;
 }
 
+// Fitted module starts, smoothed: a print's modules change their width
+// smoothly along a code (a label at an angle, curled), while blur and ink
+// spread move single edges a little. A least-squares polynomial of low
+// degree through them.
+std::vector<int> smoothStarts(const std::vector<int> &starts)
+{
+    constexpr int degree = 5;
+    constexpr int terms = degree + 1;
+    const auto count = static_cast<int>(starts.size());
+    if (count < 3 * terms)
+        return starts;
+    // Normal equations in x from -1 to 1, where powers stay tame.
+    std::array<std::array<double, terms + 1>, terms> m{};
+    for (int i = 0; i < count; ++i) {
+        const double x = 2.0 * i / (count - 1) - 1;
+        std::array<double, terms> p{};
+        p[0] = 1;
+        for (int k = 1; k < terms; ++k)
+            p[static_cast<size_t>(k)] = p[static_cast<size_t>(k) - 1] * x;
+        for (size_t r = 0; r < terms; ++r) {
+            for (size_t c = 0; c < terms; ++c)
+                m[r][c] += p[r] * p[c];
+            m[r][terms] += p[r] * starts[static_cast<size_t>(i)];
+        }
+    }
+    for (size_t c = 0; c < terms; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < terms; ++r)
+            if (std::abs(m[r][c]) > std::abs(m[pivot][c]))
+                pivot = r;
+        std::swap(m[c], m[pivot]);
+        if (std::abs(m[c][c]) < 1e-12)
+            return starts;
+        for (size_t r = 0; r < terms; ++r) {
+            if (r == c)
+                continue;
+            const double f = m[r][c] / m[c][c];
+            for (size_t k = c; k <= terms; ++k)
+                m[r][k] -= f * m[c][k];
+        }
+    }
+    std::vector<int> out(starts.size());
+    for (int i = 0; i < count; ++i) {
+        const double x = 2.0 * i / (count - 1) - 1;
+        double v = 0;
+        double p = 1;
+        for (size_t k = 0; k < terms; ++k) {
+            v += m[k][terms] / m[k][k] * p;
+            p *= x;
+        }
+        out[static_cast<size_t>(i)] = static_cast<int>(std::lround(v));
+    }
+    return out;
+}
+
 } // namespace
 
 bool LinearCodeEnds::charactersMatch(const QImage &grey, const QLineF &read, const std::vector<bool> &modules,
@@ -1367,7 +1423,9 @@ bool LinearCodeEnds::charactersMatch(const QImage &grey, const QLineF &read, con
             layAlong(grey, look.own ? codeOf() : read, modules, look.laying, offset, across);
         if (!laid)
             continue;
-        const std::vector<int> &starts = laid->starts;
+        const std::vector<int> smoothed =
+            look.laying == Laying::fitted ? smoothStarts(laid->starts) : laid->starts;
+        const std::vector<int> &starts = smoothed;
         // The blur, the wide bars' width and the ink's spread that show the
         // reading best on this line: all the picture's, the same for every
         // character. Each found in turn, the blur twice.
