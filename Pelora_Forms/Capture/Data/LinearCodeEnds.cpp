@@ -87,6 +87,9 @@ constexpr double barPastTheEnd = 1.5; // modules
 // The code shows past a read end on a line across it where its last bar
 // ends this far past it.
 constexpr double pastTheEnd = 1; // modules
+// How far above mid-grey, as a share of the code's contrast, a line past
+// its last bar is still that bar.
+constexpr double faintEnd = 0.15;
 // Past a code's end, darker than the paper between its bars by this share
 // of its contrast: not the paper.
 constexpr double notPaper = 0.2;
@@ -717,6 +720,9 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
         }
         return best >= wellInside ? shiftAt : 0.0;
     };
+    // A narrow bar at a code's end, blurred, need not get as dark as
+    // mid-grey: the last bar is where the line darkens well below the paper.
+    const double endMid = mid + faintEnd * contrast;
     for (const double offset : offsets) {
         const std::vector<double> levels = offset == 0 ? own : profile(offset);
         if (levels.size() != own.size())
@@ -733,7 +739,7 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 const std::optional<double> v = level(d);
                 if (!v)
                     break;
-                if (*v < mid)
+                if (*v < endMid)
                     lastDark = d;
                 else if (lastDark && d - *lastDark >= endingGap * module) {
                     seen = true;
@@ -747,8 +753,8 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
             double previous = level(edge).value_or(dark);
             for (; edge < *lastDark + endingGap * module; edge += step) {
                 const double v = level(edge + step).value_or(light);
-                if (v >= mid) {
-                    edge += (mid - previous) / (v - previous) * step;
+                if (v >= endMid) {
+                    edge += (endMid - previous) / (v - previous) * step;
                     break;
                 }
                 previous = v;
@@ -1342,6 +1348,53 @@ std::vector<int> smoothStarts(const std::vector<int> &starts)
     return out;
 }
 
+// Modules laid evenly from a to b (in samples).
+std::vector<int> evenlyBetween(int a, int b, int count)
+{
+    std::vector<int> starts(static_cast<size_t>(count) + 1);
+    for (int m = 0; m <= count; ++m)
+        starts[static_cast<size_t>(m)] = a + static_cast<int>(std::lround(static_cast<double>(b - a) * m / count));
+    return starts;
+}
+
+// The read ends are a reader's, to a pixel: on a small code that is half a
+// module or more, and laid evenly from there a code's characters at one end
+// sit a module off their bars. The ends, each moved by up to a module, where
+// the code fits the line best.
+std::vector<int> evenEnds(const std::vector<double> &shade, const std::vector<int> &starts,
+                          const std::vector<bool> &modules, const std::vector<LinearCodeEnds::Character> &characters,
+                          bool wideBars)
+{
+    const auto count = static_cast<int>(modules.size());
+    const double wide = wideBars ? 2.5 : 0;
+    const auto fitOf = [&](int a, int b) {
+        const std::vector<int> laid = evenlyBetween(a, b, count);
+        return blurredFit(shade, laid.front(), laid.back(), 1, Edges(laidCode(laid, modules, characters, wide), 0).steps,
+                          0.4 * perModule, 3);
+    };
+    int a = starts.front();
+    int b = starts.back();
+    double best = fitOf(a, b);
+    const int a0 = a;
+    const int b0 = b;
+    for (int round = 0; round < 2; ++round) {
+        for (const int end : {0, 1}) {
+            const int at = end == 0 ? a : b;
+            for (const int move : {-6, -3, 3, 6}) {
+                const int x = (end == 0 ? a0 : b0) + move;
+                if (x == at)
+                    continue;
+                const double fit = end == 0 ? fitOf(x, b) : fitOf(a, x);
+                if (fit > best + 1e-9) {
+                    best = fit;
+                    (end == 0 ? a : b) = x;
+                }
+            }
+        }
+    }
+    return a == a0 && b == b0 ? starts : evenlyBetween(a, b, count);
+}
+
 } // namespace
 
 bool LinearCodeEnds::charactersMatch(const QImage &grey, const QLineF &read, const std::vector<bool> &modules,
@@ -1423,8 +1476,9 @@ bool LinearCodeEnds::charactersMatch(const QImage &grey, const QLineF &read, con
             layAlong(grey, look.own ? codeOf() : read, modules, look.laying, offset, across);
         if (!laid)
             continue;
-        const std::vector<int> smoothed =
-            look.laying == Laying::fitted ? smoothStarts(laid->starts) : laid->starts;
+        const std::vector<int> smoothed = look.laying == Laying::fitted
+                                              ? smoothStarts(laid->starts)
+                                              : evenEnds(laid->shade, laid->starts, modules, characters, wideBars);
         const std::vector<int> &starts = smoothed;
         // The blur, the wide bars' width and the ink's spread that show the
         // reading best on this line: all the picture's, the same for every
