@@ -673,6 +673,21 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         // Short bars under a glare stripe: two characters misread, one of
         // them plainly another on the lines the stripe spares.
         {{"ean13-short-glare-0.png", "ean13-short-glare-1.png"}, "5660883811084", false},
+        // Small, with an add-on: blur moves single bars' edges, and modules
+        // laid through each edge as it shows put a character half a module
+        // off, where another fits it better.
+        {{"ean13-addon-small-0.png", "ean13-addon-small-1.png"}, "0787788501669", true},
+        // Small and held upright: the reader's ends are a pixel short, over
+        // a module of this code, and characters laid evenly from them sit
+        // off their bars.
+        {{"ean13-addon-small-upright-0.png", "ean13-addon-small-upright-1.png"}, "1636636136098", true},
+        // An ITF-14 in its bearer box whose narrow start bars blur to paler
+        // than mid-grey: its end is the start's, not the first wide bar's.
+        {{"itf14-box-level-0.png", "itf14-box-level-1.png"}, "65177530772886", true},
+        // Tape at a slant over the start: on some lines across the code,
+        // pale bars past the read start show it going on. Once read as
+        // 50938062.
+        {{"i25-10-taped-start-0.png", "i25-10-taped-start-1.png"}, "0950938062", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frames[0]);
