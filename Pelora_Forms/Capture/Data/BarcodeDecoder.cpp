@@ -56,6 +56,9 @@ struct Frame {
     QImage grey;
     // Sharpening sensor noise this strong makes more noise than edges.
     bool noisy = false;
+    // Grainy enough that PDF417's search of the whole frame finds its
+    // patterns everywhere, at a cost of many milliseconds.
+    bool grainy = false;
 };
 
 struct Pass {
@@ -133,8 +136,10 @@ const std::array<Pass, passCount> &passes()
          same},
         // PDF417 anywhere in the frame, at full size: its rows are a few
         // pixels high, too few at half size, and a label held up fills more
-        // than the middle.
-        {[](const Frame &frame) { return frame.grey; }, look(BarcodeFormat::PDF417, true), same},
+        // than the middle. Not on a grainy frame: there the search costs
+        // more than the other passes together.
+        {[](const Frame &frame) { return frame.grainy ? QImage() : frame.grey; }, look(BarcodeFormat::PDF417, true),
+         same},
     }};
     return list;
 }
@@ -633,7 +638,8 @@ bool decided(const Reads &reads, const std::array<bool, passCount> &done)
 
 std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
 {
-    const Frame frame{grey, BarcodePassPictures::noiseLevel(grey) > 12};
+    const double noise = BarcodePassPictures::noiseLevel(grey);
+    const Frame frame{grey, noise > 12, noise > 6};
     const std::array<Pass, passCount> &list = passes();
     Reads reads;
     MatchedBars matched;
