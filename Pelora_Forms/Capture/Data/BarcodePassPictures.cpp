@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 QImage BarcodePassPictures::halfSize(const QImage &grey)
@@ -36,23 +37,45 @@ QImage BarcodePassPictures::doubled(const QImage &grey)
     if (w == 0 || h == 0)
         return out;
     // Output pixel x samples the source at x / 2 - 1/4: between the two
-    // nearest source pixels, weighted 3:1 towards the nearer.
+    // nearest source pixels, weighted 3:1 towards the nearer. Each source
+    // row is widened once (four times its level, to keep the quarters)
+    // and serves the output rows either side of it.
+    const auto widen = [w](const uchar *row, std::uint16_t *wide) {
+        wide[0] = static_cast<std::uint16_t>(4 * row[0]);
+        for (int k = 0; k + 1 < w; ++k) {
+            wide[2 * k + 1] = static_cast<std::uint16_t>(3 * row[k] + row[k + 1]);
+            wide[2 * k + 2] = static_cast<std::uint16_t>(row[k] + 3 * row[k + 1]);
+        }
+        wide[2 * w - 1] = static_cast<std::uint16_t>(4 * row[w - 1]);
+    };
+    std::vector<std::uint16_t> upper(2 * static_cast<size_t>(w));
+    std::vector<std::uint16_t> lower(2 * static_cast<size_t>(w));
+    int upperRow = -1;
+    int lowerRow = -1;
     for (int y = 0; y < 2 * h; ++y) {
         const int y0 = std::max(0, (y - 1) / 2);
         const int y1 = std::min(h - 1, y0 + 1);
         const int wy = (y & 1) ? 1 : 3;
         const int fy = y == 0 ? 0 : wy; // the top row has no row above
-        const uchar *a = grey.constScanLine(y0);
-        const uchar *b = grey.constScanLine(y1);
-        uchar *o = out.scanLine(y);
-        for (int x = 0; x < 2 * w; ++x) {
-            const int x0 = std::max(0, (x - 1) / 2);
-            const int x1 = std::min(w - 1, x0 + 1);
-            const int fx = x == 0 ? 0 : ((x & 1) ? 1 : 3);
-            const int top = a[x0] * (4 - fx) + a[x1] * fx;
-            const int bottom = b[x0] * (4 - fx) + b[x1] * fx;
-            o[x] = static_cast<uchar>((top * (4 - fy) + bottom * fy + 8) >> 4);
+        if (upperRow != y0) {
+            if (lowerRow == y0) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            }
+            else {
+                widen(grey.constScanLine(y0), upper.data());
+                upperRow = y0;
+            }
         }
+        if (lowerRow != y1) {
+            widen(grey.constScanLine(y1), lower.data());
+            lowerRow = y1;
+        }
+        const std::uint16_t *a = upper.data();
+        const std::uint16_t *b = lower.data();
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < 2 * w; ++x)
+            o[x] = static_cast<uchar>((a[x] * (4 - fy) + b[x] * fy + 8) >> 4);
     }
     return out;
 }
@@ -121,15 +144,47 @@ QImage BarcodePassPictures::turnedBack(const QImage &grey, double degrees, QSize
         uchar *o = out.scanLine(y);
         const int dy = y - size.height() / 2;
         const int dx = -size.width() / 2;
-        int sx = c * dx - s * dy + (w << 15);
-        int sy = s * dx + c * dy + (h << 15);
-        for (int x = 0; x < size.width(); ++x, sx += c, sy += s) {
-            const int ix = sx >> 16;
-            const int iy = sy >> 16;
-            if (ix < 0 || iy < 0 || ix + 1 >= w || iy + 1 >= h) {
-                o[x] = 128;
+        const int sx0 = c * dx - s * dy + (w << 15);
+        const int sy0 = s * dx + c * dy + (h << 15);
+        // The source pixel and the one right of and below it inside the
+        // picture, 0 <= start + step * x < (limit - 1) << 16 for x and y
+        // alike: along a row, one stretch of x.
+        std::int64_t first = 0;
+        std::int64_t last = size.width() - 1;
+        for (const auto &[start, step, limit] : {std::tuple{sx0, c, w}, std::tuple{sy0, s, h}}) {
+            const std::int64_t low = -static_cast<std::int64_t>(start);
+            const std::int64_t high = (static_cast<std::int64_t>(limit - 1) << 16) - 1 - start;
+            if (step == 0) {
+                if (low > 0 || high < 0)
+                    last = -1;
                 continue;
             }
+            // floor(n / d) and ceil(n / d) for d of either sign.
+            const auto floorOf = [](std::int64_t n, std::int64_t d) {
+                const std::int64_t q = n / d;
+                return q * d != n && ((n < 0) != (d < 0)) ? q - 1 : q;
+            };
+            const auto ceilOf = [&](std::int64_t n, std::int64_t d) { return -floorOf(-n, d); };
+            if (step > 0) {
+                first = std::max(first, ceilOf(low, step));
+                last = std::min(last, floorOf(high, step));
+            }
+            else {
+                first = std::max(first, ceilOf(high, step));
+                last = std::min(last, floorOf(low, step));
+            }
+        }
+        if (last < first) {
+            std::fill(o, o + size.width(), static_cast<uchar>(128));
+            continue;
+        }
+        std::fill(o, o + first, static_cast<uchar>(128));
+        std::fill(o + last + 1, o + size.width(), static_cast<uchar>(128));
+        int sx = sx0 + c * static_cast<int>(first);
+        int sy = sy0 + s * static_cast<int>(first);
+        for (auto x = static_cast<int>(first); x <= last; ++x, sx += c, sy += s) {
+            const int ix = sx >> 16;
+            const int iy = sy >> 16;
             const int fx = (sx >> 8) & 0xff;
             const int fy = (sy >> 8) & 0xff;
             const uchar *a = bits + iy * stride + ix;
@@ -157,9 +212,21 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
         // The row smoothed over three pixels (as sums), against sensor noise.
         sumsOfThree(grey.constScanLine(y), w, sums.data());
         const std::uint16_t *smooth = sums.data();
-        int histogram[3 * 255 + 1] = {};
-        for (int x = 0; x < w; ++x)
-            ++histogram[smooth[x]];
+        // Four histograms in turn: a row of paper repeats one level, and
+        // counting it in one would wait on each count before the next.
+        int counts[4][3 * 255 + 1] = {};
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            ++counts[0][smooth[x]];
+            ++counts[1][smooth[x + 1]];
+            ++counts[2][smooth[x + 2]];
+            ++counts[3][smooth[x + 3]];
+        }
+        for (; x < w; ++x)
+            ++counts[0][smooth[x]];
+        int histogram[3 * 255 + 1];
+        for (int v = 0; v <= 3 * 255; ++v)
+            histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
         // Dark and light as the row's tenth and ninetieth percentiles; a row
         // without contrast holds no code.
         int dark = 0;
