@@ -684,6 +684,9 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         // An ITF-14 in its bearer box whose narrow start bars blur to paler
         // than mid-grey: its end is the start's, not the first wide bar's.
         {{"itf14-box-level-0.png", "itf14-box-level-1.png"}, "65177530772886", true},
+        // Round a can, the label's edge just past the code: its outline
+        // runs the bars' height but is thinner than any bar of the code.
+        {{"i25-6-can-outline-0.png", "i25-6-can-outline-1.png"}, "248190", true},
         // Tape at a slant over the start: on some lines across the code,
         // pale bars past the read start show it going on. Once read as
         // 50938062.

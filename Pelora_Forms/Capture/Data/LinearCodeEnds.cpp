@@ -87,6 +87,9 @@ constexpr double barPastTheEnd = 1.5; // modules
 // The code shows past a read end on a line across it where its last bar
 // ends this far past it.
 constexpr double pastTheEnd = 1; // modules
+// A code's narrowest bar, blurred, is this many modules wide where it is
+// halfway dark or more.
+constexpr double thinnestBar = 0.5;
 // How far above mid-grey, as a share of the code's contrast, a line past
 // its last bar is still that bar.
 constexpr double faintEnd = 0.15;
@@ -652,8 +655,9 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 const double d = from * module + static_cast<double>(i) * step;
                 const bool full = runsTheHeight(d);
                 // A lone bar of the code (or two run together) is told by
-                // its ends too.
-                if (full && endsWithTheBars(d))
+                // its ends too, and is as wide as a bar of the code: a
+                // label's thin printed border or a can's outline is not.
+                if (full && static_cast<double>(b - a + 1) * step >= thinnestBar * module && endsWithTheBars(d))
                     return true;
                 const bool inARow = (static_cast<double>(a) - lastEnd) * step / module <= widestBar;
                 bars = full ? (inARow ? bars + 1 : 1) : 0;
