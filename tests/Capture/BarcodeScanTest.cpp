@@ -673,13 +673,14 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         // Short bars under a glare stripe: two characters misread, one of
         // them plainly another on the lines the stripe spares.
         {{"ean13-short-glare-0.png", "ean13-short-glare-1.png"}, "5660883811084", false},
-        // Small, with an add-on: blur moves single bars' edges, and modules
-        // laid through each edge as it shows put a character half a module
-        // off, where another fits it better.
+        // Small, with an add-on: the reader's ends are a pixel off, and
+        // blur moves single bars' edges; modules laid from those ends or
+        // through those edges put characters half a module off their bars,
+        // where others fit better.
         {{"ean13-addon-small-0.png", "ean13-addon-small-1.png"}, "0787788501669", true},
-        // Small and held upright: the reader's ends are a pixel short, over
-        // a module of this code, and characters laid evenly from them sit
-        // off their bars.
+        // Held upright: the reader's ends are over a module short of this
+        // code's. Both the characters laid evenly from them and those laid
+        // through each edge as blur moves it must be laid right.
         {{"ean13-addon-small-upright-0.png", "ean13-addon-small-upright-1.png"}, "1636636136098", true},
         // An ITF-14 in its bearer box whose narrow start bars blur to paler
         // than mid-grey: its end is the start's, not the first wide bar's.
