@@ -9,6 +9,8 @@
 #include "LinearCodeEnds.h"
 #include "ScannerReading.h"
 
+#include <ZXing/ReadBarcode.h>
+
 #include <QAccessible>
 #include <QLabel>
 #include <QPainter>
@@ -692,12 +694,46 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         // pale bars past the read start show it going on. Once read as
         // 50938062.
         {{"i25-10-taped-start-0.png", "i25-10-taped-start-1.png"}, "0950938062", false},
+        // A small PDF417 turned 20°, misread at half size as "AA" with
+        // error correction of level 1, which such a misreading can pass.
+        {{"pdf417-small-turned-0.jpg", "pdf417-small-turned-1.jpg"},
+         "EXP:2025-05-25;SN:AWOAJOPYZTU;ID 36742080;LOT:777538",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frames[0]);
         const QString first = QStringLiteral("frames/") + QLatin1String(c.frames[0]);
         expectKeptFramesRead({first, c.frames[1] ? QStringLiteral("frames/") + QLatin1String(c.frames[1]) : first},
                              c.code, c.read);
+    }
+}
+
+// A PDF417 of less error correction than writers give by default is
+// still read: once two readings of it agree, over a frame or two.
+TEST(BarcodeDecoderTest, APDF417OfLittleErrorCorrectionIsReadOnceTwoReadingsAgree)
+{
+    const QString text = QStringLiteral("LOT:4471;EXP:2027-03-01");
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(BarcodeFormat::PDF417)
+                                          .setMargin(20)
+                                          .setEccLevel(level)
+                                          .encode(text.toStdString(), 480, 200);
+        QImage picture(bits.width(), bits.height(), QImage::Format_Grayscale8);
+        for (int y = 0; y < bits.height(); ++y)
+            for (int x = 0; x < bits.width(); ++x)
+                picture.scanLine(y)[x] = bits.get(x, y) ? 40 : 220;
+        const ZXing::Result written = ZXing::ReadBarcode(
+            ZXing::ImageView(picture.constBits(), picture.width(), picture.height(), ZXing::ImageFormat::Lum,
+                             static_cast<int>(picture.bytesPerLine())),
+            ZXing::DecodeHints().setFormats(BarcodeFormat::PDF417));
+        ASSERT_EQ(written.ecLevel(), std::to_string(level));
+        QImage frame(640, 480, QImage::Format_Grayscale8);
+        frame.fill(160);
+        QPainter(&frame).drawImage((640 - picture.width()) / 2, (480 - picture.height()) / 2, picture);
+        const QVideoFrame video = FakeVideoFrameSource::frame(frame, QVideoFrameFormat::Format_Y8);
+        const std::vector<QVideoFrame> frames{video, video};
+        EXPECT_EQ(scannerReading(frames).value_or(QString()), text);
     }
 }
 

@@ -161,6 +161,9 @@ struct Read {
     BarcodeFormat format = BarcodeFormat::None;
     // For linear codes: no more bars past its ends in the frame.
     bool whole = true;
+    // A PDF417 of less error correction than its writer should give even a
+    // short text (level 2): a misread one can pass it.
+    bool thinlyGuarded = false;
 };
 
 // Code 128's symbols between its start and check symbols, as writers choose
@@ -511,6 +514,10 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBar
     if (!result.isValid())
         return std::nullopt;
     Read read{QString::fromStdString(result.text()), result.format()};
+    if (read.format == BarcodeFormat::PDF417) {
+        const std::string level = result.ecLevel();
+        read.thinlyGuarded = level.empty() || level < "2";
+    }
     if (!readFirst(read)) {
         read.whole = false;
         return read;
@@ -554,10 +561,10 @@ std::optional<Read> readPicture(const Frame &frame, const Pass &pass, MatchedBar
 // Whether one pass's reading may be taken without another's: a whole code
 // (an EAN-8 or UPC-E with no more bars past its ends, and its own bars the
 // picture's) but an Interleaved 2 of 5, or an ITF-14 whose check digit
-// holds.
+// holds; not a thinly guarded PDF417.
 bool sureAlone(const Read &read)
 {
-    if (!read.whole)
+    if (!read.whole || read.thinlyGuarded)
         return false;
     if (read.format != BarcodeFormat::ITF)
         return true;
@@ -566,10 +573,11 @@ bool sureAlone(const Read &read)
 
 using Reads = std::array<std::optional<Read>, passCount>;
 
-// A whole reading that counts only once another pass reads it alike.
+// A whole reading that counts only once another pass (or the next frame)
+// reads it alike.
 bool waitsForAnother(const std::optional<Read> &read)
 {
-    return read && read->whole && mayBeAPiece(read->format) && !sureAlone(*read);
+    return read && read->whole && (mayBeAPiece(read->format) || read->thinlyGuarded) && !sureAlone(*read);
 }
 
 // An Interleaved 2 of 5 but an ITF-14, a short code that may be a piece of
