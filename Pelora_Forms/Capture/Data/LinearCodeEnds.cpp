@@ -1480,10 +1480,9 @@ bool LinearCodeEnds::charactersMatch(const QImage &grey, const QLineF &read, con
             layAlong(grey, look.own ? codeOf() : read, modules, look.laying, offset, across);
         if (!laid)
             continue;
-        const std::vector<int> smoothed = look.laying == Laying::fitted
-                                              ? smoothStarts(laid->starts)
-                                              : evenEnds(laid->shade, laid->starts, modules, characters, wideBars);
-        const std::vector<int> &starts = smoothed;
+        const std::vector<int> starts = look.laying == Laying::fitted
+                                            ? smoothStarts(laid->starts)
+                                            : evenEnds(laid->shade, laid->starts, modules, characters, wideBars);
         // The blur, the wide bars' width and the ink's spread that show the
         // reading best on this line: all the picture's, the same for every
         // character. Each found in turn, the blur twice.
