@@ -40,11 +40,12 @@ inline const Symbology nine[kindCount] = {
     {"Interleaved 2 of 5", ZXing::BarcodeFormat::ITF, "123456", {400, 200}},
 };
 
-// The code alone, black on white with its quiet zone.
-inline QImage code(ZXing::BarcodeFormat format, const QString &text, QSize size = QSize(600, 200))
+// The code alone, black on white with its quiet zone; eccLevel: a PDF417's
+// error correction, the writer's own choice where -1.
+inline QImage code(ZXing::BarcodeFormat format, const QString &text, QSize size = QSize(600, 200), int eccLevel = -1)
 {
-    const ZXing::BitMatrix bits =
-        ZXing::MultiFormatWriter(format).setMargin(20).encode(text.toStdString(), size.width(), size.height());
+    const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(format).setMargin(20).setEccLevel(eccLevel).encode(
+        text.toStdString(), size.width(), size.height());
     QImage picture(bits.width(), bits.height(), QImage::Format_Grayscale8);
     for (int y = 0; y < bits.height(); ++y) {
         uchar *row = picture.scanLine(y);

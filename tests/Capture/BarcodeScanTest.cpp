@@ -715,14 +715,7 @@ TEST(BarcodeDecoderTest, APDF417OfLittleErrorCorrectionIsReadOnceTwoReadingsAgre
     const QString text = QStringLiteral("LOT:4471;EXP:2027-03-01");
     for (const int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
-        const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(BarcodeFormat::PDF417)
-                                          .setMargin(20)
-                                          .setEccLevel(level)
-                                          .encode(text.toStdString(), 480, 200);
-        QImage picture(bits.width(), bits.height(), QImage::Format_Grayscale8);
-        for (int y = 0; y < bits.height(); ++y)
-            for (int x = 0; x < bits.width(); ++x)
-                picture.scanLine(y)[x] = bits.get(x, y) ? 40 : 220;
+        const QImage picture = BarcodePictures::code(BarcodeFormat::PDF417, text, QSize(480, 200), level);
         const ZXing::Result written = ZXing::ReadBarcode(
             ZXing::ImageView(picture.constBits(), picture.width(), picture.height(), ZXing::ImageFormat::Lum,
                              static_cast<int>(picture.bytesPerLine())),
