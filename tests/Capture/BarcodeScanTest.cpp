@@ -694,6 +694,18 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         // pale bars past the read start show it going on. Once read as
         // 50938062.
         {{"i25-10-taped-start-0.png", "i25-10-taped-start-1.png"}, "0950938062", false},
+        // Round a bottle, the label's edge a few modules past the code: the
+        // background beyond is a little darker than mid-grey, wider than
+        // any bar, and no bar of the code.
+        {{"i25-6-bottle-edge.png"}, "874503", true},
+        // Round a can, read along the label's top edge: its bars bend out
+        // by three modules to the middle of the code, where they are
+        // followed, not taken for more of the code.
+        {{"i25-14-can-bent-bars.png"}, "77930438385668", true},
+        // A hot spot washes out the last bars on lines through the code's
+        // middle: there the end is not seen, and the next dark thing, far
+        // off, is not the code's last bar.
+        {{"upce-hot-spot-end.png"}, "05925087", true},
         // A small PDF417 turned 20°, misread at half size as "AA" with
         // error correction of level 1, which such a misreading can pass.
         {{"pdf417-small-turned-0.jpg", "pdf417-small-turned-1.jpg"},

@@ -93,6 +93,12 @@ constexpr double thinnestBar = 0.5;
 // How far above mid-grey, as a share of the code's contrast, a line past
 // its last bar is still that bar.
 constexpr double faintEnd = 0.15;
+// Lines across a curled code this far apart (modules) show its bent bars
+// alike, a little moved.
+constexpr double followedBars = 3;
+// A stretch that pale and wider than any bar (4 modules) is no bar: the
+// background past a label's edge, or a shadow.
+constexpr double faintWidest = 4; // modules
 // Past a code's end, darker than the paper between its bars by this share
 // of its contrast: not the paper.
 constexpr double notPaper = 0.2;
@@ -703,26 +709,40 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
     // reader's own line (pixels, outwards): a curled label bends its bars,
     // and a read near its top or bottom edge ends where the bars there do,
     // their ends on lines through its middle further out; the same bars,
-    // not more of the code.
+    // not more of the code. The bars are followed a few modules at a time:
+    // a bent bar's shape changes little between lines close together, much
+    // from the code's edge to its middle.
     const auto displaced = [&](double offset, int end) {
         const double sign = end == 0 ? -1 : 1;
         const double t0 = end == 0 ? 0 : length;
-        std::vector<double> reference;
-        for (double d = -10 * module; d <= 0; d += step)
-            reference.push_back(line.across7(across[end], t0 + sign * d).value_or(mid));
-        double best = 0;
-        double shiftAt = 0;
-        std::vector<double> levels;
-        for (double shift = -3 * module; shift <= 3 * module; shift += step) {
-            levels.clear();
+        const auto stretch = [&](double at, double shift) {
+            std::vector<double> levels;
             for (double d = -10 * module; d <= 0; d += step)
-                levels.push_back(line.across7(offset, t0 + sign * (d + shift)).value_or(mid));
-            if (const auto r = correlationAt(reference, levels, 0); r && *r > best) {
-                best = *r;
-                shiftAt = shift;
+                levels.push_back(line.across7(at, t0 + sign * (d + shift)).value_or(mid));
+            return levels;
+        };
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(offset - across[end]) / followedBars)));
+        double shiftAt = 0;
+        for (int k = 1; k <= steps; ++k) {
+            const std::vector<double> reference =
+                stretch(across[end] + (offset - across[end]) * (k - 1) / steps, shiftAt);
+            const double at = across[end] + (offset - across[end]) * k / steps;
+            double best = 0;
+            double bestShift = shiftAt;
+            const double reach = steps == 1 ? 3 * module : module;
+            // Finer than the samples: a small error on each step adds up.
+            const double by = steps == 1 ? step : step / 4;
+            for (double shift = -reach; shift <= reach; shift += by) {
+                if (const auto r = correlationAt(reference, stretch(at, shiftAt + shift), 0); r && *r > best) {
+                    best = *r;
+                    bestShift = shiftAt + shift;
+                }
             }
+            if (best < wellInside || std::abs(bestShift) > 6 * module)
+                return 0.0;
+            shiftAt = bestShift;
         }
-        return best >= wellInside ? shiftAt : 0.0;
+        return shiftAt;
     };
     // A narrow bar at a code's end, blurred, need not get as dark as
     // mid-grey: the last bar is where the line darkens well below the paper.
@@ -739,30 +759,61 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
             const auto level = [&](double d) { return line.across7(offset, t0 + sign * d); };
             std::optional<double> lastDark;
             bool seen = false;
+            // A pale stretch (between mid-grey and endMid) counts as a bar
+            // once it ends within faintWidest; until then it is undecided.
+            std::optional<double> paleFrom;
+            const auto gapEnds = [&](double d) { return lastDark && d - *lastDark >= endingGap * module; };
             for (double d = -endFrom * module; d <= reach * module; d += step) {
                 const std::optional<double> v = level(d);
                 if (!v)
                     break;
-                if (*v < endMid)
+                // No bar near the end inside it: glare hides the code's end
+                // on this line, and what lies farther on is not its last bar.
+                if (d > 0 && !lastDark && !paleFrom)
+                    break;
+                if (*v < mid) {
                     lastDark = d;
-                else if (lastDark && d - *lastDark >= endingGap * module) {
+                    paleFrom.reset();
+                    continue;
+                }
+                if (*v < endMid) {
+                    if (!paleFrom)
+                        paleFrom = d;
+                    if (d - *paleFrom <= faintWidest * module)
+                        continue;
+                    // Too wide for a bar: light, from where it began.
+                    if (gapEnds(d)) {
+                        seen = true;
+                        break;
+                    }
+                    continue;
+                }
+                if (paleFrom) {
+                    if (d - *paleFrom <= faintWidest * module && !gapEnds(*paleFrom))
+                        lastDark = d - step;
+                    paleFrom.reset();
+                }
+                if (gapEnds(d)) {
                     seen = true;
                     break;
                 }
             }
             if (!seen)
                 continue;
-            // Its edge where it crosses mid-grey.
-            double edge = *lastDark;
-            double previous = level(edge).value_or(dark);
-            for (; edge < *lastDark + endingGap * module; edge += step) {
-                const double v = level(edge + step).value_or(light);
-                if (v >= endMid) {
-                    edge += (endMid - previous) / (v - previous) * step;
-                    break;
+            // Its edge: where the line gets lighter than endMid, or, where a
+            // pale stretch too wide for a bar follows it, than mid-grey.
+            const auto edgeAt = [&](double threshold, double within) -> std::optional<double> {
+                double previous = level(*lastDark).value_or(dark);
+                for (double edge = *lastDark; edge < *lastDark + within * module; edge += step) {
+                    const double v = level(edge + step).value_or(light);
+                    if (v >= threshold)
+                        return edge + (threshold - previous) / (v - previous) * step;
+                    previous = v;
                 }
-                previous = v;
-            }
+                return std::nullopt;
+            };
+            const double edge =
+                edgeAt(endMid, faintWidest).value_or(edgeAt(mid, endingGap).value_or(*lastDark + endingGap * module));
             ends[end].push_back({offset, (edge - displaced(offset, end)) / module});
         }
     }
