@@ -706,6 +706,12 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         // middle: there the end is not seen, and the next dark thing, far
         // off, is not the code's last bar.
         {{"upce-hot-spot-end.png"}, "05925087", true},
+        // ITF-14 in its bearer box, glare washing one end's bars grey: too
+        // faint there to measure their height even on the reader's line,
+        // they are not bars cut short by tape, with the box's side past
+        // them taken for the rest of the code.
+        {{"itf14-box-washed-grey.png"}, "22699850685196", true},
+        {{"itf14-box-turned-0.jpg", "itf14-box-turned-1.jpg"}, "70515962909494", true},
         // A small PDF417 turned 20°, misread at half size as "AA" with
         // error correction of level 1, which such a misreading can pass.
         {{"pdf417-small-turned-0.jpg", "pdf417-small-turned-1.jpg"},

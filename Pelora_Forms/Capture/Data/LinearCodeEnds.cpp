@@ -684,8 +684,11 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
             scan(share > 0 ? share * middle.second : -share * middle.first, false);
         }
         // An end whose bars are cut short (by tape, glare or a finger laid
-        // at a slant), with bars past it: the rest of the code.
-        if (barsPast[end] && measured[end].second - measured[end].first < coveredEnd * (middle.second - middle.first))
+        // at a slant), with bars past it: the rest of the code. (Not one
+        // too faint to measure even on the reader's own line: glare that
+        // washes the bars grey leaves them their height.)
+        const double endHeight = measured[end].second - measured[end].first;
+        if (barsPast[end] && endHeight > 0 && endHeight < coveredEnd * (middle.second - middle.first))
             return true;
     }
 
