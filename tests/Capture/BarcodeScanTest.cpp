@@ -712,6 +712,10 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         // them taken for the rest of the code.
         {{"itf14-box-washed-grey.png"}, "22699850685196", true},
         {{"itf14-box-turned-0.jpg", "itf14-box-turned-1.jpg"}, "70515962909494", true},
+        // At 1.7 px a module on a coloured label, blur runs the start's
+        // narrow space into its bars and widens the stop's narrow bar as
+        // much: read forwards, not taken for a reading backwards.
+        {{"i25-14-coloured-label.png"}, "17677472467275", true},
         // A small PDF417 turned 20°, misread at half size as "AA" with
         // error correction of level 1, which such a misreading can pass.
         {{"pdf417-small-turned-0.jpg", "pdf417-small-turned-1.jpg"},

@@ -1687,9 +1687,12 @@ bool LinearCodeEnds::readForwards(const QImage &grey, const QLineF &read, const 
         // Backwards where both ends show it plainly: glare or blur can run
         // a stop's bars together, but not widen a start's second bar.
         const bool wideSecond = first->second >= wideAgainstNarrow * first->first;
-        // A start's two narrow bars: neither wide against the other.
-        const bool twoNarrowLast =
-            last->second < wideAgainstNarrow * last->first && last->first < wideAgainstNarrow * last->second;
+        // A start's two narrow bars: neither wide against the other, and
+        // both narrow against the wide bar at the other end (blur that
+        // runs a narrow space into its bars widens them all alike).
+        const bool twoNarrowLast = last->second < wideAgainstNarrow * last->first &&
+                                   last->first < wideAgainstNarrow * last->second &&
+                                   wideAgainstNarrow * std::max(last->first, last->second) <= first->second;
         return !(wideSecond && twoNarrowLast);
     }
     return true;
