@@ -280,16 +280,28 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
 
 double BarcodePassPictures::noiseLevel(const QImage &grey)
 {
-    int histogram[256] = {};
+    // Four histograms in turn, as in bearerSidesMasked: most differences
+    // are the same few levels.
+    int counts[4][256] = {};
+    const auto size = [](const uchar *pair) { return std::abs(pair[0] - pair[1]); };
+    const int w = grey.width();
     int count = 0;
     for (int y = 0; y < grey.height(); y += 4) {
         const uchar *row = grey.constScanLine(y);
-        for (int x = 0; x + 1 < grey.width(); x += 2) {
-            const int difference = row[x] - row[x + 1];
-            ++histogram[difference < 0 ? -difference : difference];
-            ++count;
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            ++counts[0][size(row + x)];
+            ++counts[1][size(row + x + 2)];
+            ++counts[2][size(row + x + 4)];
+            ++counts[3][size(row + x + 6)];
         }
+        for (; x + 1 < w; x += 2)
+            ++counts[0][size(row + x)];
+        count += w / 2;
     }
+    int histogram[256];
+    for (int v = 0; v < 256; ++v)
+        histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
     if (count == 0)
         return 0;
     int median = 0;
