@@ -110,20 +110,25 @@ QImage BarcodePassPictures::sharpened(const QImage &grey)
     QImage out(w, h, QImage::Format_Grayscale8);
     if (w == 0 || h == 0)
         return out;
-    // Sums of three across, then of three such sums down.
-    std::vector<std::uint16_t> across(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        sumsOfThree(grey.constScanLine(y), w, across.data() + static_cast<size_t>(y) * w);
+    // Sums of three across, then of three such sums down. The sums across
+    // are kept for three rows only, which stay in the cache.
+    const auto wide = static_cast<size_t>(w);
+    std::vector<std::uint16_t> across(3 * wide);
+    const auto sumsOf = [&](int y) { return across.data() + static_cast<size_t>(y % 3) * wide; };
+    sumsOfThree(grey.constScanLine(0), w, sumsOf(0));
     for (int y = 0; y < h; ++y) {
-        const std::uint16_t *up = across.data() + static_cast<size_t>(y > 0 ? y - 1 : 0) * w;
-        const std::uint16_t *here = across.data() + static_cast<size_t>(y) * w;
-        const std::uint16_t *down = across.data() + static_cast<size_t>(y + 1 < h ? y + 1 : y) * w;
+        if (y + 1 < h)
+            sumsOfThree(grey.constScanLine(y + 1), w, sumsOf(y + 1));
+        const std::uint16_t *up = sumsOf(y > 0 ? y - 1 : 0);
+        const std::uint16_t *here = sumsOf(y);
+        const std::uint16_t *down = sumsOf(y + 1 < h ? y + 1 : y);
         const uchar *a = grey.constScanLine(y);
         uchar *o = out.scanLine(y);
         for (int x = 0; x < w; ++x) {
-            // a + 1.5 * (a - nine / 9), in whole numbers
+            // a + 1.5 * (a - nine / 9), in whole numbers: (27a - 3 nine) / 18,
+            // with the 3 taken out so the numbers stay small
             const int nine = up[x] + here[x] + down[x];
-            o[x] = clampToByte(a[x] + (27 * a[x] - 3 * nine) / 18);
+            o[x] = clampToByte(a[x] + (9 * a[x] - nine) / 6);
         }
     }
     return out;
