@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QImage BarcodePassPictures::halfSize(const QImage &grey)
 {
@@ -185,9 +190,68 @@ QImage BarcodePassPictures::turnedBack(const QImage &grey, double degrees, QSize
         }
         std::fill(o, o + first, static_cast<uchar>(128));
         std::fill(o + last + 1, o + size.width(), static_cast<uchar>(128));
-        int sx = sx0 + c * static_cast<int>(first);
-        int sy = sy0 + s * static_cast<int>(first);
-        for (auto x = static_cast<int>(first); x <= last; ++x, sx += c, sy += s) {
+        auto x = static_cast<int>(first);
+        int sx = sx0 + c * x;
+        int sy = sy0 + s * x;
+        // Eight pixels at a time: the four source pixels fetched one by one,
+        // the weighing side by side, in 16-bit lanes (every product but the
+        // last fits them; that one is put together from its two halves).
+        // Unoptimised, as in the tests, the plain loop below is the faster.
+#if defined(__SSE2__) && defined(__OPTIMIZE__)
+        const __m128i byteMask = _mm_set1_epi16(0xff);
+        const __m128i full = _mm_set1_epi16(256);
+        const __m128i half = _mm_set1_epi32(32768);
+        const __m128i stepX = _mm_set1_epi32(4 * c);
+        const __m128i stepY = _mm_set1_epi32(4 * s);
+        __m128i sxLow = _mm_add_epi32(_mm_set1_epi32(sx), _mm_setr_epi32(0, c, 2 * c, 3 * c));
+        __m128i syLow = _mm_add_epi32(_mm_set1_epi32(sy), _mm_setr_epi32(0, s, 2 * s, 3 * s));
+        // (p >> 8) & 0xff of eight positions, as 16-bit lanes.
+        const auto fraction = [](__m128i low, __m128i high) {
+            const __m128i mask = _mm_set1_epi32(0xff);
+            return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 8), mask), _mm_and_si128(_mm_srli_epi32(high, 8), mask));
+        };
+        for (; x + 8 <= last + 1; x += 8, sx += 8 * c, sy += 8 * s) {
+            // Pixel k's source pixel and its right neighbour, as a 16-bit word.
+            const auto pair = [&](int k, qsizetype below) {
+                const int px = sx + k * c;
+                const int py = sy + k * s;
+                std::uint16_t both;
+                std::memcpy(&both, bits + (py >> 16) * stride + (px >> 16) + below, 2);
+                return static_cast<short>(both);
+            };
+            const __m128i above = _mm_setr_epi16(pair(0, 0), pair(1, 0), pair(2, 0), pair(3, 0), pair(4, 0),
+                                                 pair(5, 0), pair(6, 0), pair(7, 0));
+            const __m128i below = _mm_setr_epi16(pair(0, stride), pair(1, stride), pair(2, stride), pair(3, stride),
+                                                 pair(4, stride), pair(5, stride), pair(6, stride), pair(7, stride));
+            const __m128i sxHigh = _mm_add_epi32(sxLow, stepX);
+            const __m128i syHigh = _mm_add_epi32(syLow, stepY);
+            const __m128i fx = fraction(sxLow, sxHigh);
+            const __m128i fy = fraction(syLow, syHigh);
+            sxLow = _mm_add_epi32(sxHigh, stepX);
+            syLow = _mm_add_epi32(syHigh, stepY);
+            const __m128i gx = _mm_sub_epi16(full, fx);
+            const __m128i top = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(above, byteMask), gx),
+                                              _mm_mullo_epi16(_mm_srli_epi16(above, 8), fx));
+            const __m128i bottom = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(below, byteMask), gx),
+                                                 _mm_mullo_epi16(_mm_srli_epi16(below, 8), fx));
+            const __m128i gy = _mm_sub_epi16(full, fy);
+            const __m128i topLow = _mm_mullo_epi16(top, gy);
+            const __m128i topHigh = _mm_mulhi_epu16(top, gy);
+            const __m128i bottomLow = _mm_mullo_epi16(bottom, fy);
+            const __m128i bottomHigh = _mm_mulhi_epu16(bottom, fy);
+            const __m128i first4 = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(topLow, topHigh),
+                                                                             _mm_unpacklo_epi16(bottomLow, bottomHigh)),
+                                                               half),
+                                                 16);
+            const __m128i last4 = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(topLow, topHigh),
+                                                                            _mm_unpackhi_epi16(bottomLow, bottomHigh)),
+                                                              half),
+                                                16);
+            const __m128i words = _mm_packs_epi32(first4, last4);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o + x), _mm_packus_epi16(words, words));
+        }
+#endif
+        for (; x <= last; ++x, sx += c, sy += s) {
             const int ix = sx >> 16;
             const int iy = sy >> 16;
             const int fx = (sx >> 8) & 0xff;
