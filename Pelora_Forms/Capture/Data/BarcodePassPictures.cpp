@@ -1,6 +1,7 @@
 #include "BarcodePassPictures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -273,6 +274,9 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
     if (w < 3)
         return out;
     std::vector<std::uint16_t> sums(static_cast<size_t>(w));
+    // Room for a whole block of eight past the row's end (bits past it are
+    // masked off).
+    uchar isDark[64 + 8] = {};
     struct Run {
         int start = 0;
         int length = 0;
@@ -281,29 +285,80 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
         // The row smoothed over three pixels (as sums), against sensor noise.
         sumsOfThree(grey.constScanLine(y), w, sums.data());
         const std::uint16_t *smooth = sums.data();
+        // The percentiles lie within the row's range: a row too flat
+        // throughout needs no counting. Signed, as SSE2 has signed 16-bit
+        // min and max; written out, as the tests' unoptimised build would
+        // otherwise call std::min for every pixel.
+        std::int16_t lowest = 3 * 255;
+        std::int16_t highest = 0;
+        int counted = 0;
+#if defined(__SSE2__)
+        __m128i lows = _mm_set1_epi16(lowest);
+        __m128i highs = _mm_setzero_si128();
+        for (; counted + 8 <= w; counted += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(smooth + counted));
+            lows = _mm_min_epi16(lows, eight);
+            highs = _mm_max_epi16(highs, eight);
+        }
+        alignas(16) std::int16_t extremes[2][8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(extremes[0]), lows);
+        _mm_store_si128(reinterpret_cast<__m128i *>(extremes[1]), highs);
+        for (int k = 0; k < 8; ++k) {
+            lowest = std::min(lowest, extremes[0][k]);
+            highest = std::max(highest, extremes[1][k]);
+        }
+#endif
+        for (int x = counted; x < w; ++x) {
+            lowest = std::min(lowest, static_cast<std::int16_t>(smooth[x]));
+            highest = std::max(highest, static_cast<std::int16_t>(smooth[x]));
+        }
+        if (highest - lowest < 3 * 40)
+            continue;
         // Four histograms in turn: a row of paper repeats one level, and
         // counting it in one would wait on each count before the next.
-        int counts[4][3 * 255 + 1] = {};
-        int x = 0;
-        for (; x + 4 <= w; x += 4) {
-            ++counts[0][smooth[x]];
-            ++counts[1][smooth[x + 1]];
-            ++counts[2][smooth[x + 2]];
-            ++counts[3][smooth[x + 3]];
+        // Levels padded to whole blocks of eight, for the search below.
+        constexpr int levels = 3 * 255 + 3;
+        int counts[4][levels] = {};
+        int counting = 0;
+        for (; counting + 4 <= w; counting += 4) {
+            ++counts[0][smooth[counting]];
+            ++counts[1][smooth[counting + 1]];
+            ++counts[2][smooth[counting + 2]];
+            ++counts[3][smooth[counting + 3]];
         }
-        for (; x < w; ++x)
-            ++counts[0][smooth[x]];
-        int histogram[3 * 255 + 1];
-        for (int v = 0; v <= 3 * 255; ++v)
-            histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
+        for (; counting < w; ++counting)
+            ++counts[0][smooth[counting]];
+        const auto countOf = [&](int v) { return counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v]; };
         // Dark and light as the row's tenth and ninetieth percentiles; a row
-        // without contrast holds no code.
+        // without contrast holds no code. Eight levels at a time, then one by
+        // one within the block: a level-by-level walk waits on every sum.
+        const int tenth = w / 10;
         int dark = 0;
-        for (int count = histogram[0]; count < w / 10 && dark < 3 * 255;)
-            count += histogram[++dark];
         int light = 3 * 255;
-        for (int count = histogram[light]; count < w / 10 && light > 0;)
-            count += histogram[--light];
+        if (tenth > 0) {
+            const auto blockOf = [&](int start) {
+                int lanes[8] = {};
+                for (const int *copy : counts)
+                    for (int v = 0; v < 8; ++v)
+                        lanes[v] += copy[start + v];
+                return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+            };
+            int count = 0;
+            for (int block = blockOf(dark); count + block < tenth; block = blockOf(dark)) {
+                count += block;
+                dark += 8;
+            }
+            while ((count += countOf(dark)) < tenth)
+                ++dark;
+            count = 0;
+            light = levels - 1;
+            for (int block = blockOf(light - 7); count + block < tenth; block = blockOf(light - 7)) {
+                count += block;
+                light -= 8;
+            }
+            while ((count += countOf(light)) < tenth)
+                --light;
+        }
         if (light - dark < 3 * 40)
             continue;
         const int threshold = (dark + light) / 2;
@@ -313,7 +368,6 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
         Run quiet;
         Run after;
         bool afterDark = smooth[0] < threshold;
-        after.length = 1;
         const auto paint = [&](const Run &box) {
             if (out.isNull())
                 out = grey.copy();
@@ -322,13 +376,8 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
             const int to = std::min(w, box.start + box.length + 1);
             std::fill(o + from, o + to, static_cast<uchar>(light / 3));
         };
-        for (int x = 1; x <= w; ++x) {
-            const bool isDark = x < w && smooth[x] < threshold;
-            if (x < w && isDark == afterDark) {
-                ++after.length;
-                continue;
-            }
-            // A run has ended.
+        const auto runEnds = [&](int end) {
+            after.length = end - after.start;
             if (afterDark && quiet.length > 0 && before.length > 0) {
                 // The box side on the left, the code's first bar on the right,
                 // or the code's last bar on the left and the box side on the right.
@@ -340,9 +389,41 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
             }
             before = quiet;
             quiet = after;
-            after = Run{x, 1};
-            afterDark = isDark;
+            after = Run{end, 0};
+            afterDark = !afterDark;
+        };
+        // Runs end where the row's dark bits change: found 64 pixels at a
+        // time, so the work goes by edges rather than pixels.
+        for (int x = 0; x < w; x += 64) {
+            const int n = std::min(64, w - x);
+            std::uint64_t bits = 0;
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i limit = _mm_set1_epi16(static_cast<short>(threshold));
+            for (; i + 16 <= n; i += 16) {
+                const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i *>(smooth + x + i));
+                const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i *>(smooth + x + i + 8));
+                const __m128i darker = _mm_packs_epi16(_mm_cmplt_epi16(left, limit), _mm_cmplt_epi16(right, limit));
+                bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(darker))) << i;
+            }
+#endif
+            for (int k = i; k < n; ++k)
+                isDark[k] = smooth[x + k] < threshold;
+            for (; i < n; i += 8) {
+                // Eight 0/1 bytes gathered into eight bits, first pixel lowest.
+                std::uint64_t eight = 0;
+                for (int j = 0; j < 8; ++j)
+                    eight |= static_cast<std::uint64_t>(isDark[i + j]) << (8 * j);
+                bits |= ((eight * 0x0102040810204080u) >> 56) << i;
+            }
+            const std::uint64_t previous = x == 0 ? (bits & 1) : (smooth[x - 1] < threshold);
+            std::uint64_t edges = bits ^ ((bits << 1) | previous);
+            if (n < 64)
+                edges &= (std::uint64_t{1} << n) - 1;
+            for (; edges != 0; edges &= edges - 1)
+                runEnds(x + std::countr_zero(edges));
         }
+        runEnds(w);
     }
     return out;
 }
