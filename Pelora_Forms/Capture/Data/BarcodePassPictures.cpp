@@ -1,11 +1,17 @@
 #include "BarcodePassPictures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QImage BarcodePassPictures::halfSize(const QImage &grey)
 {
@@ -110,20 +116,25 @@ QImage BarcodePassPictures::sharpened(const QImage &grey)
     QImage out(w, h, QImage::Format_Grayscale8);
     if (w == 0 || h == 0)
         return out;
-    // Sums of three across, then of three such sums down.
-    std::vector<std::uint16_t> across(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        sumsOfThree(grey.constScanLine(y), w, across.data() + static_cast<size_t>(y) * w);
+    // Sums of three across, then of three such sums down. The sums across
+    // are kept for three rows only, which stay in the cache.
+    const auto wide = static_cast<size_t>(w);
+    std::vector<std::uint16_t> across(3 * wide);
+    const auto sumsOf = [&](int y) { return across.data() + static_cast<size_t>(y % 3) * wide; };
+    sumsOfThree(grey.constScanLine(0), w, sumsOf(0));
     for (int y = 0; y < h; ++y) {
-        const std::uint16_t *up = across.data() + static_cast<size_t>(y > 0 ? y - 1 : 0) * w;
-        const std::uint16_t *here = across.data() + static_cast<size_t>(y) * w;
-        const std::uint16_t *down = across.data() + static_cast<size_t>(y + 1 < h ? y + 1 : y) * w;
+        if (y + 1 < h)
+            sumsOfThree(grey.constScanLine(y + 1), w, sumsOf(y + 1));
+        const std::uint16_t *up = sumsOf(y > 0 ? y - 1 : 0);
+        const std::uint16_t *here = sumsOf(y);
+        const std::uint16_t *down = sumsOf(y + 1 < h ? y + 1 : y);
         const uchar *a = grey.constScanLine(y);
         uchar *o = out.scanLine(y);
         for (int x = 0; x < w; ++x) {
-            // a + 1.5 * (a - nine / 9), in whole numbers
+            // a + 1.5 * (a - nine / 9), in whole numbers: (27a - 3 nine) / 18,
+            // with the 3 taken out so the numbers stay small
             const int nine = up[x] + here[x] + down[x];
-            o[x] = clampToByte(a[x] + (27 * a[x] - 3 * nine) / 18);
+            o[x] = clampToByte(a[x] + (9 * a[x] - nine) / 6);
         }
     }
     return out;
@@ -180,9 +191,68 @@ QImage BarcodePassPictures::turnedBack(const QImage &grey, double degrees, QSize
         }
         std::fill(o, o + first, static_cast<uchar>(128));
         std::fill(o + last + 1, o + size.width(), static_cast<uchar>(128));
-        int sx = sx0 + c * static_cast<int>(first);
-        int sy = sy0 + s * static_cast<int>(first);
-        for (auto x = static_cast<int>(first); x <= last; ++x, sx += c, sy += s) {
+        auto x = static_cast<int>(first);
+        int sx = sx0 + c * x;
+        int sy = sy0 + s * x;
+        // Eight pixels at a time: the four source pixels fetched one by one,
+        // the weighing side by side, in 16-bit lanes (every product but the
+        // last fits them; that one is put together from its two halves).
+        // Unoptimised, as in the tests, the plain loop below is the faster.
+#if defined(__SSE2__) && defined(__OPTIMIZE__)
+        const __m128i byteMask = _mm_set1_epi16(0xff);
+        const __m128i full = _mm_set1_epi16(256);
+        const __m128i half = _mm_set1_epi32(32768);
+        const __m128i stepX = _mm_set1_epi32(4 * c);
+        const __m128i stepY = _mm_set1_epi32(4 * s);
+        __m128i sxLow = _mm_add_epi32(_mm_set1_epi32(sx), _mm_setr_epi32(0, c, 2 * c, 3 * c));
+        __m128i syLow = _mm_add_epi32(_mm_set1_epi32(sy), _mm_setr_epi32(0, s, 2 * s, 3 * s));
+        // (p >> 8) & 0xff of eight positions, as 16-bit lanes.
+        const auto fraction = [](__m128i low, __m128i high) {
+            const __m128i mask = _mm_set1_epi32(0xff);
+            return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, 8), mask), _mm_and_si128(_mm_srli_epi32(high, 8), mask));
+        };
+        for (; x + 8 <= last + 1; x += 8, sx += 8 * c, sy += 8 * s) {
+            // Pixel k's source pixel and its right neighbour, as a 16-bit word.
+            const auto pair = [&](int k, qsizetype below) {
+                const int px = sx + k * c;
+                const int py = sy + k * s;
+                std::uint16_t both;
+                std::memcpy(&both, bits + (py >> 16) * stride + (px >> 16) + below, 2);
+                return static_cast<short>(both);
+            };
+            const __m128i above = _mm_setr_epi16(pair(0, 0), pair(1, 0), pair(2, 0), pair(3, 0), pair(4, 0),
+                                                 pair(5, 0), pair(6, 0), pair(7, 0));
+            const __m128i below = _mm_setr_epi16(pair(0, stride), pair(1, stride), pair(2, stride), pair(3, stride),
+                                                 pair(4, stride), pair(5, stride), pair(6, stride), pair(7, stride));
+            const __m128i sxHigh = _mm_add_epi32(sxLow, stepX);
+            const __m128i syHigh = _mm_add_epi32(syLow, stepY);
+            const __m128i fx = fraction(sxLow, sxHigh);
+            const __m128i fy = fraction(syLow, syHigh);
+            sxLow = _mm_add_epi32(sxHigh, stepX);
+            syLow = _mm_add_epi32(syHigh, stepY);
+            const __m128i gx = _mm_sub_epi16(full, fx);
+            const __m128i top = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(above, byteMask), gx),
+                                              _mm_mullo_epi16(_mm_srli_epi16(above, 8), fx));
+            const __m128i bottom = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(below, byteMask), gx),
+                                                 _mm_mullo_epi16(_mm_srli_epi16(below, 8), fx));
+            const __m128i gy = _mm_sub_epi16(full, fy);
+            const __m128i topLow = _mm_mullo_epi16(top, gy);
+            const __m128i topHigh = _mm_mulhi_epu16(top, gy);
+            const __m128i bottomLow = _mm_mullo_epi16(bottom, fy);
+            const __m128i bottomHigh = _mm_mulhi_epu16(bottom, fy);
+            const __m128i first4 = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(topLow, topHigh),
+                                                                             _mm_unpacklo_epi16(bottomLow, bottomHigh)),
+                                                               half),
+                                                 16);
+            const __m128i last4 = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(topLow, topHigh),
+                                                                            _mm_unpackhi_epi16(bottomLow, bottomHigh)),
+                                                              half),
+                                                16);
+            const __m128i words = _mm_packs_epi32(first4, last4);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o + x), _mm_packus_epi16(words, words));
+        }
+#endif
+        for (; x <= last; ++x, sx += c, sy += s) {
             const int ix = sx >> 16;
             const int iy = sy >> 16;
             const int fx = (sx >> 8) & 0xff;
@@ -204,6 +274,9 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
     if (w < 3)
         return out;
     std::vector<std::uint16_t> sums(static_cast<size_t>(w));
+    // Room for a whole block of eight past the row's end (bits past it are
+    // masked off).
+    uchar isDark[64 + 8] = {};
     struct Run {
         int start = 0;
         int length = 0;
@@ -212,29 +285,80 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
         // The row smoothed over three pixels (as sums), against sensor noise.
         sumsOfThree(grey.constScanLine(y), w, sums.data());
         const std::uint16_t *smooth = sums.data();
+        // The percentiles lie within the row's range: a row too flat
+        // throughout needs no counting. Signed, as SSE2 has signed 16-bit
+        // min and max; written out, as the tests' unoptimised build would
+        // otherwise call std::min for every pixel.
+        std::int16_t lowest = 3 * 255;
+        std::int16_t highest = 0;
+        int counted = 0;
+#if defined(__SSE2__)
+        __m128i lows = _mm_set1_epi16(lowest);
+        __m128i highs = _mm_setzero_si128();
+        for (; counted + 8 <= w; counted += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(smooth + counted));
+            lows = _mm_min_epi16(lows, eight);
+            highs = _mm_max_epi16(highs, eight);
+        }
+        alignas(16) std::int16_t extremes[2][8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(extremes[0]), lows);
+        _mm_store_si128(reinterpret_cast<__m128i *>(extremes[1]), highs);
+        for (int k = 0; k < 8; ++k) {
+            lowest = std::min(lowest, extremes[0][k]);
+            highest = std::max(highest, extremes[1][k]);
+        }
+#endif
+        for (int x = counted; x < w; ++x) {
+            lowest = std::min(lowest, static_cast<std::int16_t>(smooth[x]));
+            highest = std::max(highest, static_cast<std::int16_t>(smooth[x]));
+        }
+        if (highest - lowest < 3 * 40)
+            continue;
         // Four histograms in turn: a row of paper repeats one level, and
         // counting it in one would wait on each count before the next.
-        int counts[4][3 * 255 + 1] = {};
-        int x = 0;
-        for (; x + 4 <= w; x += 4) {
-            ++counts[0][smooth[x]];
-            ++counts[1][smooth[x + 1]];
-            ++counts[2][smooth[x + 2]];
-            ++counts[3][smooth[x + 3]];
+        // Levels padded to whole blocks of eight, for the search below.
+        constexpr int levels = 3 * 255 + 3;
+        int counts[4][levels] = {};
+        int counting = 0;
+        for (; counting + 4 <= w; counting += 4) {
+            ++counts[0][smooth[counting]];
+            ++counts[1][smooth[counting + 1]];
+            ++counts[2][smooth[counting + 2]];
+            ++counts[3][smooth[counting + 3]];
         }
-        for (; x < w; ++x)
-            ++counts[0][smooth[x]];
-        int histogram[3 * 255 + 1];
-        for (int v = 0; v <= 3 * 255; ++v)
-            histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
+        for (; counting < w; ++counting)
+            ++counts[0][smooth[counting]];
+        const auto countOf = [&](int v) { return counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v]; };
         // Dark and light as the row's tenth and ninetieth percentiles; a row
-        // without contrast holds no code.
+        // without contrast holds no code. Eight levels at a time, then one by
+        // one within the block: a level-by-level walk waits on every sum.
+        const int tenth = w / 10;
         int dark = 0;
-        for (int count = histogram[0]; count < w / 10 && dark < 3 * 255;)
-            count += histogram[++dark];
         int light = 3 * 255;
-        for (int count = histogram[light]; count < w / 10 && light > 0;)
-            count += histogram[--light];
+        if (tenth > 0) {
+            const auto blockOf = [&](int start) {
+                int lanes[8] = {};
+                for (const int *copy : counts)
+                    for (int v = 0; v < 8; ++v)
+                        lanes[v] += copy[start + v];
+                return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+            };
+            int count = 0;
+            for (int block = blockOf(dark); count + block < tenth; block = blockOf(dark)) {
+                count += block;
+                dark += 8;
+            }
+            while ((count += countOf(dark)) < tenth)
+                ++dark;
+            count = 0;
+            light = levels - 1;
+            for (int block = blockOf(light - 7); count + block < tenth; block = blockOf(light - 7)) {
+                count += block;
+                light -= 8;
+            }
+            while ((count += countOf(light)) < tenth)
+                --light;
+        }
         if (light - dark < 3 * 40)
             continue;
         const int threshold = (dark + light) / 2;
@@ -244,7 +368,6 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
         Run quiet;
         Run after;
         bool afterDark = smooth[0] < threshold;
-        after.length = 1;
         const auto paint = [&](const Run &box) {
             if (out.isNull())
                 out = grey.copy();
@@ -253,13 +376,8 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
             const int to = std::min(w, box.start + box.length + 1);
             std::fill(o + from, o + to, static_cast<uchar>(light / 3));
         };
-        for (int x = 1; x <= w; ++x) {
-            const bool isDark = x < w && smooth[x] < threshold;
-            if (x < w && isDark == afterDark) {
-                ++after.length;
-                continue;
-            }
-            // A run has ended.
+        const auto runEnds = [&](int end) {
+            after.length = end - after.start;
             if (afterDark && quiet.length > 0 && before.length > 0) {
                 // The box side on the left, the code's first bar on the right,
                 // or the code's last bar on the left and the box side on the right.
@@ -271,25 +389,69 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
             }
             before = quiet;
             quiet = after;
-            after = Run{x, 1};
-            afterDark = isDark;
+            after = Run{end, 0};
+            afterDark = !afterDark;
+        };
+        // Runs end where the row's dark bits change: found 64 pixels at a
+        // time, so the work goes by edges rather than pixels.
+        for (int x = 0; x < w; x += 64) {
+            const int n = std::min(64, w - x);
+            std::uint64_t bits = 0;
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i limit = _mm_set1_epi16(static_cast<short>(threshold));
+            for (; i + 16 <= n; i += 16) {
+                const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i *>(smooth + x + i));
+                const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i *>(smooth + x + i + 8));
+                const __m128i darker = _mm_packs_epi16(_mm_cmplt_epi16(left, limit), _mm_cmplt_epi16(right, limit));
+                bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(darker))) << i;
+            }
+#endif
+            for (int k = i; k < n; ++k)
+                isDark[k] = smooth[x + k] < threshold;
+            for (; i < n; i += 8) {
+                // Eight 0/1 bytes gathered into eight bits, first pixel lowest.
+                std::uint64_t eight = 0;
+                for (int j = 0; j < 8; ++j)
+                    eight |= static_cast<std::uint64_t>(isDark[i + j]) << (8 * j);
+                bits |= ((eight * 0x0102040810204080u) >> 56) << i;
+            }
+            const std::uint64_t previous = x == 0 ? (bits & 1) : (smooth[x - 1] < threshold);
+            std::uint64_t edges = bits ^ ((bits << 1) | previous);
+            if (n < 64)
+                edges &= (std::uint64_t{1} << n) - 1;
+            for (; edges != 0; edges &= edges - 1)
+                runEnds(x + std::countr_zero(edges));
         }
+        runEnds(w);
     }
     return out;
 }
 
 double BarcodePassPictures::noiseLevel(const QImage &grey)
 {
-    int histogram[256] = {};
+    // Four histograms in turn, as in bearerSidesMasked: most differences
+    // are the same few levels.
+    int counts[4][256] = {};
+    const auto size = [](const uchar *pair) { return std::abs(pair[0] - pair[1]); };
+    const int w = grey.width();
     int count = 0;
     for (int y = 0; y < grey.height(); y += 4) {
         const uchar *row = grey.constScanLine(y);
-        for (int x = 0; x + 1 < grey.width(); x += 2) {
-            const int difference = row[x] - row[x + 1];
-            ++histogram[difference < 0 ? -difference : difference];
-            ++count;
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            ++counts[0][size(row + x)];
+            ++counts[1][size(row + x + 2)];
+            ++counts[2][size(row + x + 4)];
+            ++counts[3][size(row + x + 6)];
         }
+        for (; x + 1 < w; x += 2)
+            ++counts[0][size(row + x)];
+        count += w / 2;
     }
+    int histogram[256];
+    for (int v = 0; v < 256; ++v)
+        histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
     if (count == 0)
         return 0;
     int median = 0;
