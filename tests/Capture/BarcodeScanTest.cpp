@@ -2,6 +2,7 @@
 
 #include "BarcodeDecoder.h"
 #include "BarcodeFrameReader.h"
+#include "BarcodePassPictures.h"
 #include "BarcodePictures.h"
 #include "BarcodePreviewView.h"
 #include "BarcodeScenes.h"
@@ -1129,4 +1130,58 @@ TEST_F(BarcodeScanTest, ACameraThatCannotBeOpenedIsLoggedAndTheScreenGoesOn)
     camera.latest->fail(QStringLiteral("Device or resource busy"));
     EXPECT_EQ(console.lines(), QStringList{"Failed to set input device with error: Device or resource busy"});
     EXPECT_EQ(shown<BarcodeScanViewController>(), scanner);
+}
+
+// The turned pass picture, eight pixels at a time, against each pixel
+// taken on its own: the four source pixels round the turned place (16.16
+// fixed point), weighed by its eighth bits of fraction; mid-grey where
+// they are not all inside the frame. Rows of every length, so that the
+// last few pixels of a row and stretches shorter than eight are covered.
+TEST(BarcodePassPicturesTest, ATurnedPictureWeighsTheFourPixelsRoundEachPlace)
+{
+    QImage frame(317, 203, QImage::Format_Grayscale8);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            // Bars, a slope and noise: every level, neighbours unlike.
+            const int level = ((x / 3) % 2 ? 200 : 40) + (y % 17) - static_cast<int>(seed >> 28);
+            frame.scanLine(y)[x] = static_cast<uchar>(std::clamp(level, 0, 255));
+        }
+    const auto expected = [&](double degrees, QSize size, int x, int y) {
+        const double radians = degrees * std::numbers::pi / 180;
+        const auto c = static_cast<std::int64_t>(std::lround(std::cos(radians) * 65536));
+        const auto s = static_cast<std::int64_t>(std::lround(std::sin(radians) * 65536));
+        const std::int64_t dx = x - size.width() / 2;
+        const std::int64_t dy = y - size.height() / 2;
+        const std::int64_t sx = c * dx - s * dy + (std::int64_t{frame.width()} << 15);
+        const std::int64_t sy = s * dx + c * dy + (std::int64_t{frame.height()} << 15);
+        if (sx < 0 || sy < 0 || sx >= (std::int64_t{frame.width() - 1} << 16) ||
+            sy >= (std::int64_t{frame.height() - 1} << 16))
+            return 128;
+        const auto ix = static_cast<int>(sx >> 16);
+        const auto iy = static_cast<int>(sy >> 16);
+        const auto fx = static_cast<int>((sx >> 8) & 0xff);
+        const auto fy = static_cast<int>((sy >> 8) & 0xff);
+        const uchar *a = frame.constScanLine(iy) + ix;
+        const uchar *b = frame.constScanLine(iy + 1) + ix;
+        const int top = a[0] * (256 - fx) + a[1] * fx;
+        const int bottom = b[0] * (256 - fx) + b[1] * fx;
+        return (top * (256 - fy) + bottom * fy + 32768) >> 16;
+    };
+    for (const double degrees : {25.0, -25.0, 7.0, 90.0, 180.0, 0.0, 0.001}) {
+        for (const QSize size : {frame.size() / 2, frame.size(), QSize(frame.width() / 2 + 3, frame.height() + 7),
+                                 QSize(9, 2), QSize(1, 1)}) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees, " << size.width() << "x" << size.height());
+            const QImage turned = BarcodePassPictures::turnedBack(frame, degrees, size);
+            ASSERT_EQ(turned.size(), size);
+            int wrong = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    if (turned.constScanLine(y)[x] != expected(degrees, size, x, y) && ++wrong <= 3)
+                        ADD_FAILURE() << "at " << x << "," << y << ": " << int(turned.constScanLine(y)[x])
+                                      << " for " << expected(degrees, size, x, y);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }

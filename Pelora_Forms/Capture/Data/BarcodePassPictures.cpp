@@ -88,8 +88,7 @@ QImage BarcodePassPictures::doubled(const QImage &grey)
 
 namespace {
 
-// Sums of three neighbours along a row, the ends counted twice. Plain loops:
-// the tests run this unoptimised, on whole camera frames.
+// Sums of three neighbours along a row, the ends counted twice.
 void sumsOfThree(const uchar *row, int width, std::uint16_t *sums)
 {
     if (width == 1) {
@@ -197,8 +196,7 @@ QImage BarcodePassPictures::turnedBack(const QImage &grey, double degrees, QSize
         // Eight pixels at a time: the four source pixels fetched one by one,
         // the weighing side by side, in 16-bit lanes (every product but the
         // last fits them; that one is put together from its two halves).
-        // Unoptimised, as in the tests, the plain loop below is the faster.
-#if defined(__SSE2__) && defined(__OPTIMIZE__)
+#if defined(__SSE2__)
         const __m128i byteMask = _mm_set1_epi16(0xff);
         const __m128i full = _mm_set1_epi16(256);
         const __m128i half = _mm_set1_epi32(32768);
@@ -287,8 +285,7 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
         const std::uint16_t *smooth = sums.data();
         // The percentiles lie within the row's range: a row too flat
         // throughout needs no counting. Signed, as SSE2 has signed 16-bit
-        // min and max; written out, as the tests' unoptimised build would
-        // otherwise call std::min for every pixel.
+        // min and max.
         std::int16_t lowest = 3 * 255;
         std::int16_t highest = 0;
         int counted = 0;
