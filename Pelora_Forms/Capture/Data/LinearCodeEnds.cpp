@@ -724,26 +724,34 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 levels.push_back(line.across7(at, t0 + sign * (d + shift)).value_or(mid));
             return levels;
         };
-        const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(offset - across[end]) / followedBars)));
+        // The shift within reach of around where the line at `at` matches
+        // the reference best, and how well, by steps of `by`.
+        const auto bestShift = [&](const std::vector<double> &reference, double at, double around, double reach,
+                                   double by) {
+            std::pair<double, double> best{0.0, around};
+            for (double shift = -reach; shift <= reach; shift += by)
+                if (const auto r = correlationAt(reference, stretch(at, around + shift), 0); r && *r > best.first)
+                    best = {*r, around + shift};
+            return best;
+        };
+        // Straight from the reader's line, as far as three modules.
+        const std::vector<double> own = stretch(across[end], 0);
+        if (const auto [r, shift] = bestShift(own, offset, 0, 3 * module, step); r >= wellInside)
+            return shift;
+        const int steps = static_cast<int>(std::ceil(std::abs(offset - across[end]) / followedBars));
+        if (steps <= 1)
+            return 0.0;
         double shiftAt = 0;
         for (int k = 1; k <= steps; ++k) {
             const std::vector<double> reference =
-                stretch(across[end] + (offset - across[end]) * (k - 1) / steps, shiftAt);
+                k == 1 ? own : stretch(across[end] + (offset - across[end]) * (k - 1) / steps, shiftAt);
             const double at = across[end] + (offset - across[end]) * k / steps;
-            double best = 0;
-            double bestShift = shiftAt;
-            const double reach = steps == 1 ? 3 * module : module;
-            // Finer than the samples: a small error on each step adds up.
-            const double by = steps == 1 ? step : step / 4;
-            for (double shift = -reach; shift <= reach; shift += by) {
-                if (const auto r = correlationAt(reference, stretch(at, shiftAt + shift), 0); r && *r > best) {
-                    best = *r;
-                    bestShift = shiftAt + shift;
-                }
-            }
-            if (best < wellInside || std::abs(bestShift) > 6 * module)
+            // By whole samples, then finer: a small error on each step adds up.
+            const double coarse = bestShift(reference, at, shiftAt, module, step).second;
+            const auto [r, shift] = bestShift(reference, at, coarse, step, step / 4);
+            if (r < wellInside || std::abs(shift) > 6 * module)
                 return 0.0;
-            shiftAt = bestShift;
+            shiftAt = shift;
         }
         return shiftAt;
     };
