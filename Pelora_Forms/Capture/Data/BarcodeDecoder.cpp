@@ -647,7 +647,7 @@ bool decided(const Reads &reads, const std::array<bool, passCount> &done)
 std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
 {
     const double noise = BarcodePassPictures::noiseLevel(grey);
-    const Frame frame{grey, noise > 12, noise > 6};
+    const Frame frame{grey, noise > 12, noise > 5};
     const std::array<Pass, passCount> &list = passes();
     Reads reads;
     MatchedBars matched;
