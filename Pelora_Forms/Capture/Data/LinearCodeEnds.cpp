@@ -823,9 +823,11 @@ bool LinearCodeEnds::barsGoOn(const QImage &grey, const QLineF &read, double mod
                 }
                 return std::nullopt;
             };
-            const double edge =
-                edgeAt(endMid, faintWidest).value_or(edgeAt(mid, endingGap).value_or(*lastDark + endingGap * module));
-            ends[end].push_back({offset, (edge - displaced(offset, end)) / module});
+            std::optional<double> edge = edgeAt(endMid, faintWidest);
+            if (!edge)
+                edge = edgeAt(mid, endingGap);
+            const double barEnd = edge.value_or(*lastDark + endingGap * module);
+            ends[end].push_back({offset, (barEnd - displaced(offset, end)) / module});
         }
     }
     for (const int end : {0, 1}) {
@@ -1692,8 +1694,9 @@ bool LinearCodeEnds::readForwards(const QImage &grey, const QLineF &read, const 
         const auto last = twoBars(laid->starts.back() + perModule / 2, -1);
         if (!first || !last)
             continue;
-        // Backwards where both ends show it plainly: glare or blur can run
-        // a stop's bars together, but not widen a start's second bar.
+        // Backwards where both ends show it plainly: at the near end a second
+        // bar wide against the first (a stop read from its end), at the far
+        // end two narrow bars (a start).
         const bool wideSecond = first->second >= wideAgainstNarrow * first->first;
         // A start's two narrow bars: neither wide against the other, and
         // both narrow against the wide bar at the other end (blur that
