@@ -146,9 +146,11 @@ TEST(BarcodeDecoderTest, SpoiledCameraFramesAreReadAtLeastThisOften)
     // 24 noisy frames, two of them only at half size; the Interleaved 2 of 5
     // at the heaviest noise is given up, its quiet zone too noisy to tell the
     // whole code from a piece. The EAN-8 farthest off and most blurred is
-    // read by one pass only, which is enough for a whole one.
+    // read by one pass only, which is enough for a whole one. Seven blurred
+    // frames (blurred 1.6 and 2 px) are read only on rows told dark and
+    // light round their own mid-grey.
     const std::map<std::string, int> minimumRead{{"clean", 9},    {"far", 20},   {"turned", 22},
-                                                 {"blurred", 19}, {"noisy", 24}, {"combined", 18}};
+                                                 {"blurred", 26}, {"noisy", 24}, {"combined", 18}};
     const std::vector<BarcodePictures::Spoiling> &spoilings = BarcodePictures::spoilings();
     ASSERT_EQ(spoilings.size(), minimumRead.size());
     for (int s = 0; s < static_cast<int>(spoilings.size()); ++s) {
@@ -646,13 +648,14 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         {{"c39-curl-1.png"}, "4M4640PAE1", true},
         {{"c39-curl-2.jpg"}, "4M4640PAE1", true},
         {{"c39-glare-1.png"}, "4M4640PAE1", true},
-        // Neither this JPEG's grey levels nor the next frame's give a
-        // reading in any pass, as they gave none to the decoder of old.
-        {{"c39-glare-2.jpg"}, "4M4640PAE1", false},
+        // A glare stripe washing the bars in the middle pale grey, and a
+        // Code 39 blurred 2 px (next row): read on rows told dark and light
+        // round their own mid-grey.
+        {{"c39-glare-2.jpg"}, "4M4640PAE1", true},
         {{"spoiled-EAN-13-far.png"}, "5901234123457", true},
         {{"spoiled-I2of5-10-rot25.png"}, "1234567890", true},
         {{"spoiled-I2of5-8-rot25.png"}, "12345670", true},
-        {{"spoiled-Code39-blur2.0.png"}, "PELORA-2026-17", false},
+        {{"spoiled-Code39-blur2.0.png"}, "PELORA-2026-17", true},
         {{"i25-taped-both-ends-in-view.png"}, "69854274534198", false},
         {{"Code_93---m1.2-a0-b0.6-f0.png", "Code_93---m1.2-a0-b0.6-f1.png"}, "FORM93X", false},
         {{"EAN-13_magazine_p2-addon-m3-a0-b1.2-f0.png", "EAN-13_magazine_p2-addon-m3-a0-b1.2-f1.png"},
@@ -955,11 +958,14 @@ TEST_F(BarcodeScanTest, TwoCodesInViewGiveOneResult)
 // the same.
 TEST_F(BarcodeScanTest, AShortCodeOnePassReadWaitsForTheNextFrameToAgree)
 {
-    // Blurred, two of them are read by one pass each.
-    const QImage itf = BarcodePictures::spoiledFrame(3, 8, 2);
-    const BarcodePictures::Symbology other{"Interleaved 2 of 5", ZXing::BarcodeFormat::ITF, "654321", {400, 200}};
-    const QImage otherItf =
-        BarcodePictures::cameraFrame(BarcodePictures::code(other), BarcodePictures::spoilings()[3].looks[2], 383);
+    // Held upright and blurred 2 px, two codes whose frames are each read
+    // by one pass.
+    const auto blurred = [](const char *text, int seed) {
+        const BarcodePictures::Symbology itf{"Interleaved 2 of 5", ZXing::BarcodeFormat::ITF, text, {400, 200}};
+        return BarcodePictures::cameraFrame(BarcodePictures::code(itf), {"upright, blur 2", 1, 90, 2.0, 4}, seed);
+    };
+    const QImage itf = blurred("123456", 302);
+    const QImage otherItf = blurred("654321", 301);
     for (const auto &[frame, text] : {std::pair{otherItf, "654321"}, std::pair{itf, "123456"}}) {
         const std::optional<BarcodeDecoder::Reading> reading = BarcodeDecoder::reading(frame);
         ASSERT_TRUE(reading.has_value()) << text;
@@ -1183,5 +1189,78 @@ TEST(BarcodePassPicturesTest, ATurnedPictureWeighsTheFourPixelsRoundEachPlace)
                                       << " for " << expected(degrees, size, x, y);
             EXPECT_EQ(wrong, 0);
         }
+    }
+}
+
+// Bars of one and two modules (3.7 px) blurred 2 px, a glare stripe over the
+// right half washing the bars towards the paper, and sensor noise: in the
+// levelled rows each printed edge comes out within a pixel and a half of
+// where it is printed, and the noisy paper round the code stays light.
+TEST(BarcodePassPicturesTest, LevelledRowsShowBarsUnderBlurAndGlareWhereTheyArePrinted)
+{
+    constexpr double module = 3.7;
+    constexpr double blur = 2.0;
+    const QSize size(1280, 720);
+    const BarcodePassPictures::Rows place = BarcodePassPictures::levelledRowsPlace(size);
+    // Edges from x = 440 on, bar first: narrow and wide in an uneven run.
+    std::vector<double> edges{440};
+    const char *widths = "121121112122111211212111221121112";
+    for (const char *w = widths; *w; ++w)
+        edges.push_back(edges.back() + (*w - '0') * module);
+    const auto ink = [&](double x) {
+        // Share of ink round x under a Gaussian blur: each bar's cover.
+        double cover = 0;
+        for (size_t e = 0; e + 1 < edges.size(); e += 2)
+            cover += 0.5 * (std::erf((edges[e + 1] - x) / (blur * std::numbers::sqrt2)) -
+                            std::erf((edges[e] - x) / (blur * std::numbers::sqrt2)));
+        return cover;
+    };
+    std::vector<double> profile(static_cast<size_t>(size.width()));
+    const double middle = (edges.front() + edges.back()) / 2;
+    for (int x = 0; x < size.width(); ++x) {
+        const double level = 235 - 215 * ink(x);
+        // Glare rising over the right half of the code to 70 % towards white.
+        const double glare = 0.7 / (1 + std::exp(-(x - middle) / 20.0));
+        profile[static_cast<size_t>(x)] = level + (255 - level) * glare;
+    }
+    QImage frame(size, QImage::Format_Grayscale8);
+    std::uint32_t seed = 2024;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            // Noise of about 4 grey levels: a sum of four uniform draws.
+            int noise = 0;
+            for (int i = 0; i < 4; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                noise += static_cast<int>(seed >> 28) - 8;
+            }
+            const double level = profile[static_cast<size_t>(x)] + noise * 0.45;
+            frame.scanLine(y)[x] = static_cast<uchar>(std::clamp(static_cast<int>(std::lround(level)), 0, 255));
+        }
+
+    const BarcodePassPictures::Rows rows = BarcodePassPictures::levelledRows(frame, BarcodePassPictures::noiseLevel(frame));
+    ASSERT_FALSE(rows.picture.isNull());
+    EXPECT_EQ(rows.left, place.left);
+    EXPECT_EQ(rows.top, place.top);
+    EXPECT_EQ(rows.rowStep, place.rowStep);
+    EXPECT_EQ(rows.picture.size(), QSize(size.width() / 2, size.height() / 2 / place.rowStep));
+    // Paper from 30 pixels off the code on: past the neighbourhood that
+    // holds its bars. Within it, the quiet zone may show a speck of noise.
+    const auto nearCode = [&](int x, double by) { return x > edges.front() - by && x < edges.back() + by; };
+    for (int r = 0; r < rows.picture.height(); ++r) {
+        SCOPED_TRACE(testing::Message() << "row " << r);
+        const uchar *row = rows.picture.constScanLine(r);
+        std::vector<double> seen;
+        int darkPaper = 0;
+        for (int x = 0; x < rows.picture.width(); ++x) {
+            const int at = rows.left + x;
+            if (!nearCode(at, 30))
+                darkPaper += row[x] < 128;
+            else if (nearCode(at, 3) && (row[x] < 128) != (row[x - 1] < 128))
+                seen.push_back(at);
+        }
+        EXPECT_EQ(darkPaper, 0);
+        ASSERT_EQ(seen.size(), edges.size());
+        for (size_t e = 0; e < edges.size(); ++e)
+            EXPECT_NEAR(seen[e], edges[e], 2.5) << "edge " << e;
     }
 }

@@ -54,6 +54,8 @@ ZXing::DecodeHints look(ZXing::BarcodeFormats kinds, bool columnsToo, bool small
 // A frame to read, and what is known of it beforehand.
 struct Frame {
     QImage grey;
+    // Sensor noise's deviation, in grey levels.
+    double noise = 0;
     // Sharpening sensor noise this strong makes more noise than edges.
     bool noisy = false;
     // Grainy enough that PDF417's search of the whole frame finds its
@@ -96,7 +98,7 @@ QTransform fromTurnedBack(const Frame &frame, double degrees)
            QTransform::fromTranslate(size.width() / 2.0, size.height() / 2.0);
 }
 
-constexpr int passCount = 9;
+constexpr int passCount = 10;
 
 // In the order they win: the earliest that reads gives the code. The
 // costliest come first, so that the threads end together.
@@ -140,6 +142,15 @@ const std::array<Pass, passCount> &passes()
         // more than the other passes together.
         {[](const Frame &frame) { return frame.grainy ? QImage() : frame.grey; }, look(BarcodeFormat::PDF417, true),
          same},
+        // Bars a glare stripe washes grey, or narrow ones blur leaves far
+        // from black and white, in the middle: each row told dark and light
+        // round its own mid-grey.
+        {[](const Frame &frame) { return frame.noisy ? QImage() : Pictures::levelledRows(frame.grey, frame.noise).picture; },
+         look(linearKinds, false).setBinarizer(ZXing::Binarizer::FixedThreshold),
+         [](const Frame &frame) {
+             const BarcodePassPictures::Rows rows = BarcodePassPictures::levelledRowsPlace(frame.grey.size());
+             return QTransform(1, 0, 0, rows.rowStep, rows.left, rows.top);
+         }},
     }};
     return list;
 }
@@ -647,7 +658,7 @@ bool decided(const Reads &reads, const std::array<bool, passCount> &done)
 std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
 {
     const double noise = BarcodePassPictures::noiseLevel(grey);
-    const Frame frame{grey, noise > 12, noise > 5};
+    const Frame frame{grey, noise, noise > 12, noise > 5};
     const std::array<Pass, passCount> &list = passes();
     Reads reads;
     MatchedBars matched;

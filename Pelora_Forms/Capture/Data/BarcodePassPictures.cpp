@@ -425,6 +425,113 @@ QImage BarcodePassPictures::bearerSidesMasked(const QImage &grey)
     return out;
 }
 
+namespace {
+
+// The lowest and the highest of each window of 2 radius + 1 places along a
+// row, centred on each place: van Herk's running extremes, three
+// comparisons a place whatever the width. `padded` holds the row with `pad`
+// (at least `radius`) places before and after it, the ends repeated.
+struct RunningExtremes {
+    std::vector<int> fromStartLow, fromStartHigh, toEndLow, toEndHigh;
+
+    void of(const std::vector<int> &padded, int pad, int radius, int *low, int *high)
+    {
+        const int *in = padded.data() + pad - radius;
+        const size_t n = padded.size() - 2 * static_cast<size_t>(pad - radius);
+        const auto width = static_cast<size_t>(2 * radius + 1);
+        fromStartLow.resize(n);
+        fromStartHigh.resize(n);
+        toEndLow.resize(n);
+        toEndHigh.resize(n);
+        for (size_t start = 0; start < n; start += width) {
+            const size_t end = std::min(start + width, n);
+            fromStartLow[start] = fromStartHigh[start] = in[start];
+            for (size_t i = start + 1; i < end; ++i) {
+                fromStartLow[i] = std::min(fromStartLow[i - 1], in[i]);
+                fromStartHigh[i] = std::max(fromStartHigh[i - 1], in[i]);
+            }
+            toEndLow[end - 1] = toEndHigh[end - 1] = in[end - 1];
+            for (size_t i = end - 1; i-- > start;) {
+                toEndLow[i] = std::min(toEndLow[i + 1], in[i]);
+                toEndHigh[i] = std::max(toEndHigh[i + 1], in[i]);
+            }
+        }
+        for (size_t i = 0; i + width <= n; ++i) {
+            low[i] = std::min(toEndLow[i], fromStartLow[i + width - 1]);
+            high[i] = std::max(toEndHigh[i], fromStartHigh[i + width - 1]);
+        }
+    }
+};
+
+} // namespace
+
+BarcodePassPictures::Rows BarcodePassPictures::levelledRowsPlace(QSize size)
+{
+    Rows rows;
+    rows.rowStep = 8;
+    rows.left = (size.width() - size.width() / 2) / 2;
+    rows.top = (size.height() - size.height() / 2) / 2;
+    return rows;
+}
+
+BarcodePassPictures::Rows BarcodePassPictures::levelledRows(const QImage &grey, double noise)
+{
+    // Five rows a row: sensor noise and JPEG blocks halved.
+    constexpr int rowsMeant = 5;
+    // Steepened against the mean of seven along the row, by as much again:
+    // a narrow bar or space between wide ones, which blur keeps from
+    // reaching black or white, comes nearer it.
+    constexpr int steepReach = 3;
+    // The 24 pixels either side hold a wide bar and a wide space of a code
+    // of up to about 4 pixels a module, and cross a glare stripe's soft edge
+    // in a few bars.
+    constexpr int reach = 24;
+    // Less contrast than this (in grey levels) is paper, or sensor noise:
+    // the noise left in a mean of five spans about twice its own deviation
+    // over the neighbourhood, and four times keeps clear of it.
+    const int leastContrast = static_cast<int>(std::max(16.0, 4 * noise));
+    Rows rows = levelledRowsPlace(grey.size());
+    const int w = grey.width() / 2;
+    const int count = grey.height() / 2 / rows.rowStep;
+    if (w < 1 || count < 1)
+        return rows;
+    rows.picture = QImage(w, count, QImage::Format_Grayscale8);
+    const auto wide = static_cast<size_t>(w);
+    const auto pad = static_cast<size_t>(std::max(reach, steepReach));
+    // The row's sums of five, `pad` places repeated at either end.
+    std::vector<int> sum(wide + 2 * pad);
+    std::vector<int> darkest(wide), lightest(wide);
+    RunningExtremes extremes;
+    for (int r = 0; r < count; ++r) {
+        const int y = rows.top + r * rows.rowStep;
+        int *row = sum.data() + pad;
+        std::fill(row, row + w, 0);
+        for (int dy = -rowsMeant / 2; dy <= rowsMeant / 2; ++dy) {
+            const uchar *line = grey.constScanLine(std::clamp(y + dy, 0, grey.height() - 1)) + rows.left;
+            for (int x = 0; x < w; ++x)
+                row[x] += line[x];
+        }
+        std::fill(sum.begin(), sum.begin() + static_cast<std::ptrdiff_t>(pad), row[0]);
+        std::fill(sum.end() - static_cast<std::ptrdiff_t>(pad), sum.end(), row[w - 1]);
+        // The darkest and lightest of the row's own sums: steepened ones
+        // would add noise to them.
+        extremes.of(sum, static_cast<int>(pad), reach, darkest.data(), lightest.data());
+        constexpr int seven = 2 * steepReach + 1;
+        int around = 0;
+        for (int dx = -steepReach; dx <= steepReach; ++dx)
+            around += row[dx];
+        uchar *out = rows.picture.scanLine(r);
+        for (int x = 0; x < w; ++x) {
+            const int steep = row[x] + (seven * row[x] - around) / seven;
+            around += row[x + steepReach + 1] - row[x - steepReach];
+            const auto at = static_cast<size_t>(x);
+            const bool bars = lightest[at] - darkest[at] >= leastContrast * rowsMeant;
+            out[x] = bars && 2 * steep < darkest[at] + lightest[at] ? 0 : 255;
+        }
+    }
+    return rows;
+}
+
 double BarcodePassPictures::noiseLevel(const QImage &grey)
 {
     // Four histograms in turn, as in bearerSidesMasked: most differences

@@ -29,6 +29,24 @@ public:
     // little quiet zone once ink spread or blur makes the bars a little
     // wider. Null when no row had such a run.
     static QImage bearerSidesMasked(const QImage &grey);
+    // Rows across the middle half of the picture, every `rowStep`th, each
+    // the mean of five rows, steepened along the row and set dark where it
+    // lies below the mid-grey of its neighbourhood (between the darkest and
+    // the lightest within 24 pixels), light elsewhere and where that
+    // neighbourhood holds too little contrast for bars against sensor noise
+    // of that deviation. For a fixed threshold: a glare stripe washes bars
+    // grey and blur leaves narrow bars and spaces far from black and white,
+    // and both still cross that mid-grey. Row r of it is row top + r *
+    // rowStep of the picture, from column left.
+    struct Rows {
+        QImage picture;
+        int left = 0;
+        int top = 0;
+        int rowStep = 1;
+    };
+    static Rows levelledRows(const QImage &grey, double noise);
+    // Where levelledRows' rows lie in a picture of that size (no picture).
+    static Rows levelledRowsPlace(QSize size);
     // The sensor noise's standard deviation in grey levels, estimated from
     // the median difference between neighbouring pixels of every fourth row
     // (a frame is mostly flat, so edges hardly move the median).
