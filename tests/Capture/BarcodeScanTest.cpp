@@ -656,6 +656,15 @@ TEST(BarcodeDecoderTest, CameraFramesOfWholeCodesAreReadRightAndNoUnprintedNumbe
         {{"spoiled-I2of5-10-rot25.png"}, "1234567890", true},
         {{"spoiled-I2of5-8-rot25.png"}, "12345670", true},
         {{"spoiled-Code39-blur2.0.png"}, "PELORA-2026-17", true},
+        // Glare of other shapes over the middle of the code: soft-edged
+        // bands, level or slanted, and hot spots, the bars beneath them
+        // washed pale grey.
+        {{"ean8-glare-soft-band.jpg"}, "31069533", true},
+        {{"upce-glare-soft-band.jpg"}, "06683467", true},
+        {{"ean13-short-glare-band-slanted.jpg"}, "5384492410345", true},
+        {{"c39-glare-band-slanted.jpg"}, "G+Y3P4H", true},
+        {{"c93-glare-hot-spot.jpg"}, "EBn", true},
+        {{"ean13-short-glare-hot-spot.jpg"}, "1039367924437", true},
         {{"i25-taped-both-ends-in-view.png"}, "69854274534198", false},
         {{"Code_93---m1.2-a0-b0.6-f0.png", "Code_93---m1.2-a0-b0.6-f1.png"}, "FORM93X", false},
         {{"EAN-13_magazine_p2-addon-m3-a0-b1.2-f0.png", "EAN-13_magazine_p2-addon-m3-a0-b1.2-f1.png"},
