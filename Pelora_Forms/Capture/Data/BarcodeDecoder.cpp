@@ -57,10 +57,10 @@ struct Frame {
     // Sensor noise's deviation, in grey levels.
     double noise = 0;
     // Sharpening sensor noise this strong makes more noise than edges.
-    bool noisy = false;
+    bool noisy() const { return noise > 12; }
     // Grainy enough that PDF417's search of the whole frame finds its
     // patterns everywhere, at a cost of many milliseconds.
-    bool grainy = false;
+    bool grainy() const { return noise > 5; }
 };
 
 struct Pass {
@@ -112,7 +112,7 @@ const std::array<Pass, passCount> &passes()
         {[](const Frame &frame) { return frame.grey; }, look(linearKinds, true), same},
         // A far code, small and soft, is mostly held in the scanning frame.
         {[](const Frame &frame) {
-             return frame.noisy ? QImage() : Pictures::sharpened(Pictures::middle(frame.grey, 2));
+             return frame.noisy() ? QImage() : Pictures::sharpened(Pictures::middle(frame.grey, 2));
          },
          look(nineKinds, false), [](const Frame &frame) { return middleOf(frame, 2); }},
         // Blur.
@@ -140,12 +140,12 @@ const std::array<Pass, passCount> &passes()
         // pixels high, too few at half size, and a label held up fills more
         // than the middle. Not on a grainy frame: there the search costs
         // more than the other passes together.
-        {[](const Frame &frame) { return frame.grainy ? QImage() : frame.grey; }, look(BarcodeFormat::PDF417, true),
+        {[](const Frame &frame) { return frame.grainy() ? QImage() : frame.grey; }, look(BarcodeFormat::PDF417, true),
          same},
         // Bars a glare stripe washes grey, or narrow ones blur leaves far
         // from black and white, in the middle: each row told dark and light
         // round its own mid-grey.
-        {[](const Frame &frame) { return frame.noisy ? QImage() : Pictures::levelledRows(frame.grey, frame.noise).picture; },
+        {[](const Frame &frame) { return frame.noisy() ? QImage() : Pictures::levelledRows(frame.grey, frame.noise).picture; },
          look(linearKinds, false).setBinarizer(ZXing::Binarizer::FixedThreshold),
          [](const Frame &frame) {
              const BarcodePassPictures::Rows rows = BarcodePassPictures::levelledRowsPlace(frame.grey.size());
@@ -657,8 +657,7 @@ bool decided(const Reads &reads, const std::array<bool, passCount> &done)
 
 std::optional<BarcodeDecoder::Reading> readInPasses(const QImage &grey)
 {
-    const double noise = BarcodePassPictures::noiseLevel(grey);
-    const Frame frame{grey, noise, noise > 12, noise > 5};
+    const Frame frame{grey, BarcodePassPictures::noiseLevel(grey)};
     const std::array<Pass, passCount> &list = passes();
     Reads reads;
     MatchedBars matched;

@@ -429,15 +429,15 @@ namespace {
 
 // The lowest and the highest of each window of 2 radius + 1 places along a
 // row, centred on each place: van Herk's running extremes, three
-// comparisons a place whatever the width. `padded` holds the row with `pad`
-// (at least `radius`) places before and after it, the ends repeated.
+// comparisons a place whatever the width. `padded` holds the row with
+// `radius` places before and after it, the ends repeated.
 struct RunningExtremes {
     std::vector<int> fromStartLow, fromStartHigh, toEndLow, toEndHigh;
 
-    void of(const std::vector<int> &padded, int pad, int radius, int *low, int *high)
+    void of(const std::vector<int> &padded, int radius, int *low, int *high)
     {
-        const int *in = padded.data() + pad - radius;
-        const size_t n = padded.size() - 2 * static_cast<size_t>(pad - radius);
+        const int *in = padded.data();
+        const size_t n = padded.size();
         const auto width = static_cast<size_t>(2 * radius + 1);
         fromStartLow.resize(n);
         fromStartHigh.resize(n);
@@ -497,7 +497,9 @@ BarcodePassPictures::Rows BarcodePassPictures::levelledRows(const QImage &grey, 
         return rows;
     rows.picture = QImage(w, count, QImage::Format_Grayscale8);
     const auto wide = static_cast<size_t>(w);
-    const auto pad = static_cast<size_t>(std::max(reach, steepReach));
+    // The steepening looks a place further on than it reaches.
+    static_assert(reach > steepReach);
+    constexpr auto pad = static_cast<size_t>(reach);
     // The row's sums of five, `pad` places repeated at either end.
     std::vector<int> sum(wide + 2 * pad);
     std::vector<int> darkest(wide), lightest(wide);
@@ -515,7 +517,7 @@ BarcodePassPictures::Rows BarcodePassPictures::levelledRows(const QImage &grey, 
         std::fill(sum.end() - static_cast<std::ptrdiff_t>(pad), sum.end(), row[w - 1]);
         // The darkest and lightest of the row's own sums: steepened ones
         // would add noise to them.
-        extremes.of(sum, static_cast<int>(pad), reach, darkest.data(), lightest.data());
+        extremes.of(sum, reach, darkest.data(), lightest.data());
         constexpr int seven = 2 * steepReach + 1;
         int around = 0;
         for (int dx = -steepReach; dx <= steepReach; ++dx)
